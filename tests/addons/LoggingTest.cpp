@@ -1,0 +1,222 @@
+#include "Logging.h"
+
+#include "AddonsTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+using addons_test::LoggingFixture;
+using addons_test::ReadLines;
+using addons_test::ReadText;
+
+namespace {
+
+// The tiers whose entering line a scope of each tier writes at this level.
+std::set<int> TiersTracedAt(int level, const std::string& engineLog) {
+    qx::_loglevel = level;
+    for (int tier = 1; tier <= 5; ++tier) {
+        const TraceScope scope(tier, "Probe::Run", "Probe.cpp", 1);
+    }
+    std::set<int> traced;
+    for (const std::string& line : ReadLines(engineLog)) {
+        for (int tier = 1; tier <= 5; ++tier) {
+            if (line.find("[TRACE ID 20" + std::to_string(tier) + "1]") != std::string::npos)
+                traced.insert(tier);
+        }
+    }
+    return traced;
+}
+
+} // namespace
+
+class Logging : public LoggingFixture {};
+
+TEST_F(Logging, TraceTiersFollowTheLevel) {
+    struct Case {
+        int level;
+        std::set<int> tiers;
+    };
+    const Case cases[] = {{0, {}},        {1, {1}},          {4, {1}},          {5, {1, 2}},
+                          {6, {1, 2, 3}}, {7, {1, 2, 3, 4}}, {8, {1, 2, 3, 4}}, {9, {1, 2, 3, 4, 5}}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(EngineLog());
+        qx::CloseLogFiles();
+        EXPECT_EQ(TiersTracedAt(c.level, EngineLog()), c.tiers) << "level " << c.level;
+    }
+}
+
+TEST_F(Logging, TraceLinesAndTheExitJudgedByTheLevelAtExit) {
+    {
+        const TraceScope scope(3, "Hex::Hex", "src/base/Hex.cpp", 40);
+        qx::_loglevel = 6;
+    }
+    {
+        const TraceScope scope(1, "Move::CanMove", "Move.cpp", 7);
+        qx::_loglevel = 0;
+    }
+    EXPECT_EQ(
+        ReadText(EngineLog()),
+        "2024-03-05 07:08:09 testmod: [TRACE ID 2032] (Hex.cpp, line 40, Hex::Hex()) exiting Hex::Hex()\n"
+        "2024-03-05 07:08:09 testmod: [TRACE ID 2011] (Move.cpp, line 7, Move::CanMove()) entering "
+        "Move::CanMove()\n");
+}
+
+TEST_F(Logging, LineFormatOfEachKind) {
+    struct Case {
+        int kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {DEBUG, "2024-03-05 07:08:09 testmod: [DEBUG ID 9] (Move.cpp, line 12, Move::CanMove()) text 5\n"},
+        {INFO, "2024-03-05 07:08:09 testmod: [INFO ID 9] text 5\n"},
+        {NOTICE, "2024-03-05 07:08:09 testmod: [NOTICE ID 9] text 5\n"},
+        {WARNING, "2024-03-05 07:08:09 testmod: [WARNING ID 9] text 5\n"},
+        {ERROR, "2024-03-05 07:08:09 testmod: [ERROR ID 9] (Move.cpp, line 12, Move::CanMove()) text 5\n"},
+        {TRACE, "2024-03-05 07:08:09 testmod: [TRACE ID 9] (Move.cpp, line 12, Move::CanMove()) text 5\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(AILog());
+        qx::CloseLogFiles();
+        logit(LOG_AI, false, c.kind, 9, "/home/dev\\src/units\\Move.cpp", 12, "Move::CanMove", "text %d", 5);
+        EXPECT_EQ(ReadText(AILog()), c.expected) << c.kind;
+    }
+    std::filesystem::remove(AILog());
+    qx::CloseLogFiles();
+    logit(LOG_AI, false, ERROR, 4, "Plain.cpp", 3, "F", "%s", "%d not a format");
+    EXPECT_EQ(ReadText(AILog()),
+              "2024-03-05 07:08:09 testmod: [ERROR ID 4] (Plain.cpp, line 3, F()) %d not a format\n");
+}
+
+TEST_F(Logging, DestinationsPickTheFiles) {
+    logit(LOG_ENGINE, false, INFO, 1, "f.cpp", 1, "F", "engine only");
+    logit(LOG_AI, false, INFO, 1, "f.cpp", 1, "F", "ai only");
+    logit(LOG_ERROR, false, INFO, 1, "f.cpp", 1, "F", "both");
+    logit(7, false, INFO, 1, "f.cpp", 1, "F", "nowhere");
+    // Read while the files are still open: every line is on disk at once.
+    EXPECT_EQ(ReadLines(ErrorLog()),
+              (std::vector<std::string>{"2024-03-05 07:08:09 testmod: [INFO ID 1] both"}));
+    EXPECT_EQ(ReadLines(EngineLog()),
+              (std::vector<std::string>{"2024-03-05 07:08:09 testmod: [INFO ID 1] engine only",
+                                        "2024-03-05 07:08:09 testmod: [INFO ID 1] both"}));
+    EXPECT_EQ(ReadLines(AILog()),
+              (std::vector<std::string>{"2024-03-05 07:08:09 testmod: [INFO ID 1] ai only"}));
+}
+
+TEST_F(Logging, ErrorWithBoxShowsOneBoxAndNoneInTestMode) {
+    logit(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "f.cpp", 2, "F", "%s not found", "x.map");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+    EXPECT_EQ(boxes[0].text,
+              "2024-03-05 07:08:09 testmod: [ERROR ID 100] (f.cpp, line 2, F()) x.map not found\n");
+    EXPECT_EQ(boxes[0].type, MB_OK);
+    EXPECT_EQ(ReadText(ErrorLog()), ReadText(EngineLog()));
+
+    qx::_test_mode = true;
+    logit(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "f.cpp", 2, "F", "%s not found", "y.map");
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(ReadLines(ErrorLog()).size(), 2u);
+}
+
+TEST_F(Logging, ErrorLogIsWrittenBeforeTheEngineLog) {
+    // An error log that cannot be opened ends the process before the engine log gets the line.
+    addons_test::Touch(folder.Path() / "blocker");
+    const std::string blocked = folder / "blocker/error.log";
+    const std::string engine = EngineLog();
+    EXPECT_EXIT(
+        {
+            qx::SetLogPaths(blocked, engine, "");
+            logit(LOG_ERROR, false, ERROR, 1, "f.cpp", 1, "Caller", "line");
+        },
+        ::testing::ExitedWithCode(1),
+        "in logit\\(\\) \\(called from Caller\\(\\)\\): .*blocker/error.log file open error");
+    EXPECT_FALSE(std::filesystem::exists(engine));
+}
+
+TEST_F(Logging, MissingLogFolderIsCreated) {
+    const std::string nested = folder / "Logs/deeper/engine.log";
+    qx::SetLogPaths("", nested, "");
+    logit(LOG_ENGINE, false, NOTICE, 2, "f.cpp", 1, "F", "made");
+    EXPECT_EQ(ReadLines(nested).size(), 1u);
+}
+
+TEST_F(Logging, UnsetPathsWriteNothing) {
+    qx::SetLogPaths("", "", "");
+    for (int destination : {LOG_ERROR, LOG_ENGINE, LOG_AI})
+        logit(destination, false, INFO, 1, "f.cpp", 1, "F", "lost");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_TRUE(qx::EngineLogPath().empty());
+}
+
+TEST_F(Logging, OverlongMessageIsCutAtTheBufferSize) {
+    const std::string huge(3 * qx::LogLineSize, 'x');
+    logit(LOG_ENGINE, true, INFO, 1, "f.cpp", 1, "F", "%s", huge.c_str());
+    const std::string text = ReadText(EngineLog());
+    EXPECT_EQ(text.size(), static_cast<size_t>(qx::LogLineSize - 1));
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\n'), text.size() - 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text);
+}
+
+TEST_F(Logging, PausesAutoScrollWhileTheBoxIsOpen) {
+    bool duringBox = false;
+    qx::SetMessageBoxHook([&](const char*, const char*, unsigned) {
+        duringBox = qx::_pause_auto_scrollX;
+        return IDOK;
+    });
+    logit(LOG_AI, true, WARNING, 100, "f.cpp", 1, "F", "scroll bars");
+    EXPECT_FALSE(duringBox);
+    qx::_scrolling_type = 1;
+    logit(LOG_AI, true, WARNING, 100, "f.cpp", 1, "F", "edge scrolling");
+    EXPECT_TRUE(duringBox);
+    EXPECT_FALSE(qx::_pause_auto_scrollX);
+}
+
+TEST_F(Logging, ExitWritesTheLineThenEndsWithCodeOne) {
+    const std::string error = ErrorLog();
+    EXPECT_EXIT(
+        {
+            qx::_test_mode = true;
+            qx::SetLogPaths(error, "", "");
+            logit_exit(LOG_ERROR, true, ERROR, ID_ALLOC, "f.cpp", 1, "F", "calloc() failure");
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_NE(ReadText(error).find("[ERROR ID 200] (f.cpp, line 1, F()) calloc() failure"),
+              std::string::npos);
+}
+
+TEST_F(Logging, SetLogLevelReportsAChangeOnly) {
+    EXPECT_EQ(SetLogLevel(1), 1);
+    EXPECT_TRUE(boxes.empty());
+    qx::_loglevel = 0;
+    EXPECT_EQ(SetLogLevel(3), 3);
+    EXPECT_EQ(qx::_loglevel, 3);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "INFO");
+    // The first call traces both ways at level 1; the second enters at level 0 and exits at level 3.
+    const auto lines = ReadLines(EngineLog());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("[TRACE ID 2011]"), std::string::npos);
+    EXPECT_NE(lines[1].find("[TRACE ID 2012]"), std::string::npos);
+    EXPECT_EQ(lines[2],
+              "2024-03-05 07:08:09 testmod: [INFO ID 1] in SetLogLevel(), old log level 0, new log level 3");
+    EXPECT_NE(lines[3].find("[TRACE ID 2012]"), std::string::npos);
+    EXPECT_EQ(boxes[0].text, lines[2] + "\n");
+}
+
+TEST_F(Logging, ModuleAndProgramNames) {
+    struct Case {
+        const char* path;
+        const char* module;
+        const char* program;
+    };
+    for (const Case& c : {Case{"C:\\Games\\Qx\\qxedit.exe", "qxedit.exe", "qxedit"},
+                          Case{"/usr/local/bin/morvane", "morvane", "morvane"},
+                          Case{"plain", "plain", "plain"}, Case{"/opt/x.y/tool.bin", "tool.bin", "tool"}}) {
+        qx::SetModuleNameFrom(c.path);
+        EXPECT_STREQ(qx::ModuleName(), c.module);
+        EXPECT_STREQ(ProgramName(), c.program);
+    }
+}
