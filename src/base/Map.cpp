@@ -1,0 +1,343 @@
+#include "Map.h"
+
+#include "Logging.h"
+#include "Misc.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Shifts further than this move everything off any map.
+constexpr int ShiftLimit = Map::MaxSide + 2;
+
+int NormalWidth(int width) {
+    return width < 2 ? 1 : std::min(width + (width & 1), Map::MaxSide);
+}
+
+int NormalHeight(int height) {
+    return height < 2 ? 1 : std::min(height, Map::MaxSide);
+}
+
+} // namespace
+
+Map::Map(int width_, int height_)
+    : version(NewestVersion), width(NormalWidth(width_)), height(NormalHeight(height_)),
+      region(RegionDefault) {
+    TRACE_OP(1, "Map::Map");
+    DefaultElevations();
+    Reset();
+}
+
+Map::~Map() {
+    TRACE_OP(1, "Map::~Map");
+    ListFreeAll(labels);
+}
+
+void Map::AddLabel(const MapLabel& label) {
+    TRACE_OP(1, "Map::AddLabel");
+    for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
+        if (node->value == label)
+            return;
+        if (std::strcmp(label.text, node->value.text) < 0) {
+            ListInsertBefore(labels, node, label);
+            return;
+        }
+    }
+    ListAppend(labels, label);
+}
+
+bool Map::Adjacent(int direction, int x, int y, int& nx, int& ny) const {
+    return NeighbourHex(direction, x, y, nx, ny, width, height);
+}
+
+void Map::ApplyLabel(const MapLabel& label) {
+    TRACE_OP(1, "Map::ApplyLabel");
+    if (label.text.Length() > 0) {
+        AddLabel(label);
+        return;
+    }
+    for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
+        const MapLabel& at = node->value;
+        if (at.x == label.x && at.y == label.y && at.size == label.size && at.alignment == label.alignment &&
+            at.colour == label.colour) {
+            ListRemove(labels, node);
+            return;
+        }
+    }
+}
+
+void Map::ClampWindow(int x, int y, int n, int& xmin, int& xmax, int& ymin, int& ymax) const {
+    xmin = std::max(0, x - n);
+    xmax = std::min(width - 1, x + n);
+    ymin = std::max(0, y - n);
+    ymax = std::min(height - 1, y + n);
+}
+
+void Map::Clear() {
+    TRACE_OP(1, "Map::Clear");
+    version = NewestVersion;
+    width = 1;
+    height = 1;
+    Resize(1, 1);
+    DefaultElevations();
+    region = RegionDefault;
+    hexes(0, 0) = Hex();
+    letters(0, 0) = -1;
+    LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Map::Clear", "in %s(), set region %d (XDefaultRegion)", "Map::Clear",
+           RegionDefault);
+}
+
+void Map::ClipLabels() {
+    ListNode<MapLabel>* node = labels.head;
+    while (node) {
+        ListNode<MapLabel>* next = node->next;
+        if (!(node->value.x < width) || !(node->value.y < height))
+            ListRemove(labels, node);
+        node = next;
+    }
+}
+
+void Map::ClipLinks() {
+    for (int x = 0; x < links.Width(); ++x) {
+        for (int y = 0; y < links.Height(); ++y)
+            std::erase_if(links(x, y), [this](const HexLink& link) { return !OnMap(link.x, link.y); });
+    }
+}
+
+void Map::DefaultElevations() {
+    for (int level = 0; level < ElevationLevels; ++level)
+        elevations[level] = 50 * level;
+}
+
+// Level characters reach 'z' (35) and below '0', while the table has 14 entries: the nearest entry serves.
+int Map::Elevation(int x, int y) const {
+    return elevations[std::clamp(ElevationLevel(x, y), 0, ElevationLevels - 1)];
+}
+
+DirectionSet Map::FeatureInCondition(int x, int y, int feature, int condition) const {
+    const Hex& hex = hexes(x, y);
+    const bool cold = condition == ConditionSnow || condition == ConditionFrozen;
+    if (cold && feature == FeatureTrail)
+        return 0;
+    if (condition == ConditionFrozen) {
+        if (feature == FeatureStream || feature == FeatureCanal || feature == FeatureRiver)
+            return 0;
+        if (feature == FeatureGully)
+            return hex.features[FeatureCanal] | hex.features[FeatureRiver];
+    }
+    return hex.features[feature];
+}
+
+bool Map::IsBuiltUp(int x, int y) const {
+    const int terrain = Terrain(x, y);
+    return terrain >= TerrainVillage && terrain <= TerrainIndustrial;
+}
+
+bool Map::IsNarrowWater(int x, int y, int direction) const {
+    int nx = 0;
+    int ny = 0;
+    int bx = 0;
+    int by = 0;
+    return Adjacent(direction, x, y, nx, ny) && Terrain(nx, ny) == TerrainWater &&
+           Adjacent(direction, nx, ny, bx, by) && Terrain(bx, by) != TerrainWater;
+}
+
+bool Map::IsRoadBridge(int x, int y) const {
+    return Terrain(x, y) == TerrainWater &&
+           (RoadThrough(x, y, DirectionSet::Up) || RoadThrough(x, y, DirectionSet::UpRight) ||
+            RoadThrough(x, y, DirectionSet::DownRight));
+}
+
+bool Map::IsTrailBridge(int x, int y) const {
+    return Terrain(x, y) == TerrainWater &&
+           (TrailThrough(x, y, DirectionSet::Up) || TrailThrough(x, y, DirectionSet::UpRight) ||
+            TrailThrough(x, y, DirectionSet::DownRight));
+}
+
+bool Map::IsTrailCrossing(int x1, int y1, int x2, int y2) const {
+    const DirectionSet towards(x1, y1, x2, y2);
+    if (towards == DirectionSet::None || !Feature(x1, y1, FeatureTrail).Contains(towards))
+        return false;
+    return Terrain(x1, y1) == TerrainWater || Terrain(x2, y2) == TerrainWater;
+}
+
+void Map::MirrorAllFeatures() {
+    TRACE_OP(1, "Map::MirrorAllFeatures");
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            for (DirectionSet direction(DirectionSet::Up); direction.More(); direction.Next())
+                MirrorFeature(x, y, direction);
+        }
+    }
+}
+
+void Map::MirrorFeature(int x, int y, int direction) {
+    int nx = 0;
+    int ny = 0;
+    if (!Adjacent(direction, x, y, nx, ny))
+        return;
+    const DirectionSet facing = DirectionSet(direction).Opposite();
+    for (int feature = 0; feature < FeatureCount; ++feature) {
+        if (IsMirroredFeature(feature) && hexes(x, y).features[feature].Contains(direction))
+            hexes(nx, ny).SetFeature(facing, feature);
+    }
+}
+
+void Map::RemoveLabel(const MapLabel& label) {
+    TRACE_OP(1, "Map::RemoveLabel");
+    for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
+        if (node->value == label) {
+            ListRemove(labels, node);
+            return;
+        }
+    }
+}
+
+void Map::Reset() {
+    TRACE_OP(1, "Map::Reset");
+    hexes.Allocate(width, height);
+    letters.Allocate(width, height);
+    letters.Fill(-1);
+    linkMarks.Allocate(width, height);
+    linkMarks.Fill(0);
+    links.Allocate(width, height);
+    links.Fill(LinkList());
+}
+
+void Map::Resize(int newWidth, int newHeight) {
+    TRACE_OP(1, "Map::Resize");
+    ResizeGrids(NormalWidth(newWidth), NormalHeight(newHeight));
+    ClipLabels();
+    MirrorAllFeatures();
+}
+
+void Map::ResizeGrids(int newWidth, int newHeight) {
+    hexes.Resize(newWidth, newHeight, Hex());
+    letters.Resize(newWidth, newHeight, -1);
+    linkMarks.Resize(newWidth, newHeight, 0);
+    links.Resize(newWidth, newHeight, LinkList());
+    width = newWidth;
+    height = newHeight;
+    ClipLinks();
+}
+
+bool Map::RoadThrough(int x, int y, int direction) const {
+    const Hex& hex = hexes(x, y);
+    const DirectionSet roads =
+        hex.features[FeatureSecondary] | hex.features[FeaturePrimary] | hex.features[FeatureRail];
+    return roads.Contains(direction) && roads.Contains(DirectionSet(direction).Opposite());
+}
+
+void Map::Shift(int dx, int dy) {
+    TRACE_OP(1, "Map::Shift");
+    if (dx % 2 != 0)
+        dx += dx > 0 ? 1 : -1;
+    dx = std::clamp(dx, -ShiftLimit, ShiftLimit);
+    dy = std::clamp(dy, -ShiftLimit, ShiftLimit);
+    ShiftHexes(dx, dy);
+    ShiftLabels(dx, dy);
+    ShiftLetters(dx, dy);
+    ShiftLinks(dx, dy);
+}
+
+void Map::ShiftHexes(int dx, int dy) {
+    HexGrid<Hex> moved(width, height);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (OnMap(x + dx, y + dy))
+                moved(x + dx, y + dy) = hexes(x, y);
+        }
+    }
+    hexes.Swap(moved);
+}
+
+void Map::ShiftLabels(int dx, int dy) {
+    ListNode<MapLabel>* node = labels.head;
+    while (node) {
+        ListNode<MapLabel>* next = node->next;
+        MapLabel& label = node->value;
+        label.x += dx;
+        label.y += dy;
+        if (!(label.x >= 0 && label.x < width && label.y >= 0 && label.y < height))
+            ListRemove(labels, node);
+        node = next;
+    }
+}
+
+void Map::ShiftLetters(int dx, int dy) {
+    HexGrid<int> moved(width, height);
+    moved.Fill(-1);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (OnMap(x + dx, y + dy))
+                moved(x + dx, y + dy) = letters(x, y);
+        }
+    }
+    letters.Swap(moved);
+}
+
+void Map::ShiftLinks(int dx, int dy) {
+    HexGrid<char> marks(width, height);
+    marks.Fill(0);
+    HexGrid<LinkList> moved(width, height);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (!OnMap(x + dx, y + dy))
+                continue;
+            marks(x + dx, y + dy) = linkMarks(x, y);
+            LinkList& target = moved(x + dx, y + dy);
+            for (const HexLink& link : links(x, y)) {
+                if (OnMap(link.x + dx, link.y + dy))
+                    target.push_back({link.x + dx, link.y + dy});
+            }
+        }
+    }
+    linkMarks.Swap(marks);
+    links.Swap(moved);
+    ClipLinks();
+}
+
+void Map::Swap(Map& other) {
+    std::swap(version, other.version);
+    std::swap(width, other.width);
+    std::swap(height, other.height);
+    hexes.Swap(other.hexes);
+    std::swap(elevations, other.elevations);
+    std::swap(labels.head, other.labels.head);
+    letters.Swap(other.letters);
+    std::swap(region, other.region);
+    linkMarks.Swap(other.linkMarks);
+    links.Swap(other.links);
+}
+
+int Map::TerrainInCondition(int x, int y, int condition) const {
+    const int terrain = Terrain(x, y);
+    if (condition != ConditionSnow && condition != ConditionFrozen)
+        return terrain;
+    if (terrain == TerrainField || terrain == TerrainMarsh)
+        return TerrainClear;
+    if (terrain == TerrainSwamp)
+        return TerrainForest;
+    return terrain;
+}
+
+bool Map::TrailThrough(int x, int y, int direction) const {
+    const DirectionSet trail = Feature(x, y, FeatureTrail);
+    return trail.Contains(direction) && trail.Contains(DirectionSet(direction).Opposite());
+}
+
+const char* RegionName(int region) {
+    switch (region) {
+    case RegionTropical:
+        return "Tropical";
+    case RegionDesert:
+        return "Desert";
+    default:
+        return "Default";
+    }
+}
+
+void RemoveLink(LinkList& links, int x, int y) {
+    std::erase_if(links, [x, y](const HexLink& link) { return link.x == x && link.y == y; });
+}

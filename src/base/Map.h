@@ -1,0 +1,132 @@
+#pragma once
+// The battlefield: per hex its terrain, elevation level and hexside features, a letter layer, a link
+// graph between hexes, the elevation table and the labels; and the map file with its layers.
+#include "Hex.h"
+#include "HexGrid.h"
+#include "List.h"
+#include "MapLabel.h"
+
+#include <iosfwd>
+#include <vector>
+
+struct HexLink {
+    int x;
+    int y;
+};
+using LinkList = std::vector<HexLink>;
+
+// Removes every link to (x, y).
+void RemoveLink(LinkList& links, int x, int y);
+
+enum MapRegion { RegionDefault = 0, RegionTropical = 1, RegionDesert = 2 };
+const char* RegionName(int region);
+
+// Helpers of the map file readers.
+bool ReadInt(std::istream& in, int& value);
+void SkipLine(std::istream& in);
+bool StreamGood(const std::istream& in);
+
+class Map {
+public:
+    static constexpr int ElevationLevels = 14;
+    // The version Map::Write writes; layers of versions above 3 are enciphered.
+    static constexpr int NewestVersion = 4;
+    // Every width and height read from a file lies in 1..MaxSide.
+    static constexpr int MaxSide = 512;
+
+    Map(int width = 1, int height = 1);
+    ~Map();
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    // ---- Size and position ----
+    bool Adjacent(int direction, int x, int y, int& nx, int& ny) const;
+    void ClampWindow(int x, int y, int n, int& xmin, int& xmax, int& ymin, int& ymax) const;
+    // Back to a 1 x 1 map of one default hex.
+    void Clear();
+    bool OnMap(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+    // Sizes the grids to the map's size: default contents, no letters, marks or links.
+    void Reset();
+    void Resize(int newWidth, int newHeight);
+    // Moves the contents; an odd dx is rounded away from zero to keep every column's parity.
+    void Shift(int dx, int dy);
+    void Swap(Map& other);
+
+    // ---- Hex queries (on-map hexes only) ----
+    int Elevation(int x, int y) const;
+    int ElevationLevel(int x, int y) const { return hexes(x, y).level; }
+    DirectionSet Feature(int x, int y, int feature) const { return hexes(x, y).features[feature]; }
+    DirectionSet FeatureInCondition(int x, int y, int feature, int condition) const;
+    Hex& HexAt(int x, int y) { return hexes(x, y); }
+    const Hex& HexAt(int x, int y) const { return hexes(x, y); }
+    bool IsBuiltUp(int x, int y) const;
+    bool IsNarrowWater(int x, int y, int direction) const;
+    bool IsRoadBridge(int x, int y) const;
+    bool IsTrailBridge(int x, int y) const;
+    bool IsTrailCrossing(int x1, int y1, int x2, int y2) const;
+    bool RoadThrough(int x, int y, int direction) const;
+    int Terrain(int x, int y) const { return hexes(x, y).terrain; }
+    int TerrainInCondition(int x, int y, int condition) const;
+    bool TrailThrough(int x, int y, int direction) const;
+
+    // ---- Features and links ----
+    void ClipLinks();
+    void MirrorAllFeatures();
+    // Puts the hex's mirrored features on that side onto the neighbour's facing side.
+    void MirrorFeature(int x, int y, int direction);
+
+    // ---- Labels ----
+    // Inserts in text order, after labels of equal text; an equal label already present is refused.
+    void AddLabel(const MapLabel& label);
+    // A label with text is added; one with empty text removes the label at its place, size, alignment,
+    // colour.
+    void ApplyLabel(const MapLabel& label);
+    void RemoveLabel(const MapLabel& label);
+
+    // ---- Map files ----
+    // Terrain codes plus feature sets, size and key: what a stored checksum protects.
+    int CheckSum() const;
+    bool ElevationRead(std::istream& in);
+    bool FeatureRead(std::istream& in, int feature);
+    bool GroundRead(std::istream& in);
+    bool LetterRead(std::istream& in);
+    bool LinkRead(std::istream& in);
+    // True when the terrain layer ahead does not decipher to terrain letters with the seeded cipher.
+    bool MapGibberish(std::istream& in) const;
+    // A full map file or a sub-map file, from its first character. On failure the map is unchanged,
+    // the data-error flag is raised for bad content and false returned.
+    bool Read(std::istream& in);
+    // Opens the file (binary, through a counting buffer) and reads it; reports what failed.
+    bool ReadFile(const char* path);
+    // The rest of a sub-map file after its leading 0.
+    bool ReadSub(std::istream& in);
+    void SeedCipher(const char* key) const;
+    // The newest version, enciphered with MapKeyString.
+    bool Write(std::ostream& out) const;
+
+    int version;
+    int width;
+    int height;
+    HexGrid<Hex> hexes;
+    int elevations[ElevationLevels];
+    List<MapLabel> labels;
+    HexGrid<int> letters; // 'A' is 0; -1 none
+    int region;
+    HexGrid<char> linkMarks;
+    HexGrid<LinkList> links;
+
+private:
+    void ClipLabels();
+    void DefaultElevations();
+    bool ReadAny(std::istream& in, bool allowSub);
+    bool ReadFileAs(const char* path, bool allowSub);
+    bool ReadFull(std::istream& in);
+    bool ReadHeader(std::istream& in, int& storedSum);
+    template <class Store> bool ReadLayerRows(std::istream& in, Store store);
+    bool ReadLayers(std::istream& in);
+    void ResizeGrids(int newWidth, int newHeight);
+    void ShiftHexes(int dx, int dy);
+    void ShiftLabels(int dx, int dy);
+    void ShiftLetters(int dx, int dy);
+    void ShiftLinks(int dx, int dy);
+};

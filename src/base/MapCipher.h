@@ -1,0 +1,24 @@
+#pragma once
+// The rotor machine that enciphers the layer characters of map files. Its reflector pairs the
+// characters, so enciphering and deciphering are the same operation.
+#include "CipherRotor.h"
+
+#include <vector>
+
+class MapCipher {
+public:
+    explicit MapCipher(int rotorCount);
+
+    // Steps the rotors, then passes the character; bytes outside 32..126 come back unchanged.
+    unsigned char Decode(unsigned char c);
+    unsigned char Pass(unsigned char c) const;
+    // New tables and positions, drawn from the generator: rotor 0, 1, ..., then the reflector.
+    void Setup(RandomSC& generator);
+    void StepRotors();
+
+    std::vector<CipherRotor> rotors;
+    CipherRotor reflector;
+};
+
+// The process-wide machine with two rotors that the map readers and writers share.
+MapCipher& TheMapCipher();

@@ -1,0 +1,495 @@
+// The map file: the header, the layers and their readers, the labels section, the sub-map file, and
+// the checks that tell a file this title's key does not decipher.
+#include "Auxiliary.h"
+#include "CountingStreamBuffer.h"
+#include "Logging.h"
+#include "Map.h"
+#include "MapCipher.h"
+#include "Misc.h"
+#include "Random.h"
+
+#include <fstream>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+// Layout, every line ending in "\n" (older readers' CR LF is tolerated):
+//   <version>                        1-3 plain layers, 4 enciphered layers; a sub-map file starts with 0
+//   Size <width> <height>
+//   Region <region>
+//   Elevations <14 integers>
+//   CheckSum <Map::CheckSum>         version 4 and later
+//   Terrain                          first layer; then, in any order and each at most once:
+//   Elevation | Letters | Links | Feature <letter>
+//   Labels                           last: label lines to the end of the file
+// A layer marker line is followed by the layer's body; a missing layer keeps its defaults.
+namespace {
+
+constexpr int OldestVersion = 1;
+constexpr int FirstEncipheredVersion = 4;
+
+bool Refuse() {
+    qx::_data_error = true;
+    return false;
+}
+
+bool ExpectWord(std::istream& in, const char* word) {
+    std::string read;
+    return (in >> read) && read == word;
+}
+
+uint32_t KeySum(const char* key) {
+    uint32_t sum = 0;
+    for (const char* p = key; *p; ++p)
+        sum += static_cast<uint32_t>(static_cast<int>(static_cast<signed char>(*p)));
+    return sum;
+}
+
+bool IsPrintable(int c) {
+    return c >= 32 && c <= 126;
+}
+
+int ElevationLetter(int level) {
+    if (level >= 0 && level <= 9)
+        return '0' + level;
+    const int c = level + 87;
+    return IsPrintable(c) && !(c >= '0' && c <= '9') ? c : -1;
+}
+
+constexpr int LayerTerrain = 0;
+constexpr int LayerElevation = 1;
+constexpr int LayerLetters = 2;
+constexpr int LayerLinks = 3;
+constexpr int LayerFeatures = 4; // then one per feature code
+
+// The layer a marker introduces (a feature marker names its letter); -1 for anything else.
+int LayerOf(std::istream& in, const std::string& marker) {
+    if (marker == "Terrain")
+        return LayerTerrain;
+    if (marker == "Elevation")
+        return LayerElevation;
+    if (marker == "Letters")
+        return LayerLetters;
+    if (marker == "Links")
+        return LayerLinks;
+    if (marker != "Feature")
+        return -1;
+    std::string letter;
+    in >> letter;
+    const int feature = letter.size() == 1 ? FeatureIndex(letter[0]) : -1;
+    return feature >= 0 ? LayerFeatures + feature : -1;
+}
+
+template <class CharOf>
+void WriteLayer(std::ostream& out, const Map& map, const char* marker, CharOf charOf) {
+    out << marker << '\n';
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x)
+            out.put(static_cast<char>(TheMapCipher().Decode(static_cast<unsigned char>(charOf(x, y)))));
+        out.put('\n');
+    }
+}
+
+// Every value must come back from its layer character unchanged.
+bool Writable(const Map& map) {
+    for (int x = 0; x < map.width; ++x) {
+        for (int y = 0; y < map.height; ++y) {
+            const Hex& hex = map.hexes(x, y);
+            if (hex.terrain < 0 || hex.terrain >= TerrainCount || ElevationLetter(hex.level) < 0 ||
+                !IsPrintable(map.letters(x, y) + 'A'))
+                return false;
+            for (const DirectionSet& set : hex.features) {
+                if (set.Value() < 0 || set.Value() > DirectionSet::All)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int Map::CheckSum() const {
+    TRACE_OP(1, "Map::CheckSum");
+    uint32_t sum = static_cast<uint32_t>(width + height) + KeySum(MapKeyString());
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const Hex& hex = hexes(x, y);
+            sum += static_cast<uint32_t>(hex.terrain);
+            for (const DirectionSet& set : hex.features)
+                sum += static_cast<uint32_t>(set.Value());
+        }
+    }
+    return static_cast<int>(sum);
+}
+
+bool Map::ElevationRead(std::istream& in) {
+    TRACE_OP(1, "Map::ElevationRead");
+    return ReadLayerRows(in, [this](int x, int y, int c) {
+        hexes(x, y).level = c >= '0' && c <= '9' ? c - '0' : c - 87;
+        return true;
+    });
+}
+
+// A character outside blank.._ would give a set with the "none" bit or a negative one.
+bool Map::FeatureRead(std::istream& in, int feature) {
+    TRACE_OP(1, "Map::FeatureRead");
+    if (feature < 0 || feature >= FeatureCount)
+        return false;
+    return ReadLayerRows(in, [this, feature](int x, int y, int c) {
+        if (c < 32 || c > 95)
+            return false;
+        hexes(x, y).features[feature] = c - 32;
+        return true;
+    });
+}
+
+bool Map::GroundRead(std::istream& in) {
+    TRACE_OP(1, "Map::GroundRead");
+    return ReadLayerRows(in, [this](int x, int y, int c) {
+        hexes(x, y).terrain = TerrainFromLetter(static_cast<char>(c));
+        return true;
+    });
+}
+
+bool Map::LetterRead(std::istream& in) {
+    TRACE_OP(1, "Map::LetterRead");
+    return ReadLayerRows(in, [this](int x, int y, int c) {
+        letters(x, y) = c - 'A';
+        return true;
+    });
+}
+
+// A record names a hex on the map; targets off the map are dropped. The section must end with its
+// -1 record: a file that ends first is cut short.
+bool Map::LinkRead(std::istream& in) {
+    TRACE_OP(1, "Map::LinkRead");
+    const bool marked = ReadLayerRows(in, [this](int x, int y, int c) {
+        linkMarks(x, y) = c == '0' ? 0 : 1;
+        return true;
+    });
+    if (!marked)
+        return false;
+    int x = 0;
+    int y = 0;
+    if (!ReadInt(in, x) || !ReadInt(in, y))
+        return Refuse();
+    while (x != -1 && y != -1) {
+        if (!OnMap(x, y))
+            return Refuse();
+        CharString rest;
+        if (!rest.GetLine(in, '\n') && !in.eof())
+            return Refuse();
+        std::istringstream pairs(rest.c_str());
+        LinkList& list = links(x, y);
+        for (int tx = 0, ty = 0; pairs >> tx >> ty;) {
+            if ((tx == x && ty == y) || !OnMap(tx, ty))
+                continue;
+            RemoveLink(list, tx, ty);
+            list.push_back({tx, ty});
+        }
+        if (!ReadInt(in, x) || !ReadInt(in, y))
+            return Refuse();
+    }
+    return true;
+}
+
+bool Map::MapGibberish(std::istream& in) const {
+    TRACE_OP(2, "Map::MapGibberish");
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int raw = in.get();
+            if (!StreamGood(in))
+                return true;
+            const unsigned char c = TheMapCipher().Decode(static_cast<unsigned char>(raw));
+            if (c != ' ' && !(c >= 'a' && c <= 'r') && c != 'z')
+                return true;
+        }
+        SkipLine(in);
+    }
+    return false;
+}
+
+bool Map::Read(std::istream& in) {
+    TRACE_OP(1, "Map::Read");
+    return ReadAny(in, true);
+}
+
+bool Map::ReadAny(std::istream& in, bool allowSub) {
+    int first = 0;
+    if (!ReadInt(in, first))
+        return Refuse();
+    if (first == 0) {
+        if (allowSub)
+            return ReadSub(in);
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
+               "in %s(), a sub-map cannot be the base of a sub-map", "Map::Read");
+        return Refuse();
+    }
+    if (first < OldestVersion || first > NewestVersion) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
+               "in %s(), map format version %d is not supported", "Map::Read", first);
+        return Refuse();
+    }
+    Map read;
+    read.version = first;
+    if (!read.ReadFull(in))
+        return false;
+    Swap(read);
+    return true;
+}
+
+bool Map::ReadFile(const char* path) {
+    return ReadFileAs(path, true);
+}
+
+bool Map::ReadFileAs(const char* path, bool allowSub) {
+    TRACE_OP(1, "Map::ReadFile");
+    if (!FileExists(path)) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Map::ReadFile", "%s not found", path);
+        return Refuse();
+    }
+    LOG_AT(LOG_ENGINE, false, INFO, 1, "Map::ReadFile", "in %s(), opening %s for reading", "Map::ReadFile",
+           path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        file.open(qx::ResolvePath(path), std::ios::binary);
+    if (!file.is_open()) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Map::ReadFile", "%s file open error", path);
+        return Refuse();
+    }
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    qx::_data_error = false;
+    if (ReadAny(in, allowSub))
+        return true;
+    qx::_data_error = true;
+    ReportDataError(path, counting.ReportLine());
+    return false;
+}
+
+// An enciphered file is first checked with the title's key on its terrain layer; that moves the cipher,
+// so the file is then read again from the start with a freshly seeded machine.
+bool Map::ReadFull(std::istream& in) {
+    int storedSum = 0;
+    if (!ReadHeader(in, storedSum))
+        return Refuse();
+    if (version >= FirstEncipheredVersion) {
+        if (!ExpectWord(in, "Terrain"))
+            return Refuse();
+        SkipLine(in);
+        SeedCipher(MapKeyString());
+        if (MapGibberish(in)) {
+            if (StreamGood(in))
+                LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
+                       "in %s(), the map does not decipher with this title's key", "Map::Read");
+            return Refuse();
+        }
+        in.clear();
+        int again = 0;
+        if (!in.seekg(0) || !ReadInt(in, again) || again != version || !ReadHeader(in, storedSum))
+            return Refuse();
+        SeedCipher(MapKeyString());
+    }
+    if (!ReadLayers(in))
+        return Refuse();
+    if (version >= FirstEncipheredVersion && CheckSum() != storedSum) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
+               "in %s(), check sum %d does not match the stored %d", "Map::Read", CheckSum(), storedSum);
+        return Refuse();
+    }
+    return true;
+}
+
+bool Map::ReadHeader(std::istream& in, int& storedSum) {
+    int newWidth = 0;
+    int newHeight = 0;
+    int newRegion = 0;
+    int table[ElevationLevels];
+    if (!ExpectWord(in, "Size") || !ReadInt(in, newWidth) || !ReadInt(in, newHeight))
+        return Refuse();
+    if (newWidth < 1 || newWidth > MaxSide || (newWidth > 1 && newWidth % 2 != 0) || newHeight < 1 ||
+        newHeight > MaxSide) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read", "in %s(), map size %d x %d is not allowed",
+               "Map::Read", newWidth, newHeight);
+        return Refuse();
+    }
+    if (!ExpectWord(in, "Region") || !ReadInt(in, newRegion) || newRegion < RegionDefault ||
+        newRegion > RegionDesert)
+        return Refuse();
+    if (!ExpectWord(in, "Elevations"))
+        return Refuse();
+    for (int& elevation : table) {
+        if (!ReadInt(in, elevation))
+            return Refuse();
+    }
+    if (version >= FirstEncipheredVersion && (!ExpectWord(in, "CheckSum") || !ReadInt(in, storedSum)))
+        return Refuse();
+    SkipLine(in);
+    width = newWidth;
+    height = newHeight;
+    region = newRegion;
+    std::copy(std::begin(table), std::end(table), elevations);
+    Reset();
+    return true;
+}
+
+// Layer characters are read one by one, blanks included; a line end among them is a row cut short.
+template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
+    const bool decipher = version >= FirstEncipheredVersion;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int raw = in.get();
+            if (!StreamGood(in) || raw == '\n' || raw == '\r')
+                return Refuse();
+            const unsigned char c = static_cast<unsigned char>(raw);
+            if (!store(x, y, decipher ? TheMapCipher().Decode(c) : c))
+                return Refuse();
+        }
+        SkipLine(in);
+    }
+    return true;
+}
+
+bool Map::ReadLayers(std::istream& in) {
+    bool seen[LayerFeatures + FeatureCount] = {};
+    for (std::string marker; in >> marker;) {
+        if (marker == "Labels") {
+            SkipLine(in);
+            ReadMapLabels(in, labels);
+            return seen[LayerTerrain] || Refuse();
+        }
+        const int layer = LayerOf(in, marker);
+        if (layer < 0 || seen[layer] || (layer != LayerTerrain && !seen[LayerTerrain]))
+            return Refuse();
+        seen[layer] = true;
+        SkipLine(in);
+        bool read = false;
+        switch (layer) {
+        case LayerTerrain:
+            read = GroundRead(in);
+            break;
+        case LayerElevation:
+            read = ElevationRead(in);
+            break;
+        case LayerLetters:
+            read = LetterRead(in);
+            break;
+        case LayerLinks:
+            read = LinkRead(in);
+            break;
+        default:
+            read = FeatureRead(in, layer - LayerFeatures);
+            break;
+        }
+        if (!read)
+            return false;
+    }
+    return Refuse(); // no labels section: the file was cut short
+}
+
+// The base map is read, cut to the rectangle and given the sub-map's label changes; a base that is
+// itself a sub-map is refused, so a file cannot lead back to itself.
+bool Map::ReadSub(std::istream& in) {
+    TRACE_OP(1, "Map::ReadSub");
+    SkipLine(in);
+    CharString name;
+    name.GetLine(in, '\n');
+    LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Map::ReadSub", "in %s(), fnam is %s", "Map::ReadSub", name.c_str());
+    int x = 0;
+    int y = 0;
+    int subWidth = 0;
+    int subHeight = 0;
+    if (!ReadInt(in, x) || !ReadInt(in, y) || !ReadInt(in, subWidth) || !ReadInt(in, subHeight))
+        return Refuse();
+    if (x < 0 || x >= MaxSide || y < 0 || y >= MaxSide || subWidth < 1 || subWidth > MaxSide ||
+        subHeight < 1 || subHeight > MaxSide) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::ReadSub",
+               "in %s(), sub-map %d %d %d %d is not allowed", "Map::ReadSub", x, y, subWidth, subHeight);
+        return Refuse();
+    }
+    const std::optional<CharString> path = GameFileChecked("Scenarios", name);
+    if (!path) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Map::ReadSub",
+               "in %s(), %s is not a map name in the data folders", "Map::ReadSub", name.c_str());
+        return Refuse();
+    }
+    Map base;
+    if (!base.ReadFileAs(*path, false))
+        return Refuse();
+    if (x >= base.width || y >= base.height) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::ReadSub", "in %s(), corner %d,%d lies off the map %s",
+               "Map::ReadSub", x, y, path->c_str());
+        return Refuse();
+    }
+    base.Shift(-x, -y);
+    base.Resize(subWidth, subHeight);
+    for (MapLabel label; label.Read(in);)
+        base.ApplyLabel(label);
+    Swap(base);
+    return true;
+}
+
+void Map::SeedCipher(const char* key) const {
+    TRACE_OP(1, "Map::SeedCipher");
+    RandomSC generator(static_cast<uint32_t>(width + height) + KeySum(key));
+    TheMapCipher().Setup(generator);
+}
+
+bool Map::Write(std::ostream& out) const {
+    TRACE_OP(1, "Map::Write");
+    if (!Writable(*this)) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_WRITE, "Map::Write",
+               "in %s(), the map holds a value no map file can carry", "Map::Write");
+        return false;
+    }
+    out << NewestVersion << "\nSize " << width << ' ' << height << "\nRegion " << region << "\nElevations";
+    for (int elevation : elevations)
+        out << ' ' << elevation;
+    out << "\nCheckSum " << CheckSum() << '\n';
+    SeedCipher(MapKeyString());
+    WriteLayer(out, *this, "Terrain", [this](int x, int y) { return TerrainLetter(hexes(x, y).terrain); });
+    WriteLayer(out, *this, "Elevation", [this](int x, int y) { return ElevationLetter(hexes(x, y).level); });
+    WriteLayer(out, *this, "Letters", [this](int x, int y) { return letters(x, y) + 'A'; });
+    WriteLayer(out, *this, "Links", [this](int x, int y) { return linkMarks(x, y) != 0 ? '1' : '0'; });
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (links(x, y).empty())
+                continue;
+            out << x << ' ' << y;
+            for (const HexLink& link : links(x, y))
+                out << ' ' << link.x << ' ' << link.y;
+            out << '\n';
+        }
+    }
+    out << "-1 -1\n";
+    for (int feature = 0; feature < FeatureCount; ++feature) {
+        const std::string marker = std::string("Feature ") + FeatureLetter(feature);
+        bool used = false;
+        for (int x = 0; x < width && !used; ++x) {
+            for (int y = 0; y < height && !used; ++y)
+                used = !hexes(x, y).features[feature].IsEmpty();
+        }
+        if (used)
+            WriteLayer(out, *this, marker.c_str(),
+                       [this, feature](int x, int y) { return 32 + hexes(x, y).features[feature].Value(); });
+    }
+    out << "Labels\n";
+    for (const ListNode<MapLabel>* node = labels.head; node; node = node->next)
+        node->value.Write(out);
+    return out.good();
+}
+
+bool ReadInt(std::istream& in, int& value) {
+    return static_cast<bool>(in >> value);
+}
+
+void SkipLine(std::istream& in) {
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+}
+
+bool StreamGood(const std::istream& in) {
+    return (in.rdstate() & (std::ios::failbit | std::ios::badbit)) == 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A text drawn on the map at a position in hex units.
+#include "CharString.h"
+#include "List.h"
+
+#include <iosfwd>
+
+class MapLabel {
+public:
+    MapLabel();
+
+    bool operator==(const MapLabel& other) const;
+    bool operator!=(const MapLabel& other) const { return !(*this == other); }
+
+    // x y size alignment colour, one separating blank, the text to the line end.
+    std::istream& Read(std::istream& in);
+    std::ostream& Write(std::ostream& out) const;
+
+    double x;
+    double y;
+    int size;      // 0-3
+    int alignment; // 0 left, 1 centre, 2 right
+    int colour;    // 0 plain, 1 water, 2 trees
+    CharString text;
+};
+
+// The labels section of a map file: the list is emptied, then filled in file order until a label cannot
+// be read; a label equal to the one read just before it is dropped.
+void ReadMapLabels(std::istream& in, List<MapLabel>& labels);
+std::istream& ReadDoublePair(std::istream& in, double& x, double& y);
+// Shortest text that reads back to the same doubles.
+std::ostream& WriteDoublePair(std::ostream& out, double x, double y);

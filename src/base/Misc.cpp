@@ -1,0 +1,573 @@
+#include "Misc.h"
+
+#include "Auxiliary.h"
+#include "Direction.h"
+#include "Logging.h"
+#include "Profile.h"
+#include "Random.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+namespace qx {
+int _delay = 1024;
+int _delay_isai = 1024;
+int _delay_in_replay = 1024;
+bool _in_pause = false;
+bool _in_replay = false;
+bool _isai[2] = {false, false};
+HexPoint _demolition = {-1, -1};
+std::string _demodesc;
+} // namespace qx
+
+namespace {
+
+constexpr double ColumnWidth = 0.8660254037844386; // the square root of 3, halved
+constexpr double HalfSide = 0.28867513459481287;
+constexpr double Radius = 0.5773502691896257;
+
+struct SideState {
+    std::string names[2] = {"Allied", "Axis"};
+    bool namesMissing = false;
+    int switchableSide = 0;
+    std::vector<int> moraleNations;
+    int era = 0;
+    std::string mapKey;
+};
+
+SideState& State() {
+    static SideState state;
+    return state;
+}
+
+// Only the running title's row; the programs of the other titles are not part of this family build.
+const TitleRow Titles[] = {
+    {"morvane", "Morvane", 2, "Allied Powers", "Central Powers", 0, 1914, 1918, "RuleDialogOld", 0, 0, 1, 4,
+     5, 0},
+};
+
+const char* const NationNames[NationCount] = {
+    "German",
+    "Italian",
+    "Rumanian",
+    "Hungarian",
+    "Finnish",
+    "Russian",
+    "Polish",
+    "Norwegian",
+    "British",
+    "French",
+    "Netherland",
+    "Belgian",
+    "French-Vichy",
+    "Greecian",
+    "Yugoslavian",
+    "American",
+    "Italian-Allied",
+    "Rumanian-Allied",
+    "French-Free",
+    "German-SS",
+    "Russian-Guards",
+    "American-Airborne",
+    "British-Airborne",
+    "Canadian",
+    "Commonwealth",
+    "Egyptian",
+    "Israeli",
+    "Iraqi",
+    "Kuwaiti",
+    "Republican-Guard",
+    "Syrian",
+    "Jordanian",
+    "West-German",
+    "East-German",
+    "South-Korean",
+    "North-Korean",
+    "Luftwaffe",
+    "NATO",
+    "Warsaw-Pact",
+    "Czechoslovakia",
+    "Austria",
+    "Denmark",
+    "Chinese",
+    "Taiwan",
+    "Iranian",
+    "Iranian Guard",
+    "Austro-Hungarian",
+    "Japanese",
+    "American-Marine",
+    "Slovakian",
+    "NKVD",
+    "South-Vietnamese",
+    "Vietnam-Marines",
+    "North Vietnamese",
+    "Iranian Basij",
+    "Serbian",
+    "Montenegrin",
+    "Bulgarian",
+    "Ottoman",
+};
+
+bool IsSideZeroNation(int nation) {
+    static const int nations[] = {7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18, 21, 22, 23,
+                                  24, 26, 28, 32, 34, 37, 40, 41, 43, 48, 51, 52, 55, 56};
+    return std::find(std::begin(nations), std::end(nations), nation) != std::end(nations);
+}
+
+int Parity(int x) {
+    return x & 1;
+}
+
+// The rows where the hex lines from hex (x1, y1) towards the upper and the lower diagonals meet column x2.
+int DiagonalTop(int x1, int y1, int x2) {
+    return y1 - (std::abs(x2 - x1) + Parity(x1)) / 2;
+}
+int DiagonalBottom(int x1, int y1, int x2) {
+    return y1 + (std::abs(x2 - x1) + 1 - Parity(x1)) / 2;
+}
+
+const char* FlagText(bool flag) {
+    return flag ? "true" : "false";
+}
+
+void LogDelays(int side) {
+    if (qx::_loglevel < 2)
+        return;
+    const bool isai = side == 0 || side == 1 ? qx::_isai[side] : false;
+    LOG_AT(LOG_ENGINE, false, DEBUG, 0, "SetDelay",
+           "in %s(), side %d, _isai %s, _in_replay %s, delay %d, _delay %d, _delay_isai %d, _delay_in_replay "
+           "%d, "
+           "_in_pause %s",
+           "SetDelay", side, FlagText(isai), FlagText(qx::_in_replay), Delay(side), qx::_delay,
+           qx::_delay_isai, qx::_delay_in_replay, FlagText(qx::_in_pause));
+}
+
+// The slot that Delay reads for the side.
+int& DelaySlot(int side) {
+    if (qx::_in_replay || side == -1)
+        return qx::_delay_in_replay;
+    if ((side == 0 || side == 1) && qx::_isai[side])
+        return qx::_delay_isai;
+    return qx::_delay;
+}
+
+} // namespace
+
+void ApplyTitle(int row) {
+    TRACE_OP(1, "ApplyTitle");
+    const TitleRow& title = TitleTableRow(row);
+    SetTitleEra(title.era);
+    SetSideNames(title.side0Name, title.side1Name);
+    SetNationSide(title.switchableSide);
+    static const int moraleNations[] = {5, 46}; // Russian, Austro-Hungarian
+    SetNationListB(moraleNations, 2);
+    SetMapKeyString(qx::Profile().GetString("Install", "MapKey", title.displayTitle).c_str());
+}
+
+std::string AtHexText(int x, int y) {
+    return " at (" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
+
+void ClearHexMessage(bool clearText) {
+    TRACE_OP(1, "ClearHexMessage");
+    qx::_demolition = {-1, -1};
+    if (clearText)
+        qx::_demodesc.clear();
+}
+
+const char* ConditionName(int condition) {
+    switch (condition) {
+    case ConditionSoft:
+        return "Soft Conditions";
+    case ConditionMud:
+        return "Mud Conditions";
+    case ConditionSnow:
+        return "Snow Conditions";
+    case ConditionFrozen:
+        return "Frozen Conditions";
+    default:
+        return "Normal Conditions";
+    }
+}
+
+int Delay(int side) {
+    TRACE_OP(2, "Delay");
+    while (qx::_in_pause)
+        PauseWait(512);
+    return DelaySlot(side);
+}
+
+void DirectionsTo(int x1, int y1, int x2, int y2, int& first, int& second) {
+    using D = DirectionSet;
+    auto both = [&](int a, int b) {
+        first = a;
+        second = b;
+    };
+    if (x2 == x1) {
+        const int d = y2 > y1 ? D::Down : y2 < y1 ? D::Up : D::None;
+        both(d, d);
+        return;
+    }
+    const bool right = x2 > x1;
+    const int up = SectorRowsUp(x1, x2);
+    const int down = SectorRowsDown(x1, x2);
+    const int upSide = right ? D::UpRight : D::UpLeft;
+    const int downSide = right ? D::DownRight : D::DownLeft;
+    if (y2 == y1) {
+        if (Parity(x2) == Parity(x1))
+            right ? both(D::UpRight, D::DownRight) : both(D::DownLeft, D::UpLeft);
+        else
+            both(Parity(x1) == 0 ? upSide : downSide, Parity(x1) == 0 ? upSide : downSide);
+    } else if (y2 < y1) {
+        if (y2 < y1 - up)
+            both(D::Up, D::Up);
+        else if (y2 == y1 - up)
+            right ? both(D::Up, D::UpRight) : both(D::UpLeft, D::Up);
+        else
+            both(upSide, upSide);
+    } else {
+        if (y2 > y1 + down)
+            both(D::Down, D::Down);
+        else if (y2 == y1 + down)
+            right ? both(D::DownRight, D::Down) : both(D::Down, D::DownLeft);
+        else
+            both(downSide, downSide);
+    }
+}
+
+int GameTitleIndex() {
+    TRACE_OP(1, "GameTitleIndex");
+    for (int row = 0; row < TitleCount(); ++row) {
+        const std::string stem = Titles[row].stem;
+        if (FileExists((stem + ".exe").c_str()) || FileExists(stem.c_str()))
+            return row;
+    }
+    for (int row = 0; row < TitleCount(); ++row) {
+        if (std::strcmp(Titles[row].stem, ProgramName()) == 0)
+            return row;
+    }
+    return -1;
+}
+
+unsigned GetRandomSeed() {
+    return GlobalRandom().Seed();
+}
+
+double HexCentreX(int x) {
+    return x * ColumnWidth;
+}
+
+double HexCentreY(int x, int y) {
+    return Parity(x) == 0 ? y + 0.5 : y;
+}
+
+int HexDistance(int x1, int y1, int x2, int y2) {
+    const int n = std::abs(x2 - x1);
+    return n + std::max({0, DiagonalTop(x1, y1, x2) - y2, y2 - DiagonalBottom(x1, y1, x2)});
+}
+
+bool InDirectionArc(int x1, int y1, int direction, int x2, int y2) {
+    const int top = DiagonalTop(x1, y1, x2);
+    const int bottom = DiagonalBottom(x1, y1, x2);
+    switch (direction) {
+    case DirectionSet::Up:
+        return y2 <= top;
+    case DirectionSet::UpRight:
+        return x2 >= x1 && y2 <= bottom;
+    case DirectionSet::DownRight:
+        return x2 >= x1 && y2 >= top;
+    case DirectionSet::Down:
+        return y2 >= bottom;
+    case DirectionSet::DownLeft:
+        return x2 <= x1 && y2 >= top;
+    case DirectionSet::UpLeft:
+        return x2 <= x1 && y2 <= bottom;
+    default:
+        return false;
+    }
+}
+
+bool InNationListB(int nation) {
+    const auto& nations = State().moraleNations;
+    return std::find(nations.begin(), nations.end(), nation) != nations.end();
+}
+
+bool IsBetween(double a, double v, double b) {
+    const float fa = static_cast<float>(a);
+    const float fv = static_cast<float>(v);
+    const float fb = static_cast<float>(b);
+    return (fa <= fv && fv <= fb) || (fb <= fv && fv <= fa);
+}
+
+bool IsModern() {
+    return State().era == 1;
+}
+
+bool IsWWI() {
+    return State().era == 2;
+}
+
+bool LineCrossesHexside(int direction, int x, int y, double slope, double intercept) {
+    const double cx = HexCentreX(x);
+    const double cy = HexCentreY(x, y);
+    switch (direction) {
+    case DirectionSet::Up:
+        return SegmentCrossesLine(cx - HalfSide, cy - 0.5, cx + HalfSide, cy - 0.5, slope, intercept);
+    case DirectionSet::UpRight:
+        return SegmentCrossesLine(cx + HalfSide, cy - 0.5, cx + Radius, cy, slope, intercept);
+    case DirectionSet::DownRight:
+        return SegmentCrossesLine(cx + Radius, cy, cx + HalfSide, cy + 0.5, slope, intercept);
+    case DirectionSet::Down:
+        return SegmentCrossesLine(cx + HalfSide, cy + 0.5, cx - HalfSide, cy + 0.5, slope, intercept);
+    case DirectionSet::DownLeft:
+        return SegmentCrossesLine(cx - HalfSide, cy + 0.5, cx - Radius, cy, slope, intercept);
+    case DirectionSet::UpLeft:
+        return SegmentCrossesLine(cx - Radius, cy, cx - HalfSide, cy - 0.5, slope, intercept);
+    default:
+        return false;
+    }
+}
+
+void LineThroughHexes(int x1, int y1, int x2, int y2, double& slope, double& intercept) {
+    const double X1 = HexCentreX(x1);
+    const double Y1 = HexCentreY(x1, y1);
+    slope = (HexCentreY(x2, y2) - Y1) / (HexCentreX(x2) - X1);
+    intercept = Y1 - slope * X1;
+}
+
+const char* MapKeyString() {
+    return State().mapKey.c_str();
+}
+
+std::string MaskedStrength(int strength, bool known) {
+    if (known)
+        return StrengthText(strength);
+    if (strength < 10)
+        return "X";
+    if (strength < 100)
+        return "XX";
+    if (strength < 1000)
+        return "XXX";
+    return "XXXX";
+}
+
+const char* MonthName(int month) {
+    static const char* const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+    return month >= 1 && month <= 12 ? names[month - 1] : "";
+}
+
+const char* NationName(int nation) {
+    return nation >= 0 && nation < NationCount ? NationNames[nation] : "Unknown";
+}
+
+bool NeighbourHex(int direction, int x, int y, int& nx, int& ny, int width, int height) {
+    const int odd = Parity(x);
+    int tx = x;
+    int ty = y;
+    switch (direction) {
+    case DirectionSet::Up:
+        ty = y - 1;
+        break;
+    case DirectionSet::UpRight:
+        tx = x + 1;
+        ty = y - odd;
+        break;
+    case DirectionSet::DownRight:
+        tx = x + 1;
+        ty = y + 1 - odd;
+        break;
+    case DirectionSet::Down:
+        ty = y + 1;
+        break;
+    case DirectionSet::DownLeft:
+        tx = x - 1;
+        ty = y + 1 - odd;
+        break;
+    case DirectionSet::UpLeft:
+        tx = x - 1;
+        ty = y - odd;
+        break;
+    default:
+        return false;
+    }
+    if (tx < 0 || tx >= width || ty < 0 || ty >= height)
+        return false;
+    nx = tx;
+    ny = ty;
+    return true;
+}
+
+int OtherSide(int side) {
+    return side == 0 ? 1 : side == 1 ? 0 : -1;
+}
+
+void PauseWait(int milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const bool paused = qx::_in_pause;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+        PumpMessages();
+        if (paused && !qx::_in_pause)
+            return;
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(10)));
+    }
+}
+
+int RandomInt(int n) {
+    return 1 + static_cast<int>(RandomNumber() * n);
+}
+
+int RunningTitleIndex() {
+    const int row = GameTitleIndex();
+    if (row >= 0)
+        return row;
+    LOG_AT(LOG_ERROR, false, WARNING, 0, "RunningTitleIndex",
+           "in %s(), no title's program found in the home folder, playing %s", "RunningTitleIndex",
+           Titles[0].displayTitle);
+    return 0;
+}
+
+int SectorRowsDown(int x1, int x2) {
+    const int n = std::abs(x2 - x1);
+    return n + (n + 1 - Parity(x1)) / 2;
+}
+
+int SectorRowsUp(int x1, int x2) {
+    const int n = std::abs(x2 - x1);
+    return n + (n + Parity(x1)) / 2;
+}
+
+// No hex side is vertical, so x1 and x2 always differ.
+bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept) {
+    const double s = (y2 - y1) / (x2 - x1);
+    if (s == slope)
+        return false;
+    const double xi = (intercept - (y1 - s * x1)) / (s - slope);
+    return IsBetween(x1, xi, x2);
+}
+
+void SetDelay(int side, int delay) {
+    TRACE_OP(2, "SetDelay");
+    LogDelays(side);
+    DelaySlot(side) = delay;
+    LogDelays(side);
+}
+
+void SetMapKeyString(const char* key) {
+    State().mapKey = key ? key : "";
+}
+
+void SetNationListB(const int* nations, int count) {
+    State().moraleNations.assign(nations, nations + std::max(count, 0));
+}
+
+void SetNationSide(int side) {
+    State().switchableSide = side;
+}
+
+void SetRandomSeed(unsigned seed) {
+    GlobalRandom().SetSeed(seed);
+}
+
+void SetSideName(int side, const char* name) {
+    if (side == 0 || side == 1)
+        State().names[side] = name ? name : "";
+}
+
+void SetSideNames(const char* side0, const char* side1) {
+    SetSideName(0, side0);
+    SetSideName(1, side1);
+    if (State().names[0].empty() || State().names[1].empty())
+        State().namesMissing = true;
+}
+
+void SetTitleEra(int era) {
+    State().era = era;
+}
+
+char SideLetter(int side) {
+    return side == 0 ? 'A' : side == 1 ? 'B' : 'X';
+}
+
+const char* SideName(int side) {
+    return side == 0 || side == 1 ? State().names[side].c_str() : "Unknown";
+}
+
+bool SideNamesMissing() {
+    return State().namesMissing;
+}
+
+int SideOfNation(int nation) {
+    if (nation == -1)
+        return -1;
+    if (IsSideZeroNation(nation))
+        return 0;
+    if (nation == 5 || nation == 20 || nation == 38 || nation == 50)
+        return State().switchableSide;
+    if (nation == 6 || nation == 39)
+        return IsModern() ? State().switchableSide : 0;
+    return 1;
+}
+
+std::vector<std::string> SplitString(const std::string& text, char delimiter) {
+    std::vector<std::string> pieces;
+    std::istringstream in(text);
+    for (std::string piece; std::getline(in, piece, delimiter);)
+        pieces.push_back(piece);
+    return pieces;
+}
+
+std::string StrengthText(int strength) {
+    char text[32];
+    if (strength < 10)
+        std::snprintf(text, sizeof text, "%d", strength);
+    else if (strength < 100)
+        std::snprintf(text, sizeof text, "%dX", strength / 10);
+    else if (strength < 1000)
+        std::snprintf(text, sizeof text, "%dXX", strength / 100);
+    else
+        std::snprintf(text, sizeof text, "%dXXX", strength / 1000);
+    return text;
+}
+
+int TitleCount() {
+    return static_cast<int>(std::size(Titles));
+}
+
+int TitleEra() {
+    return State().era;
+}
+
+const TitleRow& TitleTableRow(int row) {
+    return Titles[row >= 0 && row < TitleCount() ? row : 0];
+}
+
+// Matches left to right, going back only to the last '*' seen: no recursion, linear in practice.
+bool WildcardMatch(const char* pattern, const char* name) {
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || *pattern == *name) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}

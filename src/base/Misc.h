@@ -1,0 +1,143 @@
+#pragma once
+// Process-wide small tables and free functions: hex geometry, sides and nations, the title,
+// texts, random draws, animation delays and the pause, the demolition hex, strings.
+#include <string>
+#include <vector>
+
+// ---- Hex geometry ----
+
+int HexDistance(int x1, int y1, int x2, int y2);
+// Rows above (below) row y1 at which the 60-degree vertex lines of a hex in column x1 meet column x2.
+int SectorRowsUp(int x1, int x2);
+int SectorRowsDown(int x1, int x2);
+// The direction, or the two directions on a vertex line (second = clockwise of first), of hex 2 from hex 1.
+void DirectionsTo(int x1, int y1, int x2, int y2, int& first, int& second);
+bool InDirectionArc(int x1, int y1, int direction, int x2, int y2);
+// The neighbour on a width x height map; false (outputs untouched) at the edge or for no single direction.
+bool NeighbourHex(int direction, int x, int y, int& nx, int& ny, int width, int height);
+double HexCentreX(int x);
+double HexCentreY(int x, int y);
+void LineThroughHexes(int x1, int y1, int x2, int y2, double& slope, double& intercept);
+bool LineCrossesHexside(int direction, int x, int y, double slope, double intercept);
+bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept);
+bool IsBetween(double a, double v, double b);
+
+// ---- Sides and nations ----
+
+constexpr int NationCount = 59;
+
+int OtherSide(int side);
+char SideLetter(int side);
+const char* SideName(int side);
+void SetSideName(int side, const char* name);
+void SetSideNames(const char* side0, const char* side1);
+bool SideNamesMissing();
+int SideOfNation(int nation);
+const char* NationName(int nation);
+// The side taken by the switchable nations (Russian, Russian-Guards, Warsaw-Pact, NKVD).
+void SetNationSide(int side);
+void SetNationListB(const int* nations, int count);
+bool InNationListB(int nation);
+
+// ---- The title ----
+
+// Era 1 modern, 2 First World War, other values the rest.
+void SetTitleEra(int era);
+int TitleEra();
+bool IsModern();
+bool IsWWI();
+
+struct TitleRow {
+    const char* stem; // the game program's name without ".exe"
+    const char* displayTitle;
+    int era;
+    const char* side0Name;
+    const char* side1Name;
+    int switchableSide;
+    int firstYear;
+    int lastYear;
+    const char* ruleDialog;
+    int altTerrainSprites;
+    int mapDrawFlag;
+    int mapReaderFlag; // kept for the table's sake; the map reader does not depend on it
+    int highestCondition;
+    int defaultVisibility;
+    int panelFlag;
+};
+
+int TitleCount();
+// A row outside the table gives the first row.
+const TitleRow& TitleTableRow(int row);
+// The first row whose program (with or without ".exe") is in the working or home folder, else the
+// row named by the running program; -1 when none fits.
+int GameTitleIndex();
+// GameTitleIndex, falling back to the first row with a WARNING when no row fits.
+int RunningTitleIndex();
+// Sets era, side names, the switchable side, the morale nation list and the map key from a row.
+void ApplyTitle(int row);
+
+// The key text of the map cipher and of map check sums; ApplyTitle sets it from the profile's
+// "Install"/"MapKey", by default the title's display name. Empty until set.
+const char* MapKeyString();
+void SetMapKeyString(const char* key);
+
+// ---- Texts ----
+
+enum GroundCondition {
+    ConditionNormal = 0,
+    ConditionSoft = 1,
+    ConditionMud = 2,
+    ConditionSnow = 3,
+    ConditionFrozen = 4
+};
+
+const char* ConditionName(int condition);
+const char* MonthName(int month);
+// Rounded strength: 7, 5X, 3XX, 1XXX.
+std::string StrengthText(int strength);
+std::string MaskedStrength(int strength, bool known);
+std::string AtHexText(int x, int y);
+
+// ---- Random draws ----
+
+// 1..n from the global source.
+int RandomInt(int n);
+unsigned GetRandomSeed();
+void SetRandomSeed(unsigned seed);
+
+// ---- Delays and the pause ----
+
+namespace qx {
+extern int _delay;           // ms per animation step in normal play
+extern int _delay_isai;      // for a side played by the A/I
+extern int _delay_in_replay; // in replays
+extern bool _in_pause;
+extern bool _in_replay;
+extern bool _isai[2];
+} // namespace qx
+
+int Delay(int side);
+void SetDelay(int side, int delay);
+// Keeps the windows alive for the given time through the programs' event pump; ends early when the pause
+// is lifted meanwhile (the programs lift it on a key press or a mouse click).
+void PauseWait(int milliseconds);
+
+// ---- The demolition hex ----
+
+struct HexPoint {
+    int x;
+    int y;
+};
+
+namespace qx {
+extern HexPoint _demolition; // (-1, -1) when none
+extern std::string _demodesc;
+} // namespace qx
+
+void ClearHexMessage(bool clearText);
+
+// ---- Strings ----
+
+std::vector<std::string> SplitString(const std::string& text, char delimiter);
+// '*' any run of characters, '?' any one character; case-sensitive.
+bool WildcardMatch(const char* pattern, const char* name);

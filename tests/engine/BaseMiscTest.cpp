@@ -1,0 +1,251 @@
+#include "Auxiliary.h"
+#include "BaseTestSupport.h"
+#include "Misc.h"
+#include "Profile.h"
+#include "Random.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Puts the process-wide tables back as a fresh program has them.
+class MiscTest : public base_test::QuietFixture {
+protected:
+    void TearDown() override {
+        SetTitleEra(0);
+        SetSideName(0, "Allied");
+        SetSideName(1, "Axis");
+        SetNationSide(0);
+        SetNationListB(nullptr, 0);
+        SetMapKeyString("");
+        qx::Profile().RemoveSection("Install");
+        qx::_in_pause = qx::_in_replay = false;
+        qx::_isai[0] = qx::_isai[1] = false;
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 1024;
+        qx::SetPumpHook(nullptr);
+        QuietFixture::TearDown();
+    }
+};
+
+TEST_F(MiscTest, SideOfNationFollowsTheEra) {
+    SetNationSide(1);
+    SetTitleEra(2);
+    EXPECT_EQ(SideOfNation(6), 0) << "Polish outside the modern era";
+    EXPECT_EQ(SideOfNation(39), 0);
+    EXPECT_EQ(SideOfNation(5), 1) << "Russian takes the switchable side";
+    EXPECT_EQ(SideOfNation(20), 1);
+    EXPECT_EQ(SideOfNation(38), 1);
+    EXPECT_EQ(SideOfNation(50), 1);
+    SetTitleEra(1);
+    EXPECT_TRUE(IsModern());
+    EXPECT_FALSE(IsWWI());
+    EXPECT_EQ(SideOfNation(6), 1);
+    EXPECT_EQ(SideOfNation(39), 1);
+    SetNationSide(0);
+    EXPECT_EQ(SideOfNation(6), 0);
+    EXPECT_EQ(SideOfNation(5), 0);
+    for (int nation : {7, 8, 11, 13, 18, 21, 24, 26, 28, 32, 34, 37, 40, 41, 43, 48, 51, 52, 55, 56})
+        EXPECT_EQ(SideOfNation(nation), 0) << nation;
+    for (int nation : {0, 4, 12, 19, 25, 27, 29, 31, 33, 35, 36, 42, 44, 47, 49, 53, 54, 57, 58, 59, -2})
+        EXPECT_EQ(SideOfNation(nation), 1) << nation;
+    EXPECT_EQ(SideOfNation(-1), -1);
+}
+
+TEST_F(MiscTest, NamesOfSidesAndNations) {
+    EXPECT_STREQ(NationName(13), "Greecian");
+    EXPECT_STREQ(NationName(45), "Iranian Guard");
+    EXPECT_STREQ(NationName(58), "Ottoman");
+    EXPECT_STREQ(NationName(59), "Unknown");
+    EXPECT_STREQ(NationName(-1), "Unknown");
+    EXPECT_EQ(OtherSide(0), 1);
+    EXPECT_EQ(OtherSide(1), 0);
+    EXPECT_EQ(OtherSide(-1), -1);
+    EXPECT_EQ(OtherSide(2), -1);
+    EXPECT_EQ(SideLetter(1), 'B');
+    EXPECT_EQ(SideLetter(-1), 'X');
+    EXPECT_STREQ(SideName(0), "Allied");
+    EXPECT_STREQ(SideName(2), "Unknown");
+    SetSideName(1, "Central Powers");
+    EXPECT_STREQ(SideName(1), "Central Powers");
+    SetSideNames("Red", "");
+    EXPECT_TRUE(SideNamesMissing());
+    SetSideNames("Red", "Blue");
+    EXPECT_TRUE(SideNamesMissing()) << "never cleared";
+    EXPECT_STREQ(SideName(1), "Blue");
+    const int morale[] = {5, 46};
+    SetNationListB(morale, 2);
+    EXPECT_TRUE(InNationListB(46));
+    EXPECT_FALSE(InNationListB(0));
+}
+
+TEST_F(MiscTest, StrengthTexts) {
+    struct Case {
+        int strength;
+        const char* text;
+    };
+    const Case cases[] = {{9, "9"},       {10, "1X"},     {57, "5X"}, {999, "9XX"},
+                          {1000, "1XXX"}, {1999, "1XXX"}, {-5, "-5"}, {0, "0"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StrengthText(c.strength), c.text) << c.strength;
+    const std::string first = StrengthText(10);
+    EXPECT_EQ(StrengthText(2000), "2XXX");
+    EXPECT_EQ(first, "1X") << "a later call leaves an earlier text alone";
+    EXPECT_EQ(MaskedStrength(500, false), "XXX");
+    EXPECT_EQ(MaskedStrength(5, false), "X");
+    EXPECT_EQ(MaskedStrength(50, false), "XX");
+    EXPECT_EQ(MaskedStrength(5000, false), "XXXX");
+    EXPECT_EQ(MaskedStrength(500, true), "5XX");
+}
+
+TEST_F(MiscTest, OtherTexts) {
+    EXPECT_STREQ(ConditionName(ConditionSoft), "Soft Conditions");
+    EXPECT_STREQ(ConditionName(ConditionFrozen), "Frozen Conditions");
+    EXPECT_STREQ(ConditionName(9), "Normal Conditions");
+    EXPECT_STREQ(MonthName(1), "January");
+    EXPECT_STREQ(MonthName(12), "December");
+    EXPECT_STREQ(MonthName(13), "");
+    EXPECT_EQ(AtHexText(12, 7), " at (12,7)");
+}
+
+TEST_F(MiscTest, RandomDrawsComeFromTheGlobalSource) {
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(RandomInt(1), 1);
+    SetRandomSeed(0);
+    EXPECT_EQ(GetRandomSeed(), 0u);
+    EXPECT_EQ(RandomInt(100), 1) << "12345 / 2^31 of a hundred";
+    EXPECT_EQ(GetRandomSeed(), 12345u);
+    for (int i = 0; i < 200; ++i) {
+        const int draw = RandomInt(6);
+        ASSERT_GE(draw, 1);
+        ASSERT_LE(draw, 6);
+    }
+}
+
+TEST_F(MiscTest, DelaysBySideAndMode) {
+    qx::_delay = 100;
+    qx::_delay_isai = 200;
+    qx::_delay_in_replay = 300;
+    EXPECT_EQ(Delay(0), 100);
+    EXPECT_EQ(Delay(-1), 300) << "the replay delay even outside a replay";
+    qx::_isai[1] = true;
+    EXPECT_EQ(Delay(1), 200);
+    EXPECT_EQ(Delay(0), 100);
+    SetDelay(1, 250);
+    EXPECT_EQ(qx::_delay_isai, 250);
+    qx::_in_replay = true;
+    EXPECT_EQ(Delay(0), 300);
+    SetDelay(0, 350);
+    EXPECT_EQ(qx::_delay_in_replay, 350);
+    EXPECT_EQ(qx::_delay, 100);
+}
+
+TEST_F(MiscTest, DelayWaitsWhilePausedAndPumpsEvents) {
+    int pumped = 0;
+    qx::SetPumpHook([&pumped] {
+        if (++pumped == 3)
+            qx::_in_pause = false; // a key press
+    });
+    qx::_in_pause = true;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Delay(0), 1024);
+    EXPECT_EQ(pumped, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400))
+        << "ends with the pause";
+}
+
+TEST_F(MiscTest, PauseWaitWaitsItsTimeWithoutAPump) {
+    const auto start = std::chrono::steady_clock::now();
+    PauseWait(30);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    EXPECT_FALSE(qx::_in_pause);
+}
+
+TEST_F(MiscTest, DemolitionHex) {
+    qx::_demolition = {4, 5};
+    qx::_demodesc = "Demolition Triggered";
+    ClearHexMessage(false);
+    EXPECT_EQ(qx::_demolition.x, -1);
+    EXPECT_EQ(qx::_demolition.y, -1);
+    EXPECT_EQ(qx::_demodesc, "Demolition Triggered");
+    ClearHexMessage(true);
+    EXPECT_EQ(qx::_demodesc, "");
+}
+
+TEST_F(MiscTest, StringsSplitAndWildcards) {
+    EXPECT_EQ(SplitString("a,,b,", ','), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(SplitString(",a", ','), (std::vector<std::string>{"", "a"}));
+    EXPECT_TRUE(SplitString("", ',').empty());
+    EXPECT_TRUE(WildcardMatch("a*c", "abbc"));
+    EXPECT_TRUE(WildcardMatch("a?c", "abc"));
+    EXPECT_TRUE(WildcardMatch("*", ""));
+    EXPECT_TRUE(WildcardMatch("*b*", "abc"));
+    EXPECT_TRUE(WildcardMatch("a*b*c", "aXbYbZc"));
+    EXPECT_FALSE(WildcardMatch("a?c", "ac"));
+    EXPECT_FALSE(WildcardMatch("A*", "abc"));
+    EXPECT_FALSE(WildcardMatch("a.c", "abc"));
+    EXPECT_FALSE(WildcardMatch("a*c", "abcd"));
+    EXPECT_FALSE(WildcardMatch("", "a"));
+}
+
+// The title is found by the game program in the folder; tests run in a folder of their own.
+class TitleTest : public MiscTest {
+protected:
+    void SetUp() override {
+        MiscTest::SetUp();
+        oldHome = qx::_GameHomeDirectory();
+        oldWorking = fs::current_path();
+        fs::create_directories(folder.Path() / "home");
+        fs::current_path(folder.Path() / "home");
+        qx::SetGameHomeDirectory((folder.Path() / "home").string());
+        qx::SetModuleNameFrom("/opt/bin/engine_tests");
+    }
+    void TearDown() override {
+        fs::current_path(oldWorking);
+        qx::SetGameHomeDirectory(oldHome);
+        qx::SetModuleNameFrom("morvane");
+        MiscTest::TearDown();
+    }
+
+    std::string oldHome;
+    fs::path oldWorking;
+};
+
+TEST_F(TitleTest, GameTitleIndexFindsTheProgramInTheFolder) {
+    EXPECT_EQ(GameTitleIndex(), -1);
+    base_test::WriteText((folder.Path() / "home" / "morvane.exe").string(), "x");
+    EXPECT_EQ(GameTitleIndex(), 0);
+    fs::remove(folder.Path() / "home" / "morvane.exe");
+    base_test::WriteText((folder.Path() / "home" / "morvane").string(), "x");
+    EXPECT_EQ(GameTitleIndex(), 0) << "without the Windows extension";
+    fs::remove(folder.Path() / "home" / "morvane");
+    qx::SetModuleNameFrom("/usr/games/morvane");
+    EXPECT_EQ(GameTitleIndex(), 0) << "the running program's own name";
+}
+
+TEST_F(TitleTest, RunningTitleFallsBackToTheOnlyRowWithAWarning) {
+    EXPECT_EQ(RunningTitleIndex(), 0);
+    EXPECT_NE(ErrorLog().find("[WARNING ID 0]"), std::string::npos) << ErrorLog();
+}
+
+TEST_F(TitleTest, ApplyTitleSetsEraSidesAndMapKey) {
+    ApplyTitle(0);
+    const TitleRow& row = TitleTableRow(0);
+    EXPECT_STREQ(row.stem, "morvane");
+    EXPECT_EQ(TitleEra(), 2);
+    EXPECT_TRUE(IsWWI());
+    EXPECT_FALSE(IsModern());
+    EXPECT_STREQ(SideName(0), "Allied Powers");
+    EXPECT_STREQ(SideName(1), "Central Powers");
+    EXPECT_TRUE(InNationListB(5));
+    EXPECT_TRUE(InNationListB(46));
+    EXPECT_STREQ(MapKeyString(), "Morvane") << "the display title by default";
+    qx::Profile().SetString("Install", "MapKey", "Another key");
+    ApplyTitle(0);
+    EXPECT_STREQ(MapKeyString(), "Another key");
+}
+
+} // namespace
