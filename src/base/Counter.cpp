@@ -1,0 +1,165 @@
+#include "Counter.h"
+
+#include "Logging.h"
+#include "Misc.h"
+#include "OB.h"
+#include "UnitItem.h"
+
+#include <istream>
+#include <ostream>
+
+namespace {
+
+// Facing and display hold one direction; anything else from a file faces Up.
+DirectionSet SingleDirection(int value) {
+    return DirectionIndex(value) < 6 ? DirectionSet(value) : DirectionSet(DirectionSet::Up);
+}
+
+bool IsListed(const List<UnitItem*>& list, const UnitItem* unit) {
+    for (const ListNode<UnitItem*>* node = list.head; node; node = node->next) {
+        if (node->value == unit)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Counter::Counter() {
+    TRACE_OP(4, "Counter::Counter");
+}
+
+Counter::Counter(UnitItem* counterUnit)
+    : unit(counterUnit), strength(counterUnit ? counterUnit->strength : 0) {
+    TRACE_OP(4, "Counter::Counter");
+}
+
+Counter::Counter(const Counter& other)
+    : unit(other.unit), facing(other.facing), display(other.display), strength(other.strength),
+      fatigue(other.fatigue), moved(other.moved), flags(other.flags), flags2(other.flags2),
+      workFlags(other.workFlags), plotted(other.plotted) {
+    TRACE_OP(4, "Counter::Counter");
+    ListCopy(attached, other.attached);
+}
+
+Counter& Counter::operator=(const Counter& other) {
+    if (this == &other)
+        return *this;
+    unit = other.unit;
+    ListAssign(attached, other.attached);
+    facing = other.facing;
+    display = other.display;
+    strength = other.strength;
+    fatigue = other.fatigue;
+    moved = other.moved;
+    flags = other.flags;
+    flags2 = other.flags2;
+    workFlags = other.workFlags;
+    plotted = other.plotted;
+    return *this;
+}
+
+Counter::~Counter() {
+    ListFreeAll(attached);
+}
+
+// A counter at the maximum stays there, even for a negative amount.
+int Counter::AddFatigue(int amount) {
+    if (fatigue < MaxFatigue)
+        fatigue = amount >= MaxFatigue - fatigue ? MaxFatigue : fatigue + amount;
+    return fatigue;
+}
+
+int Counter::AddMoveUsed(int amount) {
+    moved += amount;
+    return amount;
+}
+
+bool Counter::Read(std::istream& in, const OB& ob, int fileVersion) {
+    TRACE_OP(2, "Counter::Read");
+    ListFreeAll(attached);
+    flags = flags2 = workFlags = 0;
+    int id = -1;
+    if (!(in >> id))
+        return false;
+    unit = ob.FindUnit(id);
+    if (!unit)
+        return RejectData();
+    int facingValue = 0;
+    int displayValue = 0;
+    in >> facingValue >> displayValue >> strength >> fatigue >> moved >> flags;
+    if (fileVersion >= 19)
+        in >> flags2;
+    if (!in)
+        return false;
+    facing = SingleDirection(facingValue);
+    display = SingleDirection(displayValue);
+    long long total = unit->strength;
+    if (flags & CounterCombined) {
+        int attachedId = -1;
+        while (in >> attachedId && attachedId != -1) {
+            UnitItem* member = ob.FindUnit(attachedId);
+            if (!member || member == unit || IsListed(attached, member))
+                return RejectData();
+            ListAppend(attached, member);
+            total += member->strength;
+        }
+    }
+    if ((flags & CounterPlotted) && unit->type != TypeENG)
+        plotted = ReadHexPair(in);
+    if (strength > total)
+        strength = static_cast<int>(total);
+    if (in.fail())
+        return false;
+    if (flags2 & CounterUAV)
+        unit->flags |= UnitUAV;
+    return true;
+}
+
+int Counter::Side() const {
+    if (!unit)
+        return -1;
+    const int side = SideOfNation(unit->nation);
+    return (flags & CounterCaptured) ? OtherSide(side) : side;
+}
+
+int Counter::TotalStrength() const {
+    int total = unit ? unit->strength : 0;
+    for (const ListNode<UnitItem*>* node = attached.head; node; node = node->next)
+        total += node->value->strength;
+    return total;
+}
+
+void Counter::TurnClockwise() {
+    facing = facing.Clockwise();
+}
+
+void Counter::TurnCounterClockwise() {
+    facing = facing.CounterClockwise();
+}
+
+// A counter without a unit writes its plotted hex like any non-engineer; it does not read back.
+bool Counter::Write(std::ostream& out) const {
+    out << (unit ? unit->id : -1) << ' ' << facing.Value() << ' ' << display.Value() << ' ' << strength << ' '
+        << fatigue << ' ' << moved << ' ' << flags << ' ' << flags2;
+    if (flags & CounterCombined) {
+        for (const ListNode<UnitItem*>* node = attached.head; node; node = node->next)
+            out << ' ' << node->value->id;
+        out << " -1";
+    }
+    if ((flags & CounterPlotted) && (!unit || unit->type != TypeENG)) {
+        out << ' ';
+        plotted.Write(out);
+    }
+    return out.good();
+}
+
+std::ostream& HexPair::Write(std::ostream& out) const {
+    return out << x << ' ' << y;
+}
+
+HexPair ReadHexPair(std::istream& in) {
+    HexPair pair;
+    in >> pair.x >> pair.y;
+    return pair;
+}

@@ -1,0 +1,156 @@
+#include "OB.h"
+
+#include "CountingStreamBuffer.h"
+#include "Item.h"
+#include "Logging.h"
+#include "UnitItem.h"
+
+#include <algorithm>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+std::vector<bool>& ClaimedIds() {
+    static std::vector<bool> claimed;
+    return claimed;
+}
+
+void ResetReadState(int fileVersion) {
+    OB::formatVersion = fileVersion;
+    OB::runningSum = 0;
+    ClaimedIds().clear();
+}
+
+} // namespace
+
+int OB::formatVersion = 1;
+int32_t OB::runningSum = 0;
+
+OB::OB() : version(1), idCount(0) {
+    TRACE_OP(1, "OB::OB");
+    formatVersion = 1;
+}
+
+OB::~OB() {
+    TRACE_OP(1, "OB::~OB");
+    Clear();
+}
+
+void OB::AddTextToSum(const char* text) {
+    for (const char* p = text; *p; ++p)
+        AddToSum(static_cast<signed char>(*p));
+}
+
+void OB::AddToSum(int32_t value) {
+    runningSum = static_cast<int32_t>(static_cast<uint32_t>(runningSum) + static_cast<uint32_t>(value));
+}
+
+bool OB::ClaimId(int id) {
+    if (id < 0 || id >= IdLimit)
+        return false;
+    std::vector<bool>& claimed = ClaimedIds();
+    const auto index = static_cast<std::size_t>(id);
+    if (claimed.size() <= index)
+        claimed.resize(index + 1);
+    if (claimed[index])
+        return false;
+    claimed[index] = true;
+    return true;
+}
+
+void OB::Clear() {
+    TRACE_OP(1, "OB::Clear");
+    DeleteItems(items);
+    version = NewestVersion;
+    idCount = 0;
+    ResetReadState(NewestVersion);
+}
+
+void OB::DeleteItems(List<Item*>& list) {
+    for (ListNode<Item*>* node = list.head; node; node = node->next)
+        delete node->value;
+    ListFreeAll(list);
+}
+
+void OB::FindByName(const char* pattern, List<Item*>& found) const {
+    TRACE_OP(1, "OB::FindByName");
+    ListFreeAll(found);
+    for (ListNode<Item*>* node = items.head; node; node = node->next)
+        node->value->FindByName(pattern, found);
+}
+
+Item* OB::FindItem(int itemId) const {
+    for (ListNode<Item*>* node = items.head; node; node = node->next) {
+        if (Item* item = node->value->Find(itemId))
+            return item;
+    }
+    return nullptr;
+}
+
+UnitItem* OB::FindUnit(int itemId) const {
+    Item* item = FindItem(itemId);
+    return item && item->IsUnit() ? static_cast<UnitItem*>(item) : nullptr;
+}
+
+bool OB::Read(std::istream& in) {
+    TRACE_OP(1, "OB::Read");
+    int fileVersion = 0;
+    if (!(in >> fileVersion) || fileVersion < 1 || fileVersion > NewestVersion)
+        return RejectData();
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    ResetReadState(fileVersion);
+    List<Item*> read;
+    if (!ReadItems(in, read) || !read.head) {
+        DeleteItems(read);
+        return RejectData();
+    }
+    DeleteItems(items);
+    items = read;
+    version = fileVersion;
+    idCount = 0;
+    for (ListNode<Item*>* node = items.head; node; node = node->next)
+        idCount = std::max(idCount, node->value->MaxId() + 1);
+    return true;
+}
+
+// Items until the end of the file; every top-level item names its nation.
+bool OB::ReadItems(std::istream& in, List<Item*>& list) {
+    CharString word;
+    while (in >> word) {
+        AddTextToSum(word);
+        const int nation = NationFromKeyword(word);
+        if (nation < 0 || !(in >> word))
+            return false;
+        Item* item = ItemFactory(nation, word, nullptr);
+        if (!item)
+            return false;
+        ListAppend(list, item);
+        if (!item->Read(in))
+            return false;
+    }
+    return !in.bad();
+}
+
+void OB::StripNameSuffixes() {
+    TRACE_OP(1, "OB::StripNameSuffixes");
+    for (ListNode<Item*>* node = items.head; node; node = node->next)
+        node->value->StripNameSuffix();
+}
+
+bool OB::Write(std::ostream& out) const {
+    TRACE_OP(1, "OB::Write");
+    out << NewestVersion << '\n';
+    for (ListNode<Item*>* node = items.head; node; node = node->next) {
+        if (!node->value->Write(out, 0))
+            return false;
+    }
+    return out.good();
+}
+
+bool RejectData() {
+    qx::_data_error = true;
+    return false;
+}

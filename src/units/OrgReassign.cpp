@@ -1,0 +1,70 @@
+#include "OrgReassign.h"
+
+#include "CompoundItem.h"
+#include "Logging.h"
+#include "OB.h"
+
+#include <istream>
+#include <ostream>
+
+namespace {
+
+CompoundItem* AsFormation(Item* item) {
+    return item && !item->IsUnit() ? static_cast<CompoundItem*>(item) : nullptr;
+}
+
+} // namespace
+
+OrgReassign::OrgReassign() {
+    TRACE_OP(2, "OrgReassign::OrgReassign");
+}
+
+bool OrgReassign::Apply() {
+    TRACE_OP(1, "OrgReassign::Apply");
+    return Move(oldParent, newParent);
+}
+
+bool OrgReassign::Move(CompoundItem* from, CompoundItem* to) {
+    if (!item || !from || !to || item->parent != from || item->Contains(to))
+        return false;
+    for (ListNode<Item*>* node = from->children.head; node; node = node->next) {
+        if (node->value == item) {
+            ListRemove(from->children, node);
+            ListAppend(to->children, item);
+            item->parent = to;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A parent inside the moved item would close a loop in the tree.
+bool OrgReassign::Read(std::istream& in, const OB& ob) {
+    TRACE_OP(1, "OrgReassign::Read");
+    int itemId = -1;
+    int oldId = -1;
+    int newId = -1;
+    if (!(in >> itemId >> oldId >> newId))
+        return false;
+    Item* moved = ob.FindItem(itemId);
+    CompoundItem* from = AsFormation(ob.FindItem(oldId));
+    CompoundItem* to = AsFormation(ob.FindItem(newId));
+    if (!moved || !from || !to || moved->Contains(from) || moved->Contains(to))
+        return RejectData();
+    item = moved;
+    oldParent = from;
+    newParent = to;
+    return true;
+}
+
+bool OrgReassign::Undo() {
+    TRACE_OP(1, "OrgReassign::Undo");
+    return Move(newParent, oldParent);
+}
+
+bool OrgReassign::Write(std::ostream& out) const {
+    TRACE_OP(1, "OrgReassign::Write");
+    out << (item ? item->id : -1) << ' ' << (oldParent ? oldParent->id : -1) << ' '
+        << (newParent ? newParent->id : -1);
+    return out.good();
+}

@@ -1,0 +1,41 @@
+#include "PreOrder.h"
+
+#include "Item.h"
+#include "Logging.h"
+#include "OB.h"
+
+#include <climits>
+#include <istream>
+#include <ostream>
+
+PreOrder::PreOrder() {
+    TRACE_OP(2, "PreOrder::PreOrder");
+}
+
+// The start turn from version 13, strategy and operation from 20, the end turn from 26. A negative
+// start turn or a hex of -1 means hold.
+bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
+    TRACE_OP(1, "PreOrder::Read");
+    int id = -1;
+    in >> id >> x >> y;
+    if (fileVersion >= 13)
+        in >> startTurn;
+    if (fileVersion >= 20)
+        in >> strategy >> operation;
+    if (fileVersion >= 26)
+        in >> endTurn;
+    if (in.fail())
+        return false;
+    formation = ob.FindItem(id);
+    hold = startTurn < 0 || x == -1 || y == -1;
+    if (startTurn < 0)
+        startTurn = startTurn == INT_MIN ? INT_MAX : -startTurn;
+    return true;
+}
+
+bool PreOrder::Write(std::ostream& out) const {
+    TRACE_OP(1, "PreOrder::Write");
+    out << (formation ? formation->id : -1) << ' ' << x << ' ' << y << ' ' << (hold ? -startTurn : startTurn)
+        << ' ' << strategy << ' ' << operation << ' ' << endTurn;
+    return out.good();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// An A/I order given in the scenario: a formation's destination from a turn on.
+#include <iosfwd>
+
+class Item;
+class OB;
+
+class PreOrder {
+public:
+    PreOrder();
+
+    // A formation id that names nothing reads as a null formation; the caller drops such an order.
+    bool Read(std::istream& in, const OB& ob, int fileVersion);
+    // The start turn is written negative for a hold order.
+    bool Write(std::ostream& out) const;
+
+    Item* formation = nullptr;
+    int x = -1;
+    int y = -1;
+    int startTurn = 1;
+    int strategy = -1;  // from 1; -1 none
+    int operation = -1; // from 1; -1 none
+    bool hold = false;
+    int endTurn = 0; // 0 none
+};

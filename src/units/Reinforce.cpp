@@ -1,0 +1,74 @@
+#include "Reinforce.h"
+
+#include "Logging.h"
+#include "Misc.h"
+#include "OB.h"
+#include "UnitItem.h"
+
+#include <istream>
+#include <ostream>
+
+Reinforce::Reinforce() {
+    TRACE_OP(2, "Reinforce::Reinforce");
+}
+
+Reinforce::Reinforce(const Reinforce& other)
+    : protection(other.protection), scatter(other.scatter), flags(other.flags), arrival(other.arrival),
+      conditional(other.conditional) {
+    TRACE_OP(2, "Reinforce::Reinforce");
+    ListCopy(counters, other.counters);
+}
+
+Reinforce& Reinforce::operator=(const Reinforce& other) {
+    ListAssign(counters, other.counters);
+    protection = other.protection;
+    scatter = other.scatter;
+    flags = other.flags;
+    arrival = other.arrival;
+    conditional = other.conditional;
+    return *this;
+}
+
+Reinforce::~Reinforce() {
+    ListFreeAll(counters);
+}
+
+// The conditional hex is carried from version 29 on.
+bool Reinforce::Read(std::istream& in, const OB& ob, int fileVersion) {
+    TRACE_OP(1, "Reinforce::Read");
+    ListFreeAll(counters);
+    in >> protection >> scatter >> flags >> arrival.x >> arrival.y;
+    conditional = HexPair();
+    if (fileVersion >= 29)
+        in >> conditional.x >> conditional.y;
+    int count = 0;
+    if (!(in >> count))
+        return false;
+    if (count < 0 || count > MaxCounters)
+        return RejectData();
+    for (int i = 0; i < count; ++i) {
+        Counter counter;
+        if (!counter.Read(in, ob, fileVersion))
+            return false;
+        ListAppend(counters, counter);
+    }
+    return true;
+}
+
+int Reinforce::Side() const {
+    if (!counters.head || !counters.head->value.unit)
+        return -1;
+    return SideOfNation(counters.head->value.unit->nation);
+}
+
+bool Reinforce::Write(std::ostream& out) const {
+    TRACE_OP(1, "Reinforce::Write");
+    out << protection << ' ' << scatter << ' ' << flags << ' ';
+    arrival.Write(out) << ' ';
+    conditional.Write(out) << ' ' << ListCount(counters);
+    for (const ListNode<Counter>* node = counters.head; node; node = node->next) {
+        out << "\n    ";
+        node->value.Write(out);
+    }
+    return out.good();
+}

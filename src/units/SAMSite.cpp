@@ -1,0 +1,27 @@
+#include "SAMSite.h"
+
+#include "Counter.h"
+#include "Logging.h"
+
+#include <istream>
+#include <ostream>
+
+SAMSite::SAMSite() {
+    TRACE_OP(3, "SAMSite::SAMSite");
+}
+
+bool SAMSite::Read(std::istream& in) {
+    TRACE_OP(1, "SAMSite::Read");
+    int readSide = -1;
+    in >> readSide >> value;
+    if (in.fail())
+        return false;
+    side = readSide;
+    return true;
+}
+
+bool SAMSite::Write(std::ostream& out) const {
+    TRACE_OP(1, "SAMSite::Write");
+    HexPair{side, value}.Write(out);
+    return out.good();
+}

@@ -1,0 +1,299 @@
+#include "UnitItem.h"
+
+#include "Logging.h"
+#include "Misc.h"
+#include "OB.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace {
+
+bool IsOneOf(int value, std::initializer_list<int> choices) {
+    return std::find(choices.begin(), choices.end(), value) != choices.end();
+}
+
+} // namespace
+
+UnitItem::UnitItem(int itemNation, int itemEchelon, CompoundItem* itemParent)
+    : Item(itemNation, itemEchelon, itemParent) {
+    TRACE_OP(3, "UnitItem::UnitItem");
+}
+
+// A turret unit counts once, whatever its strength, and is left out of the unit count.
+void UnitItem::AddStrength(int tallies[StrengthClassCount], int& units) const {
+    const int strengthClass = StrengthClass();
+    if (strengthClass == ClassTurrets) {
+        ++tallies[ClassTurrets];
+        return;
+    }
+    if (strengthClass < 0)
+        return;
+    tallies[strengthClass] += strength;
+    ++units;
+}
+
+bool UnitItem::CanCombineWith(const UnitItem& other) const {
+    return IsCompanyOrPlatoon() && parent == other.parent && second == other.second && morale == other.morale;
+}
+
+bool UnitItem::CanHoldGround() const {
+    if (IsOneOf(type, {TypeINF, TypeARM, TypePAR, TypeCOM, TypePRT}))
+        return true;
+    return IsOneOf(type, {TypeART, TypeHVY}) && IsHard(false) && !(flags & UnitIndirectFire);
+}
+
+const char* UnitItem::EquipmentNoun(int count, bool plural) const {
+    const int strengthClass = StrengthClass();
+    if (type == TypeGM && strengthClass == ClassGuns)
+        return count != 1 || plural ? "Launchers" : "Launcher";
+    return ::EquipmentNoun(strengthClass, count, plural);
+}
+
+bool UnitItem::HasAttack() const {
+    return hardAttack != 0 || softAttack != 0 || aaAttack != 0;
+}
+
+bool UnitItem::IsAircraft() const {
+    return IsOneOf(type, {TypeFI, TypeBO, TypeHBO, TypeRA});
+}
+
+bool UnitItem::IsAntiArmourType() const {
+    return IsOneOf(type, {TypeARM, TypeAT, TypeHAA, TypeGM});
+}
+
+bool UnitItem::IsBridgeVehicle() const {
+    return type == TypeENG && mobility == MobilityTRK && (flags & UnitBridgeEngineer);
+}
+
+bool UnitItem::IsFootMobile() const {
+    if (mobility == MobilityFT)
+        return true;
+    return IsOneOf(mobility, {MobilitySKI, MobilityBI, MobilityMNT}) && StrengthClass() == ClassMen;
+}
+
+bool UnitItem::IsHard(bool leaveOutHalftracks) const {
+    if (IsOneOf(mobility, {MobilityPM, MobilityTRK, MobilityNAV}))
+        return true;
+    if (mobility == MobilityHT)
+        return !leaveOutHalftracks;
+    return mobility == MobilityRL && type == TypeARM;
+}
+
+bool UnitItem::IsHeavyAir() const {
+    return type == TypeHBO || (type == TypeRA && !IsWWI());
+}
+
+bool UnitItem::IsHeavyArtillery() const {
+    return IsWWI() || IsOneOf(type, {TypeHART, TypeHAA, TypeSG});
+}
+
+bool UnitItem::IsHQ() const {
+    return type == TypeHQ;
+}
+
+bool UnitItem::IsInfantryLike() const {
+    if (IsOneOf(type, {TypeINF, TypePAR, TypeCOM}))
+        return true;
+    return IsOneOf(type, {TypeENG, TypeREC}) && StrengthClass() == ClassMen;
+}
+
+bool UnitItem::IsLightFoot() const {
+    return IsOneOf(mobility, {MobilityFT, MobilitySKI, MobilityBI});
+}
+
+bool UnitItem::IsLowMoraleNation() const {
+    return InNationListB(nation) && morale < 5;
+}
+
+bool UnitItem::IsMobileInfantry() const {
+    return StrengthClass() == ClassMen && mobility != MobilityFT && !IsHQ() && !IsWWI();
+}
+
+bool UnitItem::IsMortar() const {
+    return type == TypeMOR;
+}
+
+bool UnitItem::IsMotorised() const {
+    return IsOneOf(mobility, {MobilityMOT, MobilityAC, MobilityPM, MobilityHT, MobilityTRK, MobilityHEL});
+}
+
+bool UnitItem::IsMountedInfantry() const {
+    return IsInfantryLike() && mobility == MobilityMNT;
+}
+
+bool UnitItem::IsSoftSkinned() const {
+    return !IsOneOf(mobility, {MobilityPM, MobilityHT, MobilityTRK});
+}
+
+bool UnitItem::IsTowedAT() const {
+    return type == TypeAT && IsTowedGun();
+}
+
+bool UnitItem::IsTowedGun() const {
+    if (IsOneOf(type, {TypeART, TypeHART, TypeAT, TypeHAA}))
+        return !IsHard(false);
+    if (type == TypeMG)
+        return IsWWI() && mobility != MobilityNAV;
+    return type == TypeSG;
+}
+
+bool UnitItem::IsTowedHAA() const {
+    return type == TypeHAA && IsTowedGun();
+}
+
+bool UnitItem::IsUnit() const {
+    return true;
+}
+
+bool UnitItem::IsVehicleMobile() const {
+    return !IsHQ() && type != TypeSUP &&
+           !IsOneOf(mobility, {MobilityFT, MobilitySKI, MobilityBI, MobilityMNT, MobilityRL, MobilityNAV});
+}
+
+int UnitItem::MaxRange() const {
+    return std::max(hardRange, softRange);
+}
+
+// Computed wide so that absurd values from a file cannot overflow.
+int UnitItem::PointValue() const {
+    long long value = morale + (speed / 5 + softRange / 2 + hardRange / 2 + static_cast<long long>(assault) +
+                                defence + aaRange + aaAttack + softAttack + hardAttack) /
+                                   6;
+    for (const uint32_t bit : {UnitIndirectFire, UnitMineClear, UnitAmphibious}) {
+        if (flags & bit)
+            value += 2;
+    }
+    if (flags & 0x8)
+        value += 4;
+    if (flags & UnitBridgeEngineer)
+        value += 6;
+    if (mobility == MobilityHEL)
+        value += 10;
+    if (flags & UnitThermalSights)
+        value += 10;
+    if (IsHQ())
+        value += 10;
+    if (mobility == MobilityNAV && (flags & UnitSingleUse))
+        value /= 10;
+    if (IsWWI() && IsMountedInfantry())
+        value *= 2;
+    if (flags & 0x10000)
+        value = value * 5 / 4;
+    if (type == TypeCOM)
+        value = value * 3 / 2;
+    if (value == 0)
+        return 1;
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The unit line after its token: id, type, mobility, the 14 values, the flag word and the name. Every
+// value must be there: a truncated line fails.
+bool UnitItem::Read(std::istream& in) {
+    CharString word;
+    if (!(in >> id) || !OB::ClaimId(id))
+        return RejectData();
+    if (!(in >> word) || (type = UnitTypeFromKeyword(word)) < 0)
+        return RejectData();
+    if (!(in >> word) || (mobility = MobilityFromKeyword(word)) < 0)
+        return RejectData();
+    for (int* value : Values(*this)) {
+        if (!(in >> *value))
+            return RejectData();
+    }
+    if (!(in >> flags) || !ReadLineText(in, name))
+        return RejectData();
+    SplitName();
+    if (second.Length() == 0)
+        second = "<Blank>";
+    OB::AddToSum(id);
+    for (const int* value : Values(*this))
+        OB::AddToSum(*value);
+    OB::AddToSum(static_cast<int32_t>(flags));
+    return true;
+}
+
+void UnitItem::SetMorale(int newMorale) {
+    morale = newMorale;
+}
+
+void UnitItem::SplitName() {
+    const std::string line(name.c_str());
+    const std::size_t comma = line.find(',');
+    if (comma == std::string::npos) {
+        second = "";
+        return;
+    }
+    const std::size_t secondStart = line.find_first_not_of(" \t\r\n\f\v", comma + 1);
+    second = secondStart == std::string::npos ? "" : line.substr(secondStart).c_str();
+    const std::size_t nameEnd =
+        line.find_last_not_of(" \t\r\n\f\v", comma == 0 ? std::string::npos : comma - 1);
+    name = comma == 0 || nameEnd == std::string::npos ? "" : line.substr(0, nameEnd + 1).c_str();
+}
+
+int UnitItem::StrengthClass() const {
+    if (mobility == MobilityNAV && type != TypeDES && type != TypeBAT)
+        return IsWWI() ? ClassTurrets : ClassShips;
+    const bool hard = IsHard(false) || mobility == MobilityHEL;
+    const int guns = hard ? ClassVehicles : ClassGuns;
+    const int crews = hard ? ClassVehicles : ClassMen;
+    switch (type) {
+    case TypeHQ:
+    case TypeINF:
+    case TypeMG:
+    case TypePAR:
+    case TypeCOM:
+    case TypePRT:
+        return ClassMen;
+    case TypeARM:
+    case TypeSUP:
+        return ClassVehicles;
+    case TypeART:
+    case TypeHART:
+    case TypeROC:
+    case TypeAT:
+    case TypeHAA:
+    case TypeMOR:
+    case TypeGM:
+        return guns;
+    case TypeENG:
+        return IsBridgeVehicle() ? ClassVehicles : ClassMen;
+    case TypeREC:
+    case TypeHVY:
+        return crews;
+    case TypeAA:
+        return IsMotorised() ? ClassVehicles : ClassGuns;
+    case TypeFI:
+    case TypeBO:
+    case TypeHBO:
+    case TypeRA:
+        return ClassPlanes;
+    case TypeDES:
+    case TypeBAT:
+        return ClassTurrets;
+    case TypeSG:
+        return ClassGuns;
+    default:
+        return -1;
+    }
+}
+
+bool UnitItem::Write(std::ostream& out, int depth) const {
+    Indent(out, depth);
+    WriteNation(out);
+    out << EchelonCode(echelon) << ' ' << id << ' ' << UnitTypeKeyword(type) << ' '
+        << MobilityKeyword(mobility);
+    for (const int* value : Values(*this))
+        out << ' ' << *value;
+    out << ' ' << flags;
+    if (!out)
+        return false;
+    out << ' ' << name << ", " << second << '\n';
+    return out.good();
+}
