@@ -1,0 +1,266 @@
+#include "CommandRouter.h"
+
+#include "EventPump.h"
+#include "Logging.h"
+#include "UiServices.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QToolBar>
+#include <QWidget>
+
+namespace {
+// The property that names a command's id on its action.
+constexpr const char* CommandIdProperty = "qxCommandId";
+// Tool buttons are brought up to date this often while the program is idle.
+constexpr int IdleMilliseconds = 250;
+} // namespace
+
+namespace qx {
+
+CommandRouter::CommandRouter(QWidget* window) : QObject(window), window_(window) {
+    TRACE_OP(3, "CommandRouter::CommandRouter");
+    idle_.setInterval(IdleMilliseconds);
+    connect(&idle_, &QTimer::timeout, this, &CommandRouter::UpdateIdle);
+}
+
+QAction* CommandRouter::Action(int id) {
+    TRACE_OP(3, "CommandRouter::Action");
+    Command& command = Entry(id);
+    if (!command.action) {
+        command.action = new QAction(window_);
+        command.action->setProperty(CommandIdProperty, id);
+        command.action->setEnabled(static_cast<bool>(command.handler));
+        const int tab = command.prompt.indexOf('\n');
+        command.action->setStatusTip(tab < 0 ? command.prompt : command.prompt.left(tab));
+        command.action->setToolTip(Tip(id));
+        window_->addAction(command.action);
+        // The action's state is only a cache of the update handler, so a click goes through Execute,
+        // which asks the update handler again.
+        connect(command.action, &QAction::triggered, this, [this, id]() { Execute(id); });
+    }
+    return command.action;
+}
+
+void CommandRouter::Add(int id, Handler handler) {
+    TRACE_OP(3, "CommandRouter::Add");
+    AddRange(id, id, [handler = std::move(handler)](int) {
+        if (handler)
+            handler();
+    });
+}
+
+void CommandRouter::AddAccelerator(int id, const QKeySequence& key) {
+    TRACE_OP(3, "CommandRouter::AddAccelerator");
+    // A key is a shortcut of its own rather than of the action: a disabled action would swallow the
+    // key before its update handler had a chance to enable it again.
+    if (!keys_.count(key)) {
+        auto* shortcut = new QShortcut(key, window_);
+        connect(shortcut, &QShortcut::activated, this, [this, key]() { TranslateKey(key); });
+    }
+    keys_[key] = id;
+}
+
+void CommandRouter::AddAccelerators(std::span<const Accelerator> table) {
+    TRACE_OP(3, "CommandRouter::AddAccelerators");
+    for (const Accelerator& accelerator : table)
+        AddAccelerator(accelerator.id, accelerator.key);
+}
+
+void CommandRouter::AddRange(int first, int last, RangeHandler handler) {
+    TRACE_OP(3, "CommandRouter::AddRange");
+    for (int id = first; id <= last; ++id)
+        Entry(id).handler = handler;
+}
+
+void CommandRouter::AddUpdate(int id, UpdateHandler handler) {
+    TRACE_OP(3, "CommandRouter::AddUpdate");
+    Entry(id).update = std::move(handler);
+}
+
+void CommandRouter::AddUpdateRange(int first, int last, UpdateHandler handler) {
+    TRACE_OP(3, "CommandRouter::AddUpdateRange");
+    for (int id = first; id <= last; ++id)
+        Entry(id).update = handler;
+}
+
+void CommandRouter::BuildInto(QMenu* menu, std::span<const MenuEntry> entries, size_t& index) {
+    TRACE_OP(3, "CommandRouter::BuildInto");
+    while (index < entries.size()) {
+        const MenuEntry& entry = entries[index++];
+        if (entry.id == MenuPopupEnd)
+            return;
+        if (entry.id == MenuSeparator) {
+            menu->addSeparator();
+        } else if (entry.id == MenuPopup) {
+            QMenu* popup = menu->addMenu(QString::fromUtf8(entry.text));
+            connect(popup, &QMenu::aboutToShow, this, [this, popup]() { UpdateMenu(popup); });
+            BuildInto(popup, entries, index);
+        } else {
+            QAction* action = Action(entry.id);
+            action->setText(QString::fromUtf8(entry.text));
+            menu->addAction(action);
+        }
+    }
+}
+
+void CommandRouter::BuildMenu(QMenu* menu, std::span<const MenuEntry> entries) {
+    TRACE_OP(3, "CommandRouter::BuildMenu");
+    connect(menu, &QMenu::aboutToShow, this, [this, menu]() { UpdateMenu(menu); });
+    size_t index = 0;
+    BuildInto(menu, entries, index);
+}
+
+void CommandRouter::BuildMenuBar(QMenuBar* bar, std::span<const MenuEntry> entries) {
+    TRACE_OP(3, "CommandRouter::BuildMenuBar");
+    size_t index = 0;
+    while (index < entries.size()) {
+        const MenuEntry& entry = entries[index++];
+        if (entry.id != MenuPopup) {
+            if (qx::_loglevel >= 2)
+                LOG_AT(LOG_ENGINE, false, DEBUG, 0, "CommandRouter::BuildMenuBar",
+                       "in %s(), menu bar entry %d is not a popup", "CommandRouter::BuildMenuBar", entry.id);
+            continue;
+        }
+        QMenu* menu = bar->addMenu(QString::fromUtf8(entry.text));
+        connect(menu, &QMenu::aboutToShow, this, [this, menu]() { UpdateMenu(menu); });
+        BuildInto(menu, entries, index);
+    }
+}
+
+void CommandRouter::BuildToolBar(QToolBar* bar, std::span<const int> ids) {
+    TRACE_OP(3, "CommandRouter::BuildToolBar");
+    for (int id : ids) {
+        if (id == MenuSeparator) {
+            bar->addSeparator();
+            continue;
+        }
+        bar->addAction(Action(id));
+        WatchIdle(id);
+    }
+}
+
+CommandRouter::Command& CommandRouter::Entry(int id) {
+    TRACE_OP(4, "CommandRouter::Entry");
+    return commands_[id];
+}
+
+bool CommandRouter::Execute(int id) {
+    TRACE_OP(2, "CommandRouter::Execute");
+    const auto found = commands_.find(id);
+    if (found == commands_.end() || !found->second.handler)
+        return false;
+    if (PumpBusy() && IsGameChanging(id)) {
+        if (qx::_loglevel >= 2)
+            LOG_AT(LOG_ENGINE, false, DEBUG, 0, "CommandRouter::Execute",
+                   "in %s(), command %d refused while busy", "CommandRouter::Execute", id);
+        Ui().Beep();
+        return false;
+    }
+    Update(id);
+    if (found->second.action && !found->second.action->isEnabled())
+        return false;
+    const RangeHandler handler = found->second.handler; // the handler may replace itself
+    handler(id);
+    return true;
+}
+
+bool CommandRouter::Has(int id) const {
+    TRACE_OP(4, "CommandRouter::Has");
+    const auto found = commands_.find(id);
+    return found != commands_.end() && found->second.handler;
+}
+
+bool CommandRouter::IsGameChanging(int id) const {
+    TRACE_OP(4, "CommandRouter::IsGameChanging");
+    for (const auto& [first, last] : gameChanging_)
+        if (id >= first && id <= last)
+            return true;
+    return false;
+}
+
+void CommandRouter::MarkGameChanging(int first, int last) {
+    TRACE_OP(3, "CommandRouter::MarkGameChanging");
+    gameChanging_.emplace_back(first, last);
+}
+
+CommandRouter* CommandRouter::Of(QWidget* widget) {
+    TRACE_OP(4, "CommandRouter::Of");
+    for (QWidget* window = widget; window; window = window->parentWidget())
+        if (auto* router = window->findChild<CommandRouter*>(QString(), Qt::FindDirectChildrenOnly))
+            return router;
+    return nullptr;
+}
+
+QString CommandRouter::Prompt(int id) const {
+    TRACE_OP(4, "CommandRouter::Prompt");
+    const auto found = commands_.find(id);
+    if (found == commands_.end())
+        return QString();
+    const QString& text = found->second.prompt;
+    const int feed = text.indexOf('\n');
+    return feed < 0 ? text : text.left(feed);
+}
+
+void CommandRouter::SetPrompt(int id, const QString& promptAndTip) {
+    TRACE_OP(3, "CommandRouter::SetPrompt");
+    Entry(id).prompt = promptAndTip;
+    if (QAction* action = commands_[id].action) {
+        action->setStatusTip(Prompt(id));
+        action->setToolTip(Tip(id));
+    }
+}
+
+QString CommandRouter::Tip(int id) const {
+    TRACE_OP(4, "CommandRouter::Tip");
+    const auto found = commands_.find(id);
+    if (found == commands_.end())
+        return QString();
+    const QString& text = found->second.prompt;
+    const int feed = text.indexOf('\n');
+    return feed < 0 ? text : text.mid(feed + 1);
+}
+
+bool CommandRouter::TranslateKey(const QKeySequence& key) {
+    TRACE_OP(2, "CommandRouter::TranslateKey");
+    const auto found = keys_.find(key);
+    return found != keys_.end() && Execute(found->second);
+}
+
+void CommandRouter::Update(int id) {
+    TRACE_OP(4, "CommandRouter::Update");
+    QAction* action = Action(id);
+    const Command& command = commands_[id];
+    action->setEnabled(static_cast<bool>(command.handler));
+    if (command.update) {
+        CommandUi ui(id, action);
+        command.update(ui);
+    }
+}
+
+void CommandRouter::UpdateIdle() {
+    TRACE_OP(4, "CommandRouter::UpdateIdle");
+    if (!window_->isVisible())
+        return;
+    for (int id : idleIds_)
+        Update(id);
+}
+
+void CommandRouter::UpdateMenu(QMenu* menu) {
+    TRACE_OP(4, "CommandRouter::UpdateMenu");
+    for (QAction* action : menu->actions()) {
+        const QVariant id = action->property(CommandIdProperty);
+        if (id.isValid())
+            Update(id.toInt());
+    }
+}
+
+void CommandRouter::WatchIdle(int id) {
+    TRACE_OP(3, "CommandRouter::WatchIdle");
+    idleIds_.insert(id);
+    if (!idle_.isActive())
+        idle_.start();
+}
+
+} // namespace qx

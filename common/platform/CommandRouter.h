@@ -1,0 +1,127 @@
+#pragma once
+// Commands keep their numeric ids. One router per window holds, per id, the handler, the update
+// handler, the QAction, the keys and the "prompt\ntip" text; menus, tool bars and accelerators are
+// built from tables of ids. Update handlers run before a menu shows, before a command runs, and on
+// an idle timer for the commands on tool bars.
+#include <QAction>
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <set>
+#include <span>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+namespace qx {
+
+// What an update handler may change of a command's entries.
+class CommandUi {
+public:
+    CommandUi(int id, QAction* action) : id_(id), action_(action) {}
+    int Id() const { return id_; }
+    void Enable(bool on = true);
+    // 0 clears the check mark, anything else sets it.
+    void SetCheck(int check = 1);
+    void SetText(const QString& text);
+
+private:
+    int id_;
+    QAction* action_;
+};
+
+// One entry of a menu table. id 0 is a separator; MenuPopup opens a submenu titled by text and
+// MenuPopupEnd closes it. Text after a tab is the key shown beside the entry ("&Next\tCtrl+N").
+struct MenuEntry {
+    int id;
+    const char* text;
+};
+constexpr int MenuSeparator = 0;
+constexpr int MenuPopup = -1;
+constexpr int MenuPopupEnd = -2;
+
+// One key of an accelerator table.
+struct Accelerator {
+    QKeySequence key;
+    int id;
+};
+
+class CommandRouter : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+    using RangeHandler = std::function<void(int id)>;
+    using UpdateHandler = std::function<void(CommandUi& ui)>;
+
+    // The router becomes a child of the window; actions are added to the window so that their keys
+    // work without a menu.
+    explicit CommandRouter(QWidget* window);
+
+    // The router of a window (or of the window a widget lies in); none when it has none.
+    static CommandRouter* Of(QWidget* widget);
+
+    // Adding an id again replaces its handler: a later window layer overrides an earlier one.
+    void Add(int id, Handler handler);
+    void AddRange(int first, int last, RangeHandler handler);
+    void AddUpdate(int id, UpdateHandler handler);
+    void AddUpdateRange(int first, int last, UpdateHandler handler);
+    // Binds keys (window shortcuts); a key bound before to another id moves to this one.
+    void AddAccelerator(int id, const QKeySequence& key);
+    void AddAccelerators(std::span<const Accelerator> table);
+    // The status-line prompt and, after a line feed, the tool tip.
+    void SetPrompt(int id, const QString& promptAndTip);
+    // The commands that change the game: refused while the nested event pump runs.
+    void MarkGameChanging(int first, int last);
+
+    // The action of an id, made on first use (disabled until an update says otherwise).
+    QAction* Action(int id);
+    bool Has(int id) const;
+    QString Prompt(int id) const;
+    QString Tip(int id) const;
+
+    // Runs the update handler, then the handler when the command is enabled and allowed; false when
+    // nothing ran.
+    bool Execute(int id);
+    // Runs the command bound to a key; false when the key is bound to nothing.
+    bool TranslateKey(const QKeySequence& key);
+
+    // Fills a menu bar or a menu from a table; menus run their update handlers before they show.
+    void BuildMenuBar(QMenuBar* bar, std::span<const MenuEntry> entries);
+    void BuildMenu(QMenu* menu, std::span<const MenuEntry> entries);
+    // Adds the ids' actions to a tool bar (0 = separator) and keeps them updated while idle.
+    void BuildToolBar(QToolBar* bar, std::span<const int> ids);
+    // Keeps an id updated while idle (tool buttons not made by BuildToolBar).
+    void WatchIdle(int id);
+
+    // One update: enabled when a handler exists, then the update handler decides.
+    void Update(int id);
+    void UpdateMenu(QMenu* menu);
+    void UpdateIdle();
+    int IdleInterval() const { return idle_.interval(); }
+
+private:
+    struct Command {
+        RangeHandler handler;
+        UpdateHandler update;
+        QAction* action = nullptr;
+        QString prompt;
+    };
+    Command& Entry(int id);
+    bool IsGameChanging(int id) const;
+    void BuildInto(QMenu* menu, std::span<const MenuEntry> entries, size_t& index);
+
+    QWidget* window_;
+    std::map<int, Command> commands_;
+    std::map<QKeySequence, int> keys_;
+    std::vector<std::pair<int, int>> gameChanging_;
+    std::set<int> idleIds_;
+    QTimer idle_;
+};
+
+} // namespace qx

@@ -1,0 +1,38 @@
+#pragma once
+// The open and save dialogs: they open in a folder below the working folder with a proposed file
+// name, centred over their owner, and go through the UI service so that tests can answer them.
+#include "CharString.h"
+#include "UiServices.h"
+
+#include <string>
+
+class QWidget;
+
+// The proposed file of a dialog: the working folder, the folder and the name after its first
+// backslash; with an empty name, every file of the extension in the working folder ("*.ext").
+std::string InitialFileName(const char* folder, const char* name, const char* extension);
+
+class XCFileOpenDialog {
+public:
+    XCFileOpenDialog(const char* folder, const char* defaultExtension, const char* defaultName, int flags,
+                     const char* filter, QWidget* owner);
+    virtual ~XCFileOpenDialog() = default;
+
+    // IDOK when a file was chosen, IDCANCEL otherwise.
+    int DoModal();
+    CharString GetFileName() const;
+    CharString GetPathName() const;
+    const qx::FileRequest& Request() const { return request_; }
+
+protected:
+    qx::FileRequest request_;
+
+private:
+    qx::FileChoice choice_;
+};
+
+class XCFileSaveDialog : public XCFileOpenDialog {
+public:
+    XCFileSaveDialog(const char* folder, const char* defaultExtension, const char* defaultName, int flags,
+                     const char* filter, QWidget* owner);
+};

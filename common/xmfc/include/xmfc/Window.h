@@ -1,0 +1,87 @@
+#pragma once
+// The frame window with one document, the file last opened or saved: it runs the New, Open, Save,
+// Save As and Exit flows, asks about unsaved changes and reports file failures, and leaves what a
+// document is to the program's file layer through virtual operations.
+#include "CharString.h"
+#include "CommandRouter.h"
+#include "TimerTable.h"
+
+#include <QMainWindow>
+#include <iosfwd>
+
+// The file dialog as the program's file layer describes it.
+class XCData {
+public:
+    XCData(int flags = 0, const char* filter = "", const char* defaultExtension = "",
+           bool binaryMode = false);
+
+    void SetDefaultExtension(const char* text);
+    void SetDefaultName(const char* text);
+    void SetFilter(const char* text);
+    void SetFolder(const char* text);
+
+    int flags;         // OFN_* bits: 4108 to open, 14 to save
+    CharString filter; // pairs separated and ended by '|'
+    CharString defaultExtension;
+    CharString defaultName; // may begin with a folder and a backslash, which the dialog drops
+    CharString folder;      // below the working folder
+    bool binaryMode;
+};
+
+class XCWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit XCWindow(const char* path = nullptr, QWidget* parent = nullptr);
+    ~XCWindow() override;
+
+    virtual bool CanClose();
+    virtual void OnFileSave();
+    virtual void OnFileSaveAs();
+    virtual void NewData() = 0;
+    virtual bool ReadData(std::istream& in, const char* path) = 0;
+    virtual bool WriteData(std::ostream& out) = 0;
+    virtual void OpenData(XCData& data) = 0;
+    virtual void SaveData(XCData& data) = 0;
+    // Called with the id of each expiry of this window's timers.
+    virtual void OnTimer(int id);
+
+    void OnFileExit();
+    void OnFileNew();
+    void OnFileOpen();
+    // Makes a path the document and reads it; when the read fails, the previous name and title come
+    // back, so that a later Save cannot overwrite the file that failed to read.
+    bool OpenFile(const CharString& path, const CharString& name);
+    bool ReadFile();
+    // Writes into a temporary file beside the target and renames it over the target only when the
+    // whole write succeeded: a failed save leaves the previous file as it was.
+    bool WriteFile();
+    void SetFolder(const CharString& text);
+
+    qx::CommandRouter& Commands() { return commands_; }
+    // Arming an id again replaces it; 0 ms fires at once; a timer repeats until killed.
+    void SetTimer(int id, int milliseconds) { timers_.Set(id, milliseconds); }
+    bool KillTimer(int id) { return timers_.Kill(id); }
+    qx::TimerTable& Timers() { return timers_; }
+
+    const CharString& Filename() const { return _filename; }
+    const CharString& Folder() const { return folder; }
+    const CharString& Title() const { return title; }
+    bool IsModified() const { return modified; }
+    void SetModified(bool on) { modified = on; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Keys that non-modal dialogs pass on arrive here and run the command bound to them.
+    void keyPressEvent(QKeyEvent* event) override;
+    virtual void OnClose(QCloseEvent* event);
+
+    bool modified = false;
+    bool binaryMode = false;
+    CharString _filename;
+    CharString folder;
+    CharString title;
+
+private:
+    qx::CommandRouter commands_;
+    qx::TimerTable timers_;
+};

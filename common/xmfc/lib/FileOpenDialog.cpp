@@ -1,0 +1,64 @@
+#include "Auxiliary.h"
+#include "Logging.h"
+#include "MessageBox.h"
+#include "xmfc/FileDialog.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// A data name below the working folder as a path, each component matched without regard to case.
+std::string PathBelow(const std::string& working, const std::string& name) {
+    if (name.empty())
+        return working;
+    if (name.starts_with('/'))
+        return name;
+    const std::string resolved = qx::ResolvePath(name);
+    return resolved.starts_with('/') ? resolved : working + "/" + resolved;
+}
+
+} // namespace
+
+std::string InitialFileName(const char* folder, const char* name, const char* extension) {
+    TRACE_OP(1, "InitialFileName");
+    const std::string working = std::filesystem::current_path().string();
+    if (!name || !*name)
+        return working + "/*." + (extension ? extension : "");
+    const char* separator = std::strpbrk(name, "\\/");
+    const std::string file = separator ? separator + 1 : name;
+    const std::string base = folder ? folder : "";
+    if (base.starts_with('/'))
+        return base + "/" + file;
+    return PathBelow(working, base.empty() ? file : base + "\\" + file);
+}
+
+XCFileOpenDialog::XCFileOpenDialog(const char* folder, const char* defaultExtension, const char* defaultName,
+                                   int flags, const char* filter, QWidget* owner) {
+    TRACE_OP(1, "XCFileOpenDialog::XCFileOpenDialog");
+    request_.folder = PathBelow(std::filesystem::current_path().string(), folder ? folder : "");
+    request_.initialName = InitialFileName(folder, defaultName, defaultExtension);
+    request_.defaultExtension = defaultExtension ? defaultExtension : "";
+    request_.filter = filter ? filter : "";
+    request_.flags = flags;
+    request_.owner = owner;
+}
+
+int XCFileOpenDialog::DoModal() {
+    TRACE_OP(1, "XCFileOpenDialog::DoModal");
+    const std::optional<qx::FileChoice> choice = qx::Ui().ChooseFile(request_);
+    if (!choice)
+        return IDCANCEL;
+    choice_ = *choice;
+    return IDOK;
+}
+
+CharString XCFileOpenDialog::GetFileName() const {
+    TRACE_OP(1, "XCFileOpenDialog::GetFileName");
+    return CharString(choice_.name.c_str());
+}
+
+CharString XCFileOpenDialog::GetPathName() const {
+    TRACE_OP(1, "XCFileOpenDialog::GetPathName");
+    return CharString(choice_.path.c_str());
+}

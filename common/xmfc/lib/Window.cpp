@@ -1,0 +1,273 @@
+#include "xmfc/Window.h"
+
+#include "Auxiliary.h"
+#include "CountingStreamBuffer.h"
+#include "Logging.h"
+#include "MessageBox.h"
+#include "xmfc/FileDialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A document name as the program keeps it (a full path, or a data name under the home folder) as a
+// path on this machine.
+std::string DiskPath(const CharString& name) {
+    const std::string text = name.c_str();
+    return text.starts_with('/') ? text : qx::ResolvePath(text);
+}
+
+// The file a save replaces: the target of a symbolic link rather than the link.
+std::string SaveTarget(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    return error ? path : real.string();
+}
+
+// The permissions a new save gets: the replaced file's, else the usual ones for a new file.
+mode_t SaveMode(const std::string& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0)
+        return info.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void PauseAutoScroll(const char* function) {
+    if (qx::_scrolling_type != 0)
+        qx::_pause_auto_scrollX = true;
+    if (qx::_loglevel >= 2)
+        LOG_AT(LOG_ENGINE, false, DEBUG, 0, function, "in %s(), _pause_auto_scrollX %d", function,
+               qx::_pause_auto_scrollX ? 1 : 0);
+}
+
+void ResumeAutoScroll(const char* function) {
+    qx::_pause_auto_scrollX = false;
+    if (qx::_loglevel >= 2)
+        LOG_AT(LOG_ENGINE, false, DEBUG, 0, function, "in %s(), _pause_auto_scrollX %d", function, 0);
+}
+
+} // namespace
+
+XCWindow::XCWindow(const char* path, QWidget* parent)
+    : QMainWindow(parent), _filename(path ? path : ""), folder(""), title(""), commands_(this),
+      timers_(this, [this](int id) { OnTimer(id); }) {
+    TRACE_OP(1, "XCWindow::XCWindow");
+}
+
+XCWindow::~XCWindow() {
+    TRACE_OP(1, "XCWindow::~XCWindow");
+    timers_.KillAll();
+}
+
+bool XCWindow::CanClose() {
+    TRACE_OP(1, "XCWindow::CanClose");
+    if (qx::_test_mode) {
+        modified = false;
+        return true;
+    }
+    if (::access(".", W_OK) != 0)
+        return true;
+    if (!modified)
+        return true;
+    const int answer = MessageBoxX("Do you want to save the current file?", "File Has Changed",
+                                   MB_ICONQUESTION | MB_YESNOCANCEL);
+    update();
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES) {
+        OnFileSave();
+        return !modified;
+    }
+    modified = false;
+    return true;
+}
+
+void XCWindow::closeEvent(QCloseEvent* event) {
+    TRACE_OP(1, "XCWindow::closeEvent");
+    OnClose(event);
+}
+
+void XCWindow::keyPressEvent(QKeyEvent* event) {
+    TRACE_OP(2, "XCWindow::keyPressEvent");
+    if (commands_.TranslateKey(QKeySequence(event->keyCombination()))) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void XCWindow::OnClose(QCloseEvent* event) {
+    TRACE_OP(1, "XCWindow::OnClose");
+    if (CanClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void XCWindow::OnFileExit() {
+    TRACE_OP(1, "XCWindow::OnFileExit");
+    // Posted, so that exit goes through the same close as the window's own close button.
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void XCWindow::OnFileNew() {
+    TRACE_OP(1, "XCWindow::OnFileNew");
+    if (!CanClose())
+        return;
+    _filename = "";
+    title = "";
+    folder = "";
+    modified = false;
+    NewData();
+}
+
+void XCWindow::OnFileOpen() {
+    TRACE_OP(1, "XCWindow::OnFileOpen");
+    PauseAutoScroll("XCWindow::OnFileOpen");
+    if (CanClose()) {
+        XCData xcdata;
+        OpenData(xcdata);
+        binaryMode = xcdata.binaryMode;
+        XCFileOpenDialog dialog(xcdata.folder, xcdata.defaultExtension, xcdata.defaultName, xcdata.flags,
+                                xcdata.filter, this);
+        update();
+        const int answer = dialog.DoModal();
+        update();
+        if (answer == IDOK)
+            OpenFile(dialog.GetPathName(), dialog.GetFileName());
+    }
+    ResumeAutoScroll("XCWindow::OnFileOpen");
+}
+
+void XCWindow::OnFileSave() {
+    TRACE_OP(1, "XCWindow::OnFileSave");
+    if (_filename.IsBlank()) {
+        OnFileSaveAs();
+        return;
+    }
+    XCData xcdata;
+    SaveData(xcdata);
+    binaryMode = xcdata.binaryMode;
+    WriteFile();
+}
+
+void XCWindow::OnFileSaveAs() {
+    TRACE_OP(1, "XCWindow::OnFileSaveAs");
+    PauseAutoScroll("XCWindow::OnFileSaveAs");
+    XCData xcdata;
+    SaveData(xcdata);
+    binaryMode = xcdata.binaryMode;
+    XCFileSaveDialog dialog(xcdata.folder, xcdata.defaultExtension, xcdata.defaultName, xcdata.flags,
+                            xcdata.filter, this);
+    if (dialog.DoModal() == IDOK) {
+        _filename = dialog.GetPathName();
+        title = dialog.GetFileName();
+        WriteFile();
+    }
+    ResumeAutoScroll("XCWindow::OnFileSaveAs");
+}
+
+void XCWindow::OnTimer(int id) {
+    TRACE_OP(4, "XCWindow::OnTimer");
+}
+
+bool XCWindow::OpenFile(const CharString& path, const CharString& name) {
+    TRACE_OP(1, "XCWindow::OpenFile");
+    const CharString previousName = _filename;
+    const CharString previousTitle = title;
+    _filename = path;
+    title = name;
+    if (ReadFile())
+        return true;
+    _filename = previousName;
+    title = previousTitle;
+    return false;
+}
+
+bool XCWindow::ReadFile() {
+    TRACE_OP(1, "XCWindow::ReadFile");
+    if (qx::_loglevel >= 2)
+        LOG_AT(LOG_ENGINE, false, DEBUG, 0, "XCWindow::ReadFile", "in %s(), _filename is %s",
+               "XCWindow::ReadFile", _filename.c_str());
+    if (!FileExists(_filename)) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "XCWindow::ReadFile", "%s not found", _filename.c_str());
+        return false;
+    }
+    if (qx::_loglevel >= 1)
+        LOG_AT(LOG_ENGINE, false, INFO, 1, "XCWindow::ReadFile", "in %s(), opening %s for reading",
+               "XCWindow::ReadFile", _filename.c_str());
+    std::ifstream file(DiskPath(_filename), binaryMode ? std::ios::in | std::ios::binary : std::ios::in);
+    if (!file.is_open()) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "XCWindow::ReadFile", "%s file open error",
+               _filename.c_str());
+        return false;
+    }
+    CountingStreamBuffer counter(file.rdbuf());
+    std::istream in(&counter);
+    qx::_data_error = false;
+    if (!ReadData(in, _filename)) {
+        ReportDataError(_filename, counter.ReportLine());
+        return false;
+    }
+    modified = false;
+    return true;
+}
+
+void XCWindow::SetFolder(const CharString& text) {
+    TRACE_OP(1, "XCWindow::SetFolder");
+    if (folder != text)
+        folder = text;
+}
+
+bool XCWindow::WriteFile() {
+    TRACE_OP(1, "XCWindow::WriteFile");
+    if (qx::_loglevel >= 1)
+        LOG_AT(LOG_ENGINE, false, INFO, 1, "XCWindow::WriteFile", "in %s(), opening %s for writing",
+               "XCWindow::WriteFile", _filename.c_str());
+    const std::string target = SaveTarget(DiskPath(_filename));
+    std::string temporary = target + ".tmpXXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "XCWindow::WriteFile", "%s file open error",
+               _filename.c_str());
+        return false;
+    }
+    ::fchmod(descriptor, SaveMode(target));
+    std::ofstream out(temporary, binaryMode ? std::ios::out | std::ios::binary : std::ios::out);
+    bool written = false;
+    if (!out.is_open()) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "XCWindow::WriteFile", "%s file open error",
+               _filename.c_str());
+    } else if (!WriteData(out)) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_WRITE, "XCWindow::WriteFile", "%s file write error",
+               _filename.c_str());
+    } else {
+        out.close();
+        // The data reaches the disk before the name does, so that no crash leaves an empty file in
+        // the old file's place.
+        if (out.fail() || ::fsync(descriptor) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
+            LOG_AT(LOG_ERROR, true, ERROR, ID_CLOSE, "XCWindow::WriteFile", "%s file close error",
+                   _filename.c_str());
+        else
+            written = true;
+    }
+    ::close(descriptor);
+    if (!written) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    modified = false;
+    return true;
+}

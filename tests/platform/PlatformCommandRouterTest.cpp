@@ -1,0 +1,151 @@
+#include "CommandRouter.h"
+#include "EventPump.h"
+#include "PlatformTestSupport.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <vector>
+
+namespace {
+
+class CommandRouterTest : public platformtest::ScriptedFixture {
+protected:
+    QMainWindow window;
+    qx::CommandRouter router{&window};
+};
+
+TEST_F(CommandRouterTest, UpdateHandlersSetTheMenuBeforeItShows) {
+    bool linkGraph = false;
+    router.Add(1111, [] {});
+    router.AddUpdate(1111, [&](qx::CommandUi& entry) { entry.SetCheck(linkGraph ? 1 : 0); });
+    router.AddUpdate(1112, [](qx::CommandUi& entry) { entry.Enable(true); }); // enabled only with a handler
+    router.Add(1113, [] {});
+    router.AddUpdate(1113, [](qx::CommandUi& entry) { entry.Enable(false); });
+    const std::vector<qx::MenuEntry> table = {{qx::MenuPopup, "&A/I"},      {1111, "Link Graph"},
+                                              {qx::MenuSeparator, nullptr}, {1112, "No Handler"},
+                                              {1113, "Disabled"},           {qx::MenuPopupEnd, nullptr}};
+    router.BuildMenuBar(window.menuBar(), table);
+    ASSERT_EQ(window.menuBar()->actions().size(), 1);
+    QMenu* menu = window.menuBar()->actions().first()->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 4);
+
+    linkGraph = true;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(router.Action(1111)->isChecked());
+    EXPECT_TRUE(router.Action(1111)->isEnabled());
+    EXPECT_TRUE(router.Action(1112)->isEnabled()) << "the update handler enabled it";
+    EXPECT_FALSE(router.Action(1113)->isEnabled());
+
+    linkGraph = false;
+    emit menu->aboutToShow();
+    EXPECT_FALSE(router.Action(1111)->isChecked());
+}
+
+TEST_F(CommandRouterTest, CommandWithoutHandlerIsDisabled) {
+    const std::vector<qx::MenuEntry> table = {
+        {qx::MenuPopup, "File"}, {101, "Open"}, {qx::MenuPopupEnd, nullptr}};
+    router.BuildMenuBar(window.menuBar(), table);
+    emit window.menuBar()->actions().first()->menu()->aboutToShow();
+    EXPECT_FALSE(router.Action(101)->isEnabled());
+    EXPECT_FALSE(router.Execute(101));
+}
+
+TEST_F(CommandRouterTest, ExecuteAsksTheUpdateHandlerFirst) {
+    int runs = 0;
+    bool allowed = false;
+    router.Add(307, [&] { ++runs; });
+    router.AddUpdate(307, [&](qx::CommandUi& entry) { entry.Enable(allowed); });
+    EXPECT_FALSE(router.Execute(307));
+    allowed = true;
+    EXPECT_TRUE(router.Execute(307)) << "a stale disabled state must not stop an allowed command";
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(CommandRouterTest, LaterLayerReplacesHandlerAndRangesPassTheId) {
+    std::vector<int> calls;
+    router.AddRange(1609, 1618, [&](int id) { calls.push_back(id); });
+    router.Add(1610, [&] { calls.push_back(-1); });
+    EXPECT_TRUE(router.Execute(1609));
+    EXPECT_TRUE(router.Execute(1610));
+    EXPECT_TRUE(router.Execute(1618));
+    EXPECT_FALSE(router.Execute(1619));
+    EXPECT_EQ(calls, (std::vector<int>{1609, -1, 1618}));
+}
+
+TEST_F(CommandRouterTest, PromptAndTipSplitAtTheLineFeed) {
+    router.SetPrompt(201, "Advance to next phase\nNext Phase");
+    router.SetPrompt(202, "Only a prompt");
+    EXPECT_EQ(router.Prompt(201), "Advance to next phase");
+    EXPECT_EQ(router.Tip(201), "Next Phase");
+    EXPECT_EQ(router.Action(201)->statusTip(), "Advance to next phase");
+    EXPECT_EQ(router.Action(201)->toolTip(), "Next Phase");
+    EXPECT_EQ(router.Prompt(202), "Only a prompt");
+}
+
+TEST_F(CommandRouterTest, AcceleratorsRunTheirCommandAndAKeyMovesToItsLastBinding) {
+    std::vector<int> calls;
+    router.Add(202, [&] { calls.push_back(202); });
+    router.Add(303, [&] { calls.push_back(303); });
+    router.AddAccelerators(
+        std::vector<qx::Accelerator>{{QKeySequence("Ctrl+N"), 202}, {QKeySequence("F5"), 202}});
+    EXPECT_TRUE(router.TranslateKey(QKeySequence("Ctrl+N")));
+    EXPECT_TRUE(router.TranslateKey(QKeySequence("F5")));
+    router.AddAccelerator(303, QKeySequence("F5"));
+    EXPECT_TRUE(router.TranslateKey(QKeySequence("F5")));
+    EXPECT_FALSE(router.TranslateKey(QKeySequence("F6")));
+    EXPECT_EQ(calls, (std::vector<int>{202, 202, 303}));
+}
+
+TEST_F(CommandRouterTest, GameChangingCommandsAreRefusedInsideTheNestedPump) {
+    int phase = 0;
+    int view = 0;
+    router.Add(201, [&] { ++phase; });
+    router.Add(1701, [&] { ++view; });
+    router.MarkGameChanging(101, 499);
+    bool busySeen = false;
+    QTimer::singleShot(0, &window, [&] {
+        busySeen = qx::PumpBusy();
+        router.Execute(201);
+        router.Execute(1701);
+    });
+    for (int i = 0; i < 20 && !busySeen; ++i)
+        qx::PumpEvents();
+    ASSERT_TRUE(busySeen);
+    EXPECT_FALSE(qx::PumpBusy());
+    EXPECT_EQ(phase, 0) << "a phase command ran inside a pause";
+    EXPECT_EQ(view, 1);
+    EXPECT_EQ(ui.Beeps(), 1);
+    EXPECT_TRUE(router.Execute(201)) << "outside the pump the command runs";
+    EXPECT_EQ(phase, 1);
+}
+
+TEST_F(CommandRouterTest, ToolButtonsFollowUpdateHandlersWhileIdle) {
+    bool on = false;
+    router.Add(1703, [] {});
+    router.AddUpdate(1703, [&](qx::CommandUi& entry) { entry.SetCheck(on ? 1 : 0); });
+    QToolBar* bar = window.addToolBar("Main");
+    const std::vector<int> ids = {1703, qx::MenuSeparator, 1704};
+    router.BuildToolBar(bar, ids);
+    EXPECT_EQ(bar->actions().size(), 3);
+    EXPECT_GT(router.IdleInterval(), 0);
+    window.show();
+    on = true;
+    router.UpdateIdle();
+    EXPECT_TRUE(router.Action(1703)->isChecked());
+    EXPECT_FALSE(router.Action(1704)->isEnabled());
+    EXPECT_EQ(qx::CommandRouter::Of(bar), &router);
+}
+
+TEST_F(CommandRouterTest, ClickingAnActionRunsTheCommand) {
+    int runs = 0;
+    router.Add(105, [&] { ++runs; });
+    router.Update(105);
+    router.Action(105)->trigger();
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#include "Auxiliary.h"
+#include "MessageBox.h"
+#include "PlatformTestSupport.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(PlatformInstall, OneCallFillsTheSupportLibrarysHooks) {
+    platformtest::EnsureApplication();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    qx::SettingsProfile::RedirectTo(folder.path().toStdString());
+    const bool testMode = qx::_test_mode;
+    qx::_test_mode = false;
+
+    qx::InstallPlatform("qxsub");
+    qx::Profile().SetInt("Options", "wheel", 0);
+    qx::ScriptedUiServices ui; // in place of the real boxes the install chose
+    qx::SetUiServices(&ui);
+    ui.AnswerBox(IDNO);
+    EXPECT_EQ(MessageBoxX("Quit?", "Question", MB_YESNO), IDNO);
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
+    PumpMessages();
+    EXPECT_TRUE(ran);
+    qx::UninstallPlatform();
+
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("Quillon LLC/qxsub.ini")));
+    EXPECT_FALSE(qx::Profile().Has("Options", "wheel")) << "back to the in-memory profile";
+    EXPECT_EQ(MessageBoxX("Quit?", "Question", MB_YESNO), IDYES) << "no service: the default button";
+    qx::_test_mode = testMode;
+}
+
+} // namespace

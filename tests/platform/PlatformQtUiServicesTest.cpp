@@ -1,0 +1,98 @@
+#include "MessageBox.h"
+#include "PlatformTestSupport.h"
+#include "PlatformTypes.h"
+#include "QtUiServices.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+class QtUiServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platformtest::EnsureApplication();
+        ASSERT_TRUE(settings.isValid());
+        qx::SettingsProfile::RedirectTo(settings.path().toStdString()); // the file dialog keeps a history
+    }
+    QTemporaryDir settings;
+};
+
+TEST_F(QtUiServicesTest, BoxesShowPlainTextWithTheirButtonsAndDefault) {
+    struct Case {
+        unsigned type;
+        std::vector<int> answers;
+        int defaultAnswer;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {MB_OK, {IDOK}, IDOK, QMessageBox::NoIcon},
+        {MB_OKCANCEL | MB_ICONWARNING, {IDOK, IDCANCEL}, IDOK, QMessageBox::Warning},
+        {MB_YESNO | MB_DEFBUTTON2 | MB_ICONERROR, {IDYES, IDNO}, IDNO, QMessageBox::Critical},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3 | MB_ICONQUESTION,
+         {IDYES, IDNO, IDCANCEL},
+         IDCANCEL,
+         QMessageBox::Question},
+        {MB_OK | MB_ICONINFORMATION | MB_DEFBUTTON3, {IDOK}, IDOK, QMessageBox::Information},
+    };
+    for (const Case& c : cases) {
+        QMessageBox box;
+        const auto buttons = qx::PrepareMessageBox(box, "<b>Units</b> & more", "Caption", c.type);
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        EXPECT_EQ(box.text(), "<b>Units</b> & more");
+        EXPECT_EQ(box.windowTitle(), "Caption");
+        EXPECT_EQ(box.icon(), c.icon) << c.type;
+        std::vector<int> answers;
+        int defaultAnswer = 0;
+        for (const auto& [button, answer] : buttons) {
+            answers.push_back(answer);
+            if (button == box.defaultButton())
+                defaultAnswer = answer;
+        }
+        EXPECT_EQ(answers, c.answers) << c.type;
+        EXPECT_EQ(defaultAnswer, c.defaultAnswer) << c.type;
+    }
+}
+
+TEST_F(QtUiServicesTest, FileDialogsFollowTheRequest) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Saves"));
+    QMainWindow owner;
+    owner.setGeometry(100, 100, 800, 600);
+
+    qx::FileRequest open;
+    open.folder = folder.filePath("Saves").toStdString();
+    open.initialName = folder.filePath("Saves/battle.btl").toStdString();
+    open.defaultExtension = "btl";
+    open.filter = "Battle Files (*.btl)|*.btl|";
+    open.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    open.owner = &owner;
+    QFileDialog openDialog;
+    qx::PrepareFileDialog(openDialog, open);
+    EXPECT_EQ(openDialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(openDialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(openDialog.nameFilters(), QStringList{"Battle Files (*.btl)"});
+    EXPECT_EQ(openDialog.directory().absolutePath(), folder.filePath("Saves"));
+    EXPECT_EQ(openDialog.defaultSuffix(), "btl");
+    const QPoint centre = openDialog.geometry().center();
+    EXPECT_LE(std::abs(centre.x() - owner.geometry().center().x()), 1);
+    EXPECT_LE(std::abs(centre.y() - owner.geometry().center().y()), 1);
+
+    qx::FileRequest save = open;
+    save.save = true;
+    save.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    save.initialName = QDir::currentPath().toStdString() + "/*.btl";
+    QFileDialog saveDialog;
+    qx::PrepareFileDialog(saveDialog, save);
+    EXPECT_EQ(saveDialog.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(saveDialog.fileMode(), QFileDialog::AnyFile);
+    EXPECT_FALSE(saveDialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(openDialog.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(saveDialog.directory().absolutePath(), QDir::currentPath())
+        << "a pattern names the folder only";
+}
+
+} // namespace

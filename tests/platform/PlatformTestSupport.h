@@ -1,0 +1,85 @@
+#pragma once
+// What the platform, window and dialog tests share: the one application object of the test binary,
+// logging kept out of the repository, and a fixture that scripts every question and keeps the
+// profile in a temporary folder.
+#include "Auxiliary.h"
+#include "Logging.h"
+#include "Platform.h"
+#include "Profile.h"
+#include "ScriptedUiServices.h"
+#include "SettingsProfile.h"
+#include "UiServices.h"
+#include "WorkAreas.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace platformtest {
+
+inline void EnsureApplication() {
+    qx::_loglevel = 0;
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// Moves the home folder for a test and puts it back afterwards.
+class HomeFolder {
+public:
+    explicit HomeFolder(const std::string& folder) : saved_(qx::_GameHomeDirectory()) {
+        qx::SetGameHomeDirectory(folder);
+    }
+    ~HomeFolder() { qx::SetGameHomeDirectory(saved_); }
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+private:
+    std::string saved_;
+};
+
+// Scripted questions, a profile in a temporary folder and boxes recorded instead of suppressed.
+class ScriptedFixture : public ::testing::Test {
+protected:
+    // Before the members of a derived fixture, which may be widgets.
+    ScriptedFixture() { EnsureApplication(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        savedTestMode = qx::_test_mode;
+        qx::_test_mode = false;
+        qx::SettingsProfile::RedirectTo(folder.path().toStdString() + "/settings");
+        profile = std::make_unique<qx::SettingsProfile>("PlatformTests");
+        qx::SetProfileStore(profile.get());
+        qx::SetUiServices(&ui);
+        qx::InstallPlatformHooks();
+    }
+    void TearDown() override {
+        qx::UninstallPlatform();
+        qx::SetWorkAreas({});
+        profile.reset();
+        qx::_test_mode = savedTestMode;
+    }
+
+    std::string Path(const char* name) const { return folder.filePath(name).toStdString(); }
+
+    // True when some box asked so far contains the text.
+    bool Asked(const std::string& text) const {
+        for (const auto& question : ui.Questions())
+            if (question.text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    QTemporaryDir folder;
+    qx::ScriptedUiServices ui;
+    std::unique_ptr<qx::SettingsProfile> profile;
+    bool savedTestMode = false;
+};
+
+} // namespace platformtest

@@ -1,0 +1,314 @@
+#include "MessageBox.h"
+#include "PlatformTestSupport.h"
+#include "PlatformTypes.h"
+#include "xmfc/FileDialog.h"
+#include "xmfc/Window.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// A document of numbers, one a line; a read fails at the first line that is not a number.
+class NumbersWindow : public XCWindow {
+public:
+    using XCWindow::XCWindow;
+
+    void NewData() override { ++newDocuments; }
+    bool ReadData(std::istream& in, const char* path) override {
+        ++reads;
+        std::vector<int> read;
+        int value = 0;
+        while (in >> value)
+            read.push_back(value);
+        if (!in.eof())
+            return false;
+        numbers = read;
+        return true;
+    }
+    bool WriteData(std::ostream& out) override {
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            if (static_cast<int>(i) == failWriteAt)
+                return false;
+            out << numbers[i] << "\n";
+        }
+        return true;
+    }
+    void OpenData(XCData& descriptor) override {
+        descriptor.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+        descriptor.SetFilter("Battle Files (*.btl)|*.btl|");
+        descriptor.SetDefaultExtension("btl");
+        descriptor.SetDefaultName("Saves\\battle.btl");
+        descriptor.SetFolder("Saves");
+    }
+    void SaveData(XCData& descriptor) override {
+        OpenData(descriptor);
+        descriptor.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    }
+    void OnTimer(int id) override { timerIds.push_back(id); }
+
+    void Modify() { modified = true; }
+
+    std::vector<int> numbers;
+    std::vector<int> timerIds;
+    int reads = 0;
+    int newDocuments = 0;
+    int failWriteAt = -1;
+};
+
+class WindowFileTest : public platformtest::ScriptedFixture {
+protected:
+    std::string Write(const char* name, const std::string& text) {
+        const std::string path = Path(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The files a save left beside its target.
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path().toStdString()))
+            if (entry.path().filename().string().starts_with("battle.btl."))
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    NumbersWindow window;
+};
+
+TEST_F(WindowFileTest, CanCloseAsksAboutUnsavedChanges) {
+    struct Case {
+        int answer;
+        bool saveFails;
+        bool expected;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {IDYES, false, true, false}, // saved, then closed
+        {IDYES, true, false, true},  // the save failed: stay
+        {IDNO, false, true, false},  // changes given up
+        {IDCANCEL, false, false, true},
+    };
+    for (const Case& c : cases) {
+        NumbersWindow document(Write("doc.btl", "1\n").c_str());
+        document.numbers = {5, 6};
+        document.failWriteAt = c.saveFails ? 0 : -1;
+        document.Modify();
+        ui.AnswerBox(c.answer);
+        const size_t asked = ui.Questions().size();
+        EXPECT_EQ(document.CanClose(), c.expected) << c.answer;
+        EXPECT_EQ(document.IsModified(), c.modifiedAfter) << c.answer;
+        ASSERT_GT(ui.Questions().size(), asked);
+        const auto& question = ui.Questions()[asked];
+        EXPECT_EQ(question.text, "Do you want to save the current file?");
+        EXPECT_EQ(question.caption, "File Has Changed");
+        EXPECT_EQ(question.type, unsigned{MB_ICONQUESTION | MB_YESNOCANCEL});
+        EXPECT_EQ(Read(Path("doc.btl")), c.answer == IDYES && !c.saveFails ? "5\n6\n" : "1\n") << c.answer;
+    }
+    EXPECT_TRUE(ui.Exhausted());
+}
+
+TEST_F(WindowFileTest, CanCloseAsksNothingInTestModeOrWithoutChanges) {
+    EXPECT_TRUE(window.CanClose());
+    window.Modify();
+    qx::_test_mode = true;
+    EXPECT_TRUE(window.CanClose());
+    EXPECT_FALSE(window.IsModified());
+    EXPECT_TRUE(ui.Questions().empty());
+}
+
+TEST_F(WindowFileTest, ExitGoesThroughCanClose) {
+    window.show();
+    window.Modify();
+    ui.AnswerBox(IDCANCEL);
+    window.OnFileExit();
+    EXPECT_TRUE(window.isVisible()) << "exit is posted, not run at once";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(ui.Questions().size(), 1u);
+    ui.AnswerBox(IDNO);
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowFileTest, OpeningAMissingFileReportsNotFoundAndKeepsTheDocument) {
+    const std::string old = Write("old.btl", "1\n2\n");
+    ASSERT_TRUE(window.OpenFile(old.c_str(), "old.btl"));
+    ui.AnswerFile(Path("gone.btl"));
+    window.OnFileOpen();
+    EXPECT_EQ(window.reads, 1) << "ReadData must not run for a missing file";
+    EXPECT_TRUE(Asked(Path("gone.btl") + " not found"));
+    EXPECT_TRUE(Asked("ID 100"));
+    EXPECT_EQ(std::string(window.Filename()), old);
+    EXPECT_EQ(std::string(window.Title()), "old.btl");
+}
+
+TEST_F(WindowFileTest, AReadFailureReportsItsLineAndRestoresTheOldName) {
+    const std::string old = Write("old.btl", "1\n2\n");
+    ASSERT_TRUE(window.OpenFile(old.c_str(), "old.btl"));
+    const std::string bad = Write("bad.btl", "10\n20\n30\n40\nfifty\n60\n");
+    ui.AnswerFile(bad);
+    window.OnFileOpen();
+    EXPECT_TRUE(Asked(bad + " file data error, at or before line 5"));
+    EXPECT_EQ(std::string(window.Filename()), old);
+    EXPECT_EQ(std::string(window.Title()), "old.btl");
+    EXPECT_EQ(window.numbers, (std::vector<int>{1, 2}));
+
+    window.Modify();
+    EXPECT_FALSE(window.OpenFile(bad.c_str(), "bad.btl"));
+    EXPECT_TRUE(window.IsModified()) << "a failed read leaves the modified flag as it was";
+    EXPECT_EQ(std::string(window.Filename()), old);
+
+    // The next save goes to the old file: the file that failed to read stays as it was.
+    window.numbers = {7};
+    window.OnFileSave();
+    EXPECT_EQ(Read(bad), "10\n20\n30\n40\nfifty\n60\n");
+    EXPECT_EQ(Read(old), "7\n");
+}
+
+TEST_F(WindowFileTest, OpeningAGoodFileMakesItTheDocument) {
+    const std::string good = Write("good.btl", "3\r\n4\r\n");
+    window.Modify();
+    ui.AnswerBox(IDNO);
+    ui.AnswerFile(good);
+    window.OnFileOpen();
+    EXPECT_EQ(window.numbers, (std::vector<int>{3, 4}));
+    EXPECT_EQ(std::string(window.Filename()), good);
+    EXPECT_EQ(std::string(window.Title()), "good.btl");
+    EXPECT_FALSE(window.IsModified());
+    EXPECT_FALSE(qx::_pause_auto_scrollX);
+}
+
+TEST_F(WindowFileTest, CancellingTheOpenDialogChangesNothing) {
+    ui.CancelFile();
+    window.OnFileOpen();
+    EXPECT_EQ(window.reads, 0);
+    EXPECT_TRUE(window.Filename().IsBlank());
+}
+
+TEST_F(WindowFileTest, SaveAsIntoAMissingFolderReportsAnOpenErrorAndStaysModified) {
+    window.numbers = {1};
+    window.Modify();
+    const std::string target = Path("no such folder/battle.btl");
+    ui.AnswerFile(target);
+    window.OnFileSaveAs();
+    EXPECT_TRUE(Asked(target + " file open error"));
+    EXPECT_TRUE(Asked("ID 102"));
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(WindowFileTest, AFailedWriteLeavesThePreviousFileIntact) {
+    const std::string target = Write("battle.btl", "old content\n");
+    window.numbers = {1, 2, 3};
+    window.failWriteAt = 2; // two lines written, then the writer gives up
+    window.Modify();
+    ui.AnswerFile(target);
+    window.OnFileSaveAs();
+    EXPECT_TRUE(Asked(target + " file write error"));
+    EXPECT_EQ(Read(target), "old content\n");
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_TRUE(Leftovers().empty()) << "no temporary file is left";
+}
+
+TEST_F(WindowFileTest, ASaveReplacesTheFileAndKeepsItsPermissions) {
+    const std::string target = Write("battle.btl", "1\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(window.OpenFile(target.c_str(), "battle.btl"));
+    window.numbers = {8, 9};
+    window.Modify();
+    window.OnFileSave();
+    EXPECT_FALSE(window.IsModified());
+    EXPECT_EQ(Read(target), "8\n9\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_TRUE(ui.FileRequests().empty()) << "a named document saves without a dialog";
+}
+
+TEST_F(WindowFileTest, SaveOfAnUnnamedDocumentAsksForAName) {
+    window.numbers = {4};
+    window.Modify();
+    ui.AnswerFile(Path("new.btl"));
+    window.OnFileSave();
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    EXPECT_TRUE(ui.FileRequests()[0].save);
+    EXPECT_EQ(ui.FileRequests()[0].flags, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
+    EXPECT_EQ(Read(Path("new.btl")), "4\n");
+    EXPECT_EQ(std::string(window.Title()), "new.btl");
+    EXPECT_FALSE(window.IsModified());
+}
+
+TEST_F(WindowFileTest, TheOpenDialogOpensInTheDataFolder) {
+    const platformtest::HomeFolder home(folder.path().toStdString());
+    ASSERT_TRUE(QDir(folder.path()).mkpath("SAVES"));
+    ui.CancelFile();
+    window.OnFileOpen();
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    const qx::FileRequest& request = ui.FileRequests()[0];
+    EXPECT_FALSE(request.save);
+    EXPECT_EQ(request.folder, Path("SAVES"));
+    EXPECT_EQ(request.initialName, Path("SAVES/battle.btl"));
+    EXPECT_EQ(request.filter, "Battle Files (*.btl)|*.btl|");
+    EXPECT_EQ(request.defaultExtension, "btl");
+    EXPECT_EQ(request.flags, 4108);
+    EXPECT_EQ(request.owner, &window);
+}
+
+TEST_F(WindowFileTest, NewAsksFirstThenStartsAnEmptyDocument) {
+    const std::string old = Write("old.btl", "1\n");
+    ASSERT_TRUE(window.OpenFile(old.c_str(), "old.btl"));
+    window.SetFolder("Saves");
+    window.Modify();
+    ui.AnswerBox(IDCANCEL);
+    window.OnFileNew();
+    EXPECT_EQ(window.newDocuments, 0);
+    EXPECT_EQ(std::string(window.Filename()), old);
+    ui.AnswerBox(IDNO);
+    window.OnFileNew();
+    EXPECT_EQ(window.newDocuments, 1);
+    EXPECT_TRUE(window.Filename().IsBlank());
+    EXPECT_TRUE(window.Title().IsBlank());
+    EXPECT_TRUE(window.Folder().IsBlank());
+    EXPECT_FALSE(window.IsModified());
+}
+
+TEST_F(WindowFileTest, WindowTimersReachOnTimerByTheirIds) {
+    window.SetTimer(6, 0);
+    window.SetTimer(2, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (window.timerIds.size() < 2 && clock.elapsed() < 2000)
+        QCoreApplication::processEvents();
+    window.KillTimer(6);
+    window.KillTimer(2);
+    ASSERT_GE(window.timerIds.size(), 2u);
+    EXPECT_NE(std::find(window.timerIds.begin(), window.timerIds.end(), 6), window.timerIds.end());
+    EXPECT_NE(std::find(window.timerIds.begin(), window.timerIds.end(), 2), window.timerIds.end());
+}
+
+TEST(InitialFileName, ProposedNamesDropTheDefaultNamesOwnFolder) {
+    platformtest::EnsureApplication();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Saves"));
+    const platformtest::HomeFolder home(folder.path().toStdString());
+    const std::string working = std::filesystem::current_path().string();
+    const std::string saves = folder.path().toStdString() + "/Saves";
+    EXPECT_EQ(InitialFileName("Saves", "Scenarios\\main.btl", "btl"), saves + "/main.btl");
+    EXPECT_EQ(InitialFileName("saves", "main.btl", "btl"), saves + "/main.btl");
+    EXPECT_EQ(InitialFileName("Saves", "", "scn"), working + "/*.scn");
+    EXPECT_EQ(InitialFileName("Saves", nullptr, "scn"), working + "/*.scn");
+}
+
+} // namespace
