@@ -5,6 +5,7 @@
 #include "Logging.h"
 #include "MessageBox.h"
 #include "xmfc/FileDialog.h"
+#include "xmfc/Gdi.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -77,7 +78,7 @@ bool XCWindow::CanClose() {
         modified = false;
         return true;
     }
-    if (::access(".", W_OK) != 0)
+    if (IsReadOnly("."))
         return true;
     if (!modified)
         return true;
