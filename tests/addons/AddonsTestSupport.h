@@ -2,6 +2,7 @@
 // A temporary folder per test and a fixture that points the logs there and puts the logging state back.
 #include "Logging.h"
 #include "MessageBox.h"
+#include "TempFolder.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -14,34 +15,8 @@
 
 namespace addons_test {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "addons_test_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::ReadText;
+using test_support::TempFolder;
 
 inline std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;

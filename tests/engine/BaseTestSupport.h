@@ -5,6 +5,7 @@
 #include "CountingStreamBuffer.h"
 #include "Logging.h"
 #include "Misc.h"
+#include "TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,39 +17,10 @@
 
 namespace base_test {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "base_test_XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+using test_support::ReadText;
+using test_support::TempFolder;
 
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using test_support::WriteText;
 
 // Level 0 (no traces), no boxes, the error log in a temporary folder, the data-error flag down.
 class QuietFixture : public ::testing::Test {

@@ -51,6 +51,8 @@ RandomSC::RandomSC() : seed_(qx::FreshSeed()) {}
 RandomSC::RandomSC(uint32_t seed) : seed_(seed) {}
 
 double RandomSC::Next() {
+    if (script_)
+        return script_->Next();
     seed_ = seed_ * 1103515245u + 12345u;
     return static_cast<double>(seed_ & 0x7fffffffu) / 2147483648.0;
 }

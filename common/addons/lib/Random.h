@@ -17,9 +17,13 @@ public:
     double Next() override;
     uint32_t Seed() const { return seed_; }
     void SetSeed(uint32_t seed) { seed_ = seed; }
+    // While a script is set, the draws come from it and the seed stands still (tests check the
+    // order of draws this way); null ends the script.
+    void Script(Random* source) { script_ = source; }
 
 private:
     uint32_t seed_;
+    Random* script_ = nullptr;
 };
 
 // The game's shared random source.

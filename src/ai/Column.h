@@ -1,0 +1,9 @@
+#pragma once
+// Column moves.
+#include "MinPath.h"
+
+class Column : public MinPath {
+public:
+    Column();
+    ~Column() override;
+};

@@ -1,0 +1,27 @@
+#include "Control.h"
+
+#include "Logging.h"
+
+Control::Control() {
+    TRACE_OP(1, "Control::Control");
+}
+
+Control::~Control() {
+    TRACE_OP(1, "Control::~Control");
+}
+
+// The A/I flags take effect once the A/I layers exist.
+bool Control::New(std::istream& in, int /*aiFlags*/, int rules) {
+    TRACE_OP(2, "Control::New");
+    return Units::New(in, rules);
+}
+
+bool Control::Read(std::istream& in) {
+    TRACE_OP(2, "Control::Read");
+    return Units::Read(in);
+}
+
+bool Control::Write(std::ostream& out) const {
+    TRACE_OP(2, "Control::Write");
+    return Units::Write(out);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Least-cost paths.
+#include "Scenario.h"
+
+class MinPath : public Scenario {
+public:
+    MinPath();
+    ~MinPath() override;
+};

@@ -1,0 +1,316 @@
+// The scenario file: header versions and their gates, module file names, record framing and the
+// records' checks, and what a failed load leaves behind.
+#include "CompoundItem.h"
+#include "EngineKit.h"
+#include "Item.h"
+#include "UnitItem.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine_test;
+
+// A header of the given version carrying exactly the fields that version has, with values that differ
+// from every default; the module files are the committed set's.
+std::string HeaderText(int version, const std::string& aiLine = "main.ai") {
+    std::ostringstream h;
+    h << version << " trailing words are skipped\n"
+      << "Old|Battle\n"
+      << "1944 6 6 8 1 0 3 12\n"
+      << "-9 -4 4 9\n"
+      << "1 1 70 60";
+    if (version >= 5)
+        h << " 11 12";
+    if (version >= 6)
+        h << " 13 14";
+    if (version >= 21)
+        h << " 15 16 17 18";
+    if (version >= 10)
+        h << " 19 20";
+    h << "\n3 9 6 1";
+    if (version >= 22)
+        h << " 21 22";
+    h << "\n-5\n1 3 2";
+    if (version >= 14)
+        h << " 3";
+    if (version >= 25)
+        h << " 1";
+    h << '\n';
+    const int classes = version == 1 ? 5 : 6;
+    for (int row = 0; row < 4; ++row) {
+        for (int c = 0; c < classes; ++c)
+            h << (c ? " " : "") << 100 * row + c + 1;
+        h << '\n';
+    }
+    h << "kit.map\nkit.oob\nkit.pdt\n";
+    if (version >= 27)
+        h << aiLine << '\n';
+    return h.str();
+}
+
+// The committed scenario with its header's version field kept but its body swapped.
+std::string KitHeader() {
+    return HeaderText(Units::NewestVersion);
+}
+
+class UnitsFileTest : public EngineFixture {
+protected:
+    bool Load(const std::string& text) { return ReadScenario(*engine, text, &failedLine); }
+
+    int failedLine = 0;
+};
+
+TEST_F(UnitsFileTest, OlderHeadersReadWithTheirGatesAndDefaults) {
+    struct Case {
+        int version;
+        int missile, persistent, nonPersistent, artilleryMine, rail;
+        unsigned groundFlags;
+        int ships; // side 0's ship losses
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 0, 0, 0, 0},       {14, 11, 13, 0, 19, 0, 3, 6},   {21, 11, 13, 15, 19, 0, 3, 6},
+        {25, 11, 13, 15, 19, 21, 3, 6}, {26, 11, 13, 15, 19, 21, 3, 6}, {27, 11, 13, 15, 19, 21, 3, 6},
+        {29, 11, 13, 15, 19, 21, 3, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        ASSERT_TRUE(Load(HeaderText(c.version) + "0\n")) << failedLine << ErrorLog();
+        const Control& e = *engine;
+        EXPECT_EQ(e.formatVersion, c.version);
+        EXPECT_STREQ(e.title, "Old Battle");
+        EXPECT_EQ(e.side, 1);
+        EXPECT_EQ(e.lastTurn, 12);
+        EXPECT_EQ(e.victoryLevels[3], 9);
+        EXPECT_EQ(e.firstSide, 1);
+        EXPECT_EQ(e.supplyLevel[1], 60);
+        EXPECT_EQ(e.missileExperience[0], c.missile);
+        EXPECT_EQ(e.persistentChemicalLimit[0], c.persistent);
+        EXPECT_EQ(e.nonPersistentChemicalLimit[0], c.nonPersistent);
+        EXPECT_EQ(e.nuclearLimit[1], c.nonPersistent ? 18 : 0);
+        EXPECT_EQ(e.artilleryMineLimit[0], c.artilleryMine);
+        EXPECT_EQ(e.railCapacity[0], c.rail);
+        EXPECT_EQ(e.visibility, 6);
+        EXPECT_EQ(e.advantage, -5);
+        EXPECT_EQ(e.worstCondition, 3);
+        EXPECT_EQ(e.condition, 2);
+        EXPECT_EQ(e.groundFlags, c.groundFlags);
+        EXPECT_TRUE(e.corpsAttachments) << "always allowed outside the WWI era";
+        // Rows: side 0 losses, side 0 points, side 1 losses, side 1 points; index side + 2 x class.
+        EXPECT_EQ(e.losses[0 + 2 * 4], 5);
+        EXPECT_EQ(e.losses[0 + 2 * 5], c.ships);
+        EXPECT_EQ(e.lossValues[1 + 2 * 0], 301);
+        EXPECT_STREQ(e.mapFile, "Scenarios\\kit.map");
+        EXPECT_STREQ(e.obFile, "Data\\kit.oob");
+        EXPECT_STREQ(e.aiFile, "main.ai");
+    }
+}
+
+TEST_F(UnitsFileTest, HeaderWritesTheNewestVersionWithoutFolderPrefixes) {
+    ASSERT_TRUE(Load(HeaderText(14) + "0\n"));
+    const std::string written = WriteScenario(*engine);
+    ASSERT_TRUE(Load(written));
+    EXPECT_EQ(WriteScenario(*engine), written);
+    EXPECT_EQ(written.substr(0, 3), "29\n");
+    EXPECT_NE(written.find("\nkit.map\nkit.oob\nkit.pdt\nmain.ai\n"), std::string::npos);
+}
+
+TEST_F(UnitsFileTest, CorpsAttachmentsInTheWWIEraComeFromVersion25On) {
+    SetTitleEra(2);
+    ASSERT_TRUE(Load(HeaderText(24) + "0\n"));
+    EXPECT_FALSE(engine->corpsAttachments);
+    ASSERT_TRUE(Load(HeaderText(25) + "0\n"));
+    EXPECT_TRUE(engine->corpsAttachments);
+}
+
+TEST_F(UnitsFileTest, BadVersionsFailAtOnce) {
+    for (int version : {0, 30, -1}) {
+        EXPECT_FALSE(Load(HeaderText(29).replace(0, 2, std::to_string(version))));
+        EXPECT_EQ(failedLine, 1);
+    }
+}
+
+TEST_F(UnitsFileTest, AIFileOfVersion27IsCheckedAndDefaults) {
+    ASSERT_TRUE(Load(HeaderText(27, "") + "0\n"));
+    EXPECT_STREQ(engine->aiFile, "main.ai");
+    EXPECT_FALSE(Load(HeaderText(27, "missing.ai") + "0\n"));
+    EXPECT_NE(ErrorLog().find("missing.ai not found"), std::string::npos);
+}
+
+TEST_F(UnitsFileTest, ModuleNamesMustBeBareOrInTheirFolder) {
+    const std::string header = KitHeader();
+    const auto withMap = [&](const std::string& name) {
+        std::string text = header;
+        text.replace(text.find("kit.map"), 7, name);
+        return text + "0\n";
+    };
+    EXPECT_TRUE(Load(withMap("Scenarios\\kit.map")));
+    EXPECT_STREQ(engine->mapFile, "Scenarios\\kit.map");
+    EXPECT_TRUE(Load(withMap("scenarios\\KIT.MAP"))) << "names resolve without regard to case";
+    for (const char* name : {"..\\Scenarios\\kit.map", "C:\\kit.map", "/etc/passwd", "Other\\kit.map",
+                             "Scenarios\\..\\Scenarios\\kit.map", "none.map"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Load(withMap(name)));
+        EXPECT_NE(ErrorLog().find("not found"), std::string::npos);
+    }
+}
+
+TEST_F(UnitsFileTest, TheRecordStreamMayEndWithoutTheZero) {
+    EXPECT_TRUE(Load(KitHeader() + "5 1 1 4\n"));
+    EXPECT_EQ(engine->phaseValues(1, 1), 4);
+    EXPECT_TRUE(Load(KitHeader() + "5 1 1 4\n5 1 1 6\n0\nwhatever follows the body\n"));
+    EXPECT_EQ(engine->phaseValues(1, 1), 6) << "a repeated hex record overwrites";
+}
+
+TEST_F(UnitsFileTest, ABadRecordCodeFailsWithItsLine) {
+    const int bodyLine = 17;
+    for (const char* body : {"33 1 1 4\n", "-1\n", "garbage\n", "5 1 1 4 x\n"}) {
+        SCOPED_TRACE(body);
+        EXPECT_FALSE(Load(KitHeader() + "5 2 2 1\n" + body + "0\n"));
+        EXPECT_EQ(failedLine, bodyLine + 1);
+    }
+}
+
+// Each record that names a hex: an off-map hex fails the load on its line.
+TEST_F(UnitsFileTest, OffMapHexesFailTheirRecord) {
+    const char* const records[] = {
+        "1 10 0 5 1 1 600 0 0 0 0",
+        "1 0 8 5 1 1 600 0 0 0 0",
+        "1 2 2 6 1 1 30 0 0 65536 0 10 4", // a plotted hex off the map
+        "2 1944 6 7 8 80 0 0 0 -1 3 -1 -1 1\n    7 1 1 12 0 0 0 0",
+        "2 1944 6 7 8 80 0 0 0 0 3 0 99 1\n    7 1 1 12 0 0 0 0", // the conditional hex
+        "4 0 0 0 0 10 5 -1 -1 1\n    2 1 1 10 0 0 0 0",
+        "4 2 0 0 0 0 5 -1 -1 1\n    2 1 1 10 0 0 0 0", // no such side
+        "5 -1 0 1",
+        "6 10 3 100 1 0 0 German",
+        "7 0 -1 0 1",
+        "7 1 1 0 4", // spotting values run 0-3
+        "7 1 1 1 -1",
+        "10 0 8 2",
+        "12 10 0 0 100",
+        "13 10 0 8",
+        "19 0 8 2",
+        "20 10 0 1 3",
+        "21 99 99 4",
+        "22 10 0 15 1 1 8 0 0 0 0",
+        "23 1 10 3 2 2 3",
+        "23 1 7 3 64 2 3", // not a set of directions
+        "24 7 8",
+        "25 10 3 0 2",
+        "26 0 -8 1",
+        "27 Plan\n1 1944 6 7 8\n    1\nOp\n    1\n1944 6 8 6 100 0 0 0 9 9 -1 -1 1\n    18 1 1 6 0 0 0 0",
+        "28 10 1 8",
+        "29 10 3 4 4",
+        "30 -2 6 2",
+        "31 0 70 7",
+        "32 59 1",
+        "32 0 4",
+    };
+    for (const char* record : records) {
+        SCOPED_TRACE(record);
+        EXPECT_FALSE(Load(KitHeader() + record + "\n0\n"));
+        EXPECT_GE(failedLine, 17);
+    }
+}
+
+TEST_F(UnitsFileTest, StackCountersNeedUnitsWhileEliminatedOnesDoNot) {
+    EXPECT_FALSE(Load(KitHeader() + "1 2 2 99 1 1 600 0 0 0 0\n0\n"));
+    EXPECT_FALSE(Load(KitHeader() + "11 99 1 1 12 0 0 0 0\n0\n"));
+    EXPECT_FALSE(Load(KitHeader() + "1 2 2 3 1 1 600 0 0 0 0\n0\n")) << "a formation is no counter";
+    ASSERT_TRUE(Load(KitHeader() + "9 99 1 1 40 0 0 0 0\n8 -1 2 2 0 0 0 0 0\n0\n"));
+    ASSERT_NE(engine->eliminated.head, nullptr);
+    EXPECT_EQ(engine->eliminated.head->value.unit, nullptr);
+    EXPECT_EQ(engine->eliminated.head->value.strength, 40);
+    EXPECT_EQ(ListCount(engine->exited), 1);
+    EXPECT_NE(WriteScenario(*engine).find("\n8 -1 2 2 0 0 0 0 0\n9 -1 1 1 40 0 0 0 0\n"), std::string::npos);
+}
+
+TEST_F(UnitsFileTest, RecordReadersApplyTheirRules) {
+    const std::string body = "10 2 2 18\n"                          // trench and one mine level
+                             "1 3 3 5 1 1 600 0 0 32768 0\n"        // low fuel
+                             "11 11 1 1 12 0 0 32768 0\n"           // low fuel kept off the map
+                             "18 99 6 3 2 1 1 8\n"                  // no such formation
+                             "18 14 12 3 2 1 1 8\n"                 // off the map
+                             "18 14 -1 -1 2 1 1 8\n"                // hold
+                             "15 7 3 14\n"                          // into a division
+                             "15 7 14 1\n"                          // not in that parent
+                             "15 7 3 1\n"                           // into the army
+                             "2 1944 6 7 8 80 0 0 0 0 3 -1 -1 0\n"; // an empty group
+    std::string header = KitHeader();
+    header.replace(header.find("1 1 70 60") + 2, 1, std::to_string(1 | OptionNoLowFuelEffects));
+    ASSERT_TRUE(Load(header + body + "0\n")) << failedLine;
+    const Control& e = *engine;
+    EXPECT_EQ(e.hexFlags(2, 2), HexTrench);
+    EXPECT_EQ(e.stacks(3, 3).head->value.flags & CounterLowFuel, 0u);
+    EXPECT_NE(e.airUnits.head->value.flags & CounterLowFuel, 0u);
+    ASSERT_EQ(ListCount(e.preOrders), 1);
+    EXPECT_TRUE(e.preOrders.head->value.hold);
+    ASSERT_EQ(ListCount(e.reassignments), 1);
+    EXPECT_EQ(static_cast<Item*>(KitItem(e, KitArtillery0)->parent), KitItem(e, KitArmy0));
+    EXPECT_EQ(e.scheduled.head, nullptr);
+    EXPECT_NE(WriteScenario(e).find("\n18 14 -1 -1 -2 1 1 8\n"), std::string::npos);
+}
+
+TEST_F(UnitsFileTest, WWIHeadquartersInTravelModeReadAsOutOfCommand) {
+    SetTitleEra(2);
+    ASSERT_TRUE(Load(HeaderText(29) + "1 3 3 4 1 1 8 0 0 256 0\n1 3 4 4 1 1 8 0 0 0 0\n0\n"));
+    EXPECT_NE(engine->stacks(3, 3).head->value.flags & CounterLowAmmo, 0u);
+    EXPECT_EQ(engine->stacks(3, 4).head->value.flags & CounterLowAmmo, 0u);
+}
+
+// A failed load leaves no half battle: no counters, no lists, an empty order of battle, and every grid
+// of the size of the map that is loaded.
+TEST_F(UnitsFileTest, AFailedLoadLeavesAConsistentEmptyEngine) {
+    const std::string good = base_test::ReadText(ScenarioDataHome() + "/Scenarios/kit.scn");
+    ASSERT_TRUE(Load(good));
+    std::string bad = good;
+    bad.insert(bad.find("\n5 2 2 3\n") + 1, "24 99 99\n");
+    ASSERT_FALSE(Load(bad));
+    const Control& e = *engine;
+    EXPECT_EQ(e.ob.items.head, nullptr);
+    EXPECT_EQ(e.scheduled.head, nullptr);
+    EXPECT_EQ(e.reinforcements[0].head, nullptr);
+    EXPECT_EQ(e.eliminated.head, nullptr);
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            EXPECT_EQ(e.stacks(x, y).head, nullptr);
+            EXPECT_EQ(e.hexFlags(x, y), 0);
+        }
+    }
+    EXPECT_EQ(e.stacks.Width(), e.width);
+    EXPECT_EQ(e.hexLists.Height(), e.height);
+    EXPECT_TRUE(Load(good)) << "the engine takes the next load";
+    EXPECT_EQ(WriteScenario(*engine), good);
+}
+
+// The map reads, the order of battle does not: the grids still follow the map that was read.
+TEST_F(UnitsFileTest, AFailedModuleLoadKeepsGridsWithTheMap) {
+    base_test::TempFolder home;
+    for (const char* name : {"Scenarios/kit.map", "Data/kit.pdt", "Data/main.ai"})
+        base_test::WriteText(home / name, base_test::ReadText(ScenarioDataHome() + "/" + name));
+    base_test::WriteText(home / "Data/kit.oob", "2\nAmerican A 1 0 Broken\n  Begin\n");
+    qx::SetGameHomeDirectory(home.Path().string());
+    engine->Resize(3, 2);
+    engine->SizeGrids();
+    EXPECT_FALSE(Load(KitHeader() + "0\n"));
+    EXPECT_NE(ErrorLog().find("kit.oob file data error"), std::string::npos);
+    EXPECT_EQ(engine->width, KitWidth);
+    EXPECT_EQ(engine->stacks.Width(), KitWidth);
+    EXPECT_EQ(engine->objectives.Height(), KitHeight);
+}
+
+TEST_F(UnitsFileTest, ModuleDataMessages) {
+    engine->mapFile = "";
+    engine->obFile = "";
+    engine->pdataFile = "";
+    EXPECT_TRUE(engine->ReadModuleData()) << "empty names only report";
+    EXPECT_NE(ErrorLog().find(" is empty"), std::string::npos);
+    engine->pdataFile = "Data\\nothing.pdt";
+    EXPECT_FALSE(engine->ReadModuleData());
+    EXPECT_NE(ErrorLog().find("nothing.pdt not found"), std::string::npos);
+}
+
+} // namespace
