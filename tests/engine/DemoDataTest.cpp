@@ -1,0 +1,245 @@
+// The demo title's shipped data (data/morvane): every scenario loads through the engine without an
+// error or a warning in the logs, every counter stands where the rules let it stand, every record names
+// hexes and units that exist, and the scenario writes back as it was read.
+#include "BaseTestSupport.h"
+#include "CompoundItem.h"
+#include "Control.h"
+#include "CountingStreamBuffer.h"
+#include "UnitItem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path DemoHome = QX_DEMO_DATA;
+
+std::vector<std::string> ShippedScenarios() {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(DemoHome / "Scenarios", ignored)) {
+        if (entry.path().extension() == ".scn")
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string At(int x, int y) {
+    return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
+
+class DemoDataTest : public base_test::QuietFixture {
+protected:
+    void SetUp() override {
+        base_test::QuietFixture::SetUp();
+        qx::SetLogPaths(folder / "error.log", folder / "engine.log", folder / "ai.log");
+        savedHome_ = qx::_GameHomeDirectory();
+        qx::SetGameHomeDirectory(DemoHome.string());
+        const TitleRow& title = TitleTableRow(0);
+        SetTitleEra(title.era);
+        SetNationSide(title.switchableSide);
+        SetMapKeyString(title.displayTitle);
+    }
+    void TearDown() override {
+        SetMapKeyString("");
+        SetNationSide(0);
+        SetTitleEra(0);
+        qx::SetGameHomeDirectory(savedHome_);
+        base_test::QuietFixture::TearDown();
+    }
+
+    // The error log's lines are copied into the engine log.
+    void ExpectCleanLog() const {
+        const std::string log = base_test::ReadText(folder / "engine.log");
+        EXPECT_EQ(log.find("[ERROR"), std::string::npos) << log;
+        EXPECT_EQ(log.find("[WARNING"), std::string::npos) << log;
+    }
+
+    std::unique_ptr<Control> Load(const std::string& name) {
+        auto engine = std::make_unique<Control>();
+        std::istringstream file(ScenarioText(name));
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        qx::_data_error = false;
+        EXPECT_TRUE(engine->Read(in)) << name << " fails at or before line " << counting.ReportLine();
+        return engine;
+    }
+
+    static std::string ScenarioText(const std::string& name) {
+        return base_test::ReadText((DemoHome / "Scenarios" / name).string());
+    }
+
+private:
+    std::string savedHome_;
+};
+
+TEST_F(DemoDataTest, ShipsTheScenarioWithTheFilesItNames) {
+    ASSERT_FALSE(ShippedScenarios().empty()) << "no scenario in " << DemoHome;
+    for (const char* file : {"Data/Weather.dat", "Data/main.ai"})
+        EXPECT_TRUE(fs::exists(DemoHome / file)) << file;
+}
+
+// The A/I parameter file: a version-3 file with the default value of every parameter.
+TEST_F(DemoDataTest, AIParametersAreTheDefaults) {
+    std::istringstream file(base_test::ReadText((DemoHome / "Data" / "main.ai").string()));
+    std::string label;
+    int version = 0;
+    file >> label >> version;
+    EXPECT_EQ(version, 3);
+    const std::vector<int> perSide = {3, 8, 10, 5, 5, 10, 20, 10, 25, 50, 25, 10, 50, 70};
+    std::vector<int> expected;
+    for (int value : perSide)
+        expected.insert(expected.end(), {value, value});
+    expected.insert(expected.end(), {0, 0, 0});
+    std::vector<int> read;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream fields(line);
+        if (int value = 0; fields >> value)
+            read.push_back(value);
+    }
+    EXPECT_EQ(read, expected);
+}
+
+class DemoScenarioTest : public DemoDataTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DemoScenarioTest, LoadsWithoutErrorsAndWritesBackAsRead) {
+    const std::unique_ptr<Control> engine = Load(GetParam());
+    ExpectCleanLog();
+    std::ostringstream written;
+    ASSERT_TRUE(engine->Write(written));
+    EXPECT_EQ(written.str(), ScenarioText(GetParam())) << "the file is not in the engine's own form";
+
+    auto again = std::make_unique<Control>();
+    std::istringstream in(written.str());
+    ASSERT_TRUE(again->Read(in));
+    std::ostringstream rewritten;
+    again->Write(rewritten);
+    EXPECT_EQ(rewritten.str(), written.str());
+}
+
+TEST_P(DemoScenarioTest, StartsABattleUnderItsOwnRules) {
+    auto engine = std::make_unique<Control>();
+    std::istringstream file(ScenarioText(GetParam()));
+    const std::unique_ptr<Control> header = Load(GetParam());
+    ASSERT_TRUE(engine->New(file, 0, header->optionFlags));
+    ExpectCleanLog();
+    int chances[Units::WeatherConditions] = {};
+    int lowest = 0;
+    int highest = 0;
+    int storm = 0;
+    const Date start(header->year, header->month, header->day, header->hour);
+    EXPECT_EQ(engine->GetWeather(start, chances, lowest, highest, storm), 1)
+        << "no weather for the first day";
+}
+
+TEST_P(DemoScenarioTest, EveryCounterStandsWhereItMay) {
+    const std::unique_ptr<Control> engine = Load(GetParam());
+    const Pdata& rules = engine->pdata;
+    int counters = 0;
+    for (int x = 0; x < engine->width; ++x) {
+        for (int y = 0; y < engine->height; ++y) {
+            const int side = engine->OccupyingSide(x, y);
+            for (const ListNode<Counter>* node = engine->stacks(x, y).head; node; node = node->next) {
+                const UnitItem* unit = node->value.unit;
+                ASSERT_NE(unit, nullptr) << At(x, y);
+                EXPECT_NE(rules.moveCost[engine->Terrain(x, y)][unit->mobility], 0)
+                    << unit->name << " cannot enter its hex " << At(x, y);
+                EXPECT_EQ(node->value.Side(), side) << unit->name << " stands with the enemy at " << At(x, y);
+                ++counters;
+            }
+            EXPECT_LE(engine->HexPoints(x, y, true), rules.maxStacking) << "overstacked at " << At(x, y);
+        }
+    }
+    EXPECT_GT(counters, 0);
+}
+
+// Every unit stands once, on the map or in one reinforcement group; each group enters at a hex its
+// units can enter.
+TEST_P(DemoScenarioTest, EveryRecordNamesHexesAndUnitsThatExist) {
+    const std::unique_ptr<Control> engine = Load(GetParam());
+    const Control& e = *engine;
+    std::set<int> seen;
+    auto countUnit = [&seen](const Counter& counter, const std::string& where) {
+        ASSERT_NE(counter.unit, nullptr) << where;
+        EXPECT_TRUE(seen.insert(counter.unit->id).second) << counter.unit->name << " stands twice";
+    };
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            for (const ListNode<Counter>* node = e.stacks(x, y).head; node; node = node->next)
+                countUnit(node->value, At(x, y));
+        }
+    }
+    auto checkGroup = [&](const Reinforce& group) {
+        const HexPair arrival = group.arrival;
+        ASSERT_TRUE(e.OnMap(arrival.x, arrival.y)) << At(arrival.x, arrival.y);
+        ASSERT_NE(group.counters.head, nullptr);
+        for (const ListNode<Counter>* node = group.counters.head; node; node = node->next) {
+            countUnit(node->value, "a group entering at " + At(arrival.x, arrival.y));
+            EXPECT_NE(e.pdata.moveCost[e.Terrain(arrival.x, arrival.y)][node->value.unit->mobility], 0);
+            EXPECT_EQ(node->value.Side(), group.Side());
+        }
+        const HexPair condition = group.conditional;
+        if (condition.x != -1 || condition.y != -1) {
+            ASSERT_TRUE(e.OnMap(condition.x, condition.y));
+            const int type = e.objectives(condition.x, condition.y).type;
+            EXPECT_TRUE(type == ObjectiveNormal || type == ObjectiveSurrender)
+                << "no objective decides the group";
+        }
+    };
+    for (const ListNode<Scheduled>* node = e.scheduled.head; node; node = node->next)
+        checkGroup(node->value);
+    for (const List<Reinforce>& groups : e.reinforcements) {
+        for (const ListNode<Reinforce>* node = groups.head; node; node = node->next)
+            checkGroup(node->value);
+    }
+    auto checkFormation = [&e](const Item* formation) {
+        ASSERT_NE(formation, nullptr);
+        EXPECT_EQ(e.ob.FindItem(formation->id), formation);
+    };
+    for (const ListNode<Release>* node = e.releases.head; node; node = node->next)
+        checkFormation(node->value.formation);
+    for (const ListNode<Withdraw>* node = e.withdrawals.head; node; node = node->next)
+        checkFormation(node->value.formation);
+    for (const ListNode<PreOrder>* node = e.preOrders.head; node; node = node->next) {
+        checkFormation(node->value.formation);
+        EXPECT_TRUE(e.OnMap(node->value.x, node->value.y) || node->value.hold);
+    }
+    for (const ListNode<SupplyVariation>* node = e.supplyVariations.head; node; node = node->next)
+        EXPECT_TRUE(node->value.side == 0 || node->value.side == 1);
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            const Objective& objective = e.objectives(x, y);
+            if (objective.type != ObjectiveNone) {
+                EXPECT_TRUE(objective.nation >= -1 && objective.nation < NationCount) << At(x, y);
+            }
+            const SupplySource& source = e.supplySources(x, y);
+            EXPECT_TRUE(source.side >= -1 && source.side <= 1) << At(x, y);
+            EXPECT_TRUE(source.side == -1 || source.value > 0) << At(x, y);
+            DirectionSet bridges;
+            for (int feature : {FeatureLtBridge, FeatureMedBridge, FeatureHvyBridge})
+                bridges |= e.Feature(x, y, feature);
+            EXPECT_EQ(e.wiredBridges(x, y) & ~bridges, 0) << "a wired side without a bridge at " << At(x, y);
+        }
+    }
+}
+
+std::string ScenarioName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = fs::path(info.param).stem().string();
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DemoScenarioTest, ::testing::ValuesIn(ShippedScenarios()), ScenarioName);
+
+} // namespace
