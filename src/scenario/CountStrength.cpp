@@ -1,0 +1,396 @@
+// The numbers the movement, fire, assault and turn layers compute with. The hex values (works,
+// weather, crowding) and the day tests are asked for every hex and sight line, so they write no trace.
+#include "CompoundItem.h"
+#include "Count.h"
+#include "Logging.h"
+#include "Random.h"
+#include "UnitItem.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Flagged(const Counter& counter, uint32_t bits) {
+    return (counter.flags & bits) != 0;
+}
+
+// Percent of the movement allowance by morale (1 F ... 6 A); motorised units suffer more from poor
+// morale and gain less from the best.
+int MoralePercent(int morale, bool motorised) {
+    switch (morale) {
+    case 1:
+        return motorised ? 70 : 80;
+    case 2:
+        return motorised ? 80 : 90;
+    case 3:
+        return 90;
+    case 5:
+        return 110;
+    case 6:
+        return motorised ? 120 : 110;
+    default:
+        return 100;
+    }
+}
+
+double MoraleRecoveryFactor(int morale) {
+    switch (morale) {
+    case 1:
+        return 0.25;
+    case 2:
+        return 0.5;
+    case 3:
+        return 0.75;
+    case 5:
+        return 1.5;
+    case 6:
+        return 2.0;
+    default:
+        return 1.0;
+    }
+}
+
+} // namespace
+
+int Count::ActionCost(const Counter& counter) const {
+    TRACE_OP(1, "Count::ActionCost");
+    const bool phased = (optionFlags & OptionManualDefensiveFire) != 0;
+    return std::max(1, MovementAllowance(counter) / (phased ? 2 : 3));
+}
+
+int Count::AssaultCost(const Counter& counter) const {
+    TRACE_OP(1, "Count::AssaultCost");
+    const int allowance = MovementAllowance(counter);
+    if (IsWWI() && counter.unit->IsMountedInfantry() && Flagged(counter, CounterTravel))
+        return allowance / 3;
+    return 2 * allowance / 3;
+}
+
+int Count::BaseMovement(const Counter& counter) const {
+    TRACE_OP(1, "Count::BaseMovement");
+    return MovesOnFoot(counter) ? pdata.footSpeed : counter.unit->speed;
+}
+
+int Count::BunkerBonus(int x, int y) const {
+    int bonus = pdata.bunkerDefense;
+    if (HexFlag(x, y, HexVacated))
+        bonus /= 2;
+    if (HexFlag(x, y, HexDefendMark))
+        bonus /= 2;
+    return bonus;
+}
+
+int Count::BunkerPercent(int x, int y) const {
+    return HexFlag(x, y, HexVacated) ? pdata.bunkerModifier / 2 : pdata.bunkerModifier;
+}
+
+bool Count::CanAffordTravelChange(const Counter& counter) const {
+    TRACE_OP(1, "Count::CanAffordTravelChange");
+    return counter.moved + TravelModeCost(counter) <= MovementAllowance(counter);
+}
+
+// Only towed anti-tank guns leave travel mode as a reaction, and only early in their move.
+bool Count::CanExitTravel(const Counter& counter) const {
+    TRACE_OP(1, "Count::CanExitTravel");
+    if (IsWWI() || !counter.unit->IsTowedAT() || !Flagged(counter, CounterTravel))
+        return false;
+    const int cost = TravelModeCost(counter);
+    return counter.moved <= cost || (IsModern() && counter.moved <= cost + FireCost(counter));
+}
+
+bool Count::CanStillFire(const Counter& counter) const {
+    TRACE_OP(1, "Count::CanStillFire");
+    if (optionFlags & OptionManualDefensiveFire)
+        return true;
+    return counter.moved + FireCost(counter) <= FullMovement(counter);
+}
+
+int Count::CombatStrength(const Counter& counter) const {
+    TRACE_OP(2, "Count::CombatStrength");
+    if (counter.unit->IsInfantryLike())
+        return EffStrength(counter);
+    return StackingPoints(counter);
+}
+
+// A limit of 0 would divide by zero: then crowding has no effect.
+double Count::CrowdingFactor(int x, int y) const {
+    const int limit = pdata.maxStacking;
+    if (limit == 0) {
+        WarnZeroDivisor("Count::CrowdingFactor", "Max Stacking", limit, warnedMaxStacking_);
+        return 1.0;
+    }
+    const int excess = GroundPoints(x, y) - limit / 2;
+    return excess <= 0 ? 1.0 : 1.0 + 2.0 * excess / limit;
+}
+
+int Count::Defense(const Counter& counter) const {
+    TRACE_OP(2, "Count::Defense");
+    return IsDismounted(counter) ? pdata.infantryDefenseFactor : counter.unit->defence;
+}
+
+int Count::Defense(const Counter& counter, int x, int y, bool withoutWorks) const {
+    TRACE_OP(2, "Count::Defense");
+    int defence = Defense(counter);
+    if (!withoutWorks && CanUseCover(counter)) {
+        if (HexFlag(x, y, HexBunker))
+            defence += BunkerBonus(x, y);
+        if (HexFlag(x, y, HexPillbox))
+            defence += RedoubtBonus(x, y);
+        if (HexFlag(x, y, HexFort))
+            defence += FortBonus(x, y);
+    }
+    const double factor = FrozenDefenceFactor(SideOfNation(counter.unit->nation), x, y);
+    return std::max(1, static_cast<int>(factor * defence));
+}
+
+// The curve runs through (0, 0), ("Infantry Strength", "Infantry Effectiveness") and (100, 100): a
+// worn-down unit keeps more fighting power than its share of men. At 0 or 100 the curve would divide
+// by zero; then the strength counts as it is.
+int Count::EffStrength(const Counter& counter) const {
+    TRACE_OP(2, "Count::EffStrength");
+    const int full = counter.TotalStrength();
+    if (full == 0)
+        return 0;
+    const int knee = pdata.infantryStrength;
+    if (knee == 0 || knee == 100) {
+        WarnZeroDivisor("Count::EffStrength", "Infantry Strength", knee, warnedInfantryStrength_);
+        return counter.strength;
+    }
+    const double effect = pdata.infantryEffectiveness;
+    const double share = 100.0 * counter.strength / full;
+    const double percent =
+        share >= knee ? (100.0 - effect) / (100.0 - knee) * (share - 100.0) + 100.0 : effect / knee * share;
+    return static_cast<int>(full * percent / 100.0);
+}
+
+int Count::FatigueLevel(const Counter& counter) {
+    TRACE_OP(1, "Count::FatigueLevel");
+    if (counter.fatigue < 100)
+        return 0;
+    return counter.fatigue < 200 ? 1 : 2;
+}
+
+int FatigueModifier(const Counter& counter) {
+    TRACE_OP(1, "FatigueModifier");
+    if (counter.fatigue == Counter::MaxFatigue)
+        return -40;
+    return -10 * Count::FatigueLevel(counter);
+}
+
+int Count::FatigueRecoveryDraw(const Counter& counter) const {
+    TRACE_OP(1, "Count::FatigueRecoveryDraw");
+    int recovery = IsDayTurn() ? pdata.fatigueRecovery : 2 * pdata.fatigueRecovery;
+    if (optionFlags & OptionHigherFatigueRecovery) {
+        const int level = FatigueLevel(counter);
+        if (level == 0)
+            recovery *= 3;
+        else if (level == 1)
+            recovery *= 2;
+    }
+    return static_cast<int>(RandomNumber() * 2 * (recovery + 1));
+}
+
+// Firing takes a third of the allowance; in phased play, for indirect fire, warships and
+// alternative artillery more. A unit of allowance 8 early in its move pays 3.
+int Count::FireCost(const Counter& counter) const {
+    TRACE_OP(1, "Count::FireCost");
+    const int full = FullMovement(counter);
+    if (counter.unit->type == TypeSG)
+        return full;
+    int cost = full / 3;
+    if (full == 8 && counter.moved <= 3)
+        cost = 3;
+    if ((optionFlags & OptionManualDefensiveFire) || (counter.unit->flags & UnitIndirectFire))
+        cost = full / 2;
+    if (IsWarship(counter) || ((optionFlags & OptionAltIndirectFire) && IsArtillery(counter)))
+        cost = full;
+    return std::max(1, cost);
+}
+
+int Count::FireModifier(const Counter& counter) const {
+    TRACE_OP(1, "Count::FireModifier");
+    return FatigueModifier(counter) + QualityModifier(counter);
+}
+
+int Count::FireOrTravelCost(const Counter& counter) const {
+    TRACE_OP(1, "Count::FireOrTravelCost");
+    if (Flagged(counter, CounterTravel) && counter.unit->IsTowedGun())
+        return TravelModeCost(counter);
+    return FireCost(counter);
+}
+
+int Count::FortBonus(int x, int y) const {
+    if (HexFlag(x, y, HexVacated | HexDefendMark))
+        return pdata.pillboxDefense * 3 / 4;
+    return pdata.pillboxDefense * 3 / 2;
+}
+
+int Count::FortPercent(int x, int y) const {
+    if (HexFlag(x, y, HexVacated))
+        return pdata.pillboxModifier * 3 / 4;
+    return pdata.pillboxModifier * 3 / 2;
+}
+
+// Built-up hexes shelter from the cold: they lose half the penalty.
+double Count::FrozenDefenceFactor(int forSide, int x, int y) const {
+    const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
+    if (condition != ConditionFrozen || penalty == 0)
+        return 1.0;
+    const int terrain = HexTerrain(x, y);
+    const bool builtUp = terrain == TerrainVillage || terrain == TerrainTown || terrain == TerrainCity ||
+                         terrain == TerrainIndustrial;
+    return (100 - (builtUp ? penalty / 2 : penalty)) / 100.0;
+}
+
+double Count::FrozenHalfFactor(int forSide) const {
+    const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
+    if (condition != ConditionFrozen || penalty == 0)
+        return 1.0;
+    return (100 - penalty / 2) / 100.0;
+}
+
+double Count::FrozenMoveFactor(int forSide, bool vehicle) const {
+    const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
+    if (!vehicle || condition != ConditionFrozen || penalty == 0)
+        return 1.0;
+    return (100 - std::min(2 * penalty, 100)) / 100.0;
+}
+
+// Units that cannot move at all still fire and act as if they had a small allowance.
+int Count::FullMovement(const Counter& counter) const {
+    TRACE_OP(1, "Count::FullMovement");
+    if (counter.unit->type == TypeSG)
+        return 1;
+    const int allowance = MovementAllowance(counter);
+    if (allowance != 0)
+        return allowance;
+    return (counter.unit->flags & UnitIndirectFire) ? 2 : 3;
+}
+
+int Count::ImprovedPercent(int x, int y) const {
+    return HexFlag(x, y, HexVacated) ? pdata.improvedModifier / 2 : pdata.improvedModifier;
+}
+
+bool Count::IsDawnTurn() const {
+    return pdata.hasDawnDusk && hour == pdata.dawn;
+}
+
+bool Count::IsDayTurn() const {
+    return (pdata.dawn <= hour && hour < pdata.dusk) || IsDuskTurn();
+}
+
+bool Count::IsDuskTurn() const {
+    return pdata.hasDawnDusk && hour == pdata.dusk;
+}
+
+bool Count::IsNewDayTurn() const {
+    return hour < pdata.nightDelta;
+}
+
+// Each step truncates; rail movement ignores every modifier.
+int Count::MovementAllowance(const Counter& counter) const {
+    TRACE_OP(1, "Count::MovementAllowance");
+    if (Flagged(counter, CounterRail))
+        return 2 * pdata.railAllowance;
+    const UnitItem& unit = *counter.unit;
+    const bool phased = (optionFlags & OptionManualDefensiveFire) != 0;
+    int allowance = BaseMovement(counter) * 2 * (phased ? 2 : 3);
+    allowance = allowance * MoralePercent(unit.morale, unit.IsMotorised()) / 100;
+    if (Flagged(counter, CounterDisrupted) && !IsDayTurn())
+        allowance = 2 * allowance / 3;
+    if (Flagged(counter, CounterLowFuel) && !MovesOnFoot(counter))
+        allowance /= 2;
+    return static_cast<int>(FrozenMoveFactor(SideOfNation(unit.nation), MovesAsVehicle(counter)) * allowance);
+}
+
+int Count::QualityModifier(const Counter& counter) const {
+    TRACE_OP(1, "Count::QualityModifier");
+    switch (counter.unit->morale) {
+    case 1:
+        return -60;
+    case 2:
+        return -40;
+    case 3:
+        return -20;
+    case 5:
+        return static_cast<int>(10 * pdata.qualityFireMod);
+    case 6:
+        return static_cast<int>(20 * pdata.qualityFireMod);
+    default:
+        return 0;
+    }
+}
+
+int RandomRound(int a, int b) {
+    TRACE_OP(1, "RandomRound");
+    const int whole = a / b;
+    return a % b > RandomNumber() * b ? whole + 1 : whole;
+}
+
+int Count::RecoveryDraw(const Counter& counter) const {
+    TRACE_OP(1, "Count::RecoveryDraw");
+    const int recovery = pdata.unitRecovery[SideSlot(counter.Side())];
+    const double factor = MoraleRecoveryFactor(counter.unit->morale);
+    const int missing = counter.TotalStrength() - counter.strength + 1;
+    return RandomRound(static_cast<int>(RandomNumber() * 2 * factor * recovery * missing), 100);
+}
+
+int Count::RedoubtBonus(int x, int y) const {
+    return HexFlag(x, y, HexVacated | HexDefendMark) ? pdata.pillboxDefense / 2 : pdata.pillboxDefense;
+}
+
+int Count::RedoubtPercent(int x, int y) const {
+    return HexFlag(x, y, HexVacated) ? pdata.pillboxModifier / 2 : pdata.pillboxModifier;
+}
+
+// Replacements come through the nearest formation that carries a value; units out of command get a
+// quarter (none in the First World War), and a poorly supplied side less or nothing.
+int Count::ReplacementDraw(const Counter& counter, int supplyPercent) const {
+    TRACE_OP(1, "Count::ReplacementDraw");
+    const Item* formation = counter.unit->parent;
+    while (formation && formation->FormationValue() == 0)
+        formation = formation->parent;
+    if (!formation)
+        return 0;
+    double replaced = RandomNumber() * 2 * formation->FormationValue() * counter.TotalStrength() *
+                      pdata.replacement[SideSlot(SideOfNation(counter.unit->nation))];
+    if (Flagged(counter, CounterOutOfCommand)) {
+        if (IsWWI())
+            return 0;
+        replaced /= 4;
+    }
+    if (supplyPercent < 20)
+        return 0;
+    if (supplyPercent < 70)
+        replaced = replaced * (supplyPercent - 20) / 50;
+    return RandomRound(static_cast<int>(replaced), 100);
+}
+
+// In phased play an action takes half the allowance rather than a third; rail moves, heavy towed
+// guns and siege guns spend it all, and First World War rules are harsher on horses and guns.
+int Count::TravelModeCost(const Counter& counter) const {
+    TRACE_OP(1, "Count::TravelModeCost");
+    const UnitItem& unit = *counter.unit;
+    const int allowance = MovementAllowance(counter);
+    const bool travel = Flagged(counter, CounterTravel);
+    int cost = allowance / ((optionFlags & OptionManualDefensiveFire) ? 2 : 3);
+    if (Flagged(counter, CounterRail) || (unit.type == TypeHART && unit.IsTowedGun()) || unit.type == TypeSG)
+        cost = allowance;
+    if (IsWWI() && unit.IsMountedInfantry() && !travel)
+        cost = 2 * allowance / 3;
+    if (IsWWI() && IsDirectFireWeapon(counter) && travel)
+        cost = allowance;
+    return std::max(1, cost);
+}
+
+int Count::TrenchPercent(int x, int y) const {
+    return HexFlag(x, y, HexVacated) ? pdata.trenchModifier / 2 : pdata.trenchModifier;
+}
+
+void Count::WarnZeroDivisor(const char* operation, const char* parameter, int value, int& warned) {
+    if (warned == value)
+        return;
+    warned = value;
+    LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, operation,
+           "in %s(), \"%s\" of %d would divide by zero: ignored", operation, parameter, value);
+}

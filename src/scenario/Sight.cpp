@@ -1,0 +1,253 @@
+#include "Sight.h"
+
+#include "Logging.h"
+#include "Misc.h"
+
+#include <cstdint>
+
+namespace {
+
+// One view of the map at a time: the map view marks the blocking hex, the fire checks quote the reason.
+HexPair blockingHex;
+bool reasonWanted = false;
+
+CharString& ReasonText() {
+    static CharString text;
+    return text;
+}
+
+// The neighbour by the parity table alone: the walkers reach beyond the top and bottom rows.
+void Step(int direction, int x, int y, int& nx, int& ny) {
+    const bool odd = (x & 1) != 0;
+    nx = x;
+    ny = y;
+    switch (direction) {
+    case DirectionSet::Up:
+        ny = y - 1;
+        break;
+    case DirectionSet::UpRight:
+        nx = x + 1;
+        ny = odd ? y - 1 : y;
+        break;
+    case DirectionSet::DownRight:
+        nx = x + 1;
+        ny = odd ? y : y + 1;
+        break;
+    case DirectionSet::Down:
+        ny = y + 1;
+        break;
+    case DirectionSet::DownLeft:
+        nx = x - 1;
+        ny = odd ? y : y + 1;
+        break;
+    case DirectionSet::UpLeft:
+        nx = x - 1;
+        ny = odd ? y - 1 : y;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+Sight::Sight() {
+    TRACE_OP(1, "Sight::Sight");
+}
+
+Sight::~Sight() {
+    TRACE_OP(1, "Sight::~Sight");
+}
+
+bool Sight::Block(int x, int y, const char* reason) const {
+    blockingHex = HexPair{x, y};
+    if (reasonWanted)
+        ReasonText() = CharString(reason) + AtHexText(x, y).c_str();
+    return false;
+}
+
+HexPair Sight::BlockingHex() {
+    return blockingHex;
+}
+
+bool Sight::CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range) const {
+    if (range == 0)
+        range = MaxVisibility();
+    reasonWanted = wantReason;
+    ResetBlockingHex();
+    const int n = HexDistance(x1, y1, x2, y2);
+    if (n <= 1)
+        return true;
+    if (n > range) {
+        if (wantReason) {
+            if (!IsDayTurn())
+                ReasonText() = "Cannot see more than one hex during night turns";
+            else if (IsDawnTurn() || IsDuskTurn())
+                ReasonText() = "Maximum visibility during dawn and dusk turns exceeded";
+            else
+                ReasonText() = "Range exceeds maximum visibility";
+        }
+        return false;
+    }
+    const SightLine line{x1, y1, x2, y2, n, ElevationRise(x1, y1, x2, y2)};
+    if (x1 == x2)
+        return LineColumn(line);
+    int first = 0;
+    int second = 0;
+    DirectionsTo(x1, y1, x2, y2, first, second);
+    return first == second ? LineGeneral(line, first) : LineVertex(line, first, second);
+}
+
+bool Sight::EitherSideClear(const SightLine& line, int xa, int ya, int a, int xb, int yb, int b) const {
+    return !OnMap(xa, ya) || HexsideClear(line, xa, ya, a) || !OnMap(xb, yb) || HexsideClear(line, xb, yb, b);
+}
+
+int Sight::ElevationRise(int xa, int ya, int xb, int yb) const {
+    return Elevation(xb, yb) - Elevation(xa, ya);
+}
+
+bool Sight::HasLOS(int x1, int y1, int x2, int y2, int range) const {
+    const bool seen = CanSee(x1, y1, x2, y2, false, range);
+    ResetBlockingHex();
+    return seen;
+}
+
+// The sight line rises from the viewer's ground to the target's: at b hexes it stands R x b / D
+// over the viewer's ground. Terrain blocks when its top is strictly above the line, units and dikes
+// when the ground under them is level with it or above. Compared times D, in 64 bits: the terrain
+// heights come from the parameter file.
+bool Sight::HexClear(const SightLine& line, int x, int y) const {
+    const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
+    const int64_t ground = int64_t{ElevationRise(line.x1, line.y1, x, y)} * line.distance;
+    const int64_t terrain = int64_t{pdata.terrainElevations[HexTerrain(x, y)]} * line.distance;
+    if (ground + terrain > lineHeight)
+        return Block(x, y, "Line-Of-Sight is blocked by terrain");
+    if (UnitsInHex(x, y) && ground >= lineHeight)
+        return Block(x, y, "Line-Of-Sight is blocked by units");
+    return true;
+}
+
+bool Sight::HexsideClear(const SightLine& line, int x, int y, int direction) const {
+    if (!HexsideFeature(x, y, FeatureDike).Contains(direction))
+        return true;
+    const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
+    if (int64_t{ElevationRise(line.x1, line.y1, x, y)} * line.distance >= lineHeight)
+        return Block(x, y, "Line-Of-Sight is blocked by terrain");
+    return true;
+}
+
+// Down a column the line crosses each hexside in its middle.
+bool Sight::LineColumn(const SightLine& line) const {
+    const int step = line.y2 > line.y1 ? 1 : -1;
+    const int ahead = step > 0 ? DirectionSet::Down : DirectionSet::Up;
+    const int back = step > 0 ? DirectionSet::Up : DirectionSet::Down;
+    for (int y = line.y1 + step; y != line.y2; y += step) {
+        if (!HexClear(line, line.x1, y))
+            return false;
+        if (y + step != line.y2 && !HexsideClear(line, line.x1, y, ahead))
+            return false;
+        if (y - step != line.y1 && !HexsideClear(line, line.x1, y, back))
+            return false;
+    }
+    return Passes();
+}
+
+// Follows the line from hex to hex across the sides it cuts; the candidate sides are the first
+// direction and its two neighbours.
+bool Sight::LineGeneral(const SightLine& line, int first) const {
+    double slope = 0;
+    double intercept = 0;
+    LineThroughHexes(line.x1, line.y1, line.x2, line.y2, slope, intercept);
+    const DirectionSet d0(first);
+    const int candidates[3] = {d0, d0.Clockwise(), d0.CounterClockwise()};
+    int x = line.x1;
+    int y = line.y1;
+    while (x != line.x2 || y != line.y2) {
+        const bool atViewer = x == line.x1 && y == line.y1;
+        if (!atViewer && !HexClear(line, x, y))
+            return false;
+        int crossed = DirectionSet::None;
+        for (const int candidate : candidates) {
+            if (LineCrossesHexside(candidate, x, y, slope, intercept)) {
+                crossed = candidate;
+                break;
+            }
+        }
+        int nx = 0;
+        int ny = 0;
+        if (crossed == DirectionSet::None || !Adjacent(crossed, x, y, nx, ny)) {
+            if (reasonWanted)
+                ReasonText() = "Failure of general LOS algorithm";
+            return false;
+        }
+        const bool atTarget = nx == line.x2 && ny == line.y2;
+        if (!atViewer && !atTarget &&
+            (!HexsideClear(line, x, y, crossed) ||
+             !HexsideClear(line, nx, ny, DirectionSet(crossed).Opposite())))
+            return false;
+        x = nx;
+        y = ny;
+    }
+    return Passes();
+}
+
+// Along a vertex line the line runs through a hex centre, a vertex, the whole side shared by two
+// hexes that straddle it, the next vertex and the next centre. A straddling pair blocks only when
+// both hexes do, a vertex only when the dikes on both sides of the line do; each vertex is seen once
+// from its centre hex and once from the straddling hexes. The viewer's and the target's own hexes
+// and sides are never tested.
+bool Sight::LineVertex(const SightLine& line, int a, int b) const {
+    const int backA = DirectionSet(a).Opposite();
+    const int backB = DirectionSet(b).Opposite();
+    const int steps = line.distance / 2;
+    int cx = line.x1;
+    int cy = line.y1;
+    for (int i = 0; i < steps; ++i) {
+        if (i > 0 && (!HexClear(line, cx, cy) || !EitherSideClear(line, cx, cy, backB, cx, cy, backA) ||
+                      !EitherSideClear(line, cx, cy, a, cx, cy, b)))
+            return false;
+        int ax = 0;
+        int ay = 0;
+        int bx = 0;
+        int by = 0;
+        Step(a, cx, cy, ax, ay);
+        Step(b, cx, cy, bx, by);
+        if (i > 0 && !EitherSideClear(line, ax, ay, backA, bx, by, backB))
+            return false;
+        if (!PairClear(line, ax, ay, bx, by))
+            return false;
+        if (i < steps - 1 && !EitherSideClear(line, ax, ay, b, bx, by, a))
+            return false;
+        Step(b, ax, ay, cx, cy);
+    }
+    return Passes();
+}
+
+CharString Sight::LOSText() {
+    return ReasonText();
+}
+
+int Sight::MaxVisibility() const {
+    if (StormInForce())
+        return 1;
+    if (IsDawnTurn() || IsDuskTurn())
+        return visibility <= 1 ? 1 : visibility / 2;
+    return IsDayTurn() ? visibility : 1;
+}
+
+bool Sight::PairClear(const SightLine& line, int xa, int ya, int xb, int yb) const {
+    return !OnMap(xa, ya) || HexClear(line, xa, ya) || !OnMap(xb, yb) || HexClear(line, xb, yb);
+}
+
+bool Sight::Passes() const {
+    ResetBlockingHex();
+    return true;
+}
+
+void Sight::ResetBlockingHex() {
+    blockingHex = HexPair{-1, -1};
+}
+
+bool Sight::UnitsInHex(int x, int y) const {
+    return TrueStacksBlock ? stacks(x, y).head != nullptr : ForcesInHex(x, y);
+}
