@@ -227,13 +227,15 @@ public:
     bool IsDuskTurn() const;
     bool IsNewDayTurn() const;
 
+protected:
+    // Warns once per value that a parameter would divide by zero; warned keeps the value.
+    static void WarnZeroDivisor(const char* operation, const char* parameter, int value, int& warned);
+
 private:
     // The parameter slot of a side: 0 or 1, -1 being the side to move.
     int SideSlot(int forSide) const;
     // The "Terrain Elevations" value of the hex's terrain.
     int TerrainHeight(int x, int y) const;
-    // Warns once per value that a parameter would divide by zero; warned keeps the value.
-    static void WarnZeroDivisor(const char* operation, const char* parameter, int value, int& warned);
 
     mutable int warnedInfantryStrength_ = -1;
     mutable int warnedMaxStacking_ = -1;

@@ -68,11 +68,7 @@ bool Spotted::DetectionDraw(int x, int y, int range, int percent, double points)
     if (d > range)
         return false;
     if (pdata.maxRoad == 0) {
-        if (!roadWarned)
-            LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "Spotted::DetectionDraw",
-                   "in %s(), \"Max Road\" of 0 would divide by zero: no counterbattery or dust spotting",
-                   "Spotted::DetectionDraw");
-        roadWarned = true;
+        WarnZeroDivisor("Spotted::DetectionDraw", "Max Road", pdata.maxRoad, warnedMaxRoad_);
         return false;
     }
     return percent / 100.0 * (points / pdata.maxRoad) * (1.0 / d) > RandomNumber();
@@ -202,7 +198,6 @@ void Spotted::Recompute() {
     const int mover = side;
     const int other = OtherSide(mover);
     const int range = MaxVisibility();
-    roadWarned = false;
     TrueStacksBlock = true;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {

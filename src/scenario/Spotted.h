@@ -52,5 +52,5 @@ private:
 
     HexGrid<int> previous[2];
     HexGrid<unsigned char> changed;
-    bool roadWarned = false;
+    int warnedMaxRoad_ = -1;
 };
