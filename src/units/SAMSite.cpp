@@ -12,11 +12,11 @@ SAMSite::SAMSite() {
 
 bool SAMSite::Read(std::istream& in) {
     TRACE_OP(1, "SAMSite::Read");
-    int readSide = -1;
-    in >> readSide >> value;
+    const HexPair pair = ReadHexPair(in);
     if (in.fail())
         return false;
-    side = readSide;
+    side = pair.x;
+    value = pair.y;
     return true;
 }
 

@@ -12,11 +12,11 @@ SupplySource::SupplySource() {
 
 bool SupplySource::Read(std::istream& in) {
     TRACE_OP(1, "SupplySource::Read");
-    int readSide = -1;
-    in >> readSide >> value;
+    const HexPair pair = ReadHexPair(in);
     if (in.fail())
         return false;
-    side = readSide;
+    side = pair.x;
+    value = pair.y;
     return true;
 }
 
