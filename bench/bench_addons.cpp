@@ -1,9 +1,8 @@
 // The game's generator against the standard library's minimal-standard generator.
-#include <benchmark/benchmark.h>
-
-#include <random>
-
 #include "Random.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
 
 static void BM_RandomSCNext(benchmark::State& state) {
     RandomSC generator(12345);
