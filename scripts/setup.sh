@@ -1,6 +1,6 @@
 # Shared by scripts/run and scripts/test: installs the Debian packages the build needs,
 # quickly doing nothing when they are all present.
-QX_PACKAGES=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+QX_PACKAGES=(g++ cmake ninja-build ccache pkg-config clang-format git libgtest-dev libgmock-dev libbenchmark-dev
              qt6-base-dev qt6-multimedia-dev libgl-dev)
 
 qx_install_packages() {
