@@ -3,7 +3,7 @@
 #include "Logging.h"
 
 MinPath::MinPath() {
-    TRACE_OP(1, "MinPath::MinPath");
+    TRACE_OP(3, "MinPath::MinPath");
 }
 
 MinPath::~MinPath() {

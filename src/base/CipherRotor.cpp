@@ -1,5 +1,6 @@
 #include "CipherRotor.h"
 
+#include "Logging.h"
 #include "Random.h"
 
 namespace {
@@ -22,9 +23,11 @@ unsigned char Printable(int offset) {
 } // namespace
 
 CipherRotor::CipherRotor() : position(First), turnover(First) {
+    TRACE_OP(1, "CipherRotor::CipherRotor");
     Reset();
 }
 
+// Lookups, passes and steps run once per map character and write no trace (see MapCipher::Decode).
 unsigned char CipherRotor::BackwardPass(unsigned char c) const {
     return ShiftOut(ReverseLookup(ShiftIn(c)));
 }
@@ -38,6 +41,7 @@ unsigned char CipherRotor::ForwardPass(unsigned char c) const {
 }
 
 void CipherRotor::MakePermutation(RandomSC& generator) {
+    TRACE_OP(1, "CipherRotor::MakePermutation");
     bool free[Size];
     for (bool& slot : free)
         slot = true;
@@ -50,6 +54,7 @@ void CipherRotor::MakePermutation(RandomSC& generator) {
 
 // A character may pair with itself: its own slot is still a candidate when it picks.
 void CipherRotor::MakeReflector(RandomSC& generator) {
+    TRACE_OP(1, "CipherRotor::MakeReflector");
     bool free[Size];
     for (bool& slot : free)
         slot = true;
@@ -65,6 +70,7 @@ void CipherRotor::MakeReflector(RandomSC& generator) {
 }
 
 void CipherRotor::Reset() {
+    TRACE_OP(1, "CipherRotor::Reset");
     for (int i = 0; i < Size; ++i)
         forward[i] = reverse[i] = Printable(i);
 }
@@ -81,12 +87,14 @@ void CipherRotor::SetPair(unsigned char a, unsigned char b) {
 }
 
 void CipherRotor::Setup(RandomSC& generator) {
+    TRACE_OP(1, "CipherRotor::Setup");
     position = Printable(static_cast<int>(Size * generator.Next()));
     turnover = Printable(static_cast<int>(Size * generator.Next()));
     MakePermutation(generator);
 }
 
 void CipherRotor::SetupReflector(RandomSC& generator) {
+    TRACE_OP(1, "CipherRotor::SetupReflector");
     position = turnover = First;
     MakeReflector(generator);
 }

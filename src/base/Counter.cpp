@@ -65,12 +65,14 @@ Counter::~Counter() {
 
 // A counter at the maximum stays there, even for a negative amount.
 int Counter::AddFatigue(int amount) {
+    TRACE_OP(1, "Counter::AddFatigue");
     if (fatigue < MaxFatigue)
         fatigue = amount >= MaxFatigue - fatigue ? MaxFatigue : fatigue + amount;
     return fatigue;
 }
 
 int Counter::AddMoveUsed(int amount) {
+    TRACE_OP(1, "Counter::AddMoveUsed");
     moved += amount;
     return amount;
 }
@@ -117,6 +119,7 @@ bool Counter::Read(std::istream& in, const OB& ob, int fileVersion) {
 }
 
 int Counter::Side() const {
+    TRACE_OP(1, "Counter::Side");
     if (!unit)
         return -1;
     const int side = SideOfNation(unit->nation);
@@ -124,6 +127,7 @@ int Counter::Side() const {
 }
 
 int Counter::TotalStrength() const {
+    TRACE_OP(1, "Counter::TotalStrength");
     int total = unit ? unit->strength : 0;
     for (const ListNode<UnitItem*>* node = attached.head; node; node = node->next)
         total += node->value->strength;
@@ -131,15 +135,18 @@ int Counter::TotalStrength() const {
 }
 
 void Counter::TurnClockwise() {
+    TRACE_OP(1, "Counter::TurnClockwise");
     facing = facing.Clockwise();
 }
 
 void Counter::TurnCounterClockwise() {
+    TRACE_OP(1, "Counter::TurnCounterClockwise");
     facing = facing.CounterClockwise();
 }
 
 // A counter without a unit writes its plotted hex like any non-engineer; it does not read back.
 bool Counter::Write(std::ostream& out) const {
+    TRACE_OP(1, "Counter::Write");
     out << (unit ? unit->id : -1) << ' ' << facing.Value() << ' ' << display.Value() << ' ' << strength << ' '
         << fatigue << ' ' << moved << ' ' << flags << ' ' << flags2;
     if (flags & CounterCombined) {
@@ -155,10 +162,12 @@ bool Counter::Write(std::ostream& out) const {
 }
 
 std::ostream& HexPair::Write(std::ostream& out) const {
+    TRACE_OP(1, "HexPair::Write");
     return out << x << ' ' << y;
 }
 
 HexPair ReadHexPair(std::istream& in) {
+    TRACE_OP(1, "ReadHexPair");
     HexPair pair;
     in >> pair.x >> pair.y;
     return pair;

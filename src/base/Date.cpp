@@ -42,10 +42,12 @@ void Date::AddHours(int hours) {
 }
 
 void Date::Clear() {
+    TRACE_OP(1, "Date::Clear");
     *this = Date();
 }
 
 bool Date::operator<=(const Date& other) const {
+    TRACE_OP(1, "Date::operator<=");
     if (year != other.year)
         return year < other.year;
     if (month != other.month)
@@ -56,6 +58,7 @@ bool Date::operator<=(const Date& other) const {
 }
 
 bool Date::operator==(const Date& other) const {
+    TRACE_OP(1, "Date::operator==");
     return year == other.year && month == other.month && day == other.day && hour == other.hour;
 }
 
@@ -78,6 +81,7 @@ std::istream& Date::Read(std::istream& in) {
 }
 
 std::string Date::Text() const {
+    TRACE_OP(1, "Date::Text");
     return HourText(hour) + " " + std::to_string(day) + " " + MonthName(month) + " " + std::to_string(year);
 }
 
@@ -87,12 +91,14 @@ std::ostream& Date::Write(std::ostream& out) const {
 }
 
 std::string HourText(int hour) {
+    TRACE_OP(1, "HourText");
     char text[16];
     std::snprintf(text, sizeof text, "%02d:00", hour);
     return text;
 }
 
 int HoursBetween(const Date& later, const Date& earlier) {
+    TRACE_OP(1, "HoursBetween");
     const int days =
         (later.year - earlier.year) * 365 + (later.month - earlier.month) * 30 + later.day - earlier.day;
     return days * 24 + later.hour - earlier.hour;

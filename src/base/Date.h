@@ -1,5 +1,7 @@
 #pragma once
 // The calendar time of a turn. The calendar has no leap years.
+#include "Logging.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -9,9 +11,15 @@ public:
     Date(int year, int month, int day, int hour);
 
     bool operator==(const Date& other) const;
-    bool operator!=(const Date& other) const { return !(*this == other); }
+    bool operator!=(const Date& other) const {
+        TRACE_OP(1, "Date::operator!=");
+        return !(*this == other);
+    }
     bool operator<=(const Date& other) const;
-    bool operator<(const Date& other) const { return *this <= other && *this != other; }
+    bool operator<(const Date& other) const {
+        TRACE_OP(1, "Date::operator<");
+        return *this <= other && *this != other;
+    }
 
     // Any non-negative number of hours.
     void AddHours(int hours);

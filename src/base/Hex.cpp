@@ -15,6 +15,7 @@ Hex::Hex() : terrain(TerrainClear), level(0) {
 }
 
 void Hex::SetFeature(DirectionSet directions, int feature) {
+    TRACE_OP(1, "Hex::SetFeature");
     const int group = FeatureGroup(feature);
     for (int other = 0; other < FeatureCount; ++other) {
         if (FeatureGroup(other) == group)
@@ -28,6 +29,7 @@ int FeatureGroup(int feature) {
 }
 
 int FeatureIndex(char letter) {
+    TRACE_OP(1, "FeatureIndex");
     const char* found = letter != '\0' ? std::strchr(FeatureLetters, letter) : nullptr;
     return found ? static_cast<int>(found - FeatureLetters) : -1;
 }
@@ -37,6 +39,7 @@ char FeatureLetter(int feature) {
 }
 
 const char* FeatureName(int feature) {
+    TRACE_OP(1, "FeatureName");
     static const char* const names[FeatureCount] = {
         "Trail",     "Secondary",  "Primary",    "Rail", "Stream", "Gully", "Canal",  "River", "Ford",
         "Lt Bridge", "Med Bridge", "Hvy Bridge", "Dune", "Embank", "Dike",  "Escarp", "Cliff"};
@@ -44,18 +47,22 @@ const char* FeatureName(int feature) {
 }
 
 bool IsBridgeFeature(int feature) {
+    TRACE_OP(1, "IsBridgeFeature");
     return feature >= FeatureLtBridge && feature <= FeatureHvyBridge;
 }
 
 bool IsMirroredFeature(int feature) {
+    TRACE_OP(1, "IsMirroredFeature");
     return feature != FeatureEmbank && feature != FeatureEscarp && feature != FeatureCliff;
 }
 
 bool IsRoadFeature(int feature) {
+    TRACE_OP(1, "IsRoadFeature");
     return feature >= FeatureTrail && feature <= FeatureRail;
 }
 
 int TerrainFromLetter(char letter) {
+    TRACE_OP(1, "TerrainFromLetter");
     if (letter == ' ')
         return TerrainClear;
     if (letter >= 'a' && letter <= 'r')
@@ -72,6 +79,7 @@ char TerrainLetter(int terrain) {
 }
 
 const char* TerrainName(int terrain) {
+    TRACE_OP(1, "TerrainName");
     static const char* const names[TerrainCount] = {"Clear",   "Water",  "Field", "Brush",      "Vineyard",
                                                     "Orchard", "Forest", "Marsh", "Swamp",      "Jungle",
                                                     "Beach",   "Broken", "Sand",  "Rough",      "Bocage",

@@ -48,6 +48,7 @@ void Map::AddLabel(const MapLabel& label) {
 }
 
 bool Map::Adjacent(int direction, int x, int y, int& nx, int& ny) const {
+    TRACE_OP(1, "Map::Adjacent");
     return NeighbourHex(direction, x, y, nx, ny, width, height);
 }
 
@@ -68,6 +69,7 @@ void Map::ApplyLabel(const MapLabel& label) {
 }
 
 void Map::ClampWindow(int x, int y, int n, int& xmin, int& xmax, int& ymin, int& ymax) const {
+    TRACE_OP(1, "Map::ClampWindow");
     xmin = std::max(0, x - n);
     xmax = std::min(width - 1, x + n);
     ymin = std::max(0, y - n);
@@ -89,6 +91,7 @@ void Map::Clear() {
 }
 
 void Map::ClipLabels() {
+    TRACE_OP(1, "Map::ClipLabels");
     ListNode<MapLabel>* node = labels.head;
     while (node) {
         ListNode<MapLabel>* next = node->next;
@@ -99,6 +102,7 @@ void Map::ClipLabels() {
 }
 
 void Map::ClipLinks() {
+    TRACE_OP(1, "Map::ClipLinks");
     for (int x = 0; x < links.Width(); ++x) {
         for (int y = 0; y < links.Height(); ++y)
             std::erase_if(links(x, y), [this](const HexLink& link) { return !OnMap(link.x, link.y); });
@@ -106,16 +110,19 @@ void Map::ClipLinks() {
 }
 
 void Map::DefaultElevations() {
+    TRACE_OP(1, "Map::DefaultElevations");
     for (int level = 0; level < ElevationLevels; ++level)
         elevations[level] = 50 * level;
 }
 
 // Level characters reach 'z' (35) and below '0', while the table has 14 entries: the nearest entry serves.
 int Map::Elevation(int x, int y) const {
+    TRACE_OP(1, "Map::Elevation");
     return elevations[std::clamp(ElevationLevel(x, y), 0, ElevationLevels - 1)];
 }
 
 DirectionSet Map::FeatureInCondition(int x, int y, int feature, int condition) const {
+    TRACE_OP(1, "Map::FeatureInCondition");
     const Hex& hex = hexes(x, y);
     const bool cold = condition == ConditionSnow || condition == ConditionFrozen;
     if (cold && feature == FeatureTrail)
@@ -130,11 +137,13 @@ DirectionSet Map::FeatureInCondition(int x, int y, int feature, int condition) c
 }
 
 bool Map::IsBuiltUp(int x, int y) const {
+    TRACE_OP(1, "Map::IsBuiltUp");
     const int terrain = Terrain(x, y);
     return terrain >= TerrainVillage && terrain <= TerrainIndustrial;
 }
 
 bool Map::IsNarrowWater(int x, int y, int direction) const {
+    TRACE_OP(1, "Map::IsNarrowWater");
     int nx = 0;
     int ny = 0;
     int bx = 0;
@@ -144,18 +153,21 @@ bool Map::IsNarrowWater(int x, int y, int direction) const {
 }
 
 bool Map::IsRoadBridge(int x, int y) const {
+    TRACE_OP(1, "Map::IsRoadBridge");
     return Terrain(x, y) == TerrainWater &&
            (RoadThrough(x, y, DirectionSet::Up) || RoadThrough(x, y, DirectionSet::UpRight) ||
             RoadThrough(x, y, DirectionSet::DownRight));
 }
 
 bool Map::IsTrailBridge(int x, int y) const {
+    TRACE_OP(1, "Map::IsTrailBridge");
     return Terrain(x, y) == TerrainWater &&
            (TrailThrough(x, y, DirectionSet::Up) || TrailThrough(x, y, DirectionSet::UpRight) ||
             TrailThrough(x, y, DirectionSet::DownRight));
 }
 
 bool Map::IsTrailCrossing(int x1, int y1, int x2, int y2) const {
+    TRACE_OP(1, "Map::IsTrailCrossing");
     const DirectionSet towards(x1, y1, x2, y2);
     if (towards == DirectionSet::None || !Feature(x1, y1, FeatureTrail).Contains(towards))
         return false;
@@ -173,6 +185,7 @@ void Map::MirrorAllFeatures() {
 }
 
 void Map::MirrorFeature(int x, int y, int direction) {
+    TRACE_OP(1, "Map::MirrorFeature");
     int nx = 0;
     int ny = 0;
     if (!Adjacent(direction, x, y, nx, ny))
@@ -213,6 +226,7 @@ void Map::Resize(int newWidth, int newHeight) {
 }
 
 void Map::ResizeGrids(int newWidth, int newHeight) {
+    TRACE_OP(1, "Map::ResizeGrids");
     hexes.Resize(newWidth, newHeight, Hex());
     letters.Resize(newWidth, newHeight, -1);
     linkMarks.Resize(newWidth, newHeight, 0);
@@ -223,6 +237,7 @@ void Map::ResizeGrids(int newWidth, int newHeight) {
 }
 
 bool Map::RoadThrough(int x, int y, int direction) const {
+    TRACE_OP(1, "Map::RoadThrough");
     const Hex& hex = hexes(x, y);
     const DirectionSet roads =
         hex.features[FeatureSecondary] | hex.features[FeaturePrimary] | hex.features[FeatureRail];
@@ -242,6 +257,7 @@ void Map::Shift(int dx, int dy) {
 }
 
 void Map::ShiftHexes(int dx, int dy) {
+    TRACE_OP(1, "Map::ShiftHexes");
     HexGrid<Hex> moved(width, height);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
@@ -253,6 +269,7 @@ void Map::ShiftHexes(int dx, int dy) {
 }
 
 void Map::ShiftLabels(int dx, int dy) {
+    TRACE_OP(1, "Map::ShiftLabels");
     ListNode<MapLabel>* node = labels.head;
     while (node) {
         ListNode<MapLabel>* next = node->next;
@@ -266,6 +283,7 @@ void Map::ShiftLabels(int dx, int dy) {
 }
 
 void Map::ShiftLetters(int dx, int dy) {
+    TRACE_OP(1, "Map::ShiftLetters");
     HexGrid<int> moved(width, height);
     moved.Fill(-1);
     for (int x = 0; x < width; ++x) {
@@ -278,6 +296,7 @@ void Map::ShiftLetters(int dx, int dy) {
 }
 
 void Map::ShiftLinks(int dx, int dy) {
+    TRACE_OP(1, "Map::ShiftLinks");
     HexGrid<char> marks(width, height);
     marks.Fill(0);
     HexGrid<LinkList> moved(width, height);
@@ -312,6 +331,7 @@ void Map::Swap(Map& other) {
 }
 
 int Map::TerrainInCondition(int x, int y, int condition) const {
+    TRACE_OP(1, "Map::TerrainInCondition");
     const int terrain = Terrain(x, y);
     if (condition != ConditionSnow && condition != ConditionFrozen)
         return terrain;
@@ -323,11 +343,13 @@ int Map::TerrainInCondition(int x, int y, int condition) const {
 }
 
 bool Map::TrailThrough(int x, int y, int direction) const {
+    TRACE_OP(1, "Map::TrailThrough");
     const DirectionSet trail = Feature(x, y, FeatureTrail);
     return trail.Contains(direction) && trail.Contains(DirectionSet(direction).Opposite());
 }
 
 const char* RegionName(int region) {
+    TRACE_OP(1, "RegionName");
     switch (region) {
     case RegionTropical:
         return "Tropical";
@@ -339,5 +361,6 @@ const char* RegionName(int region) {
 }
 
 void RemoveLink(LinkList& links, int x, int y) {
+    TRACE_OP(1, "RemoveLink");
     std::erase_if(links, [x, y](const HexLink& link) { return link.x == x && link.y == y; });
 }

@@ -4,6 +4,7 @@
 #include "Hex.h"
 #include "HexGrid.h"
 #include "List.h"
+#include "Logging.h"
 #include "MapLabel.h"
 
 #include <iosfwd>
@@ -44,7 +45,10 @@ public:
     void ClampWindow(int x, int y, int n, int& xmin, int& xmax, int& ymin, int& ymax) const;
     // Back to a 1 x 1 map of one default hex.
     void Clear();
-    bool OnMap(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+    bool OnMap(int x, int y) const {
+        TRACE_OP(1, "Map::OnMap");
+        return x >= 0 && x < width && y >= 0 && y < height;
+    }
     // Sizes the grids to the map's size: default contents, no letters, marks or links.
     void Reset();
     void Resize(int newWidth, int newHeight);
@@ -54,8 +58,14 @@ public:
 
     // ---- Hex queries (on-map hexes only) ----
     int Elevation(int x, int y) const;
-    int ElevationLevel(int x, int y) const { return hexes(x, y).level; }
-    DirectionSet Feature(int x, int y, int feature) const { return hexes(x, y).features[feature]; }
+    int ElevationLevel(int x, int y) const {
+        TRACE_OP(1, "Map::ElevationLevel");
+        return hexes(x, y).level;
+    }
+    DirectionSet Feature(int x, int y, int feature) const {
+        TRACE_OP(1, "Map::Feature");
+        return hexes(x, y).features[feature];
+    }
     DirectionSet FeatureInCondition(int x, int y, int feature, int condition) const;
     Hex& HexAt(int x, int y) { return hexes(x, y); }
     const Hex& HexAt(int x, int y) const { return hexes(x, y); }
@@ -65,7 +75,10 @@ public:
     bool IsTrailBridge(int x, int y) const;
     bool IsTrailCrossing(int x1, int y1, int x2, int y2) const;
     bool RoadThrough(int x, int y, int direction) const;
-    int Terrain(int x, int y) const { return hexes(x, y).terrain; }
+    int Terrain(int x, int y) const {
+        TRACE_OP(1, "Map::Terrain");
+        return hexes(x, y).terrain;
+    }
     int TerrainInCondition(int x, int y, int condition) const;
     bool TrailThrough(int x, int y, int direction) const;
 

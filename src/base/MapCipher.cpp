@@ -1,9 +1,14 @@
 #include "MapCipher.h"
 
+#include "Logging.h"
 #include "Random.h"
 
-MapCipher::MapCipher(int rotorCount) : rotors(static_cast<size_t>(rotorCount > 0 ? rotorCount : 1)) {}
+MapCipher::MapCipher(int rotorCount) : rotors(static_cast<size_t>(rotorCount > 0 ? rotorCount : 1)) {
+    TRACE_OP(1, "MapCipher::MapCipher");
+}
 
+// The per-character steps write no trace: a map of a few thousand hexes would put millions of
+// lines into the engine log at the default level.
 unsigned char MapCipher::Decode(unsigned char c) {
     StepRotors();
     return reflector.IsPrintable(c) ? Pass(c) : c;
@@ -19,6 +24,7 @@ unsigned char MapCipher::Pass(unsigned char c) const {
 }
 
 void MapCipher::Setup(RandomSC& generator) {
+    TRACE_OP(1, "MapCipher::Setup");
     for (CipherRotor& rotor : rotors)
         rotor.Setup(generator);
     reflector.SetupReflector(generator);

@@ -218,6 +218,7 @@ bool Map::Read(std::istream& in) {
 }
 
 bool Map::ReadAny(std::istream& in, bool allowSub) {
+    TRACE_OP(1, "Map::ReadAny");
     int first = 0;
     if (!ReadInt(in, first))
         return Refuse();
@@ -273,6 +274,7 @@ bool Map::ReadFileAs(const char* path, bool allowSub) {
 // An enciphered file is first checked with the title's key on its terrain layer; that moves the cipher,
 // so the file is then read again from the start with a freshly seeded machine.
 bool Map::ReadFull(std::istream& in) {
+    TRACE_OP(1, "Map::ReadFull");
     int storedSum = 0;
     if (!ReadHeader(in, storedSum))
         return Refuse();
@@ -304,6 +306,7 @@ bool Map::ReadFull(std::istream& in) {
 }
 
 bool Map::ReadHeader(std::istream& in, int& storedSum) {
+    TRACE_OP(1, "Map::ReadHeader");
     int newWidth = 0;
     int newHeight = 0;
     int newRegion = 0;
@@ -338,6 +341,7 @@ bool Map::ReadHeader(std::istream& in, int& storedSum) {
 
 // Layer characters are read one by one, blanks included; a line end among them is a row cut short.
 template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
+    TRACE_OP(1, "Map::ReadLayerRows");
     const bool decipher = version >= FirstEncipheredVersion;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -354,6 +358,7 @@ template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
 }
 
 bool Map::ReadLayers(std::istream& in) {
+    TRACE_OP(1, "Map::ReadLayers");
     bool seen[LayerFeatures + FeatureCount] = {};
     for (std::string marker; in >> marker;) {
         if (marker == "Labels") {
@@ -483,10 +488,12 @@ bool Map::Write(std::ostream& out) const {
 }
 
 bool ReadInt(std::istream& in, int& value) {
+    TRACE_OP(1, "ReadInt");
     return static_cast<bool>(in >> value);
 }
 
 void SkipLine(std::istream& in) {
+    TRACE_OP(1, "SkipLine");
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 

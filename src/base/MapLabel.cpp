@@ -21,12 +21,14 @@ MapLabel::MapLabel() : x(-1.0), y(-1.0), size(0), alignment(0), colour(0) {
 }
 
 bool MapLabel::operator==(const MapLabel& other) const {
+    TRACE_OP(1, "MapLabel::operator==");
     return x == other.x && y == other.y && size == other.size && alignment == other.alignment &&
            colour == other.colour && text == other.text;
 }
 
 // A record whose line ends right after the colour has an empty text: the next line is another record.
 std::istream& MapLabel::Read(std::istream& in) {
+    TRACE_OP(1, "MapLabel::Read");
     MapLabel read;
     if (!ReadDoublePair(in, read.x, read.y) || !(in >> read.size >> read.alignment >> read.colour))
         return in;
@@ -39,11 +41,13 @@ std::istream& MapLabel::Read(std::istream& in) {
 }
 
 std::ostream& MapLabel::Write(std::ostream& out) const {
+    TRACE_OP(1, "MapLabel::Write");
     WriteDoublePair(out, x, y) << ' ' << size << ' ' << alignment << ' ' << colour << ' ' << text << '\n';
     return out;
 }
 
 std::istream& ReadDoublePair(std::istream& in, double& x, double& y) {
+    TRACE_OP(1, "ReadDoublePair");
     return in >> x >> y;
 }
 
@@ -60,6 +64,7 @@ void ReadMapLabels(std::istream& in, List<MapLabel>& labels) {
 }
 
 std::ostream& WriteDoublePair(std::ostream& out, double x, double y) {
+    TRACE_OP(1, "WriteDoublePair");
     WriteDouble(out, x);
     out << ' ';
     WriteDouble(out, y);

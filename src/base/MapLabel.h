@@ -2,6 +2,7 @@
 // A text drawn on the map at a position in hex units.
 #include "CharString.h"
 #include "List.h"
+#include "Logging.h"
 
 #include <iosfwd>
 
@@ -10,7 +11,10 @@ public:
     MapLabel();
 
     bool operator==(const MapLabel& other) const;
-    bool operator!=(const MapLabel& other) const { return !(*this == other); }
+    bool operator!=(const MapLabel& other) const {
+        TRACE_OP(1, "MapLabel::operator!=");
+        return !(*this == other);
+    }
 
     // x y size alignment colour, one separating blank, the text to the line end.
     std::istream& Read(std::istream& in);

@@ -170,6 +170,7 @@ void ApplyTitle(int row) {
 }
 
 std::string AtHexText(int x, int y) {
+    TRACE_OP(1, "AtHexText");
     return " at (" + std::to_string(x) + "," + std::to_string(y) + ")";
 }
 
@@ -181,6 +182,7 @@ void ClearHexMessage(bool clearText) {
 }
 
 const char* ConditionName(int condition) {
+    TRACE_OP(1, "ConditionName");
     switch (condition) {
     case ConditionSoft:
         return "Soft Conditions";
@@ -255,6 +257,7 @@ int GameTitleIndex() {
 }
 
 unsigned GetRandomSeed() {
+    TRACE_OP(1, "GetRandomSeed");
     return GlobalRandom().Seed();
 }
 
@@ -293,6 +296,7 @@ bool InDirectionArc(int x1, int y1, int direction, int x2, int y2) {
 }
 
 bool InNationListB(int nation) {
+    TRACE_OP(1, "InNationListB");
     const auto& nations = State().moraleNations;
     return std::find(nations.begin(), nations.end(), nation) != nations.end();
 }
@@ -305,10 +309,12 @@ bool IsBetween(double a, double v, double b) {
 }
 
 bool IsModern() {
+    TRACE_OP(1, "IsModern");
     return State().era == 1;
 }
 
 bool IsWWI() {
+    TRACE_OP(1, "IsWWI");
     return State().era == 2;
 }
 
@@ -345,6 +351,7 @@ const char* MapKeyString() {
 }
 
 std::string MaskedStrength(int strength, bool known) {
+    TRACE_OP(1, "MaskedStrength");
     if (known)
         return StrengthText(strength);
     if (strength < 10)
@@ -357,6 +364,7 @@ std::string MaskedStrength(int strength, bool known) {
 }
 
 const char* MonthName(int month) {
+    TRACE_OP(1, "MonthName");
     static const char* const names[] = {"January",   "February", "March",    "April",
                                         "May",       "June",     "July",     "August",
                                         "September", "October",  "November", "December"};
@@ -364,6 +372,7 @@ const char* MonthName(int month) {
 }
 
 const char* NationName(int nation) {
+    TRACE_OP(1, "NationName");
     return nation >= 0 && nation < NationCount ? NationNames[nation] : "Unknown";
 }
 
@@ -405,10 +414,12 @@ bool NeighbourHex(int direction, int x, int y, int& nx, int& ny, int width, int 
 }
 
 int OtherSide(int side) {
+    TRACE_OP(1, "OtherSide");
     return side == 0 ? 1 : side == 1 ? 0 : -1;
 }
 
 void PauseWait(int milliseconds) {
+    TRACE_OP(1, "PauseWait");
     using Clock = std::chrono::steady_clock;
     const bool paused = qx::_in_pause;
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
@@ -421,10 +432,12 @@ void PauseWait(int milliseconds) {
 }
 
 int RandomInt(int n) {
+    TRACE_OP(1, "RandomInt");
     return 1 + static_cast<int>(RandomNumber() * n);
 }
 
 int RunningTitleIndex() {
+    TRACE_OP(1, "RunningTitleIndex");
     const int row = GameTitleIndex();
     if (row >= 0)
         return row;
@@ -465,23 +478,28 @@ void SetMapKeyString(const char* key) {
 }
 
 void SetNationListB(const int* nations, int count) {
+    TRACE_OP(1, "SetNationListB");
     State().moraleNations.assign(nations, nations + std::max(count, 0));
 }
 
 void SetNationSide(int side) {
+    TRACE_OP(1, "SetNationSide");
     State().switchableSide = side;
 }
 
 void SetRandomSeed(unsigned seed) {
+    TRACE_OP(1, "SetRandomSeed");
     GlobalRandom().SetSeed(seed);
 }
 
 void SetSideName(int side, const char* name) {
+    TRACE_OP(1, "SetSideName");
     if (side == 0 || side == 1)
         State().names[side] = name ? name : "";
 }
 
 void SetSideNames(const char* side0, const char* side1) {
+    TRACE_OP(1, "SetSideNames");
     SetSideName(0, side0);
     SetSideName(1, side1);
     if (State().names[0].empty() || State().names[1].empty())
@@ -493,18 +511,22 @@ void SetTitleEra(int era) {
 }
 
 char SideLetter(int side) {
+    TRACE_OP(1, "SideLetter");
     return side == 0 ? 'A' : side == 1 ? 'B' : 'X';
 }
 
 const char* SideName(int side) {
+    TRACE_OP(1, "SideName");
     return side == 0 || side == 1 ? State().names[side].c_str() : "Unknown";
 }
 
 bool SideNamesMissing() {
+    TRACE_OP(1, "SideNamesMissing");
     return State().namesMissing;
 }
 
 int SideOfNation(int nation) {
+    TRACE_OP(1, "SideOfNation");
     if (nation == -1)
         return -1;
     if (IsSideZeroNation(nation))
@@ -517,6 +539,7 @@ int SideOfNation(int nation) {
 }
 
 std::vector<std::string> SplitString(const std::string& text, char delimiter) {
+    TRACE_OP(1, "SplitString");
     std::vector<std::string> pieces;
     std::istringstream in(text);
     for (std::string piece; std::getline(in, piece, delimiter);)
@@ -525,6 +548,7 @@ std::vector<std::string> SplitString(const std::string& text, char delimiter) {
 }
 
 std::string StrengthText(int strength) {
+    TRACE_OP(1, "StrengthText");
     char text[32];
     if (strength < 10)
         std::snprintf(text, sizeof text, "%d", strength);
@@ -551,6 +575,7 @@ const TitleRow& TitleTableRow(int row) {
 
 // Matches left to right, going back only to the last '*' seen: no recursion, linear in practice.
 bool WildcardMatch(const char* pattern, const char* name) {
+    TRACE_OP(1, "WildcardMatch");
     const char* star = nullptr;
     const char* resume = nullptr;
     while (*name) {

@@ -75,6 +75,7 @@ std::istream& Phase::Read(std::istream& in) {
 }
 
 std::string Phase::Text(bool phased) const {
+    TRACE_OP(1, "Phase::Text");
     return Date::Text() + " " + SideName(side) + " " + (phased ? PhaseName(phase) : "Turn") + ", Turn " +
            std::to_string(turn) + " of " + std::to_string(lastTurn);
 }
@@ -86,6 +87,7 @@ std::ostream& Phase::Write(std::ostream& out) const {
 }
 
 const char* PhaseName(int phase) {
+    TRACE_OP(1, "PhaseName");
     static const char* const names[] = {"Movement Phase", "Defensive Fire Phase", "Offensive Fire Phase",
                                         "Assault Phase"};
     return phase >= MovementPhase && phase <= AssaultPhase ? names[phase] : "";

@@ -72,6 +72,7 @@ int Count::BaseMovement(const Counter& counter) const {
 }
 
 int Count::BunkerBonus(int x, int y) const {
+    TRACE_OP(1, "Count::BunkerBonus");
     int bonus = pdata.bunkerDefense;
     if (HexFlag(x, y, HexVacated))
         bonus /= 2;
@@ -81,6 +82,7 @@ int Count::BunkerBonus(int x, int y) const {
 }
 
 int Count::BunkerPercent(int x, int y) const {
+    TRACE_OP(1, "Count::BunkerPercent");
     return HexFlag(x, y, HexVacated) ? pdata.bunkerModifier / 2 : pdata.bunkerModifier;
 }
 
@@ -114,6 +116,7 @@ int Count::CombatStrength(const Counter& counter) const {
 
 // A limit of 0 would divide by zero: then crowding has no effect.
 double Count::CrowdingFactor(int x, int y) const {
+    TRACE_OP(1, "Count::CrowdingFactor");
     const int limit = pdata.maxStacking;
     if (limit == 0) {
         WarnZeroDivisor("Count::CrowdingFactor", "Max Stacking", limit, warnedMaxStacking_);
@@ -220,12 +223,14 @@ int Count::FireOrTravelCost(const Counter& counter) const {
 }
 
 int Count::FortBonus(int x, int y) const {
+    TRACE_OP(1, "Count::FortBonus");
     if (HexFlag(x, y, HexVacated | HexDefendMark))
         return pdata.pillboxDefense * 3 / 4;
     return pdata.pillboxDefense * 3 / 2;
 }
 
 int Count::FortPercent(int x, int y) const {
+    TRACE_OP(1, "Count::FortPercent");
     if (HexFlag(x, y, HexVacated))
         return pdata.pillboxModifier * 3 / 4;
     return pdata.pillboxModifier * 3 / 2;
@@ -233,6 +238,7 @@ int Count::FortPercent(int x, int y) const {
 
 // Built-up hexes shelter from the cold: they lose half the penalty.
 double Count::FrozenDefenceFactor(int forSide, int x, int y) const {
+    TRACE_OP(1, "Count::FrozenDefenceFactor");
     const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
     if (condition != ConditionFrozen || penalty == 0)
         return 1.0;
@@ -243,6 +249,7 @@ double Count::FrozenDefenceFactor(int forSide, int x, int y) const {
 }
 
 double Count::FrozenHalfFactor(int forSide) const {
+    TRACE_OP(1, "Count::FrozenHalfFactor");
     const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
     if (condition != ConditionFrozen || penalty == 0)
         return 1.0;
@@ -250,6 +257,7 @@ double Count::FrozenHalfFactor(int forSide) const {
 }
 
 double Count::FrozenMoveFactor(int forSide, bool vehicle) const {
+    TRACE_OP(1, "Count::FrozenMoveFactor");
     const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
     if (!vehicle || condition != ConditionFrozen || penalty == 0)
         return 1.0;
@@ -268,22 +276,27 @@ int Count::FullMovement(const Counter& counter) const {
 }
 
 int Count::ImprovedPercent(int x, int y) const {
+    TRACE_OP(1, "Count::ImprovedPercent");
     return HexFlag(x, y, HexVacated) ? pdata.improvedModifier / 2 : pdata.improvedModifier;
 }
 
 bool Count::IsDawnTurn() const {
+    TRACE_OP(1, "Count::IsDawnTurn");
     return pdata.hasDawnDusk && hour == pdata.dawn;
 }
 
 bool Count::IsDayTurn() const {
+    TRACE_OP(1, "Count::IsDayTurn");
     return (pdata.dawn <= hour && hour < pdata.dusk) || IsDuskTurn();
 }
 
 bool Count::IsDuskTurn() const {
+    TRACE_OP(1, "Count::IsDuskTurn");
     return pdata.hasDawnDusk && hour == pdata.dusk;
 }
 
 bool Count::IsNewDayTurn() const {
+    TRACE_OP(1, "Count::IsNewDayTurn");
     return hour < pdata.nightDelta;
 }
 
@@ -336,10 +349,12 @@ int Count::RecoveryDraw(const Counter& counter) const {
 }
 
 int Count::RedoubtBonus(int x, int y) const {
+    TRACE_OP(1, "Count::RedoubtBonus");
     return HexFlag(x, y, HexVacated | HexDefendMark) ? pdata.pillboxDefense / 2 : pdata.pillboxDefense;
 }
 
 int Count::RedoubtPercent(int x, int y) const {
+    TRACE_OP(1, "Count::RedoubtPercent");
     return HexFlag(x, y, HexVacated) ? pdata.pillboxModifier / 2 : pdata.pillboxModifier;
 }
 
@@ -384,10 +399,12 @@ int Count::TravelModeCost(const Counter& counter) const {
 }
 
 int Count::TrenchPercent(int x, int y) const {
+    TRACE_OP(1, "Count::TrenchPercent");
     return HexFlag(x, y, HexVacated) ? pdata.trenchModifier / 2 : pdata.trenchModifier;
 }
 
 void Count::WarnZeroDivisor(const char* operation, const char* parameter, int value, int& warned) {
+    TRACE_OP(1, "Count::WarnZeroDivisor");
     if (warned == value)
         return;
     warned = value;

@@ -55,6 +55,7 @@ void Fatigue::FireFatigue(Counter& counter, int amount) {
 }
 
 bool Fatigue::IsDisrupted(const Counter& counter) const {
+    TRACE_OP(1, "Fatigue::IsDisrupted");
     if ((counter.flags & CounterDisrupted) == 0)
         return false;
     return (counter.flags2 & CounterDelayedDisruption) == 0 ||
@@ -62,6 +63,7 @@ bool Fatigue::IsDisrupted(const Counter& counter) const {
 }
 
 int Fatigue::Morale(const Counter& counter, int x, int y, bool recovery) const {
+    TRACE_OP(1, "Fatigue::Morale");
     const UnitItem& unit = *counter.unit;
     int m = unit.morale;
     m -= counter.fatigue == Counter::MaxFatigue ? 4 : FatigueLevel(counter);

@@ -60,6 +60,7 @@ Sight::~Sight() {
 }
 
 bool Sight::Block(int x, int y, const char* reason) const {
+    TRACE_OP(1, "Sight::Block");
     blockingHex = HexPair{x, y};
     if (reasonWanted)
         ReasonText() = CharString(reason) + AtHexText(x, y).c_str();
@@ -67,10 +68,12 @@ bool Sight::Block(int x, int y, const char* reason) const {
 }
 
 HexPair Sight::BlockingHex() {
+    TRACE_OP(1, "Sight::BlockingHex");
     return blockingHex;
 }
 
 bool Sight::CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range) const {
+    TRACE_OP(1, "Sight::CanSee");
     if (range == 0)
         range = MaxVisibility();
     reasonWanted = wantReason;
@@ -99,14 +102,17 @@ bool Sight::CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range) c
 }
 
 bool Sight::EitherSideClear(const SightLine& line, int xa, int ya, int a, int xb, int yb, int b) const {
+    TRACE_OP(1, "Sight::EitherSideClear");
     return !OnMap(xa, ya) || HexsideClear(line, xa, ya, a) || !OnMap(xb, yb) || HexsideClear(line, xb, yb, b);
 }
 
 int Sight::ElevationRise(int xa, int ya, int xb, int yb) const {
+    TRACE_OP(1, "Sight::ElevationRise");
     return Elevation(xb, yb) - Elevation(xa, ya);
 }
 
 bool Sight::HasLOS(int x1, int y1, int x2, int y2, int range) const {
+    TRACE_OP(1, "Sight::HasLOS");
     const bool seen = CanSee(x1, y1, x2, y2, false, range);
     ResetBlockingHex();
     return seen;
@@ -117,6 +123,7 @@ bool Sight::HasLOS(int x1, int y1, int x2, int y2, int range) const {
 // when the ground under them is level with it or above. Compared times D, in 64 bits: the terrain
 // heights come from the parameter file.
 bool Sight::HexClear(const SightLine& line, int x, int y) const {
+    TRACE_OP(1, "Sight::HexClear");
     const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
     const int64_t ground = int64_t{ElevationRise(line.x1, line.y1, x, y)} * line.distance;
     const int64_t terrain = int64_t{pdata.terrainElevations[HexTerrain(x, y)]} * line.distance;
@@ -128,6 +135,7 @@ bool Sight::HexClear(const SightLine& line, int x, int y) const {
 }
 
 bool Sight::HexsideClear(const SightLine& line, int x, int y, int direction) const {
+    TRACE_OP(1, "Sight::HexsideClear");
     if (!HexsideFeature(x, y, FeatureDike).Contains(direction))
         return true;
     const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
@@ -138,6 +146,7 @@ bool Sight::HexsideClear(const SightLine& line, int x, int y, int direction) con
 
 // Down a column the line crosses each hexside in its middle.
 bool Sight::LineColumn(const SightLine& line) const {
+    TRACE_OP(1, "Sight::LineColumn");
     const int step = line.y2 > line.y1 ? 1 : -1;
     const int ahead = step > 0 ? DirectionSet::Down : DirectionSet::Up;
     const int back = step > 0 ? DirectionSet::Up : DirectionSet::Down;
@@ -155,6 +164,7 @@ bool Sight::LineColumn(const SightLine& line) const {
 // Follows the line from hex to hex across the sides it cuts; the candidate sides are the first
 // direction and its two neighbours.
 bool Sight::LineGeneral(const SightLine& line, int first) const {
+    TRACE_OP(1, "Sight::LineGeneral");
     double slope = 0;
     double intercept = 0;
     LineThroughHexes(line.x1, line.y1, line.x2, line.y2, slope, intercept);
@@ -197,6 +207,7 @@ bool Sight::LineGeneral(const SightLine& line, int first) const {
 // from its centre hex and once from the straddling hexes. The viewer's and the target's own hexes
 // and sides are never tested.
 bool Sight::LineVertex(const SightLine& line, int a, int b) const {
+    TRACE_OP(1, "Sight::LineVertex");
     const int backA = DirectionSet(a).Opposite();
     const int backB = DirectionSet(b).Opposite();
     const int steps = line.distance / 2;
@@ -224,10 +235,12 @@ bool Sight::LineVertex(const SightLine& line, int a, int b) const {
 }
 
 CharString Sight::LOSText() {
+    TRACE_OP(1, "Sight::LOSText");
     return ReasonText();
 }
 
 int Sight::MaxVisibility() const {
+    TRACE_OP(1, "Sight::MaxVisibility");
     if (StormInForce())
         return 1;
     if (IsDawnTurn() || IsDuskTurn())
@@ -240,11 +253,13 @@ bool Sight::PairClear(const SightLine& line, int xa, int ya, int xb, int yb) con
 }
 
 bool Sight::Passes() const {
+    TRACE_OP(1, "Sight::Passes");
     ResetBlockingHex();
     return true;
 }
 
 void Sight::ResetBlockingHex() {
+    TRACE_OP(1, "Sight::ResetBlockingHex");
     blockingHex = HexPair{-1, -1};
 }
 

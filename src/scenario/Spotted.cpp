@@ -28,6 +28,7 @@ Spotted::~Spotted() {
 }
 
 bool Spotted::CanBeSeen(int x, int y, int viewer) const {
+    TRACE_OP(1, "Spotted::CanBeSeen");
     int xmin = 0;
     int xmax = 0;
     int ymin = 0;
@@ -46,12 +47,14 @@ bool Spotted::CanBeSeen(int x, int y, int viewer) const {
 }
 
 bool Spotted::CanSpot(const Counter& counter, const Item* formation) const {
+    TRACE_OP(1, "Spotted::CanSpot");
     if ((counter.flags & CounterBroken) != 0 || counter.unit->type == TypePRT)
         return false;
     return !formation || InOrgOfSide(formation, counter);
 }
 
 void Spotted::Counterbattery(int x, int y, int mover) {
+    TRACE_OP(1, "Spotted::Counterbattery");
     for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         Counter& counter = node->value;
         if ((counter.flags & CounterCounterbattery) == 0)
@@ -64,6 +67,7 @@ void Spotted::Counterbattery(int x, int y, int mover) {
 }
 
 bool Spotted::DetectionDraw(int x, int y, int range, int percent, double points) {
+    TRACE_OP(1, "Spotted::DetectionDraw");
     const int d = NearestEnemyWithin(x, y, range);
     if (d > range)
         return false;
@@ -75,6 +79,7 @@ bool Spotted::DetectionDraw(int x, int y, int range, int percent, double points)
 }
 
 void Spotted::Dust(int x, int y, int mover) {
+    TRACE_OP(1, "Spotted::Dust");
     for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         Counter& counter = node->value;
         if ((counter.flags & CounterMovedThisTurn) == 0)
@@ -89,6 +94,7 @@ void Spotted::Dust(int x, int y, int mover) {
 }
 
 void Spotted::FitChangeMarks() {
+    TRACE_OP(1, "Spotted::FitChangeMarks");
     if (changed.Width() == width && changed.Height() == height)
         return;
     changed.Allocate(width, height);
@@ -96,11 +102,13 @@ void Spotted::FitChangeMarks() {
 }
 
 bool Spotted::HasHexState(int x, int y) const {
+    TRACE_OP(1, "Spotted::HasHexState");
     return HexFlag(x, y, HexAnyFortification | HexAnyContamination) ||
            (!IsWater(x, y) && HexFlag(x, y, HexMinesOrObstacles));
 }
 
 bool Spotted::HasObserver(const Counter& counter, int x, int y, bool& weak) const {
+    TRACE_OP(1, "Spotted::HasObserver");
     weak = true;
     if (HexFlag(x, y, HexSpotted)) {
         weak = false;
@@ -134,11 +142,13 @@ bool Spotted::HasObserver(const Counter& counter, int x, int y, bool& weak) cons
 }
 
 bool Spotted::HasObserverAny(const Counter& counter, int x, int y) const {
+    TRACE_OP(1, "Spotted::HasObserverAny");
     bool weak = true;
     return HasObserver(counter, x, y, weak);
 }
 
 bool Spotted::HasUnbrokenUnit(int x, int y) const {
+    TRACE_OP(1, "Spotted::HasUnbrokenUnit");
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         if ((node->value.flags & CounterBroken) == 0)
             return true;
@@ -147,6 +157,7 @@ bool Spotted::HasUnbrokenUnit(int x, int y) const {
 }
 
 bool Spotted::HexHasSpotter(int x, int y, const Item* formation, bool& weak) const {
+    TRACE_OP(1, "Spotted::HexHasSpotter");
     bool found = false;
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         if (!CanSpot(node->value, formation))
@@ -161,6 +172,7 @@ bool Spotted::HexHasSpotter(int x, int y, const Item* formation, bool& weak) con
 }
 
 bool Spotted::IsSpotted(int x, int y, int viewer) const {
+    TRACE_OP(1, "Spotted::IsSpotted");
     if (viewer < 0) {
         const int occupant = OccupyingSide(x, y);
         viewer = occupant < 0 ? side : OtherSide(occupant);
@@ -169,6 +181,7 @@ bool Spotted::IsSpotted(int x, int y, int viewer) const {
 }
 
 void Spotted::PatrolSpot(int x, int y, int mover) {
+    TRACE_OP(1, "Spotted::PatrolSpot");
     const int held = OtherSide(mover);
     int& value = spotted[mover](x, y);
     if (value != 1 && PatrolWithin(x, y, held, pdata.patrolSpotDist[held]))
@@ -234,12 +247,14 @@ void Spotted::RecomputeChanges(HexPositions& positions) {
 }
 
 void Spotted::Reveal(int x, int y, int mover) {
+    TRACE_OP(1, "Spotted::Reveal");
     Detect(spotted[mover](x, y));
     SetHexFlag(x, y, HexSpotted);
 }
 
 // One sight line serves both directions; units that are all broken only detect.
 void Spotted::SpotFromHex(int x, int y, int mover, int range) {
+    TRACE_OP(1, "Spotted::SpotFromHex");
     const int other = OtherSide(mover);
     const bool canSpot = HasUnbrokenUnit(x, y);
     spotted[mover](x, y) = 1;
@@ -283,6 +298,7 @@ void Spotted::UpdateHex(int x, int y) {
 // Sight reaches no farther than the visibility, and always to the neighbours: the window holds every
 // unit that can see the works.
 void Spotted::WorksSeen(int x, int y, int range) {
+    TRACE_OP(1, "Spotted::WorksSeen");
     int xmin = 0;
     int xmax = 0;
     int ymin = 0;

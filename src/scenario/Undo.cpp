@@ -52,6 +52,7 @@ void Undo::ClearUndo() {
 }
 
 void Undo::FitTrail() {
+    TRACE_OP(1, "Undo::FitTrail");
     if (trail.Width() == width && trail.Height() == height)
         return;
     trail.Allocate(width, height);

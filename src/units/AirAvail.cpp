@@ -53,6 +53,7 @@ bool AirAvail::Read(std::istream& in, const OB& ob) {
 }
 
 int AirAvail::Side() const {
+    TRACE_OP(1, "AirAvail::Side");
     return units.head ? SideOfNation(units.head->value->nation) : -1;
 }
 

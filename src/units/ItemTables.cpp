@@ -1,6 +1,7 @@
 #include "ItemTables.h"
 
 #include "CompoundItem.h"
+#include "Logging.h"
 #include "Misc.h"
 #include "UnitItem.h"
 
@@ -136,10 +137,12 @@ const Noun* NounOf(const Noun (&table)[StrengthClassCount], int strengthClass) {
 } // namespace
 
 const char* EchelonCode(int echelon) {
+    TRACE_OP(1, "EchelonCode");
     return echelon >= 0 && echelon < EchelonCount ? UnitTokens[echelon] : "X.";
 }
 
 const char* EquipmentNoun(int strengthClass, int count, bool plural) {
+    TRACE_OP(1, "EquipmentNoun");
     const Noun* noun = NounOf(Nouns, strengthClass);
     if (!noun)
         return "Unknown";
@@ -147,6 +150,7 @@ const char* EquipmentNoun(int strengthClass, int count, bool plural) {
 }
 
 const char* EquipmentNounLower(int strengthClass, int count) {
+    TRACE_OP(1, "EquipmentNounLower");
     const Noun* noun = NounOf(LowerNouns, strengthClass);
     if (!noun)
         return "Unknown";
@@ -160,6 +164,7 @@ const char* FormationToken(int echelon, bool upperCase) {
 }
 
 Item* ItemFactory(int nation, const char* token, CompoundItem* parent) {
+    TRACE_OP(1, "ItemFactory");
     for (const Token& candidate : Tokens) {
         if (std::strcmp(candidate.text, token) != 0)
             continue;
@@ -171,33 +176,41 @@ Item* ItemFactory(int nation, const char* token, CompoundItem* parent) {
 }
 
 int MobilityFromKeyword(const char* keyword) {
+    TRACE_OP(1, "MobilityFromKeyword");
     return IndexOf(MobilityKeywords, keyword);
 }
 
 const char* MobilityKeyword(int mobility) {
+    TRACE_OP(1, "MobilityKeyword");
     return mobility >= 0 && mobility < MobilityCount ? MobilityKeywords[mobility] : "X";
 }
 
 const char* MobilityName(int mobility) {
+    TRACE_OP(1, "MobilityName");
     return mobility >= 0 && mobility < MobilityCount ? MobilityNames[mobility] : "Unknown";
 }
 
 const char* MoraleLetter(int morale) {
+    TRACE_OP(1, "MoraleLetter");
     return morale >= 0 && morale <= 6 ? MoraleLetters[morale] : "?";
 }
 
 int NationFromKeyword(const char* keyword) {
+    TRACE_OP(1, "NationFromKeyword");
     return IndexOf(NationKeywords, keyword);
 }
 
 const char* NationKeyword(int nation) {
+    TRACE_OP(1, "NationKeyword");
     return nation >= 0 && nation < NationCount ? NationKeywords[nation] : "X";
 }
 
 int UnitTypeFromKeyword(const char* keyword) {
+    TRACE_OP(1, "UnitTypeFromKeyword");
     return IndexOf(TypeKeywords, keyword);
 }
 
 const char* UnitTypeKeyword(int type) {
+    TRACE_OP(1, "UnitTypeKeyword");
     return type >= 0 && type < UnitTypeCount ? TypeKeywords[type] : "X";
 }

@@ -40,6 +40,7 @@ OB::~OB() {
 }
 
 void OB::AddTextToSum(const char* text) {
+    TRACE_OP(1, "OB::AddTextToSum");
     for (const char* p = text; *p; ++p)
         AddToSum(static_cast<signed char>(*p));
 }
@@ -49,6 +50,7 @@ void OB::AddToSum(int32_t value) {
 }
 
 bool OB::ClaimId(int id) {
+    TRACE_OP(1, "OB::ClaimId");
     if (id < 0 || id >= IdLimit)
         return false;
     std::vector<bool>& claimed = ClaimedIds();
@@ -70,6 +72,7 @@ void OB::Clear() {
 }
 
 void OB::DeleteItems(List<Item*>& list) {
+    TRACE_OP(1, "OB::DeleteItems");
     for (ListNode<Item*>* node = list.head; node; node = node->next)
         delete node->value;
     ListFreeAll(list);
@@ -83,6 +86,7 @@ void OB::FindByName(const char* pattern, List<Item*>& found) const {
 }
 
 Item* OB::FindItem(int itemId) const {
+    TRACE_OP(1, "OB::FindItem");
     for (ListNode<Item*>* node = items.head; node; node = node->next) {
         if (Item* item = node->value->Find(itemId))
             return item;
@@ -91,6 +95,7 @@ Item* OB::FindItem(int itemId) const {
 }
 
 UnitItem* OB::FindUnit(int itemId) const {
+    TRACE_OP(1, "OB::FindUnit");
     Item* item = FindItem(itemId);
     return item && item->IsUnit() ? static_cast<UnitItem*>(item) : nullptr;
 }
@@ -118,6 +123,7 @@ bool OB::Read(std::istream& in) {
 
 // Items until the end of the file; every top-level item names its nation.
 bool OB::ReadItems(std::istream& in, List<Item*>& list) {
+    TRACE_OP(1, "OB::ReadItems");
     CharString word;
     while (in >> word) {
         AddTextToSum(word);
@@ -151,6 +157,7 @@ bool OB::Write(std::ostream& out) const {
 }
 
 bool RejectData() {
+    TRACE_OP(1, "RejectData");
     qx::_data_error = true;
     return false;
 }

@@ -25,6 +25,7 @@ bool OrgReassign::Apply() {
 }
 
 bool OrgReassign::Move(CompoundItem* from, CompoundItem* to) {
+    TRACE_OP(1, "OrgReassign::Move");
     if (!item || !from || !to || item->parent != from || item->Contains(to))
         return false;
     for (ListNode<Item*>* node = from->children.head; node; node = node->next) {
@@ -47,13 +48,15 @@ bool OrgReassign::Read(std::istream& in, const OB& ob) {
     if (!(in >> itemId >> oldId >> newId))
         return false;
     Item* moved = ob.FindItem(itemId);
-    CompoundItem* from = AsFormation(ob.FindItem(oldId));
-    CompoundItem* to = AsFormation(ob.FindItem(newId));
+    Item* from = ob.FindItem(oldId);
+    Item* to = ob.FindItem(newId);
     if (!moved || !from || !to || moved->Contains(from) || moved->Contains(to))
         return RejectData();
     item = moved;
-    oldParent = from;
-    newParent = to;
+    // A unit named as a parent is a stale record from an older order of battle: it reads, and
+    // Apply leaves the tree alone.
+    oldParent = AsFormation(from);
+    newParent = AsFormation(to);
     return true;
 }
 

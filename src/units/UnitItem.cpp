@@ -27,6 +27,7 @@ UnitItem::UnitItem(int itemNation, int itemEchelon, CompoundItem* itemParent)
 
 // A turret unit counts once, whatever its strength, and is left out of the unit count.
 void UnitItem::AddStrength(int tallies[StrengthClassCount], int& units) const {
+    TRACE_OP(1, "UnitItem::AddStrength");
     const int strengthClass = StrengthClass();
     if (strengthClass == ClassTurrets) {
         ++tallies[ClassTurrets];
@@ -39,16 +40,19 @@ void UnitItem::AddStrength(int tallies[StrengthClassCount], int& units) const {
 }
 
 bool UnitItem::CanCombineWith(const UnitItem& other) const {
+    TRACE_OP(1, "UnitItem::CanCombineWith");
     return IsCompanyOrPlatoon() && parent == other.parent && second == other.second && morale == other.morale;
 }
 
 bool UnitItem::CanHoldGround() const {
+    TRACE_OP(1, "UnitItem::CanHoldGround");
     if (IsOneOf(type, {TypeINF, TypeARM, TypePAR, TypeCOM, TypePRT}))
         return true;
     return IsOneOf(type, {TypeART, TypeHVY}) && IsHard(false) && !(flags & UnitIndirectFire);
 }
 
 const char* UnitItem::EquipmentNoun(int count, bool plural) const {
+    TRACE_OP(1, "UnitItem::EquipmentNoun");
     const int strengthClass = StrengthClass();
     if (type == TypeGM && strengthClass == ClassGuns)
         return count != 1 || plural ? "Launchers" : "Launcher";
@@ -56,28 +60,34 @@ const char* UnitItem::EquipmentNoun(int count, bool plural) const {
 }
 
 bool UnitItem::HasAttack() const {
+    TRACE_OP(1, "UnitItem::HasAttack");
     return hardAttack != 0 || softAttack != 0 || aaAttack != 0;
 }
 
 bool UnitItem::IsAircraft() const {
+    TRACE_OP(1, "UnitItem::IsAircraft");
     return IsOneOf(type, {TypeFI, TypeBO, TypeHBO, TypeRA});
 }
 
 bool UnitItem::IsAntiArmourType() const {
+    TRACE_OP(1, "UnitItem::IsAntiArmourType");
     return IsOneOf(type, {TypeARM, TypeAT, TypeHAA, TypeGM});
 }
 
 bool UnitItem::IsBridgeVehicle() const {
+    TRACE_OP(1, "UnitItem::IsBridgeVehicle");
     return type == TypeENG && mobility == MobilityTRK && (flags & UnitBridgeEngineer);
 }
 
 bool UnitItem::IsFootMobile() const {
+    TRACE_OP(1, "UnitItem::IsFootMobile");
     if (mobility == MobilityFT)
         return true;
     return IsOneOf(mobility, {MobilitySKI, MobilityBI, MobilityMNT}) && StrengthClass() == ClassMen;
 }
 
 bool UnitItem::IsHard(bool leaveOutHalftracks) const {
+    TRACE_OP(1, "UnitItem::IsHard");
     if (IsOneOf(mobility, {MobilityPM, MobilityTRK, MobilityNAV}))
         return true;
     if (mobility == MobilityHT)
@@ -86,56 +96,69 @@ bool UnitItem::IsHard(bool leaveOutHalftracks) const {
 }
 
 bool UnitItem::IsHeavyAir() const {
+    TRACE_OP(1, "UnitItem::IsHeavyAir");
     return type == TypeHBO || (type == TypeRA && !IsWWI());
 }
 
 bool UnitItem::IsHeavyArtillery() const {
+    TRACE_OP(1, "UnitItem::IsHeavyArtillery");
     return IsWWI() || IsOneOf(type, {TypeHART, TypeHAA, TypeSG});
 }
 
 bool UnitItem::IsHQ() const {
+    TRACE_OP(1, "UnitItem::IsHQ");
     return type == TypeHQ;
 }
 
 bool UnitItem::IsInfantryLike() const {
+    TRACE_OP(1, "UnitItem::IsInfantryLike");
     if (IsOneOf(type, {TypeINF, TypePAR, TypeCOM}))
         return true;
     return IsOneOf(type, {TypeENG, TypeREC}) && StrengthClass() == ClassMen;
 }
 
 bool UnitItem::IsLightFoot() const {
+    TRACE_OP(1, "UnitItem::IsLightFoot");
     return IsOneOf(mobility, {MobilityFT, MobilitySKI, MobilityBI});
 }
 
 bool UnitItem::IsLowMoraleNation() const {
+    TRACE_OP(1, "UnitItem::IsLowMoraleNation");
     return InNationListB(nation) && morale < 5;
 }
 
 bool UnitItem::IsMobileInfantry() const {
+    TRACE_OP(1, "UnitItem::IsMobileInfantry");
     return StrengthClass() == ClassMen && mobility != MobilityFT && !IsHQ() && !IsWWI();
 }
 
 bool UnitItem::IsMortar() const {
+    TRACE_OP(1, "UnitItem::IsMortar");
     return type == TypeMOR;
 }
 
 bool UnitItem::IsMotorised() const {
+    TRACE_OP(1, "UnitItem::IsMotorised");
     return IsOneOf(mobility, {MobilityMOT, MobilityAC, MobilityPM, MobilityHT, MobilityTRK, MobilityHEL});
 }
 
 bool UnitItem::IsMountedInfantry() const {
+    TRACE_OP(1, "UnitItem::IsMountedInfantry");
     return IsInfantryLike() && mobility == MobilityMNT;
 }
 
 bool UnitItem::IsSoftSkinned() const {
+    TRACE_OP(1, "UnitItem::IsSoftSkinned");
     return !IsOneOf(mobility, {MobilityPM, MobilityHT, MobilityTRK});
 }
 
 bool UnitItem::IsTowedAT() const {
+    TRACE_OP(1, "UnitItem::IsTowedAT");
     return type == TypeAT && IsTowedGun();
 }
 
 bool UnitItem::IsTowedGun() const {
+    TRACE_OP(1, "UnitItem::IsTowedGun");
     if (IsOneOf(type, {TypeART, TypeHART, TypeAT, TypeHAA}))
         return !IsHard(false);
     if (type == TypeMG)
@@ -144,24 +167,29 @@ bool UnitItem::IsTowedGun() const {
 }
 
 bool UnitItem::IsTowedHAA() const {
+    TRACE_OP(1, "UnitItem::IsTowedHAA");
     return type == TypeHAA && IsTowedGun();
 }
 
 bool UnitItem::IsUnit() const {
+    TRACE_OP(1, "UnitItem::IsUnit");
     return true;
 }
 
 bool UnitItem::IsVehicleMobile() const {
+    TRACE_OP(1, "UnitItem::IsVehicleMobile");
     return !IsHQ() && type != TypeSUP &&
            !IsOneOf(mobility, {MobilityFT, MobilitySKI, MobilityBI, MobilityMNT, MobilityRL, MobilityNAV});
 }
 
 int UnitItem::MaxRange() const {
+    TRACE_OP(1, "UnitItem::MaxRange");
     return std::max(hardRange, softRange);
 }
 
 // Computed wide so that absurd values from a file cannot overflow.
 int UnitItem::PointValue() const {
+    TRACE_OP(1, "UnitItem::PointValue");
     long long value = morale + (speed / 5 + softRange / 2 + hardRange / 2 + static_cast<long long>(assault) +
                                 defence + aaRange + aaAttack + softAttack + hardAttack) /
                                    6;
@@ -196,6 +224,7 @@ int UnitItem::PointValue() const {
 // The unit line after its token: id, type, mobility, the 14 values, the flag word and the name. Every
 // value must be there: a truncated line fails.
 bool UnitItem::Read(std::istream& in) {
+    TRACE_OP(1, "UnitItem::Read");
     CharString word;
     if (!(in >> id) || !OB::ClaimId(id))
         return RejectData();
@@ -220,10 +249,12 @@ bool UnitItem::Read(std::istream& in) {
 }
 
 void UnitItem::SetMorale(int newMorale) {
+    TRACE_OP(1, "UnitItem::SetMorale");
     morale = newMorale;
 }
 
 void UnitItem::SplitName() {
+    TRACE_OP(1, "UnitItem::SplitName");
     const std::string line(name.c_str());
     const std::size_t comma = line.find(',');
     if (comma == std::string::npos) {
@@ -238,6 +269,7 @@ void UnitItem::SplitName() {
 }
 
 int UnitItem::StrengthClass() const {
+    TRACE_OP(1, "UnitItem::StrengthClass");
     if (mobility == MobilityNAV && type != TypeDES && type != TypeBAT)
         return IsWWI() ? ClassTurrets : ClassShips;
     const bool hard = IsHard(false) || mobility == MobilityHEL;
@@ -285,6 +317,7 @@ int UnitItem::StrengthClass() const {
 }
 
 bool UnitItem::Write(std::ostream& out, int depth) const {
+    TRACE_OP(1, "UnitItem::Write");
     Indent(out, depth);
     WriteNation(out);
     out << EchelonCode(echelon) << ' ' << id << ' ' << UnitTypeKeyword(type) << ' '

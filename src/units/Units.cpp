@@ -86,10 +86,12 @@ bool Units::ForcesInHex(int x, int y) const {
 }
 
 int Units::FormatVersion() {
+    TRACE_OP(1, "Units::FormatVersion");
     return NewestVersion;
 }
 
 void Units::FreeLists() {
+    TRACE_OP(1, "Units::FreeLists");
     ListFreeAll(scheduled);
     ListFreeAll(releases);
     ListFreeAll(withdrawals);
@@ -108,6 +110,7 @@ void Units::FreeLists() {
 }
 
 void Units::FreeStackGrids() {
+    TRACE_OP(1, "Units::FreeStackGrids");
     FreeGridLists(stacks);
     FreeGridLists(hexLists);
 }

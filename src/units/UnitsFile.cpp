@@ -103,17 +103,20 @@ void Units::ClearAll() {
 
 // A counter's plotted hex is a hex like any other the file names.
 bool Units::CounterHexesOnMap(const Counter& counter) const {
+    TRACE_OP(1, "Units::CounterHexesOnMap");
     const HexPair& plotted = counter.plotted;
     return !(counter.flags & CounterPlotted) || (plotted.x == -1 && plotted.y == -1) ||
            OnMap(plotted.x, plotted.y) || Fail();
 }
 
 bool Units::GroupHexesOnMap(const Reinforce& group) const {
+    TRACE_OP(1, "Units::GroupHexesOnMap");
     for (const ListNode<Counter>* node = group.counters.head; node; node = node->next) {
         if (!CounterHexesOnMap(node->value))
             return false;
     }
-    const bool conditionalOnMap = (group.conditional.x == -1 && group.conditional.y == -1) ||
+    // Either coordinate at -1 means the group has no conditional hex.
+    const bool conditionalOnMap = group.conditional.x == -1 || group.conditional.y == -1 ||
                                   OnMap(group.conditional.x, group.conditional.y);
     return (OnMap(group.arrival.x, group.arrival.y) && conditionalOnMap) || Fail();
 }
@@ -129,6 +132,7 @@ bool Units::Read(std::istream& in) {
 
 // The stream may end without the closing 0; anything else that is not a record code fails.
 bool Units::ReadBody(std::istream& in) {
+    TRACE_OP(1, "Units::ReadBody");
     for (;;) {
         if ((in >> std::ws).eof())
             return true;
@@ -145,6 +149,7 @@ bool Units::ReadBody(std::istream& in) {
 // Reads the whole line after the record code's blank for codes 8 and 9, which accept a counter
 // whose unit is no longer in the order of battle.
 bool Units::ReadCounterRecord(std::istream& in, bool unitRequired, Counter& counter) const {
+    TRACE_OP(1, "Units::ReadCounterRecord");
     std::string line;
     std::getline(in, line);
     std::istringstream fields(line);
@@ -281,6 +286,7 @@ bool Units::ReadModuleData() {
 }
 
 bool Units::ReadModuleName(std::istream& in, const char* folder, CharString& name) {
+    TRACE_OP(1, "Units::ReadModuleName");
     CharString read;
     read.GetLine(in, '\n');
     name = HasFolderPrefix(read, folder) ? read : CharString::Concat(folder, "\\") + read;
@@ -293,12 +299,14 @@ bool Units::ReadModuleName(std::istream& in, const char* folder, CharString& nam
 }
 
 bool Units::ReadOnMapHex(std::istream& in, int& x, int& y) const {
+    TRACE_OP(1, "Units::ReadOnMapHex");
     if (!(in >> x >> y))
         return false;
     return OnMap(x, y) || Fail();
 }
 
 bool Units::ReadOrderOfBattle() {
+    TRACE_OP(1, "Units::ReadOrderOfBattle");
     const std::optional<CharString> path = GameFileChecked(DataFolder, obFile);
     if (!path || !FileExists(*path)) {
         LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadModuleData", "%s not found", obFile.c_str());
@@ -321,6 +329,7 @@ bool Units::ReadOrderOfBattle() {
 }
 
 bool Units::ReadRecord(std::istream& in, int code) {
+    TRACE_OP(1, "Units::ReadRecord");
     int x = -1;
     int y = -1;
     switch (code) {
@@ -451,7 +460,7 @@ bool Units::ReadRecord(std::istream& in, int code) {
         PreOrder order;
         if (!order.Read(in, ob, formatVersion))
             return false;
-        const bool noHex = order.x == -1 && order.y == -1;
+        const bool noHex = order.x == -1 || order.y == -1;
         if (order.formation && (noHex || OnMap(order.x, order.y)))
             ListAppend(preOrders, order);
         return true;
@@ -513,6 +522,7 @@ bool Units::ReadRecord(std::istream& in, int code) {
 }
 
 bool Units::StrategyHexesOnMap(const Strategy& strategy) const {
+    TRACE_OP(1, "Units::StrategyHexesOnMap");
     for (const ListNode<Operation>* operation = strategy.operations.head; operation;
          operation = operation->next) {
         for (const ListNode<Scheduled>* group = operation->value.scheduled.head; group; group = group->next) {
@@ -532,6 +542,7 @@ bool Units::Write(std::ostream& out) const {
 }
 
 void Units::WriteCounterRecords(std::ostream& out, int code, const List<Counter>& counters) const {
+    TRACE_OP(1, "Units::WriteCounterRecords");
     for (const ListNode<Counter>* node = counters.head; node; node = node->next) {
         out << code << ' ';
         node->value.Write(out);
@@ -540,6 +551,7 @@ void Units::WriteCounterRecords(std::ostream& out, int code, const List<Counter>
 }
 
 void Units::WriteDirectionRecords(std::ostream& out, int code, const HexGrid<DirectionSet>& grid) const {
+    TRACE_OP(1, "Units::WriteDirectionRecords");
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (!grid(x, y).IsEmpty())
@@ -579,6 +591,7 @@ bool Units::WriteHeader(std::ostream& out) const {
 }
 
 void Units::WriteIntRecords(std::ostream& out, int code, const HexGrid<int>& grid) const {
+    TRACE_OP(1, "Units::WriteIntRecords");
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (grid(x, y) != 0)
@@ -588,6 +601,7 @@ void Units::WriteIntRecords(std::ostream& out, int code, const HexGrid<int>& gri
 }
 
 void Units::WriteRecords(std::ostream& out) const {
+    TRACE_OP(1, "Units::WriteRecords");
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {

@@ -14,12 +14,13 @@ namespace {
 using Nodes = std::vector<ListNode<Counter>*>;
 
 // Positions refer to the stack as it was when the call began: the nodes are taken before anything
-// moves, so removing one never disturbs the walk over the others.
+// moves, so removing one never disturbs the walk over the others. A position given twice counts once.
 Nodes NodesAt(const List<Counter>& stack, const int* positions, int count) {
     Nodes nodes;
     for (int i = 0; i < count; ++i) {
         if (positions[i] >= 1) {
-            if (ListNode<Counter>* node = ListNodeAt(stack, positions[i]))
+            ListNode<Counter>* node = ListNodeAt(stack, positions[i]);
+            if (node && std::find(nodes.begin(), nodes.end(), node) == nodes.end())
                 nodes.push_back(node);
         }
     }

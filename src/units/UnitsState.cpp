@@ -34,7 +34,7 @@ bool Units::ReadCounterList(std::istream& in, List<Counter>& counters) const {
         return false;
     for (int i = 0; i < count; ++i) {
         Counter counter;
-        if (!counter.Read(in, ob, NewestVersion)) {
+        if (!counter.Read(in, ob, NewestVersion) || !CounterHexesOnMap(counter)) {
             ListFreeAll(counters);
             return false;
         }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 using addons_test::LoggingFixture;
 using addons_test::ReadLines;
@@ -17,7 +18,8 @@ namespace {
 std::set<int> TiersTracedAt(int level, const std::string& engineLog) {
     qx::_loglevel = level;
     for (int tier = 1; tier <= 5; ++tier) {
-        const TraceScope scope(tier, "Probe::Run", "Probe.cpp", 1);
+        const TraceSite site{tier, "Probe::Run", "Probe.cpp", 1};
+        const TraceScope scope(site);
     }
     std::set<int> traced;
     for (const std::string& line : ReadLines(engineLog)) {
@@ -27,6 +29,15 @@ std::set<int> TiersTracedAt(int level, const std::string& engineLog) {
         }
     }
     return traced;
+}
+
+// A traced operation that changes the level on its way and may leave early.
+int TracedProbe(int levelInside, bool early) {
+    TRACE_OP(2, "Probe::Traced");
+    qx::_loglevel = levelInside;
+    if (early)
+        return 1;
+    return 2;
 }
 
 } // namespace
@@ -49,11 +60,13 @@ TEST_F(Logging, TraceTiersFollowTheLevel) {
 
 TEST_F(Logging, TraceLinesAndTheExitJudgedByTheLevelAtExit) {
     {
-        const TraceScope scope(3, "Hex::Hex", "src/base/Hex.cpp", 40);
+        const TraceSite site{3, "Hex::Hex", "src/base/Hex.cpp", 40};
+        const TraceScope scope(site);
         qx::_loglevel = 6;
     }
     {
-        const TraceScope scope(1, "Move::CanMove", "Move.cpp", 7);
+        const TraceSite site{1, "Move::CanMove", "Move.cpp", 7};
+        const TraceScope scope(site);
         qx::_loglevel = 0;
     }
     EXPECT_EQ(
@@ -61,6 +74,27 @@ TEST_F(Logging, TraceLinesAndTheExitJudgedByTheLevelAtExit) {
         "2024-03-05 07:08:09 testmod: [TRACE ID 2032] (Hex.cpp, line 40, Hex::Hex()) exiting Hex::Hex()\n"
         "2024-03-05 07:08:09 testmod: [TRACE ID 2011] (Move.cpp, line 7, Move::CanMove()) entering "
         "Move::CanMove()\n");
+}
+
+// The guard of the operations themselves: its tier's ids, each line judged by the level at that
+// moment, the exit written on an early return too.
+TEST_F(Logging, TraceOpGuardJudgesEachLineByTheLevelThen) {
+    qx::_loglevel = 5;
+    EXPECT_EQ(TracedProbe(5, true), 1);  // both lines
+    EXPECT_EQ(TracedProbe(4, false), 2); // entering only
+    EXPECT_EQ(TracedProbe(5, false), 2); // exiting only
+    std::vector<std::string> written;
+    for (const std::string& line : ReadLines(EngineLog())) {
+        EXPECT_NE(line.find("(LoggingTest.cpp, line "), std::string::npos) << line;
+        const size_t id = line.find("[TRACE ID ");
+        const size_t text = line.find("Probe::Traced()) ");
+        ASSERT_TRUE(id != std::string::npos && text != std::string::npos) << line;
+        written.push_back(line.substr(id + 10, 4) + " " + line.substr(text + 17));
+    }
+    const std::vector<std::string> expected = {
+        "2021 entering Probe::Traced()", "2022 exiting Probe::Traced()", "2021 entering Probe::Traced()",
+        "2022 exiting Probe::Traced()"};
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(Logging, LineFormatOfEachKind) {

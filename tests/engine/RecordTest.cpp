@@ -316,12 +316,20 @@ TEST_F(RecordTest, OrgReassignMovesAndMovesBack) {
     EXPECT_FALSE(reassign.Undo());
 }
 
-// A new parent inside the moved item would loop the tree: the record must not read.
-TEST_F(RecordTest, OrgReassignRefusesLoopsAndUnits) {
-    for (const char* text : {"\n3 1 5", "\n3 1 3", "\n3 1 9", "\n6 5 7", "\n6 5 99", "\n99 5 8", "\n5 7 8"}) {
+// A new parent inside the moved item would loop the tree: the record must not read. A unit named
+// as a parent only leaves the record without effect.
+TEST_F(RecordTest, OrgReassignRefusesLoopsAndIgnoresUnitParents) {
+    for (const char* text : {"\n3 1 5", "\n3 1 3", "\n3 1 9", "\n6 5 99", "\n99 5 8", "\n5 7 8"}) {
         OrgReassign reassign;
         EXPECT_EQ(FailingLine(text, [&](std::istream& s) { return reassign.Read(s, ob); }), 2) << text;
     }
+    for (const char* text : {"6 5 7", "6 7 5"}) {
+        OrgReassign stale;
+        std::istringstream in(text);
+        ASSERT_TRUE(stale.Read(in, ob)) << text;
+        EXPECT_FALSE(stale.Apply()) << text;
+    }
+    EXPECT_EQ(ob.FindItem(6)->parent, ob.FindItem(5));
     OrgReassign reassign;
     EXPECT_NE(FailingLine("6 5", [&](std::istream& s) { return reassign.Read(s, ob); }), 0);
     std::istringstream wrongParent("6 3 8");

@@ -235,6 +235,7 @@ TEST_F(UnitsFileTest, RecordReadersApplyTheirRules) {
                              "18 99 6 3 2 1 1 8\n"                  // no such formation
                              "18 14 12 3 2 1 1 8\n"                 // off the map
                              "18 14 -1 -1 2 1 1 8\n"                // hold
+                             "18 14 -1 5 2 1 1 8\n"                 // hold: one coordinate at -1
                              "15 7 3 14\n"                          // into a division
                              "15 7 14 1\n"                          // not in that parent
                              "15 7 3 1\n"                           // into the army
@@ -246,12 +247,20 @@ TEST_F(UnitsFileTest, RecordReadersApplyTheirRules) {
     EXPECT_EQ(e.hexFlags(2, 2), HexTrench);
     EXPECT_EQ(e.stacks(3, 3).head->value.flags & CounterLowFuel, 0u);
     EXPECT_NE(e.airUnits.head->value.flags & CounterLowFuel, 0u);
-    ASSERT_EQ(ListCount(e.preOrders), 1);
+    ASSERT_EQ(ListCount(e.preOrders), 2);
     EXPECT_TRUE(e.preOrders.head->value.hold);
+    EXPECT_TRUE(e.preOrders.head->next->value.hold);
     ASSERT_EQ(ListCount(e.reassignments), 1);
     EXPECT_EQ(static_cast<Item*>(KitItem(e, KitArtillery0)->parent), KitItem(e, KitArmy0));
     EXPECT_EQ(e.scheduled.head, nullptr);
     EXPECT_NE(WriteScenario(e).find("\n18 14 -1 -1 -2 1 1 8\n"), std::string::npos);
+}
+
+// A conditional hex with either coordinate at -1 is no conditional hex at all.
+TEST_F(UnitsFileTest, AConditionalHexHalfUnsetMeansNone) {
+    ASSERT_TRUE(Load(KitHeader() + "2 1944 6 7 8 80 0 0 0 0 3 5 -1 1\n    7 1 1 12 0 0 0 0\n0\n"))
+        << failedLine;
+    ASSERT_EQ(ListCount(engine->scheduled), 1);
 }
 
 TEST_F(UnitsFileTest, WWIHeadquartersInTravelModeReadAsOutOfCommand) {

@@ -42,6 +42,17 @@ TEST_F(UnitsPlacementTest, MoveStackPutsTheMovedGroupOnTopInTheGivenOrder) {
         << "the moved counters take displays of their own";
 }
 
+// Positions come from peers and dialogs: one given twice moves its counter once.
+TEST_F(UnitsPlacementTest, MoveStackTakesARepeatedPositionOnce) {
+    Control& e = *engine;
+    Place(e, KitInfantry0, 3, 4);
+    Place(e, KitArmour0, 3, 4);
+    int positions[] = {2, 2};
+    e.MoveStack(3, 4, 4, 4, positions, 2);
+    EXPECT_EQ(StackIds(4, 4), (std::vector<int>{KitArmour0}));
+    EXPECT_EQ(StackIds(3, 4), (std::vector<int>{KitInfantry0}));
+}
+
 TEST_F(UnitsPlacementTest, MoveStackMarksVacatedFortificationsAndBreachedMines) {
     struct Case {
         uint32_t flags; // of the movers

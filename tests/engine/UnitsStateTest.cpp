@@ -164,6 +164,23 @@ TEST_F(UnitsStateTest, AMalformedMessageLeavesTheHexAsItWas) {
     EXPECT_EQ(Everything(), before);
 }
 
+TEST_F(UnitsStateTest, APlottedHexOffTheMapIsRefused) {
+    FillHex();
+    Counter* plotted = nullptr;
+    for (ListNode<Counter>* node = units().stacks(3, 3).head; node; node = node->next) {
+        if (node->value.flags & CounterPlotted)
+            plotted = &node->value;
+    }
+    ASSERT_NE(plotted, nullptr);
+    plotted->plotted = HexPair{KitWidth, 0};
+    const std::string text = HexState(3, 3);
+    plotted->plotted = HexPair{5, 5};
+    const std::string before = Everything();
+    std::istringstream in(text);
+    EXPECT_FALSE(units().ReadHexState(in, 3, 3, true));
+    EXPECT_EQ(Everything(), before);
+}
+
 TEST_F(UnitsStateTest, ASpottingValueOutsideItsRangeIsRefused) {
     FillHex();
     const std::string before = Everything();

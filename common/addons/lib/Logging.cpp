@@ -114,12 +114,12 @@ void Compose(std::array<char, qx::LogLineSize>& buffer, int kind, int id, const 
 }
 
 constexpr std::array<TraceTier, 6> Tiers = {{
-    {2011, 2012, 1}, // unused slot 0 behaves as tier 1
-    {2011, 2012, 1},
-    {2021, 2022, 5},
-    {2031, 2032, 6},
-    {2041, 2042, 7},
-    {2051, 2052, 9},
+    {2011, 2012, TraceThreshold(0)}, // unused slot 0 behaves as tier 1
+    {2011, 2012, TraceThreshold(1)},
+    {2021, 2022, TraceThreshold(2)},
+    {2031, 2032, TraceThreshold(3)},
+    {2041, 2042, TraceThreshold(4)},
+    {2051, 2052, TraceThreshold(5)},
 }};
 
 } // namespace
@@ -248,23 +248,16 @@ void SetModuleName() {
     qx::SetModuleNameFrom(path.data());
 }
 
-bool TraceEnabled(int tier) {
-    return qx::_loglevel >= TraceTierOf(tier).threshold && qx::_loglevel > 0;
-}
-
 const TraceTier& TraceTierOf(int tier) {
     return Tiers[tier >= 1 && tier <= 5 ? tier : 1];
 }
 
-TraceScope::TraceScope(int tier, const char* name, const char* file, int line)
-    : tier_(tier), name_(name), file_(file), line_(line) {
-    if (TraceEnabled(tier_))
-        logit(LOG_ENGINE, false, TRACE, TraceTierOf(tier_).enteringId, file_, line_, name_, "entering %s()",
-              name_);
-}
-
-TraceScope::~TraceScope() {
-    if (TraceEnabled(tier_))
-        logit(LOG_ENGINE, false, TRACE, TraceTierOf(tier_).exitingId, file_, line_, name_, "exiting %s()",
-              name_);
+void TraceWrite(const TraceSite& site, bool entering) {
+    const TraceTier& tier = TraceTierOf(site.tier);
+    if (entering)
+        logit(LOG_ENGINE, false, TRACE, tier.enteringId, site.file, site.line, site.name, "entering %s()",
+              site.name);
+    else
+        logit(LOG_ENGINE, false, TRACE, tier.exitingId, site.file, site.line, site.name, "exiting %s()",
+              site.name);
 }

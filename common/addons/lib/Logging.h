@@ -55,29 +55,48 @@ struct TraceTier {
     int threshold;
 };
 const TraceTier& TraceTierOf(int tier);
-bool TraceEnabled(int tier);
 
-// Writes "entering %s()" on construction and "exiting %s()" on every path out, each judged
-// by the log level at that moment.
+// The level from which a tier's traces are written; a tier outside 2..5 behaves as tier 1.
+constexpr int TraceThreshold(int tier) {
+    return tier == 2 ? 5 : tier == 3 ? 6 : tier == 4 ? 7 : tier == 5 ? 9 : 1;
+}
+
+// One traced place: the tier, the qualified name and the source position of its lines.
+struct TraceSite {
+    int tier;
+    const char* name;
+    const char* file;
+    int line;
+};
+// Writes the site's "entering %s()" or "exiting %s()" line, whatever the level.
+void TraceWrite(const TraceSite& site, bool entering);
+
+// The one scoped guard of the trace convention: "entering %s()" on construction and "exiting %s()"
+// on every path out, each judged by the log level at that moment. The level test is inline, since
+// the innermost per-hex queries trace too: a silent trace costs two comparisons.
 class TraceScope {
 public:
-    TraceScope(int tier, const char* name, const char* file, int line);
-    ~TraceScope();
+    explicit TraceScope(const TraceSite& site) : site_(site) {
+        if (qx::_loglevel >= TraceThreshold(site_.tier)) [[unlikely]]
+            TraceWrite(site_, true);
+    }
+    ~TraceScope() {
+        if (qx::_loglevel >= TraceThreshold(site_.tier)) [[unlikely]]
+            TraceWrite(site_, false);
+    }
     TraceScope(const TraceScope&) = delete;
     TraceScope& operator=(const TraceScope&) = delete;
 
 private:
-    int tier_;
-    const char* name_;
-    const char* file_;
-    int line_;
+    const TraceSite& site_; // outlives the guard: TRACE_OP keeps it in static storage
 };
 
 #define QX_TRACE_CAT2(a, b) a##b
 #define QX_TRACE_CAT(a, b) QX_TRACE_CAT2(a, b)
 // One line per operation: TRACE_OP(1, "Move::CanMove");
 #define TRACE_OP(tier, name)                                                                                 \
-    const TraceScope QX_TRACE_CAT(traceScope_, __LINE__)((tier), (name), __FILE__, __LINE__)
+    static constexpr TraceSite QX_TRACE_CAT(traceSite_, __LINE__){(tier), (name), __FILE__, __LINE__};       \
+    const TraceScope QX_TRACE_CAT(traceScope_, __LINE__)(QX_TRACE_CAT(traceSite_, __LINE__))
 
 // Shorthands for the usual lines; the format must be a literal.
 #define LOG_AT(dest, box, kind, id, function, ...)                                                           \
