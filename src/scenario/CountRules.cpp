@@ -319,8 +319,9 @@ bool Count::CanWork(const Counter& counter) {
                                                        CounterPlotted | CounterRail | CounterBroken);
 }
 
-// Formations of division size and above that stand directly below another such formation (or at
-// the top) command their units themselves; the rest answer to the nearest formation with an HQ.
+// Formations of division size or smaller (echelon index 3 on) whose parent is also of that size (or
+// who stand at the top) command their units themselves; the rest answer to the nearest formation
+// with an HQ.
 CompoundItem* Count::CommandingFormation(const Counter& counter, bool nearestHQOnly) const {
     TRACE_OP(1, "Count::CommandingFormation");
     CompoundItem* formation = counter.unit->parent;

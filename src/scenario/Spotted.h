@@ -23,7 +23,7 @@ public:
     bool HasUnbrokenUnit(int x, int y) const;
     // A regular spotter ends the walk at once with weak false; weaker ones set the result only.
     bool HexHasSpotter(int x, int y, const Item* formation, bool& weak) const;
-    // -1: the side opposing the occupant (the side to move's enemy for an empty hex).
+    // -1: the side opposing the occupant; for an empty hex, the side to move (as UpdateHex takes it).
     bool IsSpotted(int x, int y, int viewer = -1) const;
 
     // ---- Updates ----
