@@ -5,6 +5,7 @@
 #include "OB.h"
 #include "UnitItem.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -81,6 +82,7 @@ bool Counter::Read(std::istream& in, const OB& ob, int fileVersion) {
     TRACE_OP(2, "Counter::Read");
     ListFreeAll(attached);
     flags = flags2 = workFlags = 0;
+    plotted = HexPair{};
     int id = -1;
     if (!(in >> id))
         return false;
@@ -96,6 +98,9 @@ bool Counter::Read(std::istream& in, const OB& ob, int fileVersion) {
         return false;
     facing = SingleDirection(facingValue);
     display = SingleDirection(displayValue);
+    // Values from another player's file stay within what the rules compute with.
+    fatigue = std::clamp(fatigue, 0, MaxFatigue);
+    strength = std::max(strength, 0);
     long long total = unit->strength;
     if (flags & CounterCombined) {
         int attachedId = -1;

@@ -413,8 +413,9 @@ void Pdata::ShiftRange(int side, int advantage, int& low, int& high) {
     TRACE_OP(1, "Pdata::ShiftRange");
     if (advantage == 0)
         return;
-    const long long shift =
-        std::llabs(static_cast<long long>(advantage) * (static_cast<long long>(high) - low) / 100);
+    long long shift = static_cast<long long>(advantage) * (static_cast<long long>(high) - low) / 100;
+    if (advantage < 0)
+        shift = -shift;
     // The favoured side's losses come down from above, the other's rise from below.
     const int favoured = advantage > 0 ? 0 : 1;
     if (side == favoured)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -105,10 +104,15 @@ bool OB::Read(std::istream& in) {
     int fileVersion = 0;
     if (!(in >> fileVersion) || fileVersion < 1 || fileVersion > NewestVersion)
         return RejectData();
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    // The version stands alone on its line; the line end itself is left for the items' reader.
+    for (int c = in.peek(); c != '\n' && c != std::char_traits<char>::eof(); c = in.peek()) {
+        if (c != ' ' && c != '\t' && c != '\r')
+            return RejectData();
+        in.get();
+    }
     ResetReadState(fileVersion);
     List<Item*> read;
-    if (!ReadItems(in, read) || !read.head) {
+    if (!ReadItems(in, read)) {
         DeleteItems(read);
         return RejectData();
     }

@@ -190,9 +190,10 @@ int UnitItem::MaxRange() const {
 // Computed wide so that absurd values from a file cannot overflow.
 int UnitItem::PointValue() const {
     TRACE_OP(1, "UnitItem::PointValue");
-    long long value = morale + (speed / 5 + softRange / 2 + hardRange / 2 + static_cast<long long>(assault) +
-                                defence + aaRange + aaAttack + softAttack + hardAttack) /
-                                   6;
+    const long long sum = static_cast<long long>(speed) / 5 + softRange / 2 + hardRange / 2 +
+                          static_cast<long long>(assault) + defence + aaRange + aaAttack + softAttack +
+                          hardAttack;
+    long long value = morale + sum / 6;
     for (const uint32_t bit : {UnitIndirectFire, UnitMineClear, UnitAmphibious}) {
         if (flags & bit)
             value += 2;

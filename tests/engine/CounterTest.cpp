@@ -165,6 +165,20 @@ TEST_F(CounterTest, FacingAndDisplayHoldOneDirection) {
     EXPECT_EQ(counter.facing, DirectionSet::UpLeft);
 }
 
+// Another player's file may carry any number: fatigue stays in 0-300, strength at 0 or more, and a
+// counter read again forgets the plotted hex it held.
+TEST_F(CounterTest, ValuesFromAFileStayInRange) {
+    Counter counter;
+    ASSERT_TRUE(Read(counter, "2 1 1 -9 -2147483648 0 65536 0 4 4"));
+    EXPECT_EQ(counter.fatigue, 0);
+    EXPECT_EQ(counter.strength, 0);
+    EXPECT_EQ(counter.plotted.x, 4);
+    ASSERT_TRUE(Read(counter, "2 1 1 9 99999 0 0 0"));
+    EXPECT_EQ(counter.fatigue, Counter::MaxFatigue);
+    EXPECT_EQ(counter.plotted.x, -1);
+    EXPECT_EQ(counter.plotted.y, -1);
+}
+
 TEST_F(CounterTest, UavCounterMarksItsUnit) {
     Counter counter;
     ASSERT_FALSE(Read(counter, "5 1 1 12 0 0 65536 32 7"));

@@ -184,7 +184,7 @@ TEST_F(ObTest, BadFilesFailAtTheirLine) {
     const Case cases[] = {
         {"", 1},
         {"3\nGerman D 1 0 Division\n  Begin\n  End\n", 1},
-        {"2\n", 2},
+        {"2 German D 1 0 Division\n  Begin\n  End\n", 1},
         {"2\nD 1 0 Division\n  Begin\n  End\n", 2},
         {head + "  B. -2" + UnitValues + "\n  End\n", 4},
         {head + "  B. 2" + UnitValues + "\n  B. 2" + UnitValues + "\n  End\n", 5},
@@ -208,6 +208,16 @@ TEST_F(ObTest, BadFilesFailAtTheirLine) {
             EXPECT_EQ(line, c.line) << c.text;
         EXPECT_EQ(ob.items.head, nullptr) << c.text;
     }
+}
+
+// A new scenario's order of battle may hold nothing yet: what the writer writes reads back.
+TEST_F(ObTest, AnEmptyOrderOfBattleRoundTrips) {
+    OB empty;
+    std::ostringstream out;
+    ASSERT_TRUE(empty.Write(out));
+    OB ob;
+    ASSERT_TRUE(ReadOB(ob, out.str())) << out.str();
+    EXPECT_EQ(ob.items.head, nullptr);
 }
 
 TEST_F(ObTest, FailedReadKeepsThePreviousTree) {

@@ -291,6 +291,8 @@ TEST_F(ObUnitTest, PointValue) {
     nothing.morale = 0;
     nothing.hardRange = nothing.softRange = nothing.aaRange = 0;
     EXPECT_EQ(nothing.PointValue(), 1);
+    nothing.speed = nothing.softRange = nothing.hardRange = 2000000000;
+    EXPECT_GT(nothing.PointValue(), 0) << "absurd values from a file must not overflow";
 }
 
 } // namespace

@@ -283,6 +283,12 @@ TEST_F(PdataTest, ShiftRange) {
         EXPECT_EQ(low, c.low) << c.side << " " << c.advantage;
         EXPECT_EQ(high, c.high) << c.side << " " << c.advantage;
     }
+    // An inverted range keeps the sign of its shift.
+    int low = 200;
+    int high = 40;
+    Pdata::ShiftRange(0, 10, low, high);
+    EXPECT_EQ(high, 56);
+    EXPECT_EQ(low, 200);
 }
 
 // The generator's first draws: seed 1 gives 0.51387, 0.17574, 0.30865, 0.53453; seed 7 gives 0.59706,
