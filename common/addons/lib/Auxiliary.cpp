@@ -97,15 +97,10 @@ std::string ResolveFrom(const fs::path& base, const std::string& name) {
     return result.string();
 }
 
-bool StartsWithFolder(const char* file, const CharString& folder) {
-    const size_t length = static_cast<size_t>(folder.Length());
-    return std::strlen(file) > length && IsSeparator(file[length]) &&
-           EqualIgnoringCase(std::string(file, length), folder.c_str());
-}
-
-// A name that already says where it lies is kept; a bare name goes into the folder.
+// A name that already says where it lies (a separator or a drive colon anywhere, so also a leading
+// "Folder\\") is kept; a bare name goes into the folder.
 std::string JoinedName(const CharString& folder, const char* file) {
-    if (folder.Length() == 0 || std::strpbrk(file, ":\\/") || StartsWithFolder(file, folder))
+    if (folder.Length() == 0 || std::strpbrk(file, ":\\/"))
         return file;
     return std::string(folder.c_str()) + "\\" + file;
 }

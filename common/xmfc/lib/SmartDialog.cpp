@@ -250,6 +250,9 @@ void CSmartDialog::OnCreate() {
     const std::string given = objectName().toStdString();
     if (!given.empty() && given != name_)
         name_ = given;
+    // Without a name every such dialog would share one remembered place: the class name tells them apart.
+    if (name_.empty())
+        name_ = metaObject()->className();
 }
 
 void CSmartDialog::OnDestroy() {

@@ -26,6 +26,14 @@ std::string DiskPath(const CharString& name) {
     return text.starts_with('/') ? text : qx::ResolvePath(text);
 }
 
+// Where a save of the document would go: beside the document, else in the dialogs' folder. The
+// working folder alone says little here: a title installed read-only still saves into its Saves.
+std::string SaveFolder(const CharString& filename, const CharString& folder) {
+    if (!filename.IsBlank())
+        return std::filesystem::path(DiskPath(filename)).parent_path().string();
+    return folder.IsBlank() ? std::string(".") : DiskPath(folder);
+}
+
 // The file a save replaces: the target of a symbolic link rather than the link.
 std::string SaveTarget(const std::string& path) {
     std::error_code error;
@@ -78,7 +86,7 @@ bool XCWindow::CanClose() {
         modified = false;
         return true;
     }
-    if (IsReadOnly("."))
+    if (IsReadOnly(SaveFolder(_filename, folder).c_str()))
         return true;
     if (!modified)
         return true;

@@ -325,6 +325,8 @@ void XCScroller::SetCursorIndex(int index) {
     cursorIndex = index;
     if (const std::optional<QCursor>& cursor = cursors[static_cast<size_t>(index)])
         viewport()->setCursor(*cursor);
+    else
+        viewport()->unsetCursor();
 }
 
 void XCScroller::SetHorizontalPos(int column) {
