@@ -12,7 +12,7 @@ namespace {
 constexpr int ShiftLimit = Map::MaxSide + 2;
 
 int NormalWidth(int width) {
-    return width < 2 ? 1 : std::min(width + (width & 1), Map::MaxSide);
+    return width < 2 ? 1 : std::min(width, Map::MaxSide) + (std::min(width, Map::MaxSide) & 1);
 }
 
 int NormalHeight(int height) {
@@ -34,11 +34,14 @@ Map::~Map() {
     ListFreeAll(labels);
 }
 
+// A label equal to any present one is refused, wherever it stands: a file's labels need not be sorted.
 void Map::AddLabel(const MapLabel& label) {
     TRACE_OP(1, "Map::AddLabel");
-    for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
+    for (const ListNode<MapLabel>* node = labels.head; node; node = node->next) {
         if (node->value == label)
             return;
+    }
+    for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
         if (std::strcmp(label.text, node->value.text) < 0) {
             ListInsertBefore(labels, node, label);
             return;
@@ -171,7 +174,7 @@ bool Map::IsTrailCrossing(int x1, int y1, int x2, int y2) const {
     const DirectionSet towards(x1, y1, x2, y2);
     if (towards == DirectionSet::None || !Feature(x1, y1, FeatureTrail).Contains(towards))
         return false;
-    return Terrain(x1, y1) == TerrainWater || Terrain(x2, y2) == TerrainWater;
+    return Terrain(x1, y1) == TerrainWater || (OnMap(x2, y2) && Terrain(x2, y2) == TerrainWater);
 }
 
 void Map::MirrorAllFeatures() {

@@ -263,9 +263,13 @@ bool Map::ReadFileAs(const char* path, bool allowSub) {
     }
     CountingStreamBuffer counting(file.rdbuf());
     std::istream in(&counting);
+    // A base map read for a sub-map must not clear what the enclosing reader has flagged.
+    const bool flaggedBefore = qx::_data_error;
     qx::_data_error = false;
-    if (ReadAny(in, allowSub))
+    if (ReadAny(in, allowSub)) {
+        qx::_data_error = flaggedBefore;
         return true;
+    }
     qx::_data_error = true;
     ReportDataError(path, counting.ReportLine());
     return false;

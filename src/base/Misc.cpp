@@ -135,6 +135,15 @@ const char* FlagText(bool flag) {
     return flag ? "true" : "false";
 }
 
+// The slot that Delay reads for the side.
+int& DelaySlot(int side) {
+    if (qx::_in_replay || side == -1)
+        return qx::_delay_in_replay;
+    if ((side == 0 || side == 1) && qx::_isai[side])
+        return qx::_delay_isai;
+    return qx::_delay;
+}
+
 void LogDelays(int side) {
     if (qx::_loglevel < 2)
         return;
@@ -143,17 +152,8 @@ void LogDelays(int side) {
            "in %s(), side %d, _isai %s, _in_replay %s, delay %d, _delay %d, _delay_isai %d, _delay_in_replay "
            "%d, "
            "_in_pause %s",
-           "SetDelay", side, FlagText(isai), FlagText(qx::_in_replay), Delay(side), qx::_delay,
+           "SetDelay", side, FlagText(isai), FlagText(qx::_in_replay), DelaySlot(side), qx::_delay,
            qx::_delay_isai, qx::_delay_in_replay, FlagText(qx::_in_pause));
-}
-
-// The slot that Delay reads for the side.
-int& DelaySlot(int side) {
-    if (qx::_in_replay || side == -1)
-        return qx::_delay_in_replay;
-    if ((side == 0 || side == 1) && qx::_isai[side])
-        return qx::_delay_isai;
-    return qx::_delay;
 }
 
 } // namespace
@@ -494,16 +494,17 @@ void SetRandomSeed(unsigned seed) {
 
 void SetSideName(int side, const char* name) {
     TRACE_OP(1, "SetSideName");
-    if (side == 0 || side == 1)
-        State().names[side] = name ? name : "";
+    if (side != 0 && side != 1)
+        return;
+    State().names[side] = name ? name : "";
+    if (State().names[side].empty())
+        State().namesMissing = true;
 }
 
 void SetSideNames(const char* side0, const char* side1) {
     TRACE_OP(1, "SetSideNames");
     SetSideName(0, side0);
     SetSideName(1, side1);
-    if (State().names[0].empty() || State().names[1].empty())
-        State().namesMissing = true;
 }
 
 void SetTitleEra(int era) {

@@ -143,6 +143,15 @@ TEST_F(MiscTest, DelaysBySideAndMode) {
     EXPECT_EQ(qx::_delay, 100);
 }
 
+// Setting a delay during a pause, with the delays logged, must not wait for the pause to end.
+TEST_F(MiscTest, SetDelayDuringAPauseReturnsAtOnce) {
+    qx::_loglevel = 2;
+    qx::_in_pause = true;
+    SetDelay(0, 120);
+    qx::_in_pause = false;
+    EXPECT_EQ(qx::_delay, 120);
+}
+
 TEST_F(MiscTest, DelayWaitsWhilePausedAndPumpsEvents) {
     int pumped = 0;
     qx::SetPumpHook([&pumped] {

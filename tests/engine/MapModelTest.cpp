@@ -260,6 +260,16 @@ TEST_F(MapModelTest, ClampWindowAndAdjacent) {
     EXPECT_EQ(ny, 3);
 }
 
+// A map file's labels keep the file's order, which need not be sorted: an equal label standing after a
+// greater text is still found.
+TEST_F(MapModelTest, AnEqualLabelIsRefusedWhereverItStands) {
+    Map map(10, 10);
+    ListAppend(map.labels, Label(1, 1, "Zed"));
+    ListAppend(map.labels, Label(2, 2, "Alpha"));
+    map.AddLabel(Label(2, 2, "Alpha"));
+    EXPECT_EQ(ListCount(map.labels), 2);
+}
+
 TEST_F(MapModelTest, LabelsAreKeptInTextOrderWithoutDuplicates) {
     Map map(10, 10);
     map.AddLabel(Label(1, 1, "Bridge"));
