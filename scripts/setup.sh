@@ -1,7 +1,9 @@
 # Shared by scripts/run and scripts/test: installs the Debian packages the build needs,
 # quickly doing nothing when they are all present.
 QX_PACKAGES=(g++ cmake ninja-build ccache pkg-config clang-format git libgtest-dev libgmock-dev libbenchmark-dev
-             qt6-base-dev qt6-multimedia-dev libgl-dev)
+             qt6-base-dev qt6-multimedia-dev libgl-dev
+             # Qt's media player builds its pipelines from these elements and crashes without them.
+             gstreamer1.0-plugins-base)
 
 qx_install_packages() {
   local missing=()
