@@ -2,6 +2,7 @@
 #include "xmfc/DibFile.h"
 #include "xmfc/Gdi.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -165,6 +166,24 @@ TEST(XmfcDibFile, RefusesWhatItCannotReadAndKeepsItsPicture) {
     }
 }
 
+// One bit a pixel keeps the file small while the picture, at 4 bytes a pixel, would be huge.
+TEST(XmfcDibFile, APictureOfTooManyPixelsIsRefusedHoweverSmallItsFile) {
+    xmfctest::EnsureApplication();
+    QTemporaryDir dir;
+    for (const int side : {8192, 8193}) {
+        BmpLayout layout;
+        layout.width = side;
+        layout.height = side;
+        layout.bitCount = 1;
+        layout.colours = 2;
+        layout.rowBytesOverride = 0; // the header only: the pixel rows are a hole in the file
+        const std::string path = xmfctest::WriteFile(dir, "wide.bmp", BmpBytes(layout));
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) + uint64_t{1028} * side);
+        const DibFile dib(path.c_str());
+        EXPECT_EQ(dib.IsEmpty(), side > 8192) << side;
+    }
+}
+
 TEST(XmfcDibFile, AFileThatCannotBeReadGivesAnEmptyPicture) {
     xmfctest::EnsureApplication();
     QTemporaryDir dir;
@@ -175,6 +194,7 @@ TEST(XmfcDibFile, AFileThatCannotBeReadGivesAnEmptyPicture) {
     EXPECT_TRUE(CreateDdbFromDib(spoilt).isNull());
     const DibFile missing(QDir(dir.path()).filePath("missing.bmp").toStdString().c_str());
     EXPECT_TRUE(missing.IsEmpty());
+    EXPECT_TRUE(DibFile(nullptr).IsEmpty());
     const DibFile good(xmfctest::WriteFile(dir, "good.bmp", BmpBytes(SmallPicture())).c_str());
     EXPECT_FALSE(good.IsEmpty());
 }

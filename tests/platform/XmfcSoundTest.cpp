@@ -15,23 +15,32 @@ struct FakeStream {
     int bytesPerSecond = 0;
     int queued = 0;
     int written = 0;
+    std::vector<char> bytes; // everything written
     bool failed = false;
     bool closed = false;
+    bool prebuffer = false; // like a sound server, it starts playing only once its buffer has been full
+    bool started = false;
+    std::function<void()> onClose; // runs once as the stream closes, as an event loop might
 };
 
 // What the player holds; the stream itself stays with the test, to be looked at after the player let go.
 class FakeHandle : public AudioStream {
 public:
     explicit FakeHandle(FakeStream* stream) : stream_(stream) {}
-    ~FakeHandle() override { stream_->closed = true; }
+    ~FakeHandle() override {
+        stream_->closed = true;
+        if (const std::function<void()> call = std::exchange(stream_->onClose, nullptr))
+            call();
+    }
     int BytesFree() override { return stream_->capacity - stream_->queued; }
     State Current() override {
         return stream_->failed ? State::Failed : stream_->queued > 0 ? State::Playing : State::Drained;
     }
-    int Write(const char*, int count) override {
+    int Write(const char* data, int count) override {
         const int taken = std::min(count, BytesFree());
         stream_->queued += taken;
         stream_->written += taken;
+        stream_->bytes.insert(stream_->bytes.end(), data, data + taken);
         return taken;
     }
 
@@ -68,8 +77,11 @@ protected:
 
     // One second of the test clock, then the refill that the timer runs, then the posted notifications.
     void Second() {
-        for (const auto& stream : streams)
-            stream->queued = std::max(0, stream->queued - stream->bytesPerSecond);
+        for (const auto& stream : streams) {
+            stream->started = stream->started || !stream->prebuffer || stream->queued >= stream->capacity;
+            if (stream->started)
+                stream->queued = std::max(0, stream->queued - stream->bytesPerSecond);
+        }
         player->Refill();
         Deliver();
     }
@@ -121,8 +133,11 @@ TEST_F(XmfcSound, IdsCountSuccessfulPlaysOnly) {
 TEST_F(XmfcSound, AShortSoundIsNotifiedOnceWhenItHasPlayed) {
     const int id = player->Play(Wave("short.wav", 1).c_str(), Notify(7), false);
     ASSERT_EQ(id, 1);
-    EXPECT_EQ(streams[0]->written, 8000); // all of it fits the 4-second buffer at once
-    Second();
+    EXPECT_EQ(streams[0]->written, 4 * 8000); // all of it fits the 4-second buffer, silence after it
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(notified.empty());
+        Second();
+    }
     EXPECT_EQ(notified, std::vector<int>{7});
     EXPECT_TRUE(streams[0]->closed);
     Second();
@@ -137,12 +152,44 @@ TEST_F(XmfcSound, ALongSoundStreamsThroughItsBufferAndIsNotifiedOnceAtTheEnd) {
     int seconds = 0;
     for (; seconds < 20 && notified.empty(); ++seconds)
         Second();
-    EXPECT_EQ(streams[0]->written, 10 * 8000);
+    EXPECT_EQ(streams[0]->written, 11 * 8000); // and one refill of silence
     EXPECT_GE(seconds, 10);
     EXPECT_LE(seconds, 12);
     for (int i = 0; i < 5; ++i)
         Second();
     EXPECT_EQ(notified, std::vector<int>{1});
+}
+
+// A server that waits for a full buffer before it plays must get one even from a short sound.
+TEST_F(XmfcSound, AShortSoundIsFollowedBySilenceOnceAndStillEnds) {
+    struct Case {
+        uint16_t bits;
+        char silence;
+    };
+    for (const Case c : {Case{8, '\x80'}, Case{16, 0}}) {
+        streams.clear();
+        notified.clear();
+        WaveLayout layout;
+        layout.bits = c.bits;
+        const int second = static_cast<int>(xmfctest::BytesPerSecond(layout));
+        layout.samples = static_cast<uint32_t>(second / 2);
+        const std::vector<uint8_t> file = xmfctest::WaveBytes(layout);
+        const std::string path = xmfctest::WriteFile(dir, "short.wav", file);
+        ASSERT_NE(player->Play(path.c_str(), Notify(c.bits), false), 0);
+        FakeStream& stream = *streams[0];
+        stream.prebuffer = true;
+        ASSERT_EQ(stream.bytes.size(), static_cast<size_t>(4 * second)) << c.bits;
+        const std::vector<char> samples(file.end() - second / 2, file.end());
+        EXPECT_TRUE(std::equal(samples.begin(), samples.end(), stream.bytes.begin())) << c.bits;
+        EXPECT_EQ(std::count(stream.bytes.begin() + second / 2, stream.bytes.end(), c.silence),
+                  7 * second / 2)
+            << c.bits;
+        for (int i = 0; i < 8; ++i)
+            Second();
+        EXPECT_EQ(stream.written, 4 * second) << c.bits; // the silence was written once only
+        EXPECT_TRUE(stream.closed) << c.bits;
+        EXPECT_EQ(notified, std::vector<int>{c.bits}) << c.bits;
+    }
 }
 
 TEST_F(XmfcSound, NotifiedAtDataEndItIsNotNotifiedAgainAtTheEnd) {
@@ -172,6 +219,44 @@ TEST_F(XmfcSound, StopEndsASoundWithoutNotification) {
     Deliver();
     EXPECT_TRUE(notified.empty());
     EXPECT_NE(second, 0);
+}
+
+// Closing a stream may run the event loop, in which the player may be called again.
+TEST_F(XmfcSound, ClosingAStreamMayCallThePlayerBack) {
+    const std::string path = Wave("a.wav", 10);
+    XCSoundDS* const raw = player.get();
+    const int first = player->Play(path.c_str(), Notify(1), false);
+    const int second = player->Play(path.c_str(), Notify(2), false);
+    const int third = player->Play(path.c_str(), Notify(3), false);
+    int added = 0;
+    streams[0]->onClose = [&] {
+        EXPECT_TRUE(raw->Stop(second));
+        added = raw->Play(path.c_str(), Notify(4), false);
+    };
+    EXPECT_TRUE(player->Stop(first));
+    EXPECT_TRUE(streams[1]->closed);
+    EXPECT_NE(added, 0);
+    EXPECT_EQ(player->PlayingCount(), 2);
+
+    // A sound that ends in the refill: its closing stops one, starts one and refills again.
+    streams[2]->failed = true;
+    streams[2]->onClose = [&] {
+        EXPECT_TRUE(raw->Stop(added));
+        raw->Refill();
+        EXPECT_NE(raw->Play(path.c_str(), Notify(5), false), 0);
+    };
+    Second();
+    EXPECT_EQ(notified, std::vector<int>{3});
+    EXPECT_EQ(player->PlayingCount(), 1);
+    EXPECT_FALSE(player->Stop(third));
+
+    // At the player's end every stream is closed, those started meanwhile too.
+    streams[4]->onClose = [&] { raw->Play(path.c_str(), Notify(6), false); };
+    player.reset();
+    for (const auto& stream : streams)
+        EXPECT_TRUE(stream->closed);
+    Deliver();
+    EXPECT_EQ(notified, std::vector<int>{3});
 }
 
 TEST_F(XmfcSound, AFailingDeviceEndsTheSoundWithItsNotification) {
@@ -204,6 +289,7 @@ TEST_F(XmfcSound, SamplesMissingFromTheFileEndTheSoundWithAMessage) {
 }
 
 TEST_F(XmfcSound, WithoutAnAudioDeviceNothingPlays) {
+    EXPECT_EQ(player->Play(nullptr, Notify(1), false), 0);
     XCSoundDS silent(4, 1, nullptr);
     EXPECT_EQ(silent.Play(Wave("good.wav", 1).c_str(), Notify(1), true), 0);
     EXPECT_FALSE(silent.Stop(1));

@@ -125,6 +125,18 @@ TEST_F(XmfcSplash, AKeyEndsItAndStopsItsSound) {
     EXPECT_EQ(player->PlayingCount(), 0);
 }
 
+TEST_F(XmfcSplash, ASplashThatOutlivesThePlayerLeavesItAlone) {
+    auto splash = std::make_unique<XCSplashDS>(nullptr, sound.c_str(), picture.c_str(), player.get(), 0);
+    splash->show();
+    Settle();
+    ASSERT_NE(splash->PlayId(), 0);
+    player.reset(); // the device goes with the player
+    output = nullptr;
+    splash->reject(); // stopping its sound must not reach the player that is gone
+    EXPECT_EQ(splash->PlayId(), 0);
+    splash.reset();
+}
+
 TEST_F(XmfcSplash, ThePictureIsCentredUnscaledOnBlack) {
     XCSplashDS splash(nullptr, nullptr, picture.c_str(), player.get(), 0);
     splash.show();

@@ -3,6 +3,7 @@
 #include "xmfc/FrameStrip.h"
 #include "xmfc/Gdi.h"
 #include "xmfc/MemoryBitmap.h"
+#include "xmfc/XCBackingDC.h"
 #include "xmfc/XCBitmap.h"
 #include "xmfc/XCMemoryDC.h"
 
@@ -98,6 +99,30 @@ TEST(XmfcSurface, ABitmapFileLoadsAsATransparentSheet) {
     const MemoryBitmap missing(QDir(dir.path()).filePath("none.bmp").toStdString().c_str());
     EXPECT_EQ(missing.Width(), 0);
     EXPECT_EQ(missing.Height(), 0);
+    EXPECT_EQ(MemoryBitmap(nullptr).Width(), 0);
+}
+
+TEST(XmfcBackingDC, PutsBackWhatItSavedAndNothingWhenItSavedNothing) {
+    xmfctest::EnsureApplication();
+    QImage surface = PaperSurface(4, 4);
+    surface.setPixel(1, 1, Magenta);
+    XCBackingDC backing(4, 4);
+    QPainter dc(&surface);
+    backing.Save(dc, QRect(1, 1, 2, 2));
+    dc.fillRect(QRect(0, 0, 4, 4), Qt::white);
+    backing.Restore(dc);
+    EXPECT_EQ(surface.pixel(1, 1), Magenta);
+    EXPECT_EQ(surface.pixel(2, 2), Paper);
+    EXPECT_EQ(surface.pixel(0, 0), qRgb(255, 255, 255));
+
+    QPixmap window(4, 4); // not an image: nothing can be copied from it
+    QPainter onWindow(&window);
+    backing.Save(onWindow, QRect(0, 0, 4, 4));
+    onWindow.end();
+    backing.Restore(dc);
+    dc.end();
+    EXPECT_EQ(surface.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(surface.pixel(1, 1), Magenta);
 }
 
 TEST(XmfcMemoryDC, PaintsOnTheSelectedImageUntilItIsRestored) {

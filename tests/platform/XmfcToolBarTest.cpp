@@ -113,10 +113,22 @@ TEST_F(XmfcToolBar, ButtonsAreRefusedWhenThereIsNoButton) {
     EXPECT_FALSE(bar.SetButtons(separators, 3));
     EXPECT_FALSE(bar.SetButtons(separators, 0));
     EXPECT_FALSE(bar.SetButtons(nullptr, 4));
-    XCDrawnToolBar narrow(Strip(1, 1, 1), nullptr);
-    EXPECT_FALSE(narrow.SetButtons(ids, 10)); // 8 buttons in a strip one pixel wide
-    EXPECT_EQ(bar.ButtonCount(), 10);         // the refused sets left the bar as it was
+    EXPECT_EQ(bar.ButtonCount(), 10); // the refused sets left the bar as it was
     EXPECT_EQ(bar.ButtonWidth(), 40);
+}
+
+TEST_F(XmfcToolBar, AMissingOrTooSmallStripGivesButtonsWithoutImages) {
+    XCDrawnToolBar narrow(Strip(1, 1, 1), nullptr, &window);
+    EXPECT_TRUE(narrow.SetButtons(ids, 10)); // 8 buttons in a strip one pixel wide
+    EXPECT_EQ(narrow.ButtonCount(), 10);
+    EXPECT_EQ(narrow.ButtonWidth(), 0);
+    XCDrawnToolBar none(QImage(), nullptr, &window);
+    EXPECT_TRUE(none.SetButtons(ids, 10));
+    EXPECT_EQ(none.ButtonCount(), 10);
+    none.show();
+    narrow.show();
+    none.grab(); // paints without an image to copy from
+    narrow.grab();
 }
 
 TEST_F(XmfcToolBar, AColourMapRecoloursTheStrip) {

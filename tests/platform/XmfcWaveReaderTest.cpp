@@ -82,6 +82,7 @@ TEST_F(XmfcWaveReader, EachFaultHasItsErrorCode) {
         EXPECT_EQ(Open(c.layout), c.code) << c.what;
 
     EXPECT_EQ(reader.Open(QDir(dir.path()).filePath("missing.wav").toStdString().c_str()), WaveCannotOpen);
+    EXPECT_EQ(reader.Open(nullptr), WaveCannotOpen);
     const std::vector<uint8_t> text = {'H', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd', '\n'};
     EXPECT_EQ(reader.Open(Write(text).c_str()), WaveNotUsable);
     EXPECT_EQ(reader.Open(Write({'R', 'I', 'F', 'F'}).c_str()), WaveNotUsable);

@@ -66,13 +66,16 @@ DibInfoHeader DecodeInfo(const uint8_t* p) {
 bool Acceptable(const DibInfoHeader& info) {
     return info.size >= InfoHeaderSize && info.size <= MaxInfoHeaderSize && info.planes == 1 &&
            info.compression == 0 && DibColourCount(info.bitCount) >= 0 && info.width > 0 && info.height > 0 &&
-           info.width <= DibFile::MaxSide && info.height <= DibFile::MaxSide;
+           info.width <= DibFile::MaxSide && info.height <= DibFile::MaxSide &&
+           int64_t{info.width} * info.height <= DibFile::MaxPixels;
 }
 
 } // namespace
 
 DibFile::DibFile(const char* path) {
     TRACE_OP(1, "DibFile::DibFile");
+    if (!path)
+        return;
     std::ifstream in(path, std::ios::binary);
     if (in.is_open() && !Read(in))
         LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "DibFile::DibFile", "%s data read error", path);

@@ -61,7 +61,8 @@ bool WaveReader::FindChunk(const char* id, int64_t from, int64_t end, Chunk* fou
 int WaveReader::Open(const char* path) {
     TRACE_OP(1, "WaveReader::Open");
     Close();
-    file_.open(path, std::ios::binary);
+    if (path)
+        file_.open(path, std::ios::binary);
     if (!file_.is_open())
         return Fail(WaveCannotOpen);
     file_.seekg(0, std::ios::end);

@@ -19,15 +19,19 @@ XCBackingDC::~XCBackingDC() {
 
 // Runs at every animation step, so it writes no trace.
 void XCBackingDC::Restore(QPainter& dc) const {
+    if (!copied_)
+        return;
     BlitRect(dc, saved_, picture_, QPoint(0, 0), SRCCOPY);
 }
 
 // Runs at every animation step, so it writes no trace.
 void XCBackingDC::Save(const QPainter& dc, const QRect& rect) {
     saved_ = rect;
+    copied_ = false;
     const QImage* surface = SurfaceOf(dc);
     if (!surface || !isActive())
         return;
+    copied_ = true;
     const QRect area = dc.combinedTransform().mapRect(rect);
     BlitRect(*this, QRect(QPoint(0, 0), area.size()), *surface, area.topLeft(), SRCCOPY);
 }

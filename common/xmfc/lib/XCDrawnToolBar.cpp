@@ -184,7 +184,8 @@ bool XCDrawnToolBar::SetButtons(const int* ids, int count) {
         items.push_back({ids[i], ids[i] == 0 ? -1 : images, false, QRect()});
         images += ids[i] == 0 ? 0 : 1;
     }
-    if (images == 0 || strip_.width() / images < 1 || strip_.height() / 2 < 1)
+    // A strip too small for the buttons (or none) leaves them without images, at the size it gives.
+    if (images == 0)
         return false;
     items_ = std::move(items);
     buttonWidth_ = strip_.width() / images;

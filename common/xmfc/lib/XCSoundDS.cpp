@@ -27,6 +27,7 @@ struct XCSoundDS::PlayingSound {
     std::unique_ptr<SoundNotify> notify;
     bool notifyAtDataEnd = false;
     bool exhausted = false; // a read found no more samples
+    bool padded = false;    // the silence after the last samples has been written
 };
 
 SoundNotify::SoundNotify(QObject* receiver, std::function<void()> call)
@@ -56,15 +57,22 @@ XCSoundDS::XCSoundDS(unsigned bufferSeconds, int refillSeconds, std::unique_ptr<
         refillTimer_.start(refillSeconds_ * 1000, this);
 }
 
+// Closing a stream may run the event loop, in which Play and Stop may be called: the list is emptied
+// before any sound is destroyed.
 XCSoundDS::~XCSoundDS() {
     TRACE_OP(1, "XCSoundDS::~XCSoundDS");
     refillTimer_.stop();
-    sounds_.clear();
+    while (!sounds_.empty()) {
+        std::vector<std::unique_ptr<PlayingSound>> closing;
+        closing.swap(sounds_);
+    }
 }
 
-// Writes what the stream has room for; the buffer is topped up long before it runs dry. A read error is
-// left to the caller to report, once no list is being walked. Like the rest of the refill, which runs
-// every period for the life of the program, it writes no log line.
+// Writes what the stream has room for; the buffer is topped up long before it runs dry. When the samples
+// first run short, the free room is filled with silence once: a sound server may wait for a full buffer
+// before it starts playing, and the stream must still drain afterwards. A read error is left to the
+// caller to report, once no list is being walked. Like the rest of the refill, which runs every period
+// for the life of the program, it writes no log line.
 bool XCSoundDS::FillBuffer(PlayingSound& sound) {
     int room = sound.stream->BytesFree();
     if (!sound.pending.empty()) {
@@ -88,10 +96,18 @@ bool XCSoundDS::FillBuffer(PlayingSound& sound) {
             sound.notify->Post();
             sound.notify.reset();
         }
-        return true;
     }
-    const int taken = sound.stream->Write(samples.data(), static_cast<int>(read));
-    sound.pending.assign(samples.begin() + taken, samples.begin() + read);
+    uint32_t count = read;
+    if (read < static_cast<uint32_t>(room) && !sound.padded) {
+        sound.padded = true;
+        const char silence = sound.reader->Format().bitsPerSample == 8 ? '\x80' : 0;
+        std::fill(samples.begin() + read, samples.end(), silence);
+        count = static_cast<uint32_t>(room);
+    }
+    if (count == 0)
+        return true;
+    const int taken = sound.stream->Write(samples.data(), static_cast<int>(count));
+    sound.pending.assign(samples.begin() + taken, samples.begin() + count);
     return true;
 }
 
@@ -100,7 +116,7 @@ int XCSoundDS::Play(const char* path, std::unique_ptr<SoundNotify> notify, bool 
     if (!output_)
         return 0;
     auto reader = std::make_unique<WaveReader>();
-    if (reader->Open(path) != 0 || !Playable(reader->Format()))
+    if (!path || reader->Open(path) != 0 || !Playable(reader->Format()))
         return 0;
     const WaveFormat& format = reader->Format();
     const int bufferBytes = static_cast<int>(bufferSeconds_ * format.samplesPerSec * format.blockAlign);
@@ -120,10 +136,16 @@ int XCSoundDS::Play(const char* path, std::unique_ptr<SoundNotify> notify, bool 
     return nextPlayId_++;
 }
 
-// Runs every refill period, so it writes no log line. The message box of a failed read waits until
-// the walk is over: the box runs the event loop, in which Play and Stop may change the list.
+// Runs every refill period, so it writes no log line. Closing a stream and the message box of a failed
+// read both may run the event loop, in which Play, Stop and the refill itself may be called: finished
+// sounds are taken out of the list during the walk and closed after it, then notified, then the error is
+// shown, and a refill that the event loop starts meanwhile does nothing.
 void XCSoundDS::Refill() {
+    if (refilling_)
+        return;
+    refilling_ = true;
     bool readFailed = false;
+    std::vector<std::unique_ptr<PlayingSound>> finished;
     for (auto it = sounds_.begin(); it != sounds_.end();) {
         PlayingSound& sound = **it;
         const AudioStream::State state = sound.stream->Current();
@@ -136,13 +158,19 @@ void XCSoundDS::Refill() {
             ++it;
             continue;
         }
-        const std::unique_ptr<SoundNotify> notify = std::move(sound.notify);
+        finished.push_back(std::move(*it));
         it = sounds_.erase(it);
+    }
+    std::vector<std::unique_ptr<SoundNotify>> notifies;
+    for (auto& sound : finished)
+        notifies.push_back(std::move(sound->notify));
+    finished.clear();
+    for (const auto& notify : notifies)
         if (notify)
             notify->Post();
-    }
     if (readFailed)
         ReportReadError();
+    refilling_ = false;
 }
 
 void XCSoundDS::ReportReadError() {
@@ -156,6 +184,8 @@ bool XCSoundDS::Stop(int playId) {
                                     [playId](const auto& sound) { return sound->playId == playId; });
     if (found == sounds_.end())
         return false;
+    // Closing the stream may run the event loop: the sound leaves the list before it is destroyed.
+    const std::unique_ptr<PlayingSound> stopped = std::move(*found);
     sounds_.erase(found);
     return true;
 }

@@ -61,9 +61,11 @@ void XCSplashDS::mousePressEvent(QMouseEvent* event) {
 
 void XCSplashDS::OnDestroy() {
     TRACE_OP(1, "XCSplashDS::OnDestroy");
-    if (player_ && playId_ != 0)
-        player_->Stop(playId_);
+    // Stopping may run the event loop, which may come back here: the id is given up first.
+    const int playing = playId_;
     playId_ = 0;
+    if (player_ && playing != 0)
+        player_->Stop(playing);
     timer_.stop();
 }
 

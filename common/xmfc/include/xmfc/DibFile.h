@@ -27,6 +27,8 @@ public:
     static constexpr int64_t MaxImageBytes = int64_t{1} << 28;
     // The largest width or height taken.
     static constexpr int32_t MaxSide = 32767;
+    // The most pixels taken: a picture is decoded at 4 bytes a pixel, however few bits the file stores.
+    static constexpr int64_t MaxPixels = int64_t{1} << 26;
 
     DibFile() = default;
     explicit DibFile(const char* path);

@@ -9,7 +9,7 @@ public:
     ~XCBackingDC();
 
     const QImage& Picture() const { return picture_; }
-    // Copies the saved area back to where it was taken from.
+    // Copies the saved area back to where it was taken from; nothing when the last save copied nothing.
     void Restore(QPainter& dc) const;
     // Copies rect of the surface dc paints on (in dc's coordinates) into itself at (0, 0). Nothing is
     // saved when dc paints on a window rather than an image.
@@ -19,4 +19,5 @@ public:
 private:
     QImage picture_;
     QRect saved_;
+    bool copied_ = false;
 };

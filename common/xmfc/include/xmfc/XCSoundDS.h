@@ -59,5 +59,6 @@ private:
     unsigned bufferSeconds_;
     int refillSeconds_;
     int nextPlayId_ = 1;
+    bool refilling_ = false;
     QBasicTimer refillTimer_;
 };

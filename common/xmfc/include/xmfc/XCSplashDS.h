@@ -2,12 +2,13 @@
 // A picture shown centred on black over the whole screen, optionally with a sound. It closes when its
 // sound ends, or (without a sound) when its time has passed, or at once on a click or a key. When
 // the sound cannot play, no end will be reported and only a click or a key closes it.
+#include "xmfc/XCSoundDS.h"
+
 #include <QBasicTimer>
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <string>
-
-class XCSoundDS;
 
 class XCSplashDS : public QDialog {
     Q_OBJECT
@@ -44,8 +45,8 @@ private:
     void OnTimer();
 
     QImage picture_;
-    std::string wavePath_; // empty: no sound
-    XCSoundDS* player_ = nullptr;
+    std::string wavePath_;       // empty: no sound
+    QPointer<XCSoundDS> player_; // the player may be gone before the splash
     int playId_ = 0;
     int milliseconds_ = 0;
     bool firstPaint_ = true;
