@@ -98,4 +98,11 @@ private:
     std::string savedHome_;
 };
 
+// The A/I fog of war over one side.
+class FoggyEngine : public Control {
+public:
+    bool IsAIFogOfWar(int fogged) const override { return fogged == fogSide; }
+    int fogSide = -1;
+};
+
 } // namespace engine_test

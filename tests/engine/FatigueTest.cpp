@@ -8,13 +8,6 @@ namespace {
 
 using namespace engine_test;
 
-// The A/I fog of war over one side.
-class FoggyEngine : public Control {
-public:
-    bool IsAIFogOfWar(int fogged) const override { return fogged == fogSide; }
-    int fogSide = -1;
-};
-
 class FatigueTest : public EngineFixture {
 protected:
     Counter& Infantry(int morale) {

@@ -7,13 +7,6 @@ namespace {
 
 using namespace engine_test;
 
-// The A/I fog of war over one side.
-class FoggyEngine : public Control {
-public:
-    bool IsAIFogOfWar(int fogged) const override { return fogged == fogSide; }
-    int fogSide = -1;
-};
-
 // Quiet logging; the tests build their own engine with the fog of war they need.
 class UnknownTest : public EngineFixture {};
 

@@ -11,6 +11,9 @@
 
 namespace {
 
+using xmfctest::ClosesWithin;
+using xmfctest::Settle;
+
 // A device that takes every sample at once and has played them when the test says so.
 class InstantOutput : public AudioOutput {
 public:
@@ -28,20 +31,6 @@ public:
     int open = 0;
     bool played = false;
 };
-
-// Runs the event loop until the widget is hidden, for at most a few seconds.
-bool ClosesWithin(QWidget& widget, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (widget.isVisible() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !widget.isVisible();
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 class XmfcSplash : public ::testing::Test, xmfctest::WithApplication {
 protected:

@@ -2,10 +2,13 @@
 // What the window-framework tests share: one application object for the whole test binary, logging
 // kept out of the repository, and small bitmap and wave files written into a temporary folder.
 #include "Logging.h"
+#include "PlatformTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -14,14 +17,22 @@
 namespace xmfctest {
 
 inline void EnsureApplication() {
-    qx::_loglevel = 0;
     qx::_test_mode = true;
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    platformtest::EnsureApplication();
+}
+
+// Runs the event loop until the widget is hidden, for at most the given time.
+inline bool ClosesWithin(QWidget& widget, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (widget.isVisible() && clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !widget.isVisible();
+}
+
+inline void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
 }
 
 // A base for fixtures whose members are widgets: it makes the application before them.

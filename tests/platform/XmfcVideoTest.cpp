@@ -9,19 +9,8 @@
 
 namespace {
 
-// Runs the event loop until the widget is hidden, for at most the given time.
-bool ClosesWithin(QWidget& widget, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (widget.isVisible() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !widget.isVisible();
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using xmfctest::ClosesWithin;
+using xmfctest::Settle;
 
 class XmfcVideo : public ::testing::Test, xmfctest::WithApplication {
 protected:
