@@ -36,6 +36,7 @@ Application::Application() = default;
 Application::~Application() = default;
 
 std::string Application::BuildDate() {
+    TRACE_OP(1, "Application::BuildDate");
     std::istringstream date(__DATE__);
     std::string month;
     std::string day;
@@ -150,5 +151,6 @@ std::string Application::TemporaryLogFolder() {
 }
 
 std::string Application::VersionLine() const {
+    TRACE_OP(1, "Application::VersionLine");
     return std::string(MainWindow::WindowTitle) + " Version " + BuildDate() + "  RELEASE";
 }

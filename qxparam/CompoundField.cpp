@@ -23,6 +23,7 @@ bool CompoundField::EndsRow(const ParamField& child, int count) const {
 }
 
 int CompoundField::GetHeight() const {
+    TRACE_OP(4, "CompoundField::GetHeight");
     int height = RowHeight;
     int count = 0;
     for (const auto& child : children_) {
@@ -36,6 +37,7 @@ int CompoundField::GetHeight() const {
 }
 
 int CompoundField::GetWidth() const {
+    TRACE_OP(4, "CompoundField::GetWidth");
     if (children_.empty())
         return LabelWidth;
     int widest = 0;
@@ -54,6 +56,7 @@ int CompoundField::GetWidth() const {
 }
 
 bool CompoundField::IsModified() const {
+    TRACE_OP(4, "CompoundField::IsModified");
     return std::any_of(children_.begin(), children_.end(),
                        [](const auto& child) { return child->IsModified(); });
 }
@@ -78,6 +81,7 @@ void CompoundField::MoveTo(int x, int y) {
 }
 
 void CompoundField::SetModified(bool modified) {
+    TRACE_OP(4, "CompoundField::SetModified");
     for (const auto& child : children_)
         child->SetModified(modified);
 }

@@ -1,5 +1,7 @@
 #include "FieldText.h"
 
+#include "Logging.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -35,6 +37,7 @@ locale_t CLocale() {
 } // namespace
 
 int IntFromText(std::string_view text) {
+    TRACE_OP(4, "IntFromText");
     std::size_t at = SkipBlanks(text, 0);
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
@@ -51,6 +54,7 @@ int IntFromText(std::string_view text) {
 }
 
 double RealFromText(std::string_view text) {
+    TRACE_OP(4, "RealFromText");
     const std::size_t start = SkipBlanks(text, 0);
     std::size_t at = start;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
@@ -80,6 +84,7 @@ double RealFromText(std::string_view text) {
 }
 
 std::string RealText(double value) {
+    TRACE_OP(4, "RealText");
     char text[400];
     auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
     std::string fixed(text, result.ec == std::errc() ? result.ptr : text);

@@ -118,6 +118,7 @@ void MainWindow::DataToFields() {
     root_->SetModified(false);
 }
 
+// Runs for every event of the window, so it writes no trace.
 bool MainWindow::event(QEvent* event) {
     // An empty prompt (the pointer left a menu entry) brings back the idle text.
     if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
@@ -127,6 +128,7 @@ bool MainWindow::event(QEvent* event) {
     return XCWindow::event(event);
 }
 
+// Runs for every event of the client area, so it writes no trace.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == viewport_ && event->type() == QEvent::Resize)
         OnSize();
@@ -198,6 +200,9 @@ void MainWindow::OnCreate() {
     setCentralWidget(client);
 
     font_ = NewFont("MS Sans Serif", 14, 0, 0, 0, 700, 0, false, false, false, 0, 0, 0, 0);
+    // The face standing in is wider than the one the form was laid out for; the condensed cut keeps
+    // the labels inside their 160 pixels.
+    font_->setStretch(QFont::Condensed);
     form_ = new QWidget(viewport_);
     form_->setFont(*font_);
     root_->Create(form_);
@@ -288,6 +293,7 @@ void MainWindow::ScrollVertical(int position) {
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
+    TRACE_OP(2, "MainWindow::showEvent");
     XCWindow::showEvent(event);
     if (firstPaintDone_)
         return;

@@ -13,8 +13,7 @@ ParamField::~ParamField() {
 void ParamField::Create(QWidget* parent) {
     TRACE_OP(4, "ParamField::Create");
     labelControl_ = new QLabel(QString::fromUtf8(label_.c_str()), parent);
-    labelControl_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    labelControl_->setContentsMargins(1, 0, 0, 0);
+    labelControl_->setStyleSheet("QLabel { border: 1px solid palette(dark); padding: 0px 1px; }");
     labelControl_->setGeometry(0, 0, 160, 16);
     labelControl_->show();
 }

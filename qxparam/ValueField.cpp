@@ -17,7 +17,7 @@ void ValueField::Create(QWidget* parent) {
     // The style's own frame and margins would leave no room for the text in 16 pixels.
     edit_->setStyleSheet("QLineEdit { border: 1px solid palette(dark); padding: 0px 1px; margin: 0px; }");
     edit_->setGeometry(0, 0, 50, 16);
-    edit_->setText(QString::fromStdString(ValueText()));
+    ShowText(ValueText());
     edit_->show();
 }
 
@@ -46,6 +46,9 @@ void ValueField::SetModified(bool modified) {
 }
 
 void ValueField::ShowText(const std::string& text) {
-    if (edit_)
-        edit_->setText(QString::fromStdString(text));
+    if (!edit_)
+        return;
+    edit_->setText(QString::fromStdString(text));
+    // A number wider than the box shows its beginning.
+    edit_->setCursorPosition(0);
 }

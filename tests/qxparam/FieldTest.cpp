@@ -176,6 +176,7 @@ TEST_F(FieldTest, ModifiedFollowsTheEditBoxesOfTheGroup) {
     // Showing a value is not an edit.
     second.SetValue(9);
     EXPECT_FALSE(group->IsModified());
+    second.EditControl()->end(false);
     second.EditControl()->insert("1");
     group->SetModified(false);
     EXPECT_FALSE(group->IsModified());

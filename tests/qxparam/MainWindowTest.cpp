@@ -1,4 +1,5 @@
 #include "MessageBox.h"
+#include "PlatformTypes.h"
 #include "QxparamTestSupport.h"
 
 #include <QScrollBar>
@@ -35,6 +36,8 @@ TEST_F(MainWindowTest, StartAsksForAFileOnceAndCancelLeavesANewForm) {
     const qx::FileRequest& request = ui.FileRequests()[0];
     EXPECT_FALSE(request.save);
     EXPECT_EQ(request.folder, home + "/Data");
+    EXPECT_EQ(request.initialName, home + "/Data/*.pdt");
+    EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR);
     EXPECT_EQ(request.filter, "Parameter Data Files (*.pdt)|*.pdt|");
     EXPECT_EQ(request.defaultExtension, "pdt");
     window->hide();
