@@ -312,7 +312,12 @@ void MainWindow::UpdateTitle() {
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
     TRACE_OP(2, "MainWindow::wheelEvent");
-    ScrollVertical(vpos_ + event->angleDelta().y() / 120);
+    // Fine-stepping wheels and touch pads send parts of a notch; they add up to whole rows.
+    wheelDelta_ += event->angleDelta().y();
+    const int rows = wheelDelta_ / 120;
+    wheelDelta_ -= rows * 120;
+    if (rows != 0)
+        ScrollVertical(vpos_ + rows);
     event->accept();
 }
 

@@ -86,5 +86,6 @@ private:
     int vrange_ = 0;
     int hpage_ = 0;
     int vpage_ = 0;
+    int wheelDelta_ = 0; // the part of a notch not yet scrolled
     bool firstPaintDone_ = false;
 };

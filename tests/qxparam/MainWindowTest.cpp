@@ -28,6 +28,11 @@ protected:
         }
         ASSERT_EQ(window->Client()->height(), height);
     }
+    void Wheel(int delta) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.get(), &wheel);
+    }
 };
 
 TEST_F(MainWindowTest, StartAsksForAFileOnceAndCancelLeavesANewForm) {
@@ -221,9 +226,14 @@ TEST_F(MainWindowTest, ScrollingMovesTheFormInRowsAndStaysInRange) {
     EXPECT_EQ(window->Form()->pos(), QPoint(0, -36));
 
     // The wheel turned towards the user scrolls down a row per notch.
-    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -240), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window.get(), &wheel);
+    Wheel(-240);
+    EXPECT_EQ(window->VerticalPosition(), -4);
+    // A fine-stepping wheel scrolls once its parts make a notch.
+    Wheel(-60);
+    EXPECT_EQ(window->VerticalPosition(), -4);
+    Wheel(-60);
+    EXPECT_EQ(window->VerticalPosition(), -5);
+    Wheel(120);
     EXPECT_EQ(window->VerticalPosition(), -4);
 
     // A window grown past the form shows all of it again.
