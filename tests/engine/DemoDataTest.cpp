@@ -115,8 +115,8 @@ TEST_F(DemoDataTest, AUnitWalksAcrossTheMapAndIsUndone) {
     for (int x = 0; x < engine->width && at.x == -1; ++x) {
         for (int y = 0; y < engine->height && at.x == -1; ++y) {
             const Counter* top = engine->TopCounter(x, y);
-            if (top && top->Side() == engine->side && top->unit->type == TypeINF && !(top->flags & CounterFixed) &&
-                top->unit->speed > 0)
+            if (top && top->Side() == engine->side && top->unit->type == TypeINF &&
+                !(top->flags & CounterFixed) && top->unit->speed > 0)
                 at = {x, y};
         }
     }
