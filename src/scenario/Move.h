@@ -140,6 +140,8 @@ public:
     void ToggleTravelMode(int x, int y, const int* positions, int count);
     CharString ToTopCmd(int x, int y, const int* positions, int count);
     Counter* TopMobilityUnit(int x, int y, const int* positions, int count) const;
+    // The change of travel mode costs movement points.
+    bool TravelChangeCosts(const Counter& counter) const;
     CharString TravelModeCmd(int x, int y, const int* positions, int count);
     bool TravelMode(int x, int y, const int* positions, int count);
     CharString TurnClockwiseCmd(int x, int y, const int* positions, int count);
