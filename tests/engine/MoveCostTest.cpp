@@ -1,0 +1,305 @@
+// The price of one step and the refusals of the step checks.
+#include "MoveSupport.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace move_test;
+using D = DirectionSet;
+
+struct StepCase {
+    const char* name;
+    int unit;
+    HexPair from;
+    int direction;
+    // Changes the engine before the step; the moving counter is the top of the source.
+    std::function<void(Control&, Counter&, HexPair to)> setup;
+    int cost;            // 0: refused
+    const char* refusal; // the text of a refusal
+    int count = 1;
+};
+
+void Nothing(Control&, Counter&, HexPair) {}
+
+void Travel(Control&, Counter& c, HexPair) {
+    c.flags |= CounterTravel;
+}
+
+void Mud(Control& e) {
+    e.condition = ConditionMud;
+    for (int m = 0; m < Pdata::Mobilities; ++m)
+        e.pdata.moveMod[ConditionMud][m] = 200;
+}
+
+void SideAt(Control& e, int x, int y, int direction, int feature) {
+    e.HexAt(x, y).features[feature] |= direction;
+    e.MirrorFeature(x, y, direction);
+}
+
+const HexPair Open{3, 3};
+const HexPair RiverBank{4, 1};
+const HexPair RoadStart{2, 6};
+
+const StepCase Cases[] = {
+    {"clear", KitInfantry0, Open, D::Up, Nothing, 2, ""},
+    {"forest", KitInfantry0, {5, 4}, D::Down, Nothing, 4, ""},
+    {"mud doubles the cross-country cost", KitArmour0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair) {
+         Mud(e);
+         c.flags |= CounterTravel;
+     },
+     4, ""},
+    {"a primary road ignores the mud", KitArmour0, RoadStart, D::DownRight,
+     [](Control& e, Counter& c, HexPair) {
+         Mud(e);
+         c.flags |= CounterTravel;
+     },
+     1, ""},
+    {"a secondary road takes the mud", KitArmour0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair) {
+         Mud(e);
+         SideAt(e, 3, 3, D::Up, FeatureSecondary);
+         c.flags |= CounterTravel;
+     },
+     2, ""},
+    {"roads only in travel mode", KitArmour0, RoadStart, D::DownRight, Nothing, 2, ""},
+    {"river", KitInfantry0, RiverBank, D::Down, Nothing, 0, "Unit cannot cross river hexside"},
+    {"ferry costs twenty allowances", KitInfantry0, RiverBank, D::Down,
+     [](Control& e, Counter& c, HexPair) {
+         c.flags |= CounterTravel;
+         e.SetFerry(4, 1, D::Down);
+     },
+     20 * 24, ""},
+    {"ferry used this turn", KitInfantry0, RiverBank, D::Down,
+     [](Control& e, Counter& c, HexPair) {
+         c.flags |= CounterTravel;
+         e.SetFerry(4, 1, D::Down);
+         e.SetFerryUsed(4, 1, D::Down);
+     },
+     0, "Ferry has already been used this turn"},
+    {"ferry takes one unit", KitInfantry0, RiverBank, D::Down,
+     [](Control& e, Counter& c, HexPair) {
+         c.flags |= CounterTravel;
+         e.SetFerry(4, 1, D::Down);
+     },
+     0, "Only one unit can use Ferry per turn", 2},
+    {"bridge outside travel mode", KitInfantry0, RiverBank, D::Down,
+     [](Control& e, Counter&, HexPair) { SideAt(e, 4, 1, D::Down, FeatureHvyBridge); }, 0,
+     "Unit must be in Travel Mode to use bridge or ford"},
+    {"heavy bridge is a primary road in travel mode", KitInfantry0, RiverBank, D::Down,
+     [](Control& e, Counter& c, HexPair) {
+         SideAt(e, 4, 1, D::Down, FeatureHvyBridge);
+         c.flags |= CounterTravel;
+     },
+     1, ""},
+    {"light bridge cannot carry tanks", KitArmour0, RiverBank, D::Down,
+     [](Control& e, Counter& c, HexPair) {
+         SideAt(e, 4, 1, D::Down, FeatureLtBridge);
+         c.flags |= CounterTravel;
+     },
+     0, "Bridge cannot support unit"},
+    {"ford", KitInfantry0, RiverBank, D::Down,
+     [](Control& e, Counter& c, HexPair) {
+         SideAt(e, 4, 1, D::Down, FeatureFord);
+         c.flags |= CounterTravel;
+     },
+     1, ""},
+    {"stream", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair) { SideAt(e, 3, 3, D::Up, FeatureStream); }, 4, ""},
+    {"cliff", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair) { SideAt(e, 3, 3, D::Up, FeatureCliff); }, 0,
+     "Unit is blocked by hexside"},
+    {"a climber pays its allowance for a cliff", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair) {
+         SideAt(e, 3, 3, D::Up, FeatureCliff);
+         c.unit->flags |= 0x10000;
+     },
+     2 + 24, ""},
+    {"anti-tank ditch", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair) { e.SetTankDitch(3, 3, D::Up); }, 0,
+     "Unit cannot cross Anti-Tank Ditch"},
+    {"climbing", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) {
+         e.elevations[1] = e.elevations[0] + 100;
+         e.HexAt(to.x, to.y).level = 1;
+     },
+     2 + 10, ""},
+    {"impassable", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) { e.SetHexFlag(to.x, to.y, HexImpassable); }, 0,
+     "Cannot move into Impassable hex"},
+    {"known obstacles cost the allowance", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) { e.SetHexFlag(to.x, to.y, HexObstacles); }, 24, ""},
+    {"breached obstacles add a quarter", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) { e.SetHexFlag(to.x, to.y, HexObstacles | HexBreach); }, 2 + 6, ""},
+    {"rubble triples", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) { e.SetHexFlag(to.x, to.y, HexRubble); }, 6, ""},
+    {"contamination adds half", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) { e.SetHexFlag(to.x, to.y, HexPersistentChemical); }, 2 + 12, ""},
+    {"congestion", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) { e.SetHexFlag(to.x, to.y, HexCongestion); }, 24, ""},
+    {"a mine clearer pays to clear known mines", KitEngineer0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair to) {
+         c.unit->flags |= UnitMineClear;
+         e.SetHexFlag(to.x, to.y, HexMines2);
+         e.spotted[0](to.x, to.y) = 1;
+     },
+     2 + 8, ""},
+    {"a helicopter flies over water for 4", KitHelicopter0, {7, 3}, D(7, 3, 8, 3), Travel, 4, ""},
+    {"a landed helicopter", KitHelicopter0, Open, D::Up, Nothing, 0,
+     "Helicopters must be in Travel Mode to move"},
+    {"rail", KitArmour0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair) {
+         SideAt(e, 3, 3, D::Up, FeatureRail);
+         c.flags |= CounterRail | CounterTravel;
+     },
+     1, ""},
+    {"rail mode off the line", KitArmour0, Open, D::Up,
+     [](Control&, Counter& c, HexPair) { c.flags |= CounterRail; }, 0,
+     "Valid rail line does not exist in selected direction"},
+    {"rail cut", KitArmour0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair to) {
+         SideAt(e, 3, 3, D::Up, FeatureRail);
+         e.SetHexFlag(to.x, to.y, HexRailCut);
+         c.flags |= CounterRail;
+     },
+     0, "Rail line has been damaged"},
+    {"fixed", KitInfantry0, Open, D::Up, [](Control&, Counter& c, HexPair) { c.flags |= CounterFixed; }, 0,
+     "Fixed unit cannot move"},
+    {"plotted artillery", KitArtillery0, Open, D::Up,
+     [](Control&, Counter& c, HexPair) { c.flags |= CounterPlotted | CounterTravel; }, 0,
+     "Artillery with plotted firing orders cannot move"},
+    {"towed gun outside travel mode", KitAntiTank1, Open, D::Up,
+     [](Control& e, Counter&, HexPair) { e.side = 1; }, 0, "Unit must be in Travel Mode to move"},
+    {"a broken unit does not close on a spotted enemy", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair) {
+         c.flags |= CounterBroken;
+         Place(e, KitInfantry1, 3, 0);
+         e.spotted[0](3, 0) = 1;
+     },
+     0, "Broken units cannot move closer to enemy units"},
+    {"ZOC multiplier between spotted enemy zones", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair) {
+         HexPair enemy;
+         e.Adjacent(D::UpRight, 3, 3, enemy.x, enemy.y);
+         Place(e, KitInfantry1, enemy.x, enemy.y);
+         e.spotted[0](enemy.x, enemy.y) = 1;
+         e.pdata.zocMultiplier = 3;
+     },
+     6, ""},
+    {"an unspotted zone costs nothing extra", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair) {
+         HexPair enemy;
+         e.Adjacent(D::UpRight, 3, 3, enemy.x, enemy.y);
+         Place(e, KitInfantry1, enemy.x, enemy.y);
+         e.pdata.zocMultiplier = 3;
+     },
+     2, ""},
+    {"stacking in a friendly hex", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) {
+         e.pdata.maxStacking = 700;
+         Place(e, KitArmour0, to.x, to.y);
+     },
+     0, "Movement exceeds maximum stacking limitation"},
+    {"an empty hex is never over-stacked here", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair) { e.pdata.maxStacking = 100; }, 2, ""},
+};
+
+class StepCostTest : public MoveFixture, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepCostTest, CostOrRefusal) {
+    const StepCase& step = GetParam();
+    Counter& counter = Place(*engine, step.unit, step.from.x, step.from.y);
+    const HexPair to = Next(step.from.x, step.from.y, step.direction);
+    step.setup(*engine, counter, to);
+    int first[1] = {1};
+    const int points = engine->SelectedPoints(step.from.x, step.from.y, first, 1);
+    const int railPoints = engine->SelectedRailPoints(step.from.x, step.from.y, first, 1);
+    engine->refusalText = "";
+    const int cost =
+        engine->MoveCost(counter, step.from.x, step.from.y, to.x, to.y, step.count, points, railPoints);
+    EXPECT_EQ(cost, step.cost);
+    EXPECT_STREQ(engine->refusalText, step.refusal);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<StepCase>& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepCostTest, ::testing::ValuesIn(Cases), CaseName);
+
+// The stack check refuses in its order; the per-unit check gives the allowance rules.
+class StackCheckTest : public MoveFixture {
+protected:
+    std::string Check(int x1, int y1, int x2, int y2, int count) {
+        int positions[2] = {1, 2};
+        engine->refusalText = "";
+        const bool allowed = engine->StackMoveCheck(x1, y1, x2, y2, positions, count);
+        EXPECT_EQ(allowed, engine->refusalText.Length() == 0);
+        return engine->refusalText.c_str();
+    }
+};
+
+TEST_F(StackCheckTest, RefusalsInOrder) {
+    Place(*engine, KitInfantry0, 3, 3);
+    Place(*engine, KitArmour0, 3, 3);
+    const HexPair up = Next(3, 3, D::Up);
+    EXPECT_EQ(Check(3, 3, up.x, up.y, 0), "No units have been selected to move");
+    engine->side = 1;
+    EXPECT_EQ(Check(3, 3, up.x, up.y, 2), "Cannot move units from other side");
+    engine->side = 0;
+    EXPECT_EQ(Check(3, 3, 3, 1, 2), "Cannot move units to non-adjacent hex");
+    Place(*engine, KitInfantry1, up.x, up.y);
+    EXPECT_EQ(Check(3, 3, up.x, up.y, 2), "Cannot move into hex containing enemy units");
+    // Two enemy zones: the enemy at Up covers (3, 3) and its Up Right neighbour.
+    const HexPair right = Next(3, 3, D::UpRight);
+    engine->optionFlags |= OptionLockingZOC;
+    EXPECT_EQ(Check(3, 3, right.x, right.y, 2), "Cannot move units from enemy ZOC to enemy ZOC");
+    engine->optionFlags &= ~OptionLockingZOC;
+    EXPECT_EQ(Check(3, 3, right.x, right.y, 2), "");
+    engine->pdata.maxStacking = 800;
+    EXPECT_EQ(Check(3, 3, right.x, right.y, 2), "Movement exceeds maximum stacking limitation");
+    EXPECT_EQ(Check(3, 3, right.x, right.y, 1), "");
+}
+
+TEST_F(StackCheckTest, AllowanceRules) {
+    Counter& infantry = Place(*engine, KitInfantry0, 5, 4);
+    engine->pdata.moveCost[TerrainForest][MobilityFT] = 40;
+    EXPECT_EQ(Check(5, 4, 5, 5, 1), "") << "a first step is always possible";
+    infantry.moved = 1;
+    EXPECT_EQ(Check(5, 4, 5, 5, 1), "Movement allowance exceeded");
+
+    const HexPair up = Next(5, 4, D::Up);
+    infantry.flags2 |= CounterPatrolling;
+    infantry.moved = 10;
+    EXPECT_EQ(Check(5, 4, up.x, up.y, 1), "") << "2 + half of 24 after 10";
+    infantry.moved = 11;
+    EXPECT_EQ(Check(5, 4, up.x, up.y, 1), "Movement allowance exceeded");
+
+    infantry.flags2 = 0;
+    infantry.moved = 0;
+    infantry.flags |= CounterSaveCosts;
+    engine->pdata.moveCost[TerrainForest][MobilityFT] = 20;
+    EXPECT_EQ(Check(5, 4, 5, 5, 1), "Movement allowance exceeded") << "saving costs keeps the firing reserve";
+
+    engine->optionFlags |= OptionManualDefensiveFire;
+    engine->phase = 1;
+    EXPECT_EQ(Check(5, 4, up.x, up.y, 1), "Cannot move units unless in Movement Phase");
+}
+
+TEST_F(StackCheckTest, FightingNeedsEnterableGround) {
+    Counter& armour = Place(*engine, KitArmour0, 3, 3);
+    EXPECT_TRUE(engine->CanFightIn(armour, 3, 3));
+    EXPECT_FALSE(engine->CanFightIn(armour, 8, 3)) << "water";
+    armour.flags |= CounterTravel;
+    EXPECT_FALSE(engine->CanFightIn(armour, 3, 3));
+    Counter& helicopter = Place(*engine, KitHelicopter0, 4, 4);
+    helicopter.flags |= CounterTravel;
+    EXPECT_TRUE(engine->CanFightIn(helicopter, 8, 3));
+}
+
+} // namespace
