@@ -260,7 +260,7 @@ void WriteVideos(const std::string& folder) {
     double y = 0;
     for (size_t i = 0; i < boom.size(); ++i) {
         y += 0.02 * (rng.Range(-1, 1) - y);
-        boom[i] = y * std::exp(-i / double(SampleRate) * 1.2);
+        boom[i] = y * std::exp(-static_cast<double>(i) / SampleRate * 1.2);
     }
     FinishEffect(boom);
     WriteAvi(folder + "/nuclear.avi", nuclear, frames, boom);

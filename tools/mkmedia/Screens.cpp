@@ -110,17 +110,17 @@ void WriteInfoPictures(const std::string& home, bool probe) {
         p.setPen(QColor(170, 150, 100));
         p.drawRect(name.rect().adjusted(0, 0, -1, -1));
     }
-    QImage unknown = NewCanvas(2 * 96, 56);
+    QImage unknown = NewCanvas(2 * 90, 56);
     {
         QPainter p(&unknown);
         p.setRenderHint(QPainter::Antialiasing);
         for (int side = 0; side < 2; ++side) {
             p.save();
-            p.translate(side * 96 + 48, 50);
+            p.translate(side * 90 + 45, 50);
             p.setPen(QPen(QColor(20, 20, 20), 1));
             p.setBrush(side == 0 ? QColor(70, 90, 160) : QColor(150, 70, 56));
             for (int i = 0; i < 3; ++i)
-                p.drawEllipse(QPointF((i - 1) * 22, -18 - (i % 2) * 4), 9, 12);
+                p.drawEllipse(QPointF((i - 1) * 20, -18 - (i % 2) * 4), 9, 12);
             p.setPen(QColor(250, 250, 240));
             p.setFont(Font(20, true));
             p.drawText(QRectF(-40, -40, 80, 40), Qt::AlignCenter, "?");

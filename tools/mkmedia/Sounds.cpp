@@ -113,7 +113,8 @@ Samples Weapon(int cls, int variant, bool impact) {
     } else {
         LowPass lp(1500);
         for (size_t i = 0; i < s.size(); ++i)
-            s[i] += 0.6 * lp(rng.Range(-1, 1)) * 3 * std::min(1.0, i / 2000.0) * std::exp(-i / 15000.0);
+            s[i] += 0.6 * lp(rng.Range(-1, 1)) * 3 * std::min(1.0, i / 2000.0) *
+                    std::exp(-static_cast<double>(i) / 15000.0);
     }
     return s;
 }
@@ -333,7 +334,8 @@ void WriteSounds(const std::string& folder) {
     {
         LowPass lp(5000);
         for (size_t i = 0; i < sam.size(); ++i)
-            sam[i] = lp(rng.Range(-1, 1)) * 3 * std::min(1.0, i / 500.0) * std::exp(-i / 12000.0);
+            sam[i] = lp(rng.Range(-1, 1)) * 3 * std::min(1.0, i / 500.0) *
+                     std::exp(-static_cast<double>(i) / 12000.0);
     }
     Save(folder, "SAM.wav", sam);
     Save(folder, "Airborne.wav", plane(60, 0.2));

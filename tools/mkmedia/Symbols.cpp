@@ -100,14 +100,13 @@ void PaintGlyph(QPainter& p, int base, double k, bool small) {
     switch (def.glyph) {
     case GHQ: {
         line(f.bottomLeft(), f.bottomLeft() + QPointF(0, 6 * s));
-        const int pips = base == 10 ? 0 : std::max(1, base);
-        for (int i = 0; i < std::min(pips, 5); ++i)
-            dot(QPointF(c.x() - (std::min(pips, 5) - 1) * 1.6 * s + i * 3.2 * s, f.top() - 2.2 * s),
-                0.9 * s + 0.2);
-        if (pips > 5)
-            line(QPointF(f.left(), c.y()), QPointF(f.right(), c.y()));
-        if (base == 10)
-            line(QPointF(f.left() + 2 * s, c.y()), QPointF(f.right() - 2 * s, c.y()));
+        // Echelon marks: one pip per step and a bar per five, so every headquarters base differs.
+        const int pips = base % 5, bars = base / 5;
+        for (int i = 0; i < pips; ++i)
+            dot(QPointF(c.x() - (pips - 1) * 1.6 * s + i * 3.2 * s, f.top() - 2.2 * s), 0.9 * s + 0.2);
+        for (int i = 0; i < bars; ++i)
+            line(QPointF(f.left() + 2 * s, c.y() - 2 * s + i * 3 * s),
+                 QPointF(f.right() - 2 * s, c.y() - 2 * s + i * 3 * s));
         break;
     }
     case GINF:
@@ -121,7 +120,7 @@ void PaintGlyph(QPainter& p, int base, double k, bool small) {
         if (def.glyph == GCOM)
             line(QPointF(f.left(), f.top() + 2 * s), QPointF(f.right(), f.top() + 2 * s));
         if (def.glyph == GPRT)
-            dot(c, 1.6 * s);
+            dot(c, 2.6 * s + 0.5);
         break;
     case GARM:
         p.drawRoundedRect(QRectF(c.x() - fw * 0.32, c.y() - fh * 0.25, fw * 0.64, fh * 0.5), fh * 0.25,
