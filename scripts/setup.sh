@@ -3,7 +3,9 @@
 QX_PACKAGES=(g++ cmake ninja-build ccache pkg-config clang-format git libgtest-dev libgmock-dev libbenchmark-dev
              qt6-base-dev qt6-multimedia-dev libgl-dev
              # Qt's media player builds its pipelines from these elements and crashes without them.
-             gstreamer1.0-plugins-base)
+             gstreamer1.0-plugins-base
+             # The AVI demuxer and the JPEG decoder of the title's videos.
+             gstreamer1.0-plugins-good)
 
 qx_install_packages() {
   local missing=()
