@@ -166,6 +166,7 @@ TEST_F(Files, MessageBoxXWritesTheFlagAtLevelTwoWithTierTwoTraces) {
     qx::CloseLogFiles();
     qx::_loglevel = 5;
     MessageBoxX("text", "caption", MB_OK);
+    qx::FlushLogFiles();
     EXPECT_EQ(addons_test::ReadLines(EngineLog()).size(), 4u);
 }
 
