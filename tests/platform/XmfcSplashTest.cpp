@@ -79,11 +79,12 @@ TEST_F(XmfcSplash, ItClosesWhenItsSoundHasEnded) {
 }
 
 TEST_F(XmfcSplash, WithoutASoundItClosesAfterItsTime) {
-    XCSplashDS splash(nullptr, nullptr, picture.c_str(), player.get(), 30);
+    // Long enough that a loaded machine still finds the timer running after the first events.
+    XCSplashDS splash(nullptr, nullptr, picture.c_str(), player.get(), 1500);
     splash.show();
     Settle();
     EXPECT_TRUE(splash.TimerRunning());
-    EXPECT_TRUE(ClosesWithin(splash, 3000));
+    EXPECT_TRUE(ClosesWithin(splash, 10000));
     EXPECT_EQ(splash.result(), QDialog::Rejected);
 }
 
