@@ -101,8 +101,9 @@ bool Sight::CanSeeWith(int x1, int y1, int x2, int y2, bool wantReason, int rang
         }
         return false;
     }
-    const int64_t viewerGround = prepared ? grounds_[Cell(x1, y1)] : Elevation(x1, y1);
-    const SightLine line{x1, y1, x2, y2, n, ElevationRise(x1, y1, x2, y2), viewerGround, prepared};
+    const int viewerGround = prepared ? heights_[Cell(x1, y1)].ground : Elevation(x1, y1);
+    const int rise = prepared ? heights_[Cell(x2, y2)].ground - viewerGround : ElevationRise(x1, y1, x2, y2);
+    const SightLine line{x1, y1, x2, y2, n, rise, viewerGround, prepared};
     if (x1 == x2)
         return LineColumn(line);
     int first = 0;
@@ -134,9 +135,9 @@ bool Sight::HasLOS(int x1, int y1, int x2, int y2, int range) const {
 // heights come from the parameter file.
 bool Sight::HexClear(const SightLine& line, int x, int y) const {
     TRACE_OP(4, "Sight::HexClear");
-    const size_t at = Cell(x, y);
-    const int64_t ground = line.prepared ? grounds_[at] : Elevation(x, y);
-    const int64_t top = line.prepared ? tops_[at] : ground + TerrainHeight(x, y);
+    const HexHeights* prepared = line.prepared ? &heights_[Cell(x, y)] : nullptr;
+    const int64_t ground = prepared ? prepared->ground : Elevation(x, y);
+    const int64_t top = ground + (prepared ? prepared->terrain : TerrainHeight(x, y));
     const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
     if ((top - line.viewerGround) * line.distance > lineHeight)
         return Block(x, y, "Line-Of-Sight is blocked by terrain");
@@ -147,10 +148,11 @@ bool Sight::HexClear(const SightLine& line, int x, int y) const {
 
 bool Sight::HexsideClear(const SightLine& line, int x, int y, int direction) const {
     TRACE_OP(4, "Sight::HexsideClear");
-    const int dikes = line.prepared ? dikes_[Cell(x, y)] : HexsideFeature(x, y, FeatureDike).Value();
+    const HexHeights* prepared = line.prepared ? &heights_[Cell(x, y)] : nullptr;
+    const int dikes = prepared ? prepared->dikes : HexsideFeature(x, y, FeatureDike).Value();
     if ((dikes & direction) == 0)
         return true;
-    const int64_t ground = line.prepared ? grounds_[Cell(x, y)] : Elevation(x, y);
+    const int64_t ground = prepared ? prepared->ground : Elevation(x, y);
     const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
     if ((ground - line.viewerGround) * line.distance >= lineHeight)
         return Block(x, y, "Line-Of-Sight is blocked by terrain");
@@ -274,15 +276,12 @@ bool Sight::Passes() const {
 void Sight::PrepareHeights() const {
     TRACE_OP(1, "Sight::PrepareHeights");
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
-    grounds_.resize(cells);
-    tops_.resize(cells);
-    dikes_.resize(cells);
+    heights_.resize(cells);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
-            const size_t at = Cell(x, y);
-            grounds_[at] = Elevation(x, y);
-            tops_[at] = int64_t{grounds_[at]} + TerrainHeight(x, y);
-            dikes_[at] = static_cast<uint8_t>(HexsideFeature(x, y, FeatureDike).Value());
+            heights_[Cell(x, y)] =
+                HexHeights{Elevation(x, y), TerrainHeight(x, y),
+                           static_cast<uint8_t>(HexsideFeature(x, y, FeatureDike).Value())};
         }
     }
     heightsRevision_ = revision;

@@ -70,10 +70,15 @@ private:
     int TerrainHeight(int x, int y) const;
     bool UnitsInHex(int x, int y) const;
 
+    // What a sight line reads of one hex, side by side: a walk costs one memory access per hex.
+    struct HexHeights {
+        int32_t ground;
+        int32_t terrain; // the terrain's height over the ground
+        uint8_t dikes;
+    };
+
     static HexPair blockingHex_;
-    mutable std::vector<int32_t> grounds_;
-    mutable std::vector<int64_t> tops_;
-    mutable std::vector<uint8_t> dikes_;
+    mutable std::vector<HexHeights> heights_;
     mutable unsigned heightsRevision_ = 0;
     mutable int heightsCondition_ = -1; // no heights prepared yet
 };
