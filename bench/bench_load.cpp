@@ -6,6 +6,7 @@
 #include "Logging.h"
 #include "Misc.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,8 @@ const fs::path& LogFolder() {
     return folder;
 }
 
-// Every run logs into a fresh engine log; the size it reaches is what the run wrote.
+// A benchmark logs into a fresh engine log, opened once as a program opens it; each run flushes what
+// it wrote, and the growth of the file is what the run wrote.
 void StartLog(int level) {
     qx::CloseLogFiles();
     std::error_code ignored;
@@ -55,13 +57,36 @@ void StartLog(int level) {
     qx::_loglevel = level;
 }
 
-double LogBytes() {
+void EndLog() {
+    qx::_loglevel = 0;
     qx::CloseLogFiles();
+    std::error_code ignored;
+    fs::remove_all(LogFolder(), ignored);
+}
+
+double LogSize() {
     std::error_code missing;
     const auto size = fs::file_size(LogFolder() / "engine.log", missing);
-    std::error_code ignored;
-    fs::remove(LogFolder() / "engine.log", ignored);
     return missing ? 0.0 : static_cast<double>(size);
+}
+
+// Runs the work once per iteration with the log flushed after it; the log's growth per run.
+template <class Work> double LoggedRuns(benchmark::State& state, Work work) {
+    StartLog(static_cast<int>(state.range(0)));
+    double bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = LogSize();
+        state.ResumeTiming();
+        if (!work())
+            break;
+        qx::FlushLogFiles();
+        state.PauseTiming();
+        bytes += LogSize() - before;
+        state.ResumeTiming();
+    }
+    EndLog();
+    return bytes / 1024.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void UseTitle(const Title& title) {
@@ -85,22 +110,12 @@ bool LoadOnce(const Title& title, const std::string& text) {
 void Load(benchmark::State& state, const Title& title) {
     UseTitle(title);
     const std::string text = ReadWhole(std::string(title.home) + "/" + title.scenario);
-    const int level = static_cast<int>(state.range(0));
-    double bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        StartLog(level);
-        state.ResumeTiming();
-        if (!LoadOnce(title, text)) {
-            state.SkipWithError("the scenario does not load");
-            break;
-        }
-        state.PauseTiming();
-        bytes += LogBytes();
-        state.ResumeTiming();
-    }
-    qx::_loglevel = 0;
-    state.counters["log KB/load"] = bytes / 1024.0 / static_cast<double>(state.iterations());
+    state.counters["log KB/load"] = LoggedRuns(state, [&] {
+        if (LoadOnce(title, text))
+            return true;
+        state.SkipWithError("the scenario does not load");
+        return false;
+    });
 }
 
 void BM_LoadLarge(benchmark::State& state) {
@@ -135,40 +150,44 @@ void BM_ReferencePlainReadDemo(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferencePlainReadDemo)->Unit(benchmark::kMillisecond);
 
-Control& LargeBattle() {
-    static const std::unique_ptr<Control> engine = [] {
+// A loaded battle per title, recomputed once: that spends the fire and dust marks, so later
+// recomputes draw nothing.
+Control& Battle(const Title& title) {
+    static std::unique_ptr<Control> engines[2];
+    std::unique_ptr<Control>& engine = engines[&title == &Large ? 0 : 1];
+    if (!engine) {
         qx::_loglevel = 0;
-        UseTitle(Large);
-        auto loaded = std::make_unique<Control>();
-        std::ifstream file(std::string(Large.home) + "/" + Large.scenario, std::ios::binary);
+        UseTitle(title);
+        engine = std::make_unique<Control>();
+        std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
         CountingStreamBuffer buffer(file.rdbuf());
         std::istream in(&buffer);
-        if (!loaded->New(in, 0, 0)) {
-            std::fprintf(stderr, "%s does not load\n", Large.scenario);
+        if (!engine->New(in, 0, 0)) {
+            std::fprintf(stderr, "%s does not load\n", title.scenario);
             std::exit(1);
         }
-        loaded->Recompute(); // spends the fire and dust marks: later recomputes draw nothing
-        return loaded;
-    }();
+        engine->Recompute();
+    }
+    UseTitle(title);
     return *engine;
 }
 
-void BM_RecomputeLarge(benchmark::State& state) {
-    Control& e = LargeBattle();
-    const int level = static_cast<int>(state.range(0));
-    double bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        StartLog(level);
-        state.ResumeTiming();
+void Recompute(benchmark::State& state, const Title& title) {
+    Control& e = Battle(title);
+    state.counters["log KB/call"] = LoggedRuns(state, [&e] {
         e.Recompute();
-        state.PauseTiming();
-        bytes += LogBytes();
-        state.ResumeTiming();
-    }
-    qx::_loglevel = 0;
-    state.counters["log KB/call"] = bytes / 1024.0 / static_cast<double>(state.iterations());
+        return true;
+    });
+}
+
+void BM_RecomputeLarge(benchmark::State& state) {
+    Recompute(state, Large);
 }
 BENCHMARK(BM_RecomputeLarge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_RecomputeDemo(benchmark::State& state) {
+    Recompute(state, Demo);
+}
+BENCHMARK(BM_RecomputeDemo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
