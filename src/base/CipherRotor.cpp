@@ -27,19 +27,6 @@ CipherRotor::CipherRotor() : position(First), turnover(First) {
     Reset();
 }
 
-// Lookups, passes and steps run once per map character and write no trace (see MapCipher::Decode).
-unsigned char CipherRotor::BackwardPass(unsigned char c) const {
-    return ShiftOut(ReverseLookup(ShiftIn(c)));
-}
-
-unsigned char CipherRotor::ForwardLookup(unsigned char c) const {
-    return IsPrintable(c) ? forward[c - First] : c;
-}
-
-unsigned char CipherRotor::ForwardPass(unsigned char c) const {
-    return ShiftOut(ForwardLookup(ShiftIn(c)));
-}
-
 void CipherRotor::MakePermutation(RandomSC& generator) {
     TRACE_OP(1, "CipherRotor::MakePermutation");
     bool free[Size];
@@ -75,10 +62,6 @@ void CipherRotor::Reset() {
         forward[i] = reverse[i] = Printable(i);
 }
 
-unsigned char CipherRotor::ReverseLookup(unsigned char c) const {
-    return IsPrintable(c) ? reverse[c - First] : c;
-}
-
 void CipherRotor::SetPair(unsigned char a, unsigned char b) {
     if (!IsPrintable(a) || !IsPrintable(b))
         return;
@@ -97,17 +80,4 @@ void CipherRotor::SetupReflector(RandomSC& generator) {
     TRACE_OP(1, "CipherRotor::SetupReflector");
     position = turnover = First;
     MakeReflector(generator);
-}
-
-unsigned char CipherRotor::ShiftIn(unsigned char c) const {
-    return Printable(((c - First) + (position - First)) % Size);
-}
-
-unsigned char CipherRotor::ShiftOut(unsigned char c) const {
-    const int offset = ((c - First) - (position - First)) % Size;
-    return Printable(offset < 0 ? offset + Size : offset);
-}
-
-void CipherRotor::Step() {
-    position = Printable((position - First + 1) % Size);
 }

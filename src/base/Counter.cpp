@@ -66,27 +66,36 @@ Counter::~Counter() {
 
 // A counter at the maximum stays there, even for a negative amount.
 int Counter::AddFatigue(int amount) {
-    TRACE_OP(1, "Counter::AddFatigue");
+    TRACE_OP(4, "Counter::AddFatigue");
     if (fatigue < MaxFatigue)
         fatigue = amount >= MaxFatigue - fatigue ? MaxFatigue : fatigue + amount;
     return fatigue;
 }
 
 int Counter::AddMoveUsed(int amount) {
-    TRACE_OP(1, "Counter::AddMoveUsed");
+    TRACE_OP(4, "Counter::AddMoveUsed");
     moved += amount;
     return amount;
 }
 
 bool Counter::Read(std::istream& in, const OB& ob, int fileVersion) {
     TRACE_OP(2, "Counter::Read");
+    int id = -1;
+    if (!(in >> id)) {
+        ListFreeAll(attached);
+        flags = flags2 = workFlags = 0;
+        plotted = HexPair{};
+        return false;
+    }
+    return ReadAfterId(in, ob.FindUnit(id), ob, fileVersion);
+}
+
+bool Counter::ReadAfterId(std::istream& in, UnitItem* namedUnit, const OB& ob, int fileVersion) {
+    TRACE_OP(4, "Counter::ReadAfterId");
     ListFreeAll(attached);
     flags = flags2 = workFlags = 0;
     plotted = HexPair{};
-    int id = -1;
-    if (!(in >> id))
-        return false;
-    unit = ob.FindUnit(id);
+    unit = namedUnit;
     if (!unit)
         return RejectData();
     int facingValue = 0;
@@ -124,7 +133,7 @@ bool Counter::Read(std::istream& in, const OB& ob, int fileVersion) {
 }
 
 int Counter::Side() const {
-    TRACE_OP(1, "Counter::Side");
+    TRACE_OP(4, "Counter::Side");
     if (!unit)
         return -1;
     const int side = SideOfNation(unit->nation);
@@ -132,7 +141,7 @@ int Counter::Side() const {
 }
 
 int Counter::TotalStrength() const {
-    TRACE_OP(1, "Counter::TotalStrength");
+    TRACE_OP(4, "Counter::TotalStrength");
     int total = unit ? unit->strength : 0;
     for (const ListNode<UnitItem*>* node = attached.head; node; node = node->next)
         total += node->value->strength;
@@ -140,18 +149,18 @@ int Counter::TotalStrength() const {
 }
 
 void Counter::TurnClockwise() {
-    TRACE_OP(1, "Counter::TurnClockwise");
+    TRACE_OP(4, "Counter::TurnClockwise");
     facing = facing.Clockwise();
 }
 
 void Counter::TurnCounterClockwise() {
-    TRACE_OP(1, "Counter::TurnCounterClockwise");
+    TRACE_OP(4, "Counter::TurnCounterClockwise");
     facing = facing.CounterClockwise();
 }
 
 // A counter without a unit writes its plotted hex like any non-engineer; it does not read back.
 bool Counter::Write(std::ostream& out) const {
-    TRACE_OP(1, "Counter::Write");
+    TRACE_OP(4, "Counter::Write");
     out << (unit ? unit->id : -1) << ' ' << facing.Value() << ' ' << display.Value() << ' ' << strength << ' '
         << fatigue << ' ' << moved << ' ' << flags << ' ' << flags2;
     if (flags & CounterCombined) {
@@ -167,12 +176,12 @@ bool Counter::Write(std::ostream& out) const {
 }
 
 std::ostream& HexPair::Write(std::ostream& out) const {
-    TRACE_OP(1, "HexPair::Write");
+    TRACE_OP(4, "HexPair::Write");
     return out << x << ' ' << y;
 }
 
 HexPair ReadHexPair(std::istream& in) {
-    TRACE_OP(1, "ReadHexPair");
+    TRACE_OP(4, "ReadHexPair");
     HexPair pair;
     in >> pair.x >> pair.y;
     return pair;

@@ -92,6 +92,8 @@ public:
     // One counter line. Fails on a short line, an id that names no unit, or an attached id that names
     // no unit (or repeats); bad content raises the data-error flag on its line.
     bool Read(std::istream& in, const OB& ob, int fileVersion);
+    // The rest of a counter line whose id the caller has looked up already (null: it names no unit).
+    bool ReadAfterId(std::istream& in, UnitItem* namedUnit, const OB& ob, int fileVersion);
     // The side it fights for; -1 without a unit.
     int Side() const;
     int TotalStrength() const;

@@ -47,7 +47,7 @@ void Date::Clear() {
 }
 
 bool Date::operator<=(const Date& other) const {
-    TRACE_OP(1, "Date::operator<=");
+    TRACE_OP(4, "Date::operator<=");
     if (year != other.year)
         return year < other.year;
     if (month != other.month)
@@ -58,12 +58,12 @@ bool Date::operator<=(const Date& other) const {
 }
 
 bool Date::operator==(const Date& other) const {
-    TRACE_OP(1, "Date::operator==");
+    TRACE_OP(4, "Date::operator==");
     return year == other.year && month == other.month && day == other.day && hour == other.hour;
 }
 
 std::istream& Date::Read(std::istream& in) {
-    TRACE_OP(1, "Date::Read");
+    TRACE_OP(4, "Date::Read");
     int values[4];
     if (!(in >> values[0] >> values[1] >> values[2] >> values[3]))
         return in;

@@ -12,12 +12,12 @@ public:
 
     bool operator==(const Date& other) const;
     bool operator!=(const Date& other) const {
-        TRACE_OP(1, "Date::operator!=");
+        TRACE_OP(4, "Date::operator!=");
         return !(*this == other);
     }
     bool operator<=(const Date& other) const;
     bool operator<(const Date& other) const {
-        TRACE_OP(1, "Date::operator<");
+        TRACE_OP(4, "Date::operator<");
         return *this <= other && *this != other;
     }
 

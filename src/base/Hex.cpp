@@ -15,7 +15,7 @@ Hex::Hex() : terrain(TerrainClear), level(0) {
 }
 
 void Hex::SetFeature(DirectionSet directions, int feature) {
-    TRACE_OP(1, "Hex::SetFeature");
+    TRACE_OP(4, "Hex::SetFeature");
     const int group = FeatureGroup(feature);
     for (int other = 0; other < FeatureCount; ++other) {
         if (FeatureGroup(other) == group)
@@ -29,7 +29,7 @@ int FeatureGroup(int feature) {
 }
 
 int FeatureIndex(char letter) {
-    TRACE_OP(1, "FeatureIndex");
+    TRACE_OP(4, "FeatureIndex");
     const char* found = letter != '\0' ? std::strchr(FeatureLetters, letter) : nullptr;
     return found ? static_cast<int>(found - FeatureLetters) : -1;
 }
@@ -39,7 +39,7 @@ char FeatureLetter(int feature) {
 }
 
 const char* FeatureName(int feature) {
-    TRACE_OP(1, "FeatureName");
+    TRACE_OP(4, "FeatureName");
     static const char* const names[FeatureCount] = {
         "Trail",     "Secondary",  "Primary",    "Rail", "Stream", "Gully", "Canal",  "River", "Ford",
         "Lt Bridge", "Med Bridge", "Hvy Bridge", "Dune", "Embank", "Dike",  "Escarp", "Cliff"};
@@ -47,22 +47,22 @@ const char* FeatureName(int feature) {
 }
 
 bool IsBridgeFeature(int feature) {
-    TRACE_OP(1, "IsBridgeFeature");
+    TRACE_OP(4, "IsBridgeFeature");
     return feature >= FeatureLtBridge && feature <= FeatureHvyBridge;
 }
 
 bool IsMirroredFeature(int feature) {
-    TRACE_OP(1, "IsMirroredFeature");
+    TRACE_OP(4, "IsMirroredFeature");
     return feature != FeatureEmbank && feature != FeatureEscarp && feature != FeatureCliff;
 }
 
 bool IsRoadFeature(int feature) {
-    TRACE_OP(1, "IsRoadFeature");
+    TRACE_OP(4, "IsRoadFeature");
     return feature >= FeatureTrail && feature <= FeatureRail;
 }
 
 int TerrainFromLetter(char letter) {
-    TRACE_OP(1, "TerrainFromLetter");
+    TRACE_OP(4, "TerrainFromLetter");
     if (letter == ' ')
         return TerrainClear;
     if (letter >= 'a' && letter <= 'r')
@@ -79,7 +79,7 @@ char TerrainLetter(int terrain) {
 }
 
 const char* TerrainName(int terrain) {
-    TRACE_OP(1, "TerrainName");
+    TRACE_OP(4, "TerrainName");
     static const char* const names[TerrainCount] = {"Clear",   "Water",  "Field", "Brush",      "Vineyard",
                                                     "Orchard", "Forest", "Marsh", "Swamp",      "Jungle",
                                                     "Beach",   "Broken", "Sand",  "Rough",      "Bocage",

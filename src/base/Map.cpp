@@ -51,7 +51,7 @@ void Map::AddLabel(const MapLabel& label) {
 }
 
 bool Map::Adjacent(int direction, int x, int y, int& nx, int& ny) const {
-    TRACE_OP(1, "Map::Adjacent");
+    TRACE_OP(4, "Map::Adjacent");
     return NeighbourHex(direction, x, y, nx, ny, width, height);
 }
 
@@ -72,7 +72,7 @@ void Map::ApplyLabel(const MapLabel& label) {
 }
 
 void Map::ClampWindow(int x, int y, int n, int& xmin, int& xmax, int& ymin, int& ymax) const {
-    TRACE_OP(1, "Map::ClampWindow");
+    TRACE_OP(4, "Map::ClampWindow");
     xmin = std::max(0, x - n);
     xmax = std::min(width - 1, x + n);
     ymin = std::max(0, y - n);
@@ -81,6 +81,7 @@ void Map::ClampWindow(int x, int y, int n, int& xmin, int& xmax, int& ymin, int&
 
 void Map::Clear() {
     TRACE_OP(1, "Map::Clear");
+    ++revision;
     version = NewestVersion;
     width = 1;
     height = 1;
@@ -120,12 +121,12 @@ void Map::DefaultElevations() {
 
 // Level characters reach 'z' (35) and below '0', while the table has 14 entries: the nearest entry serves.
 int Map::Elevation(int x, int y) const {
-    TRACE_OP(1, "Map::Elevation");
+    TRACE_OP(4, "Map::Elevation");
     return elevations[std::clamp(ElevationLevel(x, y), 0, ElevationLevels - 1)];
 }
 
 DirectionSet Map::FeatureInCondition(int x, int y, int feature, int condition) const {
-    TRACE_OP(1, "Map::FeatureInCondition");
+    TRACE_OP(4, "Map::FeatureInCondition");
     const Hex& hex = hexes(x, y);
     const bool cold = condition == ConditionSnow || condition == ConditionFrozen;
     if (cold && feature == FeatureTrail)
@@ -140,13 +141,13 @@ DirectionSet Map::FeatureInCondition(int x, int y, int feature, int condition) c
 }
 
 bool Map::IsBuiltUp(int x, int y) const {
-    TRACE_OP(1, "Map::IsBuiltUp");
+    TRACE_OP(4, "Map::IsBuiltUp");
     const int terrain = Terrain(x, y);
     return terrain >= TerrainVillage && terrain <= TerrainIndustrial;
 }
 
 bool Map::IsNarrowWater(int x, int y, int direction) const {
-    TRACE_OP(1, "Map::IsNarrowWater");
+    TRACE_OP(4, "Map::IsNarrowWater");
     int nx = 0;
     int ny = 0;
     int bx = 0;
@@ -156,21 +157,21 @@ bool Map::IsNarrowWater(int x, int y, int direction) const {
 }
 
 bool Map::IsRoadBridge(int x, int y) const {
-    TRACE_OP(1, "Map::IsRoadBridge");
+    TRACE_OP(4, "Map::IsRoadBridge");
     return Terrain(x, y) == TerrainWater &&
            (RoadThrough(x, y, DirectionSet::Up) || RoadThrough(x, y, DirectionSet::UpRight) ||
             RoadThrough(x, y, DirectionSet::DownRight));
 }
 
 bool Map::IsTrailBridge(int x, int y) const {
-    TRACE_OP(1, "Map::IsTrailBridge");
+    TRACE_OP(4, "Map::IsTrailBridge");
     return Terrain(x, y) == TerrainWater &&
            (TrailThrough(x, y, DirectionSet::Up) || TrailThrough(x, y, DirectionSet::UpRight) ||
             TrailThrough(x, y, DirectionSet::DownRight));
 }
 
 bool Map::IsTrailCrossing(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Map::IsTrailCrossing");
+    TRACE_OP(4, "Map::IsTrailCrossing");
     const DirectionSet towards(x1, y1, x2, y2);
     if (towards == DirectionSet::None || !Feature(x1, y1, FeatureTrail).Contains(towards))
         return false;
@@ -188,7 +189,8 @@ void Map::MirrorAllFeatures() {
 }
 
 void Map::MirrorFeature(int x, int y, int direction) {
-    TRACE_OP(1, "Map::MirrorFeature");
+    TRACE_OP(4, "Map::MirrorFeature");
+    ++revision;
     int nx = 0;
     int ny = 0;
     if (!Adjacent(direction, x, y, nx, ny))
@@ -212,6 +214,7 @@ void Map::RemoveLabel(const MapLabel& label) {
 
 void Map::Reset() {
     TRACE_OP(1, "Map::Reset");
+    ++revision;
     hexes.Allocate(width, height);
     letters.Allocate(width, height);
     letters.Fill(-1);
@@ -223,6 +226,7 @@ void Map::Reset() {
 
 void Map::Resize(int newWidth, int newHeight) {
     TRACE_OP(1, "Map::Resize");
+    ++revision;
     ResizeGrids(NormalWidth(newWidth), NormalHeight(newHeight));
     ClipLabels();
     MirrorAllFeatures();
@@ -240,7 +244,7 @@ void Map::ResizeGrids(int newWidth, int newHeight) {
 }
 
 bool Map::RoadThrough(int x, int y, int direction) const {
-    TRACE_OP(1, "Map::RoadThrough");
+    TRACE_OP(4, "Map::RoadThrough");
     const Hex& hex = hexes(x, y);
     const DirectionSet roads =
         hex.features[FeatureSecondary] | hex.features[FeaturePrimary] | hex.features[FeatureRail];
@@ -249,6 +253,7 @@ bool Map::RoadThrough(int x, int y, int direction) const {
 
 void Map::Shift(int dx, int dy) {
     TRACE_OP(1, "Map::Shift");
+    ++revision;
     if (dx % 2 != 0)
         dx += dx > 0 ? 1 : -1;
     dx = std::clamp(dx, -ShiftLimit, ShiftLimit);
@@ -331,10 +336,12 @@ void Map::Swap(Map& other) {
     std::swap(region, other.region);
     linkMarks.Swap(other.linkMarks);
     links.Swap(other.links);
+    ++revision;
+    ++other.revision;
 }
 
 int Map::TerrainInCondition(int x, int y, int condition) const {
-    TRACE_OP(1, "Map::TerrainInCondition");
+    TRACE_OP(4, "Map::TerrainInCondition");
     const int terrain = Terrain(x, y);
     if (condition != ConditionSnow && condition != ConditionFrozen)
         return terrain;
@@ -346,7 +353,7 @@ int Map::TerrainInCondition(int x, int y, int condition) const {
 }
 
 bool Map::TrailThrough(int x, int y, int direction) const {
-    TRACE_OP(1, "Map::TrailThrough");
+    TRACE_OP(4, "Map::TrailThrough");
     const DirectionSet trail = Feature(x, y, FeatureTrail);
     return trail.Contains(direction) && trail.Contains(DirectionSet(direction).Opposite());
 }

@@ -45,10 +45,7 @@ public:
     void ClampWindow(int x, int y, int n, int& xmin, int& xmax, int& ymin, int& ymax) const;
     // Back to a 1 x 1 map of one default hex.
     void Clear();
-    bool OnMap(int x, int y) const {
-        TRACE_OP(1, "Map::OnMap");
-        return x >= 0 && x < width && y >= 0 && y < height;
-    }
+    bool OnMap(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
     // Sizes the grids to the map's size: default contents, no letters, marks or links.
     void Reset();
     void Resize(int newWidth, int newHeight);
@@ -58,16 +55,14 @@ public:
 
     // ---- Hex queries (on-map hexes only) ----
     int Elevation(int x, int y) const;
-    int ElevationLevel(int x, int y) const {
-        TRACE_OP(1, "Map::ElevationLevel");
-        return hexes(x, y).level;
-    }
-    DirectionSet Feature(int x, int y, int feature) const {
-        TRACE_OP(1, "Map::Feature");
-        return hexes(x, y).features[feature];
-    }
+    int ElevationLevel(int x, int y) const { return hexes(x, y).level; }
+    DirectionSet Feature(int x, int y, int feature) const { return hexes(x, y).features[feature]; }
     DirectionSet FeatureInCondition(int x, int y, int feature, int condition) const;
-    Hex& HexAt(int x, int y) { return hexes(x, y); }
+    // Counts as a change of the hex (see revision).
+    Hex& HexAt(int x, int y) {
+        ++revision;
+        return hexes(x, y);
+    }
     const Hex& HexAt(int x, int y) const { return hexes(x, y); }
     bool IsBuiltUp(int x, int y) const;
     bool IsNarrowWater(int x, int y, int direction) const;
@@ -75,10 +70,7 @@ public:
     bool IsTrailBridge(int x, int y) const;
     bool IsTrailCrossing(int x1, int y1, int x2, int y2) const;
     bool RoadThrough(int x, int y, int direction) const;
-    int Terrain(int x, int y) const {
-        TRACE_OP(1, "Map::Terrain");
-        return hexes(x, y).terrain;
-    }
+    int Terrain(int x, int y) const { return hexes(x, y).terrain; }
     int TerrainInCondition(int x, int y, int condition) const;
     bool TrailThrough(int x, int y, int direction) const;
 
@@ -117,7 +109,13 @@ public:
     // The newest version, enciphered with MapKeyString.
     bool Write(std::ostream& out) const;
 
+    // Marks a change of the hexes or the elevation table made from outside the map's own operations.
+    void Changed() { ++revision; }
+
     int version;
+    // Moves on at every change of hexes, size or elevation table through the map's operations, so
+    // that what is worked out from them (the sight heights) knows when to work it out again.
+    unsigned revision = 0;
     int width;
     int height;
     HexGrid<Hex> hexes;
@@ -130,13 +128,15 @@ public:
 
 private:
     void ClipLabels();
+    bool DecipherTerrain(std::istream& in, std::vector<char>& rows) const;
     void DefaultElevations();
     bool ReadAny(std::istream& in, bool allowSub);
     bool ReadFileAs(const char* path, bool allowSub);
     bool ReadFull(std::istream& in);
     bool ReadHeader(std::istream& in, int& storedSum);
     template <class Store> bool ReadLayerRows(std::istream& in, Store store);
-    bool ReadLayers(std::istream& in);
+    // The layers after the header; terrainRead when the terrain layer has been read already.
+    bool ReadLayers(std::istream& in, bool terrainRead);
     void ResizeGrids(int newWidth, int newHeight);
     void ShiftHexes(int dx, int dy);
     void ShiftLabels(int dx, int dy);

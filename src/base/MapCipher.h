@@ -9,12 +9,29 @@ class MapCipher {
 public:
     explicit MapCipher(int rotorCount);
 
-    // Steps the rotors, then passes the character; bytes outside 32..126 come back unchanged.
-    unsigned char Decode(unsigned char c);
-    unsigned char Pass(unsigned char c) const;
+    // Steps the rotors, then passes the character; bytes outside 32..126 come back unchanged. Inline
+    // and untraced, as everything run once per map character.
+    unsigned char Decode(unsigned char c) {
+        StepRotors();
+        return reflector.IsPrintable(c) ? Pass(c) : c;
+    }
+    unsigned char Pass(unsigned char c) const {
+        for (const CipherRotor& rotor : rotors)
+            c = rotor.ForwardPass(c);
+        c = reflector.ForwardPass(c);
+        for (auto rotor = rotors.rbegin(); rotor != rotors.rend(); ++rotor)
+            c = rotor->BackwardPass(c);
+        return c;
+    }
     // New tables and positions, drawn from the generator: rotor 0, 1, ..., then the reflector.
     void Setup(RandomSC& generator);
-    void StepRotors();
+    void StepRotors() {
+        for (CipherRotor& rotor : rotors) {
+            rotor.Step();
+            if (rotor.position != rotor.turnover)
+                break;
+        }
+    }
 
     std::vector<CipherRotor> rotors;
     CipherRotor reflector;

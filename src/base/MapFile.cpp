@@ -85,9 +85,10 @@ int LayerOf(std::istream& in, const std::string& marker) {
 template <class CharOf>
 void WriteLayer(std::ostream& out, const Map& map, const char* marker, CharOf charOf) {
     out << marker << '\n';
+    MapCipher& cipher = TheMapCipher();
     for (int y = 0; y < map.height; ++y) {
         for (int x = 0; x < map.width; ++x)
-            out.put(static_cast<char>(TheMapCipher().Decode(static_cast<unsigned char>(charOf(x, y)))));
+            out.put(static_cast<char>(cipher.Decode(static_cast<unsigned char>(charOf(x, y)))));
         out.put('\n');
     }
 }
@@ -123,6 +124,28 @@ int Map::CheckSum() const {
         }
     }
     return static_cast<int>(sum);
+}
+
+// The terrain rows deciphered with the seeded machine, row by row; false at the first character that
+// is no terrain letter or where the stream ends.
+bool Map::DecipherTerrain(std::istream& in, std::vector<char>& rows) const {
+    TRACE_OP(1, "Map::DecipherTerrain");
+    MapCipher& cipher = TheMapCipher();
+    rows.clear();
+    rows.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int raw = in.get();
+            if (!StreamGood(in))
+                return false;
+            const unsigned char c = cipher.Decode(static_cast<unsigned char>(raw));
+            if (c != ' ' && !(c >= 'a' && c <= 'r') && c != 'z')
+                return false;
+            rows.push_back(static_cast<char>(c));
+        }
+        SkipLine(in);
+    }
+    return true;
 }
 
 bool Map::ElevationRead(std::istream& in) {
@@ -198,18 +221,8 @@ bool Map::LinkRead(std::istream& in) {
 
 bool Map::MapGibberish(std::istream& in) const {
     TRACE_OP(2, "Map::MapGibberish");
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int raw = in.get();
-            if (!StreamGood(in))
-                return true;
-            const unsigned char c = TheMapCipher().Decode(static_cast<unsigned char>(raw));
-            if (c != ' ' && !(c >= 'a' && c <= 'r') && c != 'z')
-                return true;
-        }
-        SkipLine(in);
-    }
-    return false;
+    std::vector<char> rows;
+    return !DecipherTerrain(in, rows);
 }
 
 bool Map::Read(std::istream& in) {
@@ -275,31 +288,33 @@ bool Map::ReadFileAs(const char* path, bool allowSub) {
     return false;
 }
 
-// An enciphered file is first checked with the title's key on its terrain layer; that moves the cipher,
-// so the file is then read again from the start with a freshly seeded machine.
+// An enciphered file is checked with the title's key on its terrain layer, which comes first; the
+// letters deciphered for the check are the terrain, and the other layers follow from there.
 bool Map::ReadFull(std::istream& in) {
     TRACE_OP(1, "Map::ReadFull");
     int storedSum = 0;
     if (!ReadHeader(in, storedSum))
         return Refuse();
+    bool terrainRead = false;
     if (version >= FirstEncipheredVersion) {
         if (!ExpectWord(in, "Terrain"))
             return Refuse();
         SkipLine(in);
         SeedCipher(MapKeyString());
-        if (MapGibberish(in)) {
+        std::vector<char> rows;
+        if (!DecipherTerrain(in, rows)) {
             if (StreamGood(in))
                 LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
                        "in %s(), the map does not decipher with this title's key", "Map::Read");
             return Refuse();
         }
-        in.clear();
-        int again = 0;
-        if (!in.seekg(0) || !ReadInt(in, again) || again != version || !ReadHeader(in, storedSum))
-            return Refuse();
-        SeedCipher(MapKeyString());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                hexes(x, y).terrain = TerrainFromLetter(rows[static_cast<size_t>(y * width + x)]);
+        }
+        terrainRead = true;
     }
-    if (!ReadLayers(in))
+    if (!ReadLayers(in, terrainRead))
         return Refuse();
     if (version >= FirstEncipheredVersion && CheckSum() != storedSum) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
@@ -347,13 +362,14 @@ bool Map::ReadHeader(std::istream& in, int& storedSum) {
 template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
     TRACE_OP(1, "Map::ReadLayerRows");
     const bool decipher = version >= FirstEncipheredVersion;
+    MapCipher& cipher = TheMapCipher();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int raw = in.get();
             if (!StreamGood(in) || raw == '\n' || raw == '\r')
                 return Refuse();
             const unsigned char c = static_cast<unsigned char>(raw);
-            if (!store(x, y, decipher ? TheMapCipher().Decode(c) : c))
+            if (!store(x, y, decipher ? cipher.Decode(c) : c))
                 return Refuse();
         }
         SkipLine(in);
@@ -361,9 +377,10 @@ template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
     return true;
 }
 
-bool Map::ReadLayers(std::istream& in) {
+bool Map::ReadLayers(std::istream& in, bool terrainRead) {
     TRACE_OP(1, "Map::ReadLayers");
     bool seen[LayerFeatures + FeatureCount] = {};
+    seen[LayerTerrain] = terrainRead;
     for (std::string marker; in >> marker;) {
         if (marker == "Labels") {
             SkipLine(in);
@@ -492,12 +509,12 @@ bool Map::Write(std::ostream& out) const {
 }
 
 bool ReadInt(std::istream& in, int& value) {
-    TRACE_OP(1, "ReadInt");
+    TRACE_OP(4, "ReadInt");
     return static_cast<bool>(in >> value);
 }
 
 void SkipLine(std::istream& in) {
-    TRACE_OP(1, "SkipLine");
+    TRACE_OP(4, "SkipLine");
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 

@@ -21,14 +21,14 @@ MapLabel::MapLabel() : x(-1.0), y(-1.0), size(0), alignment(0), colour(0) {
 }
 
 bool MapLabel::operator==(const MapLabel& other) const {
-    TRACE_OP(1, "MapLabel::operator==");
+    TRACE_OP(4, "MapLabel::operator==");
     return x == other.x && y == other.y && size == other.size && alignment == other.alignment &&
            colour == other.colour && text == other.text;
 }
 
 // A record whose line ends right after the colour has an empty text: the next line is another record.
 std::istream& MapLabel::Read(std::istream& in) {
-    TRACE_OP(1, "MapLabel::Read");
+    TRACE_OP(4, "MapLabel::Read");
     MapLabel read;
     if (!ReadDoublePair(in, read.x, read.y) || !(in >> read.size >> read.alignment >> read.colour))
         return in;
@@ -47,7 +47,7 @@ std::ostream& MapLabel::Write(std::ostream& out) const {
 }
 
 std::istream& ReadDoublePair(std::istream& in, double& x, double& y) {
-    TRACE_OP(1, "ReadDoublePair");
+    TRACE_OP(4, "ReadDoublePair");
     return in >> x >> y;
 }
 

@@ -12,7 +12,7 @@ public:
 
     bool operator==(const MapLabel& other) const;
     bool operator!=(const MapLabel& other) const {
-        TRACE_OP(1, "MapLabel::operator!=");
+        TRACE_OP(4, "MapLabel::operator!=");
         return !(*this == other);
     }
 

@@ -7,6 +7,7 @@
 #include "Random.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,10 +39,36 @@ struct SideState {
     std::vector<int> moraleNations;
     int era = 0;
     std::string mapKey;
+    // Every nation's side under the switchable side and the era: the rules ask it per counter.
+    std::array<signed char, NationCount> nationSides = {};
 };
 
+bool IsSideZeroNation(int nation);
+
+// The switchable nations follow the title; two of them only in the modern era.
+int SideOfNationBySearch(const SideState& state, int nation) {
+    if (IsSideZeroNation(nation))
+        return 0;
+    if (nation == 5 || nation == 20 || nation == 38 || nation == 50)
+        return state.switchableSide;
+    if (nation == 6 || nation == 39)
+        return state.era == 1 ? state.switchableSide : 0;
+    return 1;
+}
+
+void FillNationSides(SideState& state) {
+    for (int nation = 0; nation < NationCount; ++nation) {
+        state.nationSides[static_cast<size_t>(nation)] =
+            static_cast<signed char>(SideOfNationBySearch(state, nation));
+    }
+}
+
 SideState& State() {
-    static SideState state;
+    static SideState state = [] {
+        SideState made;
+        FillNationSides(made);
+        return made;
+    }();
     return state;
 }
 
@@ -170,7 +197,7 @@ void ApplyTitle(int row) {
 }
 
 std::string AtHexText(int x, int y) {
-    TRACE_OP(1, "AtHexText");
+    TRACE_OP(4, "AtHexText");
     return " at (" + std::to_string(x) + "," + std::to_string(y) + ")";
 }
 
@@ -269,11 +296,6 @@ double HexCentreY(int x, int y) {
     return Parity(x) == 0 ? y + 0.5 : y;
 }
 
-int HexDistance(int x1, int y1, int x2, int y2) {
-    const int n = std::abs(x2 - x1);
-    return n + std::max({0, DiagonalTop(x1, y1, x2) - y2, y2 - DiagonalBottom(x1, y1, x2)});
-}
-
 bool InDirectionArc(int x1, int y1, int direction, int x2, int y2) {
     const int top = DiagonalTop(x1, y1, x2);
     const int bottom = DiagonalBottom(x1, y1, x2);
@@ -296,7 +318,7 @@ bool InDirectionArc(int x1, int y1, int direction, int x2, int y2) {
 }
 
 bool InNationListB(int nation) {
-    TRACE_OP(1, "InNationListB");
+    TRACE_OP(4, "InNationListB");
     const auto& nations = State().moraleNations;
     return std::find(nations.begin(), nations.end(), nation) != nations.end();
 }
@@ -309,12 +331,10 @@ bool IsBetween(double a, double v, double b) {
 }
 
 bool IsModern() {
-    TRACE_OP(1, "IsModern");
     return State().era == 1;
 }
 
 bool IsWWI() {
-    TRACE_OP(1, "IsWWI");
     return State().era == 2;
 }
 
@@ -372,7 +392,7 @@ const char* MonthName(int month) {
 }
 
 const char* NationName(int nation) {
-    TRACE_OP(1, "NationName");
+    TRACE_OP(4, "NationName");
     return nation >= 0 && nation < NationCount ? NationNames[nation] : "Unknown";
 }
 
@@ -414,7 +434,6 @@ bool NeighbourHex(int direction, int x, int y, int& nx, int& ny, int width, int 
 }
 
 int OtherSide(int side) {
-    TRACE_OP(1, "OtherSide");
     return side == 0 ? 1 : side == 1 ? 0 : -1;
 }
 
@@ -432,7 +451,7 @@ void PauseWait(int milliseconds) {
 }
 
 int RandomInt(int n) {
-    TRACE_OP(1, "RandomInt");
+    TRACE_OP(4, "RandomInt");
     return 1 + static_cast<int>(RandomNumber() * n);
 }
 
@@ -485,6 +504,7 @@ void SetNationListB(const int* nations, int count) {
 void SetNationSide(int side) {
     TRACE_OP(1, "SetNationSide");
     State().switchableSide = side;
+    FillNationSides(State());
 }
 
 void SetRandomSeed(unsigned seed) {
@@ -509,6 +529,7 @@ void SetSideNames(const char* side0, const char* side1) {
 
 void SetTitleEra(int era) {
     State().era = era;
+    FillNationSides(State());
 }
 
 char SideLetter(int side) {
@@ -517,7 +538,6 @@ char SideLetter(int side) {
 }
 
 const char* SideName(int side) {
-    TRACE_OP(1, "SideName");
     return side == 0 || side == 1 ? State().names[side].c_str() : "Unknown";
 }
 
@@ -526,17 +546,11 @@ bool SideNamesMissing() {
     return State().namesMissing;
 }
 
+// By the table the era and the switchable side fill.
 int SideOfNation(int nation) {
-    TRACE_OP(1, "SideOfNation");
-    if (nation == -1)
-        return -1;
-    if (IsSideZeroNation(nation))
-        return 0;
-    if (nation == 5 || nation == 20 || nation == 38 || nation == 50)
-        return State().switchableSide;
-    if (nation == 6 || nation == 39)
-        return IsModern() ? State().switchableSide : 0;
-    return 1;
+    if (nation >= 0 && nation < NationCount)
+        return State().nationSides[static_cast<size_t>(nation)];
+    return nation == -1 ? -1 : 1;
 }
 
 std::vector<std::string> SplitString(const std::string& text, char delimiter) {

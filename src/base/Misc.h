@@ -6,7 +6,15 @@
 
 // ---- Hex geometry ----
 
-int HexDistance(int x1, int y1, int x2, int y2);
+// Inline: sight lines and range searches ask it per hex. The column distance, plus the rows beyond the
+// two diagonals that leave hex 1 toward column x2.
+inline int HexDistance(int x1, int y1, int x2, int y2) {
+    const int n = x2 > x1 ? x2 - x1 : x1 - x2;
+    const int top = y1 - (n + (x1 & 1)) / 2;
+    const int bottom = y1 + (n + 1 - (x1 & 1)) / 2;
+    const int beyond = top - y2 > y2 - bottom ? top - y2 : y2 - bottom;
+    return beyond > 0 ? n + beyond : n;
+}
 // Rows above (below) row y1 at which the 60-degree vertex lines of a hex in column x1 meet column x2.
 int SectorRowsUp(int x1, int x2);
 int SectorRowsDown(int x1, int x2);

@@ -129,19 +129,19 @@ template <class Test> bool AnyNeighbour(const Map& map, int x, int y, Test test)
 } // namespace
 
 bool Count::AllAirMobile(int x, int y) const {
-    TRACE_OP(1, "Count::AllAirMobile");
+    TRACE_OP(4, "Count::AllAirMobile");
     return EveryCounter(stacks(x, y), [](const Counter& c) {
         return c.unit->mobility == MobilityHEL && (Flagged(c, CounterTravel) || c.unit->StrengthClass() != 0);
     });
 }
 
 bool Count::AllBroken(int x, int y) const {
-    TRACE_OP(1, "Count::AllBroken");
+    TRACE_OP(4, "Count::AllBroken");
     return EveryCounter(stacks(x, y), [](const Counter& c) { return Flagged(c, CounterBroken); });
 }
 
 bool Count::AllCanExitTravel(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::AllCanExitTravel");
+    TRACE_OP(4, "Count::AllCanExitTravel");
     for (int i = 0; i < count; ++i) {
         const Counter* counter = CounterAt(stacks(x, y), positions[i]);
         if (!counter || !CanExitTravel(*counter))
@@ -151,66 +151,66 @@ bool Count::AllCanExitTravel(int x, int y, const int* positions, int count) cons
 }
 
 bool Count::AllDisrupted(int x, int y) const {
-    TRACE_OP(1, "Count::AllDisrupted");
+    TRACE_OP(4, "Count::AllDisrupted");
     return EveryCounter(stacks(x, y), [](const Counter& c) { return Flagged(c, CounterDisrupted); });
 }
 
 bool Count::AllFlying(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::AllFlying");
+    TRACE_OP(4, "Count::AllFlying");
     return EveryListed(stacks(x, y), positions, count, IsFlyingHelicopter);
 }
 
 bool Count::AllFlyingInHex(int x, int y) const {
-    TRACE_OP(1, "Count::AllFlyingInHex");
+    TRACE_OP(4, "Count::AllFlyingInHex");
     return EveryCounter(stacks(x, y), IsFlyingHelicopter);
 }
 
 bool Count::AllHQ(int x, int y) const {
-    TRACE_OP(1, "Count::AllHQ");
+    TRACE_OP(4, "Count::AllHQ");
     return EveryCounter(stacks(x, y), [](const Counter& c) { return c.unit->IsHQ(); });
 }
 
 bool Count::AllImpaired(int x, int y) const {
-    TRACE_OP(1, "Count::AllImpaired");
+    TRACE_OP(4, "Count::AllImpaired");
     return EveryCounter(stacks(x, y), [](const Counter& c) {
         return Flagged(c, CounterDisrupted | CounterBroken | CounterIsolated);
     });
 }
 
 bool Count::AllInTravelMode(int x, int y) const {
-    TRACE_OP(1, "Count::AllInTravelMode");
+    TRACE_OP(4, "Count::AllInTravelMode");
     return EveryCounter(stacks(x, y), InTravelMode);
 }
 
 bool Count::AllIsolated(int x, int y) const {
-    TRACE_OP(1, "Count::AllIsolated");
+    TRACE_OP(4, "Count::AllIsolated");
     return EveryCounter(stacks(x, y), [](const Counter& c) { return Flagged(c, CounterIsolated); });
 }
 
 bool Count::AllListedBroken(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::AllListedBroken");
+    TRACE_OP(4, "Count::AllListedBroken");
     return EveryListed(stacks(x, y), positions, count,
                        [](const Counter& c) { return Flagged(c, CounterBroken); });
 }
 
 bool Count::AllListedIgnoreZOC(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::AllListedIgnoreZOC");
+    TRACE_OP(4, "Count::AllListedIgnoreZOC");
     return EveryListed(stacks(x, y), positions, count, IgnoresZOC);
 }
 
 bool Count::AllSupplyUnits(int x, int y) const {
-    TRACE_OP(1, "Count::AllSupplyUnits");
+    TRACE_OP(4, "Count::AllSupplyUnits");
     return EveryCounter(stacks(x, y), [](const Counter& c) { return c.unit->type == TypeSUP; });
 }
 
 bool Count::AnyListedArtillery(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::AnyListedArtillery");
+    TRACE_OP(4, "Count::AnyListedArtillery");
     return SomeListed(stacks(x, y), positions, count, IsArtillery);
 }
 
 // Stops at the first missing position, as the selections passed in never have gaps.
 bool Count::AnyListedGroundTravel(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::AnyListedGroundTravel");
+    TRACE_OP(4, "Count::AnyListedGroundTravel");
     for (int i = 0; i < count; ++i) {
         const Counter* counter = CounterAt(stacks(x, y), positions[i]);
         if (!counter)
@@ -222,24 +222,24 @@ bool Count::AnyListedGroundTravel(int x, int y, const int* positions, int count)
 }
 
 bool Count::AnyListedNotArtillery(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::AnyListedNotArtillery");
+    TRACE_OP(4, "Count::AnyListedNotArtillery");
     return SomeListed(stacks(x, y), positions, count, [](const Counter& c) { return !IsArtillery(c); });
 }
 
 bool Count::BoatEngineerNear(int x, int y, int forSide) const {
-    TRACE_OP(1, "Count::BoatEngineerNear");
+    TRACE_OP(4, "Count::BoatEngineerNear");
     return HasBoatEngineer(x, y, forSide) ||
            AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return HasBoatEngineer(nx, ny, forSide); });
 }
 
 bool Count::BridgeLaidBetween(int x1, int y1, int x2, int y2, int forSide) const {
-    TRACE_OP(1, "Count::BridgeLaidBetween");
+    TRACE_OP(4, "Count::BridgeLaidBetween");
     const DirectionSet d(x1, y1, x2, y2);
     return BridgeLaidFrom(x1, y1, d, forSide) || BridgeLaidFrom(x2, y2, d.Opposite(), forSide);
 }
 
 bool Count::BridgeLaidFrom(int x, int y, int direction, int forSide) const {
-    TRACE_OP(1, "Count::BridgeLaidFrom");
+    TRACE_OP(4, "Count::BridgeLaidFrom");
     int nx = 0;
     int ny = 0;
     return BridgeLaidToward(x, y, direction, forSide) && !IsWater(x, y) &&
@@ -247,7 +247,7 @@ bool Count::BridgeLaidFrom(int x, int y, int direction, int forSide) const {
 }
 
 bool Count::BridgeLaidToward(int x, int y, int direction, int forSide) const {
-    TRACE_OP(1, "Count::BridgeLaidToward");
+    TRACE_OP(4, "Count::BridgeLaidToward");
     if (forSide != -1 && OccupyingSide(x, y) != forSide)
         return false;
     return SomeCounter(stacks(x, y), [direction](const Counter& c) {
@@ -256,13 +256,13 @@ bool Count::BridgeLaidToward(int x, int y, int direction, int forSide) const {
 }
 
 bool Count::CanClear(const Counter& counter) {
-    TRACE_OP(1, "Count::CanClear");
+    TRACE_OP(4, "Count::CanClear");
     return CanWork(counter) && (counter.unit->flags & (UnitMineClear | UnitDemolition)) != 0;
 }
 
 // A counter without a unit is taken to be light enough for any bridge.
 bool Count::CanCrossByBridge(const Counter& counter, int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Count::CanCrossByBridge");
+    TRACE_OP(4, "Count::CanCrossByBridge");
     if (!Flagged(counter, TravelOrRail))
         return false;
     const UnitItem* unit = counter.unit;
@@ -281,7 +281,7 @@ bool Count::CanCrossByBridge(const Counter& counter, int x1, int y1, int x2, int
 }
 
 bool Count::CanDoEngineerWork(const Counter& counter, bool withTanks) {
-    TRACE_OP(1, "Count::CanDoEngineerWork");
+    TRACE_OP(4, "Count::CanDoEngineerWork");
     if (counter.moved != 0 || Flagged(counter, CounterDisrupted | CounterTravel | CounterDiggingIn |
                                                    CounterRail | CounterBroken | CounterClearing))
         return false;
@@ -294,7 +294,7 @@ bool Count::CanDoEngineerWork(const Counter& counter, bool withTanks) {
 }
 
 bool Count::CanPatrol(const Counter& counter) {
-    TRACE_OP(1, "Count::CanPatrol");
+    TRACE_OP(4, "Count::CanPatrol");
     if (Flagged(counter, CounterBroken))
         return false;
     const UnitItem& unit = *counter.unit;
@@ -304,17 +304,17 @@ bool Count::CanPatrol(const Counter& counter) {
 }
 
 bool Count::CanStartSavingCosts(const Counter& counter) {
-    TRACE_OP(1, "Count::CanStartSavingCosts");
+    TRACE_OP(4, "Count::CanStartSavingCosts");
     return counter.moved == 0 && counter.unit->speed != 0 && !Flagged(counter, CounterSaveCosts);
 }
 
 bool Count::CanUseCover(const Counter& counter) {
-    TRACE_OP(1, "Count::CanUseCover");
+    TRACE_OP(4, "Count::CanUseCover");
     return !(MovesAsVehicle(counter) && !counter.unit->IsTowedGun()) && !Flagged(counter, TravelOrRail);
 }
 
 bool Count::CanWork(const Counter& counter) {
-    TRACE_OP(1, "Count::CanWork");
+    TRACE_OP(4, "Count::CanWork");
     return counter.moved == 0 && !Flagged(counter, CounterDisrupted | CounterTravel | CounterDiggingIn |
                                                        CounterPlotted | CounterRail | CounterBroken);
 }
@@ -323,7 +323,7 @@ bool Count::CanWork(const Counter& counter) {
 // who stand at the top) command their units themselves; the rest answer to the nearest formation
 // with an HQ.
 CompoundItem* Count::CommandingFormation(const Counter& counter, bool nearestHQOnly) const {
-    TRACE_OP(1, "Count::CommandingFormation");
+    TRACE_OP(4, "Count::CommandingFormation");
     CompoundItem* formation = counter.unit->parent;
     if (!formation)
         return nullptr;
@@ -340,7 +340,7 @@ CompoundItem* Count::CommandingFormation(const Counter& counter, bool nearestHQO
 
 // A combined counter that holds every unit of its formation goes by the formation's name.
 CharString Count::CounterName(const Counter& counter) {
-    TRACE_OP(1, "Count::CounterName");
+    TRACE_OP(4, "Count::CounterName");
     const bool combined = Flagged(counter, CounterCombined);
     const CompoundItem* parent = counter.unit->parent;
     CharString name = counter.unit->name;
@@ -352,7 +352,7 @@ CharString Count::CounterName(const Counter& counter) {
 }
 
 bool Count::DeceptionWithin(int x, int y, int forSide) const {
-    TRACE_OP(1, "Count::DeceptionWithin");
+    TRACE_OP(4, "Count::DeceptionWithin");
     const int range = pdata.deceptionRange[SideSlot(forSide)];
     const bool patrolsCount = (optionFlags & OptionExtendedPatrolling) != 0;
     return AnyWithin(*this, x, y, range, [&](int hx, int hy) {
@@ -361,7 +361,7 @@ bool Count::DeceptionWithin(int x, int y, int forSide) const {
 }
 
 bool Count::ExertsZOC(const Counter& counter, int direction) {
-    TRACE_OP(1, "Count::ExertsZOC");
+    TRACE_OP(4, "Count::ExertsZOC");
     const UnitItem& unit = *counter.unit;
     if (unit.IsHQ())
         return false;
@@ -381,17 +381,17 @@ bool Count::ExertsZOC(const Counter& counter, int direction) {
 }
 
 int Count::GroundPoints(int x, int y) const {
-    TRACE_OP(1, "Count::GroundPoints");
+    TRACE_OP(4, "Count::GroundPoints");
     return SumPoints(stacks(x, y), [](const Counter& c) { return !IsFlyingHelicopter(c); });
 }
 
 bool Count::HasAttackFactors(const Counter& counter) {
-    TRACE_OP(1, "Count::HasAttackFactors");
+    TRACE_OP(4, "Count::HasAttackFactors");
     return counter.unit->HasAttack();
 }
 
 bool Count::HasBoatEngineer(int x, int y, int forSide) const {
-    TRACE_OP(1, "Count::HasBoatEngineer");
+    TRACE_OP(4, "Count::HasBoatEngineer");
     if (OccupyingSide(x, y) != forSide)
         return false;
     return SomeCounter(stacks(x, y), [](const Counter& c) {
@@ -401,7 +401,7 @@ bool Count::HasBoatEngineer(int x, int y, int forSide) const {
 }
 
 bool Count::HasBridgeableHexside(int x, int y) const {
-    TRACE_OP(1, "Count::HasBridgeableHexside");
+    TRACE_OP(4, "Count::HasBridgeableHexside");
     const int gaps = HexsideFeature(x, y, FeatureCanal) | HexsideFeature(x, y, FeatureRiver) |
                      HexsideFeature(x, y, FeatureStream) | HexsideFeature(x, y, FeatureGully);
     return AnyNeighbour(*this, x, y, [&](int d, int nx, int ny) {
@@ -410,7 +410,7 @@ bool Count::HasBridgeableHexside(int x, int y) const {
 }
 
 bool Count::HasBridgeHexside(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Count::HasBridgeHexside");
+    TRACE_OP(4, "Count::HasBridgeHexside");
     const DirectionSet d(x1, y1, x2, y2);
     if (bridgeDamage(x1, y1).Contains(d))
         return false;
@@ -420,7 +420,7 @@ bool Count::HasBridgeHexside(int x1, int y1, int x2, int y2) const {
 }
 
 bool Count::HasCombinePartner(const UnitItem& unit) {
-    TRACE_OP(1, "Count::HasCombinePartner");
+    TRACE_OP(4, "Count::HasCombinePartner");
     if (!unit.IsCompanyOrPlatoon() || !unit.parent)
         return false;
     for (const ListNode<Item*>* node = unit.parent->children.head; node; node = node->next) {
@@ -432,14 +432,14 @@ bool Count::HasCombinePartner(const UnitItem& unit) {
 }
 
 bool Count::HasCrossing(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Count::HasCrossing");
+    TRACE_OP(4, "Count::HasCrossing");
     return HasBridgeHexside(x1, y1, x2, y2) ||
            HexsideFeature(x1, y1, FeatureFord).Contains(DirectionSet(x1, y1, x2, y2)) ||
            BridgeLaidBetween(x1, y1, x2, y2, -1);
 }
 
 bool Count::HasFreeEngineer(int x, int y, int forSide) const {
-    TRACE_OP(1, "Count::HasFreeEngineer");
+    TRACE_OP(4, "Count::HasFreeEngineer");
     if (OccupyingSide(x, y) != forSide)
         return false;
     return SomeCounter(stacks(x, y), [](const Counter& c) {
@@ -449,24 +449,24 @@ bool Count::HasFreeEngineer(int x, int y, int forSide) const {
 }
 
 bool Count::HasPontoon(int x, int y) const {
-    TRACE_OP(1, "Count::HasPontoon");
+    TRACE_OP(4, "Count::HasPontoon");
     return AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return PontoonCrossing(nx, ny, x, y); });
 }
 
 bool Count::HasRailHexside(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Count::HasRailHexside");
+    TRACE_OP(4, "Count::HasRailHexside");
     return HexsideFeature(x1, y1, FeatureRail).Contains(DirectionSet(x1, y1, x2, y2));
 }
 
 bool Count::HasRiverHexside(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Count::HasRiverHexside");
+    TRACE_OP(4, "Count::HasRiverHexside");
     const DirectionSet d(x1, y1, x2, y2);
     return HexsideFeature(x1, y1, FeatureCanal).Contains(d) ||
            HexsideFeature(x1, y1, FeatureRiver).Contains(d);
 }
 
 bool Count::HasRoadHexside(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Count::HasRoadHexside");
+    TRACE_OP(4, "Count::HasRoadHexside");
     const DirectionSet d(x1, y1, x2, y2);
     for (const int road : {FeatureTrail, FeatureSecondary, FeaturePrimary, FeatureRail}) {
         if (HexsideFeature(x1, y1, road).Contains(d))
@@ -477,7 +477,7 @@ bool Count::HasRoadHexside(int x1, int y1, int x2, int y2) const {
 
 // A neighbour beyond the map edge does not stop the zone.
 bool Count::HexExertsZOC(int x, int y, int direction) const {
-    TRACE_OP(1, "Count::HexExertsZOC");
+    TRACE_OP(4, "Count::HexExertsZOC");
     int nx = 0;
     int ny = 0;
     if (Adjacent(direction, x, y, nx, ny) && IsWater(nx, ny))
@@ -486,126 +486,126 @@ bool Count::HexExertsZOC(int x, int y, int direction) const {
 }
 
 bool Count::HexHasAttacker(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasAttacker");
+    TRACE_OP(4, "Count::HexHasAttacker");
     return SomeCounter(stacks(x, y),
                        [](const Counter& c) { return (c.workFlags & WorkAssaultCommitted) != 0; });
 }
 
 bool Count::HexHasBridge(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasBridge");
+    TRACE_OP(4, "Count::HexHasBridge");
     return AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return HasBridgeHexside(x, y, nx, ny); });
 }
 
 bool Count::HexHasClearer(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasClearer");
+    TRACE_OP(4, "Count::HexHasClearer");
     return SomeCounter(stacks(x, y), CanClear);
 }
 
 bool Count::HexHasClearingEngineer(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasClearingEngineer");
+    TRACE_OP(4, "Count::HexHasClearingEngineer");
     return SomeCounter(stacks(x, y),
                        [](const Counter& c) { return IsEngineerWorker(c) && Flagged(c, CounterClearing); });
 }
 
 bool Count::HexHasClearingUnit(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasClearingUnit");
+    TRACE_OP(4, "Count::HexHasClearingUnit");
     return SomeCounter(stacks(x, y),
                        [](const Counter& c) { return CanClear(c) && Flagged(c, CounterClearing); });
 }
 
 bool Count::HexHasLaidBridge(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasLaidBridge");
+    TRACE_OP(4, "Count::HexHasLaidBridge");
     return AnyNeighbour(*this, x, y,
                         [&](int, int nx, int ny) { return BridgeLaidBetween(x, y, nx, ny, -1); });
 }
 
 bool Count::HexHasLowSupply(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasLowSupply");
+    TRACE_OP(4, "Count::HexHasLowSupply");
     return SomeCounter(stacks(x, y),
                        [](const Counter& c) { return Flagged(c, CounterLowAmmo | CounterLowFuel); });
 }
 
 bool Count::HexHasNaval(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasNaval");
+    TRACE_OP(4, "Count::HexHasNaval");
     return SomeCounter(stacks(x, y), [](const Counter& c) { return c.unit->mobility == MobilityNAV; });
 }
 
 bool Count::HexHasOrgMember(int x, int y, const Item* formation) const {
-    TRACE_OP(1, "Count::HexHasOrgMember");
+    TRACE_OP(4, "Count::HexHasOrgMember");
     if (!formation)
         return true;
     return SomeCounter(stacks(x, y), [&](const Counter& c) { return InOrgOfSide(formation, c); });
 }
 
 bool Count::HexHasRail(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasRail");
+    TRACE_OP(4, "Count::HexHasRail");
     return AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return HasRailHexside(x, y, nx, ny); });
 }
 
 bool Count::HexHasRailUnit(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasRailUnit");
+    TRACE_OP(4, "Count::HexHasRailUnit");
     return SomeCounter(stacks(x, y), [](const Counter& c) { return Flagged(c, CounterRail); });
 }
 
 bool Count::HexHasRiverCrossing(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasRiverCrossing");
+    TRACE_OP(4, "Count::HexHasRiverCrossing");
     return AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return RiverCrossing(x, y, nx, ny); });
 }
 
 bool Count::HexHasRoadExit(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasRoadExit");
+    TRACE_OP(4, "Count::HexHasRoadExit");
     return AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return IsRoadMove(x, y, nx, ny); });
 }
 
 bool Count::HexHasSupplyUnit(int x, int y) const {
-    TRACE_OP(1, "Count::HexHasSupplyUnit");
+    TRACE_OP(4, "Count::HexHasSupplyUnit");
     return SomeCounter(stacks(x, y), [](const Counter& c) { return c.unit->type == TypeSUP; });
 }
 
 int Count::HexNonRailPoints(int x, int y) const {
-    TRACE_OP(1, "Count::HexNonRailPoints");
+    TRACE_OP(4, "Count::HexNonRailPoints");
     return SumPoints(stacks(x, y), [](const Counter& c) { return !Flagged(c, CounterRail); });
 }
 
 int Count::HexPoints(int x, int y, bool withLaidBridges) const {
-    TRACE_OP(1, "Count::HexPoints");
+    TRACE_OP(4, "Count::HexPoints");
     return SumPoints(stacks(x, y), [withLaidBridges](const Counter& c) {
         return withLaidBridges || !Flagged(c, CounterHasBridge);
     });
 }
 
 int Count::HexRailPoints(int x, int y) const {
-    TRACE_OP(1, "Count::HexRailPoints");
+    TRACE_OP(4, "Count::HexRailPoints");
     return SumPoints(stacks(x, y), [](const Counter& c) { return Flagged(c, CounterRail); });
 }
 
 int Count::HexTowedGunPoints(int x, int y) const {
-    TRACE_OP(1, "Count::HexTowedGunPoints");
+    TRACE_OP(4, "Count::HexTowedGunPoints");
     return SumPoints(stacks(x, y),
                      [](const Counter& c) { return c.unit->IsTowedGun() && !Flagged(c, TravelOrRail); });
 }
 
 int Count::HexTravelPoints(int x, int y) const {
-    TRACE_OP(1, "Count::HexTravelPoints");
+    TRACE_OP(4, "Count::HexTravelPoints");
     return SumPoints(stacks(x, y),
                      [](const Counter& c) { return Flagged(c, TravelOrRail) && !IsFlyingHelicopter(c); });
 }
 
 bool Count::IgnoresZOC(const Counter& counter) {
-    TRACE_OP(1, "Count::IgnoresZOC");
+    TRACE_OP(4, "Count::IgnoresZOC");
     const UnitItem& unit = *counter.unit;
     return IsFlyingHelicopter(counter) || unit.type == TypePRT || unit.type == TypeCOM ||
            (unit.flags & 0x20000) || unit.mobility == MobilityNAV;
 }
 
 bool Count::InCover(const Counter& counter, int x, int y) const {
-    TRACE_OP(1, "Count::InCover");
+    TRACE_OP(4, "Count::InCover");
     const int elevation = TerrainHeight(x, y);
     return (CanUseCover(counter) && (HexFlag(x, y, HexAnyFortification) || elevation > 0)) || elevation > 1;
 }
 
 bool Count::InEnemyZOC(int x, int y, int forSide) const {
-    TRACE_OP(1, "Count::InEnemyZOC");
+    TRACE_OP(4, "Count::InEnemyZOC");
     if (IsWater(x, y))
         return false;
     const int enemy = OtherSide(forSide);
@@ -615,7 +615,7 @@ bool Count::InEnemyZOC(int x, int y, int forSide) const {
 }
 
 bool Count::InSpottedEnemyZOC(int x, int y, int forSide) const {
-    TRACE_OP(1, "Count::InSpottedEnemyZOC");
+    TRACE_OP(4, "Count::InSpottedEnemyZOC");
     const int enemy = OtherSide(forSide);
     return AnyNeighbour(*this, x, y, [&](int d, int nx, int ny) {
         return OccupyingSide(nx, ny) == enemy && SpottedState(nx, ny) == 1 &&
@@ -624,13 +624,13 @@ bool Count::InSpottedEnemyZOC(int x, int y, int forSide) const {
 }
 
 bool Count::InTravelMode(const Counter& counter) {
-    TRACE_OP(1, "Count::InTravelMode");
+    TRACE_OP(4, "Count::InTravelMode");
     return counter.unit->IsMountedInfantry() && Flagged(counter, CounterTravel) &&
            !Flagged(counter, CounterRail);
 }
 
 bool Count::IsArtillery(const Counter& counter) {
-    TRACE_OP(1, "Count::IsArtillery");
+    TRACE_OP(4, "Count::IsArtillery");
     const UnitItem& unit = *counter.unit;
     if (unit.type == TypeSG)
         return true;
@@ -639,7 +639,7 @@ bool Count::IsArtillery(const Counter& counter) {
 }
 
 bool Count::IsAttachedTo(const Item* item, const Item* formation) const {
-    TRACE_OP(1, "Count::IsAttachedTo");
+    TRACE_OP(4, "Count::IsAttachedTo");
     for (const ListNode<OrgReassign>* node = reassignments.head; node; node = node->next) {
         if (node->value.item == item && node->value.newParent == formation)
             return true;
@@ -648,24 +648,24 @@ bool Count::IsAttachedTo(const Item* item, const Item* formation) const {
 }
 
 bool Count::IsCoastal(int x, int y) const {
-    TRACE_OP(1, "Count::IsCoastal");
+    TRACE_OP(4, "Count::IsCoastal");
     return IsWater(x, y) && AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return !IsWater(nx, ny); });
 }
 
 bool Count::IsCongested(int x, int y) const {
-    TRACE_OP(1, "Count::IsCongested");
+    TRACE_OP(4, "Count::IsCongested");
     return HexFlag(x, y, HexCongestion) && (pdata.congestionSide == side || pdata.congestionSide == -1);
 }
 
 bool Count::IsDirectFireWeapon(const Counter& counter) {
-    TRACE_OP(1, "Count::IsDirectFireWeapon");
+    TRACE_OP(4, "Count::IsDirectFireWeapon");
     const int type = counter.unit->type;
     return !(counter.unit->flags & UnitIndirectFire) &&
            (type == TypeART || type == TypeHVY || type == TypeMOR || type == TypeMG);
 }
 
 bool Count::IsDismounted(const Counter& counter) {
-    TRACE_OP(1, "Count::IsDismounted");
+    TRACE_OP(4, "Count::IsDismounted");
     if (Flagged(counter, CounterOnFoot))
         return true;
     return counter.unit->StrengthClass() == 0 && counter.unit->mobility != MobilityFT &&
@@ -673,18 +673,18 @@ bool Count::IsDismounted(const Counter& counter) {
 }
 
 bool Count::IsEngineerTank(const UnitItem& unit) {
-    TRACE_OP(1, "Count::IsEngineerTank");
+    TRACE_OP(4, "Count::IsEngineerTank");
     return unit.type == TypeARM && unit.mobility == MobilityTRK && (unit.flags & UnitMineClear) &&
            (unit.flags & UnitBridgeEngineer);
 }
 
 bool Count::IsEngineerWorker(const Counter& counter) {
-    TRACE_OP(1, "Count::IsEngineerWorker");
+    TRACE_OP(4, "Count::IsEngineerWorker");
     return CanWork(counter) && counter.unit->type == TypeENG && !counter.unit->IsBridgeVehicle();
 }
 
 bool Count::IsExitHexOf(int x, int y, int forSide) const {
-    TRACE_OP(1, "Count::IsExitHexOf");
+    TRACE_OP(4, "Count::IsExitHexOf");
     const Objective& objective = objectives(x, y);
     const int wanted = forSide == -1 ? side : forSide;
     return (objective.type == ObjectiveExit || objective.type == ObjectiveExitNation) &&
@@ -692,33 +692,33 @@ bool Count::IsExitHexOf(int x, int y, int forSide) const {
 }
 
 bool Count::IsFlyingHelicopter(const Counter& counter) {
-    TRACE_OP(1, "Count::IsFlyingHelicopter");
+    TRACE_OP(4, "Count::IsFlyingHelicopter");
     return counter.unit->mobility == MobilityHEL && Flagged(counter, CounterTravel);
 }
 
 bool Count::IsFootOrTowed(const Counter& counter) {
-    TRACE_OP(1, "Count::IsFootOrTowed");
+    TRACE_OP(4, "Count::IsFootOrTowed");
     return IsDismounted(counter) || counter.unit->IsTowedGun();
 }
 
 bool Count::IsHardTarget(const Counter& counter) {
-    TRACE_OP(1, "Count::IsHardTarget");
+    TRACE_OP(4, "Count::IsHardTarget");
     return !IsDismounted(counter) && counter.unit->IsHard(false);
 }
 
 bool Count::IsHardTargetIn(const Counter& counter, int x, int y) const {
-    TRACE_OP(1, "Count::IsHardTargetIn");
+    TRACE_OP(4, "Count::IsHardTargetIn");
     return IsHardTarget(counter) || (CanUseCover(counter) && HexFlag(x, y, HexPillbox | HexBunker | HexFort));
 }
 
 bool Count::IsLayingMines(const Counter& counter) {
-    TRACE_OP(1, "Count::IsLayingMines");
+    TRACE_OP(4, "Count::IsLayingMines");
     return CanWork(counter) && Flagged(counter, CounterLayingMines);
 }
 
 // An impassable neighbour that a road, a crossing or open ground leads to is as good as the edge.
 bool Count::IsMapEdgeHex(int x, int y) const {
-    TRACE_OP(1, "Count::IsMapEdgeHex");
+    TRACE_OP(4, "Count::IsMapEdgeHex");
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
         int nx = 0;
         int ny = 0;
@@ -733,7 +733,7 @@ bool Count::IsMapEdgeHex(int x, int y) const {
 }
 
 bool Count::IsOpenNarrowWater(int x, int y, int direction) const {
-    TRACE_OP(1, "Count::IsOpenNarrowWater");
+    TRACE_OP(4, "Count::IsOpenNarrowWater");
     int nx = 0;
     int ny = 0;
     return Adjacent(direction, x, y, nx, ny) && IsWater(nx, ny) && IsNarrowWater(x, y, direction) &&
@@ -741,7 +741,7 @@ bool Count::IsOpenNarrowWater(int x, int y, int direction) const {
 }
 
 bool Count::IsPontoonSite(int x, int y, int forSide) const {
-    TRACE_OP(1, "Count::IsPontoonSite");
+    TRACE_OP(4, "Count::IsPontoonSite");
     if (pdata.pontoonWait[SideSlot(forSide)] == 0)
         return false;
     return IsRoadBridge(x, y) ||
@@ -749,14 +749,14 @@ bool Count::IsPontoonSite(int x, int y, int forSide) const {
 }
 
 bool Count::IsReadyArtillery(const Counter& counter) {
-    TRACE_OP(1, "Count::IsReadyArtillery");
+    TRACE_OP(4, "Count::IsReadyArtillery");
     return IsArtillery(counter) && Flagged(counter, CounterSetUp) &&
            !Flagged(counter, CounterDisrupted | CounterMoveMark | CounterLowAmmo | CounterBroken) &&
            !(counter.unit->IsTowedGun() && Flagged(counter, CounterTravel));
 }
 
 bool Count::IsRoadMove(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Count::IsRoadMove");
+    TRACE_OP(4, "Count::IsRoadMove");
     if (KnownObstacle(x1, y1) && !HexFlag(x1, y1, HexBreach))
         return false;
     if (KnownObstacle(x2, y2) && !HexFlag(x2, y2, HexBreach))
@@ -769,7 +769,7 @@ bool Count::IsRoadMove(int x1, int y1, int x2, int y2) const {
 }
 
 bool Count::IsWarship(const Counter& counter) {
-    TRACE_OP(1, "Count::IsWarship");
+    TRACE_OP(4, "Count::IsWarship");
     return counter.unit->mobility == MobilityNAV &&
            (counter.unit->type == TypeDES || counter.unit->type == TypeBAT);
 }
@@ -779,19 +779,19 @@ bool Count::IsWater(int x, int y) const {
 }
 
 bool Count::KnownContamination(int x, int y) const {
-    TRACE_OP(1, "Count::KnownContamination");
+    TRACE_OP(4, "Count::KnownContamination");
     return HexFlag(x, y, HexPersistentChemical | HexNonPersistentChemical) &&
            (AllHexStatesKnown || spotted[SideSlot(-1)](x, y) == 1);
 }
 
 bool Count::KnownObstacle(int x, int y) const {
-    TRACE_OP(1, "Count::KnownObstacle");
+    TRACE_OP(4, "Count::KnownObstacle");
     return HexFlag(x, y, HexObstacles) && (AllHexStatesKnown || spotted[SideSlot(-1)](x, y) == 1);
 }
 
 // Under A/I fog of war a side learns no more than the command of a unit in contact.
 CharString Count::KnownUnitText(const Counter& counter, int x, int y, bool ownView) const {
-    TRACE_OP(1, "Count::KnownUnitText");
+    TRACE_OP(4, "Count::KnownUnitText");
     const int viewer = ownView ? counter.Side() : OtherSide(counter.Side());
     CharString text;
     if (!IsAIFogOfWar(viewer))
@@ -811,7 +811,7 @@ CharString Count::KnownUnitText(const Counter& counter, int x, int y, bool ownVi
 }
 
 bool Count::ListedCanCrossByBridge(int x1, int y1, const int* positions, int count, int x2, int y2) const {
-    TRACE_OP(1, "Count::ListedCanCrossByBridge");
+    TRACE_OP(4, "Count::ListedCanCrossByBridge");
     if (!HasCrossing(x1, y1, x2, y2))
         return false;
     return EveryListed(stacks(x1, y1), positions, count, [&](const Counter& c) {
@@ -821,7 +821,7 @@ bool Count::ListedCanCrossByBridge(int x1, int y1, const int* positions, int cou
 }
 
 int Count::ListedRailGunBalance(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::ListedRailGunBalance");
+    TRACE_OP(4, "Count::ListedRailGunBalance");
     return SumListed(stacks(x, y), positions, count, [](const Counter& c) {
         if (!c.unit->IsTowedGun())
             return 0;
@@ -830,7 +830,7 @@ int Count::ListedRailGunBalance(int x, int y, const int* positions, int count) c
 }
 
 int Count::ListedTravelGunBalance(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::ListedTravelGunBalance");
+    TRACE_OP(4, "Count::ListedTravelGunBalance");
     return SumListed(stacks(x, y), positions, count, [](const Counter& c) {
         if (!c.unit->IsTowedGun())
             return 0;
@@ -839,12 +839,12 @@ int Count::ListedTravelGunBalance(int x, int y, const int* positions, int count)
 }
 
 bool Count::MovesAsVehicle(const Counter& counter) {
-    TRACE_OP(1, "Count::MovesAsVehicle");
+    TRACE_OP(4, "Count::MovesAsVehicle");
     return counter.unit->IsMotorised() && !IsDismounted(counter);
 }
 
 bool Count::MovesOnFoot(const Counter& counter) {
-    TRACE_OP(1, "Count::MovesOnFoot");
+    TRACE_OP(4, "Count::MovesOnFoot");
     if (IsDismounted(counter))
         return true;
     const UnitItem& unit = *counter.unit;
@@ -853,13 +853,13 @@ bool Count::MovesOnFoot(const Counter& counter) {
 }
 
 int Count::NearestEnemyWithin(int x, int y, int range) const {
-    TRACE_OP(1, "Count::NearestEnemyWithin");
+    TRACE_OP(4, "Count::NearestEnemyWithin");
     const int enemy = OtherSide(OccupyingSide(x, y));
     return NearestWithin(*this, x, y, range, [&](int hx, int hy) { return OccupyingSide(hx, hy) == enemy; });
 }
 
 int Count::NearestSpottedEnemy(int x, int y) const {
-    TRACE_OP(1, "Count::NearestSpottedEnemy");
+    TRACE_OP(4, "Count::NearestSpottedEnemy");
     const int enemy = OtherSide(side);
     return NearestWithin(*this, x, y, 5, [&](int hx, int hy) {
         return OccupyingSide(hx, hy) == enemy && SpottedState(hx, hy) != 0;
@@ -867,7 +867,7 @@ int Count::NearestSpottedEnemy(int x, int y) const {
 }
 
 bool Count::NeedsSetUp(const Counter& counter) const {
-    TRACE_OP(1, "Count::NeedsSetUp");
+    TRACE_OP(4, "Count::NeedsSetUp");
     if (!(optionFlags & OptionArtillerySetUp) || counter.unit->mobility == MobilityNAV ||
         !IsArtillery(counter))
         return false;
@@ -878,13 +878,13 @@ bool Count::NeedsSetUp(const Counter& counter) const {
 }
 
 bool Count::NextToWiredBridge(int x, int y) const {
-    TRACE_OP(1, "Count::NextToWiredBridge");
+    TRACE_OP(4, "Count::NextToWiredBridge");
     return AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return HexFlag(nx, ny, HexBridgeWired); });
 }
 
 // An arrival hex off the map holds nothing.
 bool Count::OverStacked(const Reinforce& group) const {
-    TRACE_OP(1, "Count::OverStacked");
+    TRACE_OP(4, "Count::OverStacked");
     if (!(group.flags & ReinforceAmphibious))
         return false;
     int points = 0;
@@ -896,7 +896,7 @@ bool Count::OverStacked(const Reinforce& group) const {
 }
 
 bool Count::PartisanWithin(int x, int y, int forSide) const {
-    TRACE_OP(1, "Count::PartisanWithin");
+    TRACE_OP(4, "Count::PartisanWithin");
     const int range = pdata.deceptionRange[SideSlot(forSide)];
     return AnyWithin(*this, x, y, range, [&](int hx, int hy) {
         return HasPartisan(hx, hy, forSide) && !PatrolWithin(hx, hy, forSide, range);
@@ -904,7 +904,7 @@ bool Count::PartisanWithin(int x, int y, int forSide) const {
 }
 
 bool Count::PatrolWithin(int x, int y, int forSide, int range) const {
-    TRACE_OP(1, "Count::PatrolWithin");
+    TRACE_OP(4, "Count::PatrolWithin");
     const int enemy = OtherSide(forSide);
     return AnyWithin(*this, x, y, range, [&](int hx, int hy) {
         return OccupyingSide(hx, hy) == enemy && SomeCounter(stacks(hx, hy), [](const Counter& c) {
@@ -915,7 +915,7 @@ bool Count::PatrolWithin(int x, int y, int forSide, int range) const {
 
 // A laid bridge spans a one-hex water gap from either bank or from the water hex itself.
 bool Count::PontoonCrossing(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Count::PontoonCrossing");
+    TRACE_OP(4, "Count::PontoonCrossing");
     if (IsWater(x1, y1) || !IsWater(x2, y2))
         return false;
     const DirectionSet d(x1, y1, x2, y2);
@@ -929,7 +929,7 @@ bool Count::PontoonCrossing(int x1, int y1, int x2, int y2) const {
 }
 
 int Count::RailUnitCount(int x, int y) const {
-    TRACE_OP(1, "Count::RailUnitCount");
+    TRACE_OP(4, "Count::RailUnitCount");
     int units = 0;
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next)
         units += Flagged(node->value, CounterRail) ? 1 : 0;
@@ -938,12 +938,12 @@ int Count::RailUnitCount(int x, int y) const {
 
 // The first alternative is what the opponents of the unit's side see.
 CharString Count::ReportUnitText(const Counter& counter, int x, int y) const {
-    TRACE_OP(1, "Count::ReportUnitText");
+    TRACE_OP(4, "Count::ReportUnitText");
     return "<" + KnownUnitText(counter, x, y, false) + "|" + KnownUnitText(counter, x, y, true) + ">";
 }
 
 bool Count::RiverCrossing(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "Count::RiverCrossing");
+    TRACE_OP(4, "Count::RiverCrossing");
     const DirectionSet d(x1, y1, x2, y2);
     if (!HasRiverHexside(x1, y1, x2, y2) && !tankDitches(x1, y1).Contains(d))
         return false;
@@ -953,24 +953,24 @@ bool Count::RiverCrossing(int x1, int y1, int x2, int y2) const {
 }
 
 int Count::SelectedPoints(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::SelectedPoints");
+    TRACE_OP(4, "Count::SelectedPoints");
     return SumListed(stacks(x, y), positions, count,
                      [](const Counter& c) { return Flagged(c, CounterRail) ? 0 : StackingPoints(c); });
 }
 
 int Count::SelectedPointsAll(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::SelectedPointsAll");
+    TRACE_OP(4, "Count::SelectedPointsAll");
     return SumListed(stacks(x, y), positions, count, StackingPoints);
 }
 
 int Count::SelectedRailPoints(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "Count::SelectedRailPoints");
+    TRACE_OP(4, "Count::SelectedRailPoints");
     return SumListed(stacks(x, y), positions, count,
                      [](const Counter& c) { return Flagged(c, CounterRail) ? StackingPoints(c) : 0; });
 }
 
 int Count::SideRailUnitCount(int forSide) const {
-    TRACE_OP(1, "Count::SideRailUnitCount");
+    TRACE_OP(4, "Count::SideRailUnitCount");
     int units = 0;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
@@ -986,18 +986,18 @@ int Count::SideSlot(int forSide) const {
 }
 
 bool Count::SideWithinRange(int x, int y, int range, int forSide) const {
-    TRACE_OP(1, "Count::SideWithinRange");
+    TRACE_OP(4, "Count::SideWithinRange");
     return AnyWithin(*this, x, y, range, [&](int hx, int hy) { return OccupyingSide(hx, hy) == forSide; });
 }
 
 int Count::StackCount(int x, int y) const {
-    TRACE_OP(1, "Count::StackCount");
+    TRACE_OP(4, "Count::StackCount");
     return ListCount(stacks(x, y));
 }
 
 // Rail movers do not count against a land hex's limit; a water hex takes one counter at most.
 bool Count::StackingExceeded(int count, int points, int x, int y, bool naval, bool landRule) const {
-    TRACE_OP(1, "Count::StackingExceeded");
+    TRACE_OP(4, "Count::StackingExceeded");
     if (naval)
         return StackCount(x, y) + count > 4;
     if (!IsWater(x, y) || landRule)
@@ -1007,7 +1007,7 @@ bool Count::StackingExceeded(int count, int points, int x, int y, bool naval, bo
 
 // Equipment counts ten to the man.
 int Count::StackingPoints(const Counter& counter) {
-    TRACE_OP(1, "Count::StackingPoints");
+    TRACE_OP(4, "Count::StackingPoints");
     return counter.unit->StrengthClass() != 0 ? counter.strength * 10 : counter.strength;
 }
 
@@ -1017,12 +1017,12 @@ int Count::TerrainHeight(int x, int y) const {
 }
 
 bool Count::TrenchOrVacatedBunker(int x, int y) const {
-    TRACE_OP(1, "Count::TrenchOrVacatedBunker");
+    TRACE_OP(4, "Count::TrenchOrVacatedBunker");
     const bool vacated = HexFlag(x, y, HexVacated);
     return (HexFlag(x, y, HexTrench) && !vacated) || (HexFlag(x, y, HexBunker) && vacated);
 }
 
 bool Count::WithinRoadStacking(int x, int y) const {
-    TRACE_OP(1, "Count::WithinRoadStacking");
+    TRACE_OP(4, "Count::WithinRoadStacking");
     return IsWater(x, y) || HexPoints(x, y, true) <= pdata.maxRoad || StackCount(x, y) == 1;
 }

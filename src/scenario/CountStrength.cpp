@@ -53,13 +53,13 @@ double MoraleRecoveryFactor(int morale) {
 } // namespace
 
 int Count::ActionCost(const Counter& counter) const {
-    TRACE_OP(1, "Count::ActionCost");
+    TRACE_OP(4, "Count::ActionCost");
     const bool phased = (optionFlags & OptionManualDefensiveFire) != 0;
     return std::max(1, MovementAllowance(counter) / (phased ? 2 : 3));
 }
 
 int Count::AssaultCost(const Counter& counter) const {
-    TRACE_OP(1, "Count::AssaultCost");
+    TRACE_OP(4, "Count::AssaultCost");
     const int allowance = MovementAllowance(counter);
     if (IsWWI() && counter.unit->IsMountedInfantry() && Flagged(counter, CounterTravel))
         return allowance / 3;
@@ -67,12 +67,12 @@ int Count::AssaultCost(const Counter& counter) const {
 }
 
 int Count::BaseMovement(const Counter& counter) const {
-    TRACE_OP(1, "Count::BaseMovement");
+    TRACE_OP(4, "Count::BaseMovement");
     return MovesOnFoot(counter) ? pdata.footSpeed : counter.unit->speed;
 }
 
 int Count::BunkerBonus(int x, int y) const {
-    TRACE_OP(1, "Count::BunkerBonus");
+    TRACE_OP(4, "Count::BunkerBonus");
     int bonus = pdata.bunkerDefense;
     if (HexFlag(x, y, HexVacated))
         bonus /= 2;
@@ -82,18 +82,18 @@ int Count::BunkerBonus(int x, int y) const {
 }
 
 int Count::BunkerPercent(int x, int y) const {
-    TRACE_OP(1, "Count::BunkerPercent");
+    TRACE_OP(4, "Count::BunkerPercent");
     return HexFlag(x, y, HexVacated) ? pdata.bunkerModifier / 2 : pdata.bunkerModifier;
 }
 
 bool Count::CanAffordTravelChange(const Counter& counter) const {
-    TRACE_OP(1, "Count::CanAffordTravelChange");
+    TRACE_OP(4, "Count::CanAffordTravelChange");
     return counter.moved + TravelModeCost(counter) <= MovementAllowance(counter);
 }
 
 // Only towed anti-tank guns leave travel mode as a reaction, and only early in their move.
 bool Count::CanExitTravel(const Counter& counter) const {
-    TRACE_OP(1, "Count::CanExitTravel");
+    TRACE_OP(4, "Count::CanExitTravel");
     if (IsWWI() || !counter.unit->IsTowedAT() || !Flagged(counter, CounterTravel))
         return false;
     const int cost = TravelModeCost(counter);
@@ -101,7 +101,7 @@ bool Count::CanExitTravel(const Counter& counter) const {
 }
 
 bool Count::CanStillFire(const Counter& counter) const {
-    TRACE_OP(1, "Count::CanStillFire");
+    TRACE_OP(4, "Count::CanStillFire");
     if (optionFlags & OptionManualDefensiveFire)
         return true;
     return counter.moved + FireCost(counter) <= FullMovement(counter);
@@ -116,7 +116,7 @@ int Count::CombatStrength(const Counter& counter) const {
 
 // A limit of 0 would divide by zero: then crowding has no effect.
 double Count::CrowdingFactor(int x, int y) const {
-    TRACE_OP(1, "Count::CrowdingFactor");
+    TRACE_OP(4, "Count::CrowdingFactor");
     const int limit = pdata.maxStacking;
     if (limit == 0) {
         WarnZeroDivisor("Count::CrowdingFactor", "Max Stacking", limit, warnedMaxStacking_);
@@ -167,7 +167,7 @@ int Count::EffStrength(const Counter& counter) const {
 }
 
 int Count::FatigueLevel(const Counter& counter) {
-    TRACE_OP(1, "Count::FatigueLevel");
+    TRACE_OP(4, "Count::FatigueLevel");
     if (counter.fatigue < 100)
         return 0;
     return counter.fatigue < 200 ? 1 : 2;
@@ -181,7 +181,7 @@ int FatigueModifier(const Counter& counter) {
 }
 
 int Count::FatigueRecoveryDraw(const Counter& counter) const {
-    TRACE_OP(1, "Count::FatigueRecoveryDraw");
+    TRACE_OP(4, "Count::FatigueRecoveryDraw");
     int recovery = IsDayTurn() ? pdata.fatigueRecovery : 2 * pdata.fatigueRecovery;
     if (optionFlags & OptionHigherFatigueRecovery) {
         const int level = FatigueLevel(counter);
@@ -196,7 +196,7 @@ int Count::FatigueRecoveryDraw(const Counter& counter) const {
 // Firing takes a third of the allowance; in phased play, for indirect fire, warships and
 // alternative artillery more. A unit of allowance 8 early in its move pays 3.
 int Count::FireCost(const Counter& counter) const {
-    TRACE_OP(1, "Count::FireCost");
+    TRACE_OP(4, "Count::FireCost");
     const int full = FullMovement(counter);
     if (counter.unit->type == TypeSG)
         return full;
@@ -211,26 +211,26 @@ int Count::FireCost(const Counter& counter) const {
 }
 
 int Count::FireModifier(const Counter& counter) const {
-    TRACE_OP(1, "Count::FireModifier");
+    TRACE_OP(4, "Count::FireModifier");
     return FatigueModifier(counter) + QualityModifier(counter);
 }
 
 int Count::FireOrTravelCost(const Counter& counter) const {
-    TRACE_OP(1, "Count::FireOrTravelCost");
+    TRACE_OP(4, "Count::FireOrTravelCost");
     if (Flagged(counter, CounterTravel) && counter.unit->IsTowedGun())
         return TravelModeCost(counter);
     return FireCost(counter);
 }
 
 int Count::FortBonus(int x, int y) const {
-    TRACE_OP(1, "Count::FortBonus");
+    TRACE_OP(4, "Count::FortBonus");
     if (HexFlag(x, y, HexVacated | HexDefendMark))
         return pdata.pillboxDefense * 3 / 4;
     return pdata.pillboxDefense * 3 / 2;
 }
 
 int Count::FortPercent(int x, int y) const {
-    TRACE_OP(1, "Count::FortPercent");
+    TRACE_OP(4, "Count::FortPercent");
     if (HexFlag(x, y, HexVacated))
         return pdata.pillboxModifier * 3 / 4;
     return pdata.pillboxModifier * 3 / 2;
@@ -238,7 +238,7 @@ int Count::FortPercent(int x, int y) const {
 
 // Built-up hexes shelter from the cold: they lose half the penalty.
 double Count::FrozenDefenceFactor(int forSide, int x, int y) const {
-    TRACE_OP(1, "Count::FrozenDefenceFactor");
+    TRACE_OP(4, "Count::FrozenDefenceFactor");
     const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
     if (condition != ConditionFrozen || penalty == 0)
         return 1.0;
@@ -249,7 +249,7 @@ double Count::FrozenDefenceFactor(int forSide, int x, int y) const {
 }
 
 double Count::FrozenHalfFactor(int forSide) const {
-    TRACE_OP(1, "Count::FrozenHalfFactor");
+    TRACE_OP(4, "Count::FrozenHalfFactor");
     const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
     if (condition != ConditionFrozen || penalty == 0)
         return 1.0;
@@ -257,7 +257,7 @@ double Count::FrozenHalfFactor(int forSide) const {
 }
 
 double Count::FrozenMoveFactor(int forSide, bool vehicle) const {
-    TRACE_OP(1, "Count::FrozenMoveFactor");
+    TRACE_OP(4, "Count::FrozenMoveFactor");
     const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
     if (!vehicle || condition != ConditionFrozen || penalty == 0)
         return 1.0;
@@ -266,7 +266,7 @@ double Count::FrozenMoveFactor(int forSide, bool vehicle) const {
 
 // Units that cannot move at all still fire and act as if they had a small allowance.
 int Count::FullMovement(const Counter& counter) const {
-    TRACE_OP(1, "Count::FullMovement");
+    TRACE_OP(4, "Count::FullMovement");
     if (counter.unit->type == TypeSG)
         return 1;
     const int allowance = MovementAllowance(counter);
@@ -276,33 +276,33 @@ int Count::FullMovement(const Counter& counter) const {
 }
 
 int Count::ImprovedPercent(int x, int y) const {
-    TRACE_OP(1, "Count::ImprovedPercent");
+    TRACE_OP(4, "Count::ImprovedPercent");
     return HexFlag(x, y, HexVacated) ? pdata.improvedModifier / 2 : pdata.improvedModifier;
 }
 
 bool Count::IsDawnTurn() const {
-    TRACE_OP(1, "Count::IsDawnTurn");
+    TRACE_OP(4, "Count::IsDawnTurn");
     return pdata.hasDawnDusk && hour == pdata.dawn;
 }
 
 bool Count::IsDayTurn() const {
-    TRACE_OP(1, "Count::IsDayTurn");
+    TRACE_OP(4, "Count::IsDayTurn");
     return (pdata.dawn <= hour && hour < pdata.dusk) || IsDuskTurn();
 }
 
 bool Count::IsDuskTurn() const {
-    TRACE_OP(1, "Count::IsDuskTurn");
+    TRACE_OP(4, "Count::IsDuskTurn");
     return pdata.hasDawnDusk && hour == pdata.dusk;
 }
 
 bool Count::IsNewDayTurn() const {
-    TRACE_OP(1, "Count::IsNewDayTurn");
+    TRACE_OP(4, "Count::IsNewDayTurn");
     return hour < pdata.nightDelta;
 }
 
 // Each step truncates; rail movement ignores every modifier.
 int Count::MovementAllowance(const Counter& counter) const {
-    TRACE_OP(1, "Count::MovementAllowance");
+    TRACE_OP(4, "Count::MovementAllowance");
     if (Flagged(counter, CounterRail))
         return 2 * pdata.railAllowance;
     const UnitItem& unit = *counter.unit;
@@ -317,7 +317,7 @@ int Count::MovementAllowance(const Counter& counter) const {
 }
 
 int Count::QualityModifier(const Counter& counter) const {
-    TRACE_OP(1, "Count::QualityModifier");
+    TRACE_OP(4, "Count::QualityModifier");
     switch (counter.unit->morale) {
     case 1:
         return -60;
@@ -335,13 +335,13 @@ int Count::QualityModifier(const Counter& counter) const {
 }
 
 int RandomRound(int a, int b) {
-    TRACE_OP(1, "RandomRound");
+    TRACE_OP(4, "RandomRound");
     const int whole = a / b;
     return a % b > RandomNumber() * b ? whole + 1 : whole;
 }
 
 int Count::RecoveryDraw(const Counter& counter) const {
-    TRACE_OP(1, "Count::RecoveryDraw");
+    TRACE_OP(4, "Count::RecoveryDraw");
     const int recovery = pdata.unitRecovery[SideSlot(counter.Side())];
     const double factor = MoraleRecoveryFactor(counter.unit->morale);
     const int missing = counter.TotalStrength() - counter.strength + 1;
@@ -349,19 +349,19 @@ int Count::RecoveryDraw(const Counter& counter) const {
 }
 
 int Count::RedoubtBonus(int x, int y) const {
-    TRACE_OP(1, "Count::RedoubtBonus");
+    TRACE_OP(4, "Count::RedoubtBonus");
     return HexFlag(x, y, HexVacated | HexDefendMark) ? pdata.pillboxDefense / 2 : pdata.pillboxDefense;
 }
 
 int Count::RedoubtPercent(int x, int y) const {
-    TRACE_OP(1, "Count::RedoubtPercent");
+    TRACE_OP(4, "Count::RedoubtPercent");
     return HexFlag(x, y, HexVacated) ? pdata.pillboxModifier / 2 : pdata.pillboxModifier;
 }
 
 // Replacements come through the nearest formation that carries a value; units out of command get a
 // quarter (none in the First World War), and a poorly supplied side less or nothing.
 int Count::ReplacementDraw(const Counter& counter, int supplyPercent) const {
-    TRACE_OP(1, "Count::ReplacementDraw");
+    TRACE_OP(4, "Count::ReplacementDraw");
     const Item* formation = counter.unit->parent;
     while (formation && formation->FormationValue() == 0)
         formation = formation->parent;
@@ -384,7 +384,7 @@ int Count::ReplacementDraw(const Counter& counter, int supplyPercent) const {
 // In phased play an action takes half the allowance rather than a third; rail moves, heavy towed
 // guns and siege guns spend it all, and First World War rules are harsher on horses and guns.
 int Count::TravelModeCost(const Counter& counter) const {
-    TRACE_OP(1, "Count::TravelModeCost");
+    TRACE_OP(4, "Count::TravelModeCost");
     const UnitItem& unit = *counter.unit;
     const int allowance = MovementAllowance(counter);
     const bool travel = Flagged(counter, CounterTravel);
@@ -399,7 +399,7 @@ int Count::TravelModeCost(const Counter& counter) const {
 }
 
 int Count::TrenchPercent(int x, int y) const {
-    TRACE_OP(1, "Count::TrenchPercent");
+    TRACE_OP(4, "Count::TrenchPercent");
     return HexFlag(x, y, HexVacated) ? pdata.trenchModifier / 2 : pdata.trenchModifier;
 }
 

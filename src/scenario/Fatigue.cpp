@@ -55,7 +55,7 @@ void Fatigue::FireFatigue(Counter& counter, int amount) {
 }
 
 bool Fatigue::IsDisrupted(const Counter& counter) const {
-    TRACE_OP(1, "Fatigue::IsDisrupted");
+    TRACE_OP(4, "Fatigue::IsDisrupted");
     if ((counter.flags & CounterDisrupted) == 0)
         return false;
     return (counter.flags2 & CounterDelayedDisruption) == 0 ||
@@ -63,7 +63,7 @@ bool Fatigue::IsDisrupted(const Counter& counter) const {
 }
 
 int Fatigue::Morale(const Counter& counter, int x, int y, bool recovery) const {
-    TRACE_OP(1, "Fatigue::Morale");
+    TRACE_OP(4, "Fatigue::Morale");
     const UnitItem& unit = *counter.unit;
     int m = unit.morale;
     m -= counter.fatigue == Counter::MaxFatigue ? 4 : FatigueLevel(counter);
@@ -81,7 +81,7 @@ int Fatigue::Morale(const Counter& counter, int x, int y, bool recovery) const {
 }
 
 bool Fatigue::MoraleCheck(const Counter& counter, int x, int y) const {
-    TRACE_OP(1, "Fatigue::MoraleCheck");
+    TRACE_OP(4, "Fatigue::MoraleCheck");
     return RandomInt(6) <= Morale(counter, x, y, false);
 }
 
@@ -96,6 +96,6 @@ void Fatigue::Recover(Counter& counter) {
 }
 
 bool Fatigue::RecoveryMoraleCheck(const Counter& counter, int x, int y) const {
-    TRACE_OP(1, "Fatigue::RecoveryMoraleCheck");
+    TRACE_OP(4, "Fatigue::RecoveryMoraleCheck");
     return RandomInt(6) <= Morale(counter, x, y, true);
 }

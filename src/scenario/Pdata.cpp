@@ -212,7 +212,7 @@ Pdata::Pdata() {
 }
 
 int Pdata::AirVisibilityLimit(int visibility) const {
-    TRACE_OP(1, "Pdata::AirVisibilityLimit");
+    TRACE_OP(4, "Pdata::AirVisibilityLimit");
     if (visibility < 1)
         return 0;
     if (visibility > 5)
@@ -221,7 +221,7 @@ int Pdata::AirVisibilityLimit(int visibility) const {
 }
 
 int Pdata::AttackerLoss(int amount, int modifier, int side, int advantage) const {
-    TRACE_OP(1, "Pdata::AttackerLoss");
+    TRACE_OP(4, "Pdata::AttackerLoss");
     int low = attackerLowValue;
     int high = attackerHighValue;
     ShiftRange(side, advantage, low, high);
@@ -325,7 +325,7 @@ void Pdata::Clear() {
 }
 
 int Pdata::DefenderLoss(int amount, int modifier, int side, int advantage) const {
-    TRACE_OP(1, "Pdata::DefenderLoss");
+    TRACE_OP(4, "Pdata::DefenderLoss");
     int low = defenderLowValue;
     int high = defenderHighValue;
     ShiftRange(side, advantage, low, high);
@@ -333,7 +333,7 @@ int Pdata::DefenderLoss(int amount, int modifier, int side, int advantage) const
 }
 
 int Pdata::DrawHits(int value, int count, int modifier, int side, int advantage) {
-    TRACE_OP(1, "Pdata::DrawHits");
+    TRACE_OP(4, "Pdata::DrawHits");
     int low = 0;
     int high = 100;
     ShiftRange(side, advantage, low, high);
@@ -347,7 +347,7 @@ int Pdata::DrawHits(int value, int count, int modifier, int side, int advantage)
 }
 
 int Pdata::DrawLoss(int amount, int modifier, int low, int high) {
-    TRACE_OP(1, "Pdata::DrawLoss");
+    TRACE_OP(4, "Pdata::DrawLoss");
     const double r1 = RandomNumber();
     const double r2 = RandomNumber();
     const double scale = (std::max(modifier, -100) + 100.0) / 100.0 * amount;
@@ -358,7 +358,7 @@ int Pdata::DrawLoss(int amount, int modifier, int low, int high) {
 }
 
 int Pdata::FireLoss(int amount, int modifier, int side, int advantage) const {
-    TRACE_OP(1, "Pdata::FireLoss");
+    TRACE_OP(4, "Pdata::FireLoss");
     int low = fireLowValue;
     int high = fireHighValue;
     ShiftRange(side, advantage, low, high);
@@ -403,14 +403,14 @@ bool Pdata::ReadFile(const char* path) {
 }
 
 bool Pdata::RubbleCheck(int value, int modifier) const {
-    TRACE_OP(1, "Pdata::RubbleCheck");
+    TRACE_OP(4, "Pdata::RubbleCheck");
     const double damage = (std::max(modifier, -100) + 100.0) * value / 100.0;
     const double whole = std::trunc(damage);
     return whole / (rubbleFireValue + whole) > RandomNumber();
 }
 
 void Pdata::ShiftRange(int side, int advantage, int& low, int& high) {
-    TRACE_OP(1, "Pdata::ShiftRange");
+    TRACE_OP(4, "Pdata::ShiftRange");
     if (advantage == 0)
         return;
     long long shift = static_cast<long long>(advantage) * (static_cast<long long>(high) - low) / 100;

@@ -7,8 +7,7 @@
 
 namespace {
 
-// One view of the map at a time: the map view marks the blocking hex, the fire checks quote the reason.
-HexPair blockingHex;
+// One view of the map at a time: the fire checks quote the reason.
 bool reasonWanted = false;
 
 CharString& ReasonText() {
@@ -51,6 +50,9 @@ void Step(int direction, int x, int y, int& nx, int& ny) {
 
 } // namespace
 
+// One view of the map at a time: the map view marks the blocking hex.
+HexPair Sight::blockingHex_{-1, -1};
+
 Sight::Sight() {
     TRACE_OP(1, "Sight::Sight");
 }
@@ -60,20 +62,27 @@ Sight::~Sight() {
 }
 
 bool Sight::Block(int x, int y, const char* reason) const {
-    TRACE_OP(1, "Sight::Block");
-    blockingHex = HexPair{x, y};
+    TRACE_OP(4, "Sight::Block");
+    blockingHex_ = HexPair{x, y};
     if (reasonWanted)
         ReasonText() = CharString(reason) + AtHexText(x, y).c_str();
     return false;
 }
 
-HexPair Sight::BlockingHex() {
-    TRACE_OP(1, "Sight::BlockingHex");
-    return blockingHex;
+bool Sight::CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range) const {
+    TRACE_OP(4, "Sight::CanSee");
+    if (heightsRevision_ != revision || heightsCondition_ != condition)
+        PrepareHeights();
+    return CanSeeWith(x1, y1, x2, y2, wantReason, range, true);
 }
 
-bool Sight::CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range) const {
-    TRACE_OP(1, "Sight::CanSee");
+bool Sight::CanSeeUnprepared(int x1, int y1, int x2, int y2, bool wantReason, int range) const {
+    TRACE_OP(4, "Sight::CanSeeUnprepared");
+    return CanSeeWith(x1, y1, x2, y2, wantReason, range, false);
+}
+
+bool Sight::CanSeeWith(int x1, int y1, int x2, int y2, bool wantReason, int range, bool prepared) const {
+    TRACE_OP(4, "Sight::CanSeeWith");
     if (range == 0)
         range = MaxVisibility();
     reasonWanted = wantReason;
@@ -92,7 +101,9 @@ bool Sight::CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range) c
         }
         return false;
     }
-    const SightLine line{x1, y1, x2, y2, n, ElevationRise(x1, y1, x2, y2)};
+    const int viewerGround = prepared ? heights_[Cell(x1, y1)].ground : Elevation(x1, y1);
+    const int rise = prepared ? heights_[Cell(x2, y2)].ground - viewerGround : ElevationRise(x1, y1, x2, y2);
+    const SightLine line{x1, y1, x2, y2, n, rise, viewerGround, prepared};
     if (x1 == x2)
         return LineColumn(line);
     int first = 0;
@@ -102,17 +113,17 @@ bool Sight::CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range) c
 }
 
 bool Sight::EitherSideClear(const SightLine& line, int xa, int ya, int a, int xb, int yb, int b) const {
-    TRACE_OP(1, "Sight::EitherSideClear");
+    TRACE_OP(4, "Sight::EitherSideClear");
     return !OnMap(xa, ya) || HexsideClear(line, xa, ya, a) || !OnMap(xb, yb) || HexsideClear(line, xb, yb, b);
 }
 
 int Sight::ElevationRise(int xa, int ya, int xb, int yb) const {
-    TRACE_OP(1, "Sight::ElevationRise");
+    TRACE_OP(4, "Sight::ElevationRise");
     return Elevation(xb, yb) - Elevation(xa, ya);
 }
 
 bool Sight::HasLOS(int x1, int y1, int x2, int y2, int range) const {
-    TRACE_OP(1, "Sight::HasLOS");
+    TRACE_OP(4, "Sight::HasLOS");
     const bool seen = CanSee(x1, y1, x2, y2, false, range);
     ResetBlockingHex();
     return seen;
@@ -123,30 +134,34 @@ bool Sight::HasLOS(int x1, int y1, int x2, int y2, int range) const {
 // when the ground under them is level with it or above. Compared times D, in 64 bits: the terrain
 // heights come from the parameter file.
 bool Sight::HexClear(const SightLine& line, int x, int y) const {
-    TRACE_OP(1, "Sight::HexClear");
+    TRACE_OP(4, "Sight::HexClear");
+    const HexHeights* prepared = line.prepared ? &heights_[Cell(x, y)] : nullptr;
+    const int64_t ground = prepared ? prepared->ground : Elevation(x, y);
+    const int64_t top = ground + (prepared ? prepared->terrain : TerrainHeight(x, y));
     const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
-    const int64_t ground = int64_t{ElevationRise(line.x1, line.y1, x, y)} * line.distance;
-    const int64_t terrain = int64_t{pdata.terrainElevations[HexTerrain(x, y)]} * line.distance;
-    if (ground + terrain > lineHeight)
+    if ((top - line.viewerGround) * line.distance > lineHeight)
         return Block(x, y, "Line-Of-Sight is blocked by terrain");
-    if (UnitsInHex(x, y) && ground >= lineHeight)
+    if ((ground - line.viewerGround) * line.distance >= lineHeight && UnitsInHex(x, y))
         return Block(x, y, "Line-Of-Sight is blocked by units");
     return true;
 }
 
 bool Sight::HexsideClear(const SightLine& line, int x, int y, int direction) const {
-    TRACE_OP(1, "Sight::HexsideClear");
-    if (!HexsideFeature(x, y, FeatureDike).Contains(direction))
+    TRACE_OP(4, "Sight::HexsideClear");
+    const HexHeights* prepared = line.prepared ? &heights_[Cell(x, y)] : nullptr;
+    const int dikes = prepared ? prepared->dikes : HexsideFeature(x, y, FeatureDike).Value();
+    if ((dikes & direction) == 0)
         return true;
+    const int64_t ground = prepared ? prepared->ground : Elevation(x, y);
     const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
-    if (int64_t{ElevationRise(line.x1, line.y1, x, y)} * line.distance >= lineHeight)
+    if ((ground - line.viewerGround) * line.distance >= lineHeight)
         return Block(x, y, "Line-Of-Sight is blocked by terrain");
     return true;
 }
 
 // Down a column the line crosses each hexside in its middle.
 bool Sight::LineColumn(const SightLine& line) const {
-    TRACE_OP(1, "Sight::LineColumn");
+    TRACE_OP(4, "Sight::LineColumn");
     const int step = line.y2 > line.y1 ? 1 : -1;
     const int ahead = step > 0 ? DirectionSet::Down : DirectionSet::Up;
     const int back = step > 0 ? DirectionSet::Up : DirectionSet::Down;
@@ -164,7 +179,7 @@ bool Sight::LineColumn(const SightLine& line) const {
 // Follows the line from hex to hex across the sides it cuts; the candidate sides are the first
 // direction and its two neighbours.
 bool Sight::LineGeneral(const SightLine& line, int first) const {
-    TRACE_OP(1, "Sight::LineGeneral");
+    TRACE_OP(4, "Sight::LineGeneral");
     double slope = 0;
     double intercept = 0;
     LineThroughHexes(line.x1, line.y1, line.x2, line.y2, slope, intercept);
@@ -207,7 +222,7 @@ bool Sight::LineGeneral(const SightLine& line, int first) const {
 // from its centre hex and once from the straddling hexes. The viewer's and the target's own hexes
 // and sides are never tested.
 bool Sight::LineVertex(const SightLine& line, int a, int b) const {
-    TRACE_OP(1, "Sight::LineVertex");
+    TRACE_OP(4, "Sight::LineVertex");
     const int backA = DirectionSet(a).Opposite();
     const int backB = DirectionSet(b).Opposite();
     const int steps = line.distance / 2;
@@ -240,7 +255,7 @@ CharString Sight::LOSText() {
 }
 
 int Sight::MaxVisibility() const {
-    TRACE_OP(1, "Sight::MaxVisibility");
+    TRACE_OP(4, "Sight::MaxVisibility");
     if (StormInForce())
         return 1;
     if (IsDawnTurn() || IsDuskTurn())
@@ -253,14 +268,38 @@ bool Sight::PairClear(const SightLine& line, int xa, int ya, int xb, int yb) con
 }
 
 bool Sight::Passes() const {
-    TRACE_OP(1, "Sight::Passes");
+    TRACE_OP(4, "Sight::Passes");
     ResetBlockingHex();
     return true;
 }
 
-void Sight::ResetBlockingHex() {
-    TRACE_OP(1, "Sight::ResetBlockingHex");
-    blockingHex = HexPair{-1, -1};
+void Sight::PrepareHeights() const {
+    TRACE_OP(1, "Sight::PrepareHeights");
+    const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+    heights_.resize(cells);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            heights_[Cell(x, y)] =
+                HexHeights{Elevation(x, y), TerrainHeight(x, y),
+                           static_cast<uint8_t>(HexsideFeature(x, y, FeatureDike).Value())};
+        }
+    }
+    heightsRevision_ = revision;
+    heightsCondition_ = condition;
+}
+
+// The parameter data's terrain heights come with the module data.
+bool Sight::ReadModuleData() {
+    TRACE_OP(1, "Sight::ReadModuleData");
+    const bool result = Fatigue::ReadModuleData();
+    Changed();
+    return result;
+}
+
+int Sight::TerrainHeight(int x, int y) const {
+    TRACE_OP(4, "Sight::TerrainHeight");
+    const int terrain = HexTerrain(x, y);
+    return terrain >= 0 && terrain < Pdata::Terrains ? pdata.terrainElevations[terrain] : 0;
 }
 
 bool Sight::UnitsInHex(int x, int y) const {

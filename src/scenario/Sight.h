@@ -3,22 +3,34 @@
 // neither terrain, nor units, nor dikes block.
 #include "Fatigue.h"
 
+#include <cstdint>
+#include <vector>
+
 class Sight : public Fatigue {
 public:
     Sight();
     ~Sight() override;
 
     // The hex that blocked the last failed test; (-1, -1) after a success or a reset.
-    static HexPair BlockingHex();
-    // Range 0: the turn's visibility. A hex always sees itself and its neighbours.
+    static HexPair BlockingHex() { return blockingHex_; }
+    // Range 0: the turn's visibility. A hex always sees itself and its neighbours. Walks over the
+    // prepared heights, preparing them first when the map or the ground condition has changed.
     bool CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range = 0) const;
+    // CanSee reading each hex's heights from the map: for a single question about a map that changes
+    // between questions, where preparing the whole map would cost more than the walk.
+    bool CanSeeUnprepared(int x1, int y1, int x2, int y2, bool wantReason, int range = 0) const;
     // CanSee without a reason, leaving no blocking hex behind.
     bool HasLOS(int x1, int y1, int x2, int y2, int range = 0) const;
     // The reason of the last failure composed with a reason wanted.
     static CharString LOSText();
     // In hexes: 1 in a storm or at night, half the visibility (at least 1) at dawn and dusk.
     int MaxVisibility() const;
-    static void ResetBlockingHex();
+    // Per hex, under the current ground condition: the ground, the ground plus the terrain height,
+    // and the dike sides. CanSee calls it on a change of the map (see Map::revision) or the ground
+    // condition; after a change of the terrain heights, call Map::Changed.
+    void PrepareHeights() const;
+    bool ReadModuleData() override;
+    static void ResetBlockingHex() { blockingHex_ = HexPair{-1, -1}; }
 
     // While set every stack blocks as it really is; otherwise only the units the viewer knows of.
     bool TrueStacksBlock = false;
@@ -32,9 +44,13 @@ private:
         int y2;
         int distance;
         int rise;
+        int64_t viewerGround;
+        bool prepared; // heights from the prepared grids, else from the map
     };
 
     bool Block(int x, int y, const char* reason) const;
+    size_t Cell(int x, int y) const { return static_cast<size_t>(y + x * height); }
+    bool CanSeeWith(int x1, int y1, int x2, int y2, bool wantReason, int range, bool prepared) const;
     // Either of two hexsides that meet the line at one vertex from its two sides is clear; a side of
     // a hex off the map is clear.
     bool EitherSideClear(const SightLine& line, int xa, int ya, int a, int xb, int yb, int b) const;
@@ -49,5 +65,20 @@ private:
     // One of two hexes beside the same stretch of the line is clear; a hex off the map is clear.
     bool PairClear(const SightLine& line, int xa, int ya, int xb, int yb) const;
     bool Passes() const;
+    // The terrain height of the hex under the current ground condition; 0 for a terrain the parameter
+    // table does not hold.
+    int TerrainHeight(int x, int y) const;
     bool UnitsInHex(int x, int y) const;
+
+    // What a sight line reads of one hex, side by side: a walk costs one memory access per hex.
+    struct HexHeights {
+        int32_t ground;
+        int32_t terrain; // the terrain's height over the ground
+        uint8_t dikes;
+    };
+
+    static HexPair blockingHex_;
+    mutable std::vector<HexHeights> heights_;
+    mutable unsigned heightsRevision_ = 0;
+    mutable int heightsCondition_ = -1; // no heights prepared yet
 };

@@ -28,7 +28,7 @@ Spotted::~Spotted() {
 }
 
 bool Spotted::CanBeSeen(int x, int y, int viewer) const {
-    TRACE_OP(1, "Spotted::CanBeSeen");
+    TRACE_OP(4, "Spotted::CanBeSeen");
     int xmin = 0;
     int xmax = 0;
     int ymin = 0;
@@ -47,14 +47,14 @@ bool Spotted::CanBeSeen(int x, int y, int viewer) const {
 }
 
 bool Spotted::CanSpot(const Counter& counter, const Item* formation) const {
-    TRACE_OP(1, "Spotted::CanSpot");
+    TRACE_OP(4, "Spotted::CanSpot");
     if ((counter.flags & CounterBroken) != 0 || counter.unit->type == TypePRT)
         return false;
     return !formation || InOrgOfSide(formation, counter);
 }
 
 void Spotted::Counterbattery(int x, int y, int mover) {
-    TRACE_OP(1, "Spotted::Counterbattery");
+    TRACE_OP(4, "Spotted::Counterbattery");
     for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         Counter& counter = node->value;
         if ((counter.flags & CounterCounterbattery) == 0)
@@ -67,7 +67,7 @@ void Spotted::Counterbattery(int x, int y, int mover) {
 }
 
 bool Spotted::DetectionDraw(int x, int y, int range, int percent, double points) {
-    TRACE_OP(1, "Spotted::DetectionDraw");
+    TRACE_OP(4, "Spotted::DetectionDraw");
     const int d = NearestEnemyWithin(x, y, range);
     if (d > range)
         return false;
@@ -79,7 +79,7 @@ bool Spotted::DetectionDraw(int x, int y, int range, int percent, double points)
 }
 
 void Spotted::Dust(int x, int y, int mover) {
-    TRACE_OP(1, "Spotted::Dust");
+    TRACE_OP(4, "Spotted::Dust");
     for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         Counter& counter = node->value;
         if ((counter.flags & CounterMovedThisTurn) == 0)
@@ -101,14 +101,17 @@ void Spotted::FitChangeMarks() {
     changed.Fill(0);
 }
 
+// The flags first: most hexes carry none, and the terrain test costs more.
 bool Spotted::HasHexState(int x, int y) const {
-    TRACE_OP(1, "Spotted::HasHexState");
-    return HexFlag(x, y, HexAnyFortification | HexAnyContamination) ||
-           (!IsWater(x, y) && HexFlag(x, y, HexMinesOrObstacles));
+    TRACE_OP(4, "Spotted::HasHexState");
+    const int flags = HexFlags(x, y);
+    if (flags & (HexAnyFortification | HexAnyContamination))
+        return true;
+    return (flags & HexMinesOrObstacles) != 0 && !IsWater(x, y);
 }
 
 bool Spotted::HasObserver(const Counter& counter, int x, int y, bool& weak) const {
-    TRACE_OP(1, "Spotted::HasObserver");
+    TRACE_OP(4, "Spotted::HasObserver");
     weak = true;
     if (HexFlag(x, y, HexSpotted)) {
         weak = false;
@@ -142,13 +145,13 @@ bool Spotted::HasObserver(const Counter& counter, int x, int y, bool& weak) cons
 }
 
 bool Spotted::HasObserverAny(const Counter& counter, int x, int y) const {
-    TRACE_OP(1, "Spotted::HasObserverAny");
+    TRACE_OP(4, "Spotted::HasObserverAny");
     bool weak = true;
     return HasObserver(counter, x, y, weak);
 }
 
 bool Spotted::HasUnbrokenUnit(int x, int y) const {
-    TRACE_OP(1, "Spotted::HasUnbrokenUnit");
+    TRACE_OP(4, "Spotted::HasUnbrokenUnit");
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         if ((node->value.flags & CounterBroken) == 0)
             return true;
@@ -157,7 +160,7 @@ bool Spotted::HasUnbrokenUnit(int x, int y) const {
 }
 
 bool Spotted::HexHasSpotter(int x, int y, const Item* formation, bool& weak) const {
-    TRACE_OP(1, "Spotted::HexHasSpotter");
+    TRACE_OP(4, "Spotted::HexHasSpotter");
     bool found = false;
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         if (!CanSpot(node->value, formation))
@@ -172,7 +175,7 @@ bool Spotted::HexHasSpotter(int x, int y, const Item* formation, bool& weak) con
 }
 
 bool Spotted::IsSpotted(int x, int y, int viewer) const {
-    TRACE_OP(1, "Spotted::IsSpotted");
+    TRACE_OP(4, "Spotted::IsSpotted");
     if (viewer < 0) {
         const int occupant = OccupyingSide(x, y);
         viewer = occupant < 0 ? side : OtherSide(occupant);
@@ -181,7 +184,7 @@ bool Spotted::IsSpotted(int x, int y, int viewer) const {
 }
 
 void Spotted::PatrolSpot(int x, int y, int mover) {
-    TRACE_OP(1, "Spotted::PatrolSpot");
+    TRACE_OP(4, "Spotted::PatrolSpot");
     const int held = OtherSide(mover);
     int& value = spotted[mover](x, y);
     if (value != 1 && PatrolWithin(x, y, held, pdata.patrolSpotDist[held]))
@@ -236,25 +239,26 @@ void Spotted::RecomputeChanges(HexPositions& positions) {
     previous[0] = spotted[0];
     previous[1] = spotted[1];
     Recompute();
+    HexList unique(positions);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (spotted[0](x, y) != previous[0](x, y) || spotted[1](x, y) != previous[1](x, y) ||
                 changed(x, y) != 0 || HexFlag(x, y, HexSpotted))
-                HexList::AddUnique(positions, x, y);
+                unique.AddUnique(x, y);
         }
     }
     changed.Fill(0);
 }
 
 void Spotted::Reveal(int x, int y, int mover) {
-    TRACE_OP(1, "Spotted::Reveal");
+    TRACE_OP(4, "Spotted::Reveal");
     Detect(spotted[mover](x, y));
     SetHexFlag(x, y, HexSpotted);
 }
 
 // One sight line serves both directions; units that are all broken only detect.
 void Spotted::SpotFromHex(int x, int y, int mover, int range) {
-    TRACE_OP(1, "Spotted::SpotFromHex");
+    TRACE_OP(4, "Spotted::SpotFromHex");
     const int other = OtherSide(mover);
     const bool canSpot = HasUnbrokenUnit(x, y);
     spotted[mover](x, y) = 1;
@@ -283,7 +287,7 @@ void Spotted::SpotFromHex(int x, int y, int mover, int range) {
 }
 
 void Spotted::UpdateHex(int x, int y) {
-    TRACE_OP(1, "Spotted::UpdateHex");
+    TRACE_OP(4, "Spotted::UpdateHex");
     if (SpottedState(x, y) == 1)
         return;
     const int occupant = OccupyingSide(x, y);
@@ -298,7 +302,7 @@ void Spotted::UpdateHex(int x, int y) {
 // Sight reaches no farther than the visibility, and always to the neighbours: the window holds every
 // unit that can see the works.
 void Spotted::WorksSeen(int x, int y, int range) {
-    TRACE_OP(1, "Spotted::WorksSeen");
+    TRACE_OP(4, "Spotted::WorksSeen");
     int xmin = 0;
     int xmax = 0;
     int ymin = 0;

@@ -70,7 +70,7 @@ bool Undo::ReadModuleData() {
 }
 
 OldStuff& Undo::RecordHex(int x, int y) {
-    TRACE_OP(1, "Undo::RecordHex");
+    TRACE_OP(4, "Undo::RecordHex");
     for (ListNode<OldStuff>* node = snapshots.head; node; node = node->next) {
         if (node->value.x == x && node->value.y == y)
             return node->value;
@@ -85,7 +85,7 @@ OldStuff& Undo::RecordHex(int x, int y) {
 }
 
 void Undo::RecordMove(int x1, int y1, int x2, int y2) {
-    TRACE_OP(1, "Undo::RecordMove");
+    TRACE_OP(4, "Undo::RecordMove");
     RecordHex(x1, y1);
     RecordHex(x2, y2);
     FitTrail();

@@ -12,7 +12,7 @@ Unknown::~Unknown() {
 }
 
 void Unknown::MarkAdjacentEnemies(int x, int y, int viewer) {
-    TRACE_OP(1, "Unknown::MarkAdjacentEnemies");
+    TRACE_OP(4, "Unknown::MarkAdjacentEnemies");
     const int seer = viewer < 0 ? side : viewer;
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
         int nx = 0;
@@ -23,7 +23,7 @@ void Unknown::MarkAdjacentEnemies(int x, int y, int viewer) {
 }
 
 void Unknown::MarkSeen(int x, int y, int viewer) {
-    TRACE_OP(1, "Unknown::MarkSeen");
+    TRACE_OP(4, "Unknown::MarkSeen");
     const int seer = viewer < 0 ? side : viewer;
     int& value = spotted[seer](x, y);
     if ((optionFlags & OptionManualDefensiveFire) != 0 && IsAIFogOfWar(OtherSide(seer))) {

@@ -10,7 +10,7 @@ AIBridgeCommand::AIBridgeCommand() {
 }
 
 bool AIBridgeCommand::Read(std::istream& in) {
-    TRACE_OP(1, "AIBridgeCommand::Read");
+    TRACE_OP(4, "AIBridgeCommand::Read");
     in >> side >> x >> y >> directions >> command >> turn;
     return !in.fail();
 }

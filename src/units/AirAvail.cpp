@@ -29,7 +29,7 @@ AirAvail::~AirAvail() {
 }
 
 bool AirAvail::Read(std::istream& in, const OB& ob) {
-    TRACE_OP(1, "AirAvail::Read");
+    TRACE_OP(4, "AirAvail::Read");
     int count = 0;
     if (!(in >> count))
         return false;

@@ -22,13 +22,13 @@ CompoundItem::~CompoundItem() {
 }
 
 void CompoundItem::AddStrength(int tallies[StrengthClassCount], int& units) const {
-    TRACE_OP(1, "CompoundItem::AddStrength");
+    TRACE_OP(4, "CompoundItem::AddStrength");
     for (ListNode<Item*>* node = children.head; node; node = node->next)
         node->value->AddStrength(tallies, units);
 }
 
 Item* CompoundItem::Find(int itemId) {
-    TRACE_OP(1, "CompoundItem::Find");
+    TRACE_OP(4, "CompoundItem::Find");
     if (id == itemId)
         return this;
     for (ListNode<Item*>* node = children.head; node; node = node->next) {
@@ -39,19 +39,18 @@ Item* CompoundItem::Find(int itemId) {
 }
 
 void CompoundItem::FindByName(const char* pattern, List<Item*>& found) {
-    TRACE_OP(1, "CompoundItem::FindByName");
+    TRACE_OP(4, "CompoundItem::FindByName");
     Item::FindByName(pattern, found);
     for (ListNode<Item*>* node = children.head; node; node = node->next)
         node->value->FindByName(pattern, found);
 }
 
 int CompoundItem::FormationValue() const {
-    TRACE_OP(1, "CompoundItem::FormationValue");
     return formationValue;
 }
 
 bool CompoundItem::HasHQ() const {
-    TRACE_OP(1, "CompoundItem::HasHQ");
+    TRACE_OP(4, "CompoundItem::HasHQ");
     for (ListNode<Item*>* node = children.head; node; node = node->next) {
         if (node->value->IsUnit() && static_cast<const UnitItem*>(node->value)->IsHQ())
             return true;
@@ -60,17 +59,16 @@ bool CompoundItem::HasHQ() const {
 }
 
 bool CompoundItem::IsCommand() const {
-    TRACE_OP(1, "CompoundItem::IsCommand");
+    TRACE_OP(4, "CompoundItem::IsCommand");
     return echelon >= EchelonKG || !parent || parent->echelon <= EchelonK;
 }
 
 bool CompoundItem::IsUpperCase() const {
-    TRACE_OP(1, "CompoundItem::IsUpperCase");
     return upperCase;
 }
 
 int CompoundItem::MaxId() const {
-    TRACE_OP(1, "CompoundItem::MaxId");
+    TRACE_OP(4, "CompoundItem::MaxId");
     int highest = id;
     for (ListNode<Item*>* node = children.head; node; node = node->next)
         highest = std::max(highest, node->value->MaxId());
@@ -84,7 +82,7 @@ bool CompoundItem::MayHold(int childEchelon) const {
 // The formation line after its nation and token, then "Begin", the children and "End". A truncated
 // file fails: the end of the stream is no "End".
 bool CompoundItem::Read(std::istream& in) {
-    TRACE_OP(1, "CompoundItem::Read");
+    TRACE_OP(4, "CompoundItem::Read");
     if (!(in >> id) || !OB::ClaimId(id) || Depth() >= OB::MaxDepth)
         return RejectData();
     formationValue = 0;
@@ -124,27 +122,27 @@ bool CompoundItem::Read(std::istream& in) {
 }
 
 void CompoundItem::SetMorale(int morale) {
-    TRACE_OP(1, "CompoundItem::SetMorale");
+    TRACE_OP(4, "CompoundItem::SetMorale");
     for (ListNode<Item*>* node = children.head; node; node = node->next)
         node->value->SetMorale(morale);
 }
 
 void CompoundItem::SetNation(int newNation) {
-    TRACE_OP(1, "CompoundItem::SetNation");
+    TRACE_OP(4, "CompoundItem::SetNation");
     Item::SetNation(newNation);
     for (ListNode<Item*>* node = children.head; node; node = node->next)
         node->value->SetNation(newNation);
 }
 
 void CompoundItem::StripNameSuffix() {
-    TRACE_OP(1, "CompoundItem::StripNameSuffix");
+    TRACE_OP(4, "CompoundItem::StripNameSuffix");
     Item::StripNameSuffix();
     for (ListNode<Item*>* node = children.head; node; node = node->next)
         node->value->StripNameSuffix();
 }
 
 bool CompoundItem::Write(std::ostream& out, int depth) const {
-    TRACE_OP(1, "CompoundItem::Write");
+    TRACE_OP(4, "CompoundItem::Write");
     Indent(out, depth);
     WriteNation(out);
     out << FormationToken(echelon, IsUpperCase() || echelon == EchelonAG) << ' ' << id << ' '

@@ -23,15 +23,15 @@ std::string Lower(const char* text) {
 
 Item::Item(int itemNation, int itemEchelon, CompoundItem* itemParent)
     : nation(itemNation), echelon(itemEchelon), parent(itemParent) {
-    TRACE_OP(1, "Item::Item");
+    TRACE_OP(4, "Item::Item");
 }
 
 void Item::AddStrength(int[StrengthClassCount], int&) const {
-    TRACE_OP(1, "Item::AddStrength");
+    TRACE_OP(4, "Item::AddStrength");
 }
 
 CompoundItem* Item::CommandItem() const {
-    TRACE_OP(1, "Item::CommandItem");
+    TRACE_OP(4, "Item::CommandItem");
     for (CompoundItem* formation = parent; formation; formation = formation->parent) {
         if (formation->IsCommand() && formation->HasHQ())
             return formation;
@@ -40,13 +40,13 @@ CompoundItem* Item::CommandItem() const {
 }
 
 CharString Item::CommandName() const {
-    TRACE_OP(1, "Item::CommandName");
+    TRACE_OP(4, "Item::CommandName");
     const CompoundItem* formation = CommandItem();
     return formation ? formation->name : CharString("Independent Unit");
 }
 
 bool Item::Contains(const Item* other) const {
-    TRACE_OP(1, "Item::Contains");
+    TRACE_OP(4, "Item::Contains");
     for (const Item* item = other; item; item = item->parent) {
         if (item == this)
             return true;
@@ -55,7 +55,7 @@ bool Item::Contains(const Item* other) const {
 }
 
 int Item::Depth() const {
-    TRACE_OP(1, "Item::Depth");
+    TRACE_OP(4, "Item::Depth");
     int depth = 0;
     for (const CompoundItem* formation = parent; formation; formation = formation->parent)
         ++depth;
@@ -63,12 +63,12 @@ int Item::Depth() const {
 }
 
 Item* Item::Find(int itemId) {
-    TRACE_OP(1, "Item::Find");
+    TRACE_OP(4, "Item::Find");
     return id == itemId ? this : nullptr;
 }
 
 void Item::FindByName(const char* pattern, List<Item*>& found) {
-    TRACE_OP(1, "Item::FindByName");
+    TRACE_OP(4, "Item::FindByName");
     const std::string lowerPattern = Lower(pattern);
     const std::string lowerName = Lower(name);
     if (lowerName.find(lowerPattern) != std::string::npos ||
@@ -77,33 +77,29 @@ void Item::FindByName(const char* pattern, List<Item*>& found) {
 }
 
 int Item::FormationValue() const {
-    TRACE_OP(1, "Item::FormationValue");
     return 0;
 }
 
 bool Item::HasHQ() const {
-    TRACE_OP(1, "Item::HasHQ");
     return false;
 }
 
 void Item::Indent(std::ostream& out, int depth) {
-    TRACE_OP(1, "Item::Indent");
+    TRACE_OP(4, "Item::Indent");
     for (int i = 0; i < depth; ++i)
         out << "  ";
 }
 
 bool Item::IsCommand() const {
-    TRACE_OP(1, "Item::IsCommand");
     return false;
 }
 
 bool Item::IsCompanyOrPlatoon() const {
-    TRACE_OP(1, "Item::IsCompanyOrPlatoon");
     return echelon == EchelonC || echelon == EchelonP;
 }
 
 bool Item::IsUnderCommand(const Item* other) const {
-    TRACE_OP(1, "Item::IsUnderCommand");
+    TRACE_OP(4, "Item::IsUnderCommand");
     for (const Item* item = other; item; item = item->parent) {
         if (item == this)
             return true;
@@ -114,22 +110,19 @@ bool Item::IsUnderCommand(const Item* other) const {
 }
 
 bool Item::IsUnit() const {
-    TRACE_OP(1, "Item::IsUnit");
     return false;
 }
 
 bool Item::IsUpperCase() const {
-    TRACE_OP(1, "Item::IsUpperCase");
     return true;
 }
 
 int Item::MaxId() const {
-    TRACE_OP(1, "Item::MaxId");
     return id;
 }
 
 bool Item::ReadLineText(std::istream& in, CharString& text) {
-    TRACE_OP(1, "Item::ReadLineText");
+    TRACE_OP(4, "Item::ReadLineText");
     text = "";
     const int eof = std::char_traits<char>::eof();
     if (in.peek() != '\n' && in.peek() != eof)
@@ -140,17 +133,14 @@ bool Item::ReadLineText(std::istream& in, CharString& text) {
     return !in.fail();
 }
 
-void Item::SetMorale(int) {
-    TRACE_OP(1, "Item::SetMorale");
-}
+void Item::SetMorale(int) {}
 
 void Item::SetNation(int newNation) {
-    TRACE_OP(1, "Item::SetNation");
     nation = newNation;
 }
 
 void Item::StripNameSuffix() {
-    TRACE_OP(1, "Item::StripNameSuffix");
+    TRACE_OP(4, "Item::StripNameSuffix");
     const char* colon = std::strchr(name, ':');
     if (!colon)
         return;
@@ -161,7 +151,7 @@ void Item::StripNameSuffix() {
 }
 
 void Item::WriteNation(std::ostream& out) const {
-    TRACE_OP(1, "Item::WriteNation");
+    TRACE_OP(4, "Item::WriteNation");
     if (!parent || parent->nation != nation)
         out << NationKeyword(nation) << ' ';
 }

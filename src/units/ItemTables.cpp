@@ -137,7 +137,7 @@ const Noun* NounOf(const Noun (&table)[StrengthClassCount], int strengthClass) {
 } // namespace
 
 const char* EchelonCode(int echelon) {
-    TRACE_OP(1, "EchelonCode");
+    TRACE_OP(4, "EchelonCode");
     return echelon >= 0 && echelon < EchelonCount ? UnitTokens[echelon] : "X.";
 }
 
@@ -164,7 +164,7 @@ const char* FormationToken(int echelon, bool upperCase) {
 }
 
 Item* ItemFactory(int nation, const char* token, CompoundItem* parent) {
-    TRACE_OP(1, "ItemFactory");
+    TRACE_OP(4, "ItemFactory");
     for (const Token& candidate : Tokens) {
         if (std::strcmp(candidate.text, token) != 0)
             continue;
@@ -176,17 +176,17 @@ Item* ItemFactory(int nation, const char* token, CompoundItem* parent) {
 }
 
 int MobilityFromKeyword(const char* keyword) {
-    TRACE_OP(1, "MobilityFromKeyword");
+    TRACE_OP(4, "MobilityFromKeyword");
     return IndexOf(MobilityKeywords, keyword);
 }
 
 const char* MobilityKeyword(int mobility) {
-    TRACE_OP(1, "MobilityKeyword");
+    TRACE_OP(4, "MobilityKeyword");
     return mobility >= 0 && mobility < MobilityCount ? MobilityKeywords[mobility] : "X";
 }
 
 const char* MobilityName(int mobility) {
-    TRACE_OP(1, "MobilityName");
+    TRACE_OP(4, "MobilityName");
     return mobility >= 0 && mobility < MobilityCount ? MobilityNames[mobility] : "Unknown";
 }
 
@@ -196,21 +196,21 @@ const char* MoraleLetter(int morale) {
 }
 
 int NationFromKeyword(const char* keyword) {
-    TRACE_OP(1, "NationFromKeyword");
+    TRACE_OP(4, "NationFromKeyword");
     return IndexOf(NationKeywords, keyword);
 }
 
 const char* NationKeyword(int nation) {
-    TRACE_OP(1, "NationKeyword");
+    TRACE_OP(4, "NationKeyword");
     return nation >= 0 && nation < NationCount ? NationKeywords[nation] : "X";
 }
 
 int UnitTypeFromKeyword(const char* keyword) {
-    TRACE_OP(1, "UnitTypeFromKeyword");
+    TRACE_OP(4, "UnitTypeFromKeyword");
     return IndexOf(TypeKeywords, keyword);
 }
 
 const char* UnitTypeKeyword(int type) {
-    TRACE_OP(1, "UnitTypeKeyword");
+    TRACE_OP(4, "UnitTypeKeyword");
     return type >= 0 && type < UnitTypeCount ? TypeKeywords[type] : "X";
 }

@@ -1,5 +1,6 @@
 #include "OB.h"
 
+#include "CompoundItem.h"
 #include "CountingStreamBuffer.h"
 #include "Item.h"
 #include "Logging.h"
@@ -15,6 +16,15 @@ namespace {
 std::vector<bool>& ClaimedIds() {
     static std::vector<bool> claimed;
     return claimed;
+}
+
+// Calls visit for the item and everything below it.
+template <class Visit> void VisitSubtree(Item* item, Visit visit) {
+    visit(item);
+    if (item->IsUnit())
+        return;
+    for (ListNode<Item*>* node = static_cast<CompoundItem*>(item)->children.head; node; node = node->next)
+        VisitSubtree(node->value, visit);
 }
 
 void ResetReadState(int fileVersion) {
@@ -38,8 +48,19 @@ OB::~OB() {
     Clear();
 }
 
+bool OB::Add(CompoundItem* parent, Item* item) {
+    TRACE_OP(1, "OB::Add");
+    if (!item || !IdsFree(item))
+        return false;
+    item->parent = parent;
+    ListAppend(parent ? parent->children : items, item);
+    IndexSubtree(item, [](Item* indexed) { return indexed; });
+    idCount = std::max(idCount, item->MaxId() + 1);
+    return true;
+}
+
 void OB::AddTextToSum(const char* text) {
-    TRACE_OP(1, "OB::AddTextToSum");
+    TRACE_OP(4, "OB::AddTextToSum");
     for (const char* p = text; *p; ++p)
         AddToSum(static_cast<signed char>(*p));
 }
@@ -49,7 +70,7 @@ void OB::AddToSum(int32_t value) {
 }
 
 bool OB::ClaimId(int id) {
-    TRACE_OP(1, "OB::ClaimId");
+    TRACE_OP(4, "OB::ClaimId");
     if (id < 0 || id >= IdLimit)
         return false;
     std::vector<bool>& claimed = ClaimedIds();
@@ -65,9 +86,23 @@ bool OB::ClaimId(int id) {
 void OB::Clear() {
     TRACE_OP(1, "OB::Clear");
     DeleteItems(items);
+    byId_.clear();
     version = NewestVersion;
     idCount = 0;
     ResetReadState(NewestVersion);
+}
+
+void OB::Delete(Item* item) {
+    TRACE_OP(1, "OB::Delete");
+    List<Item*>& siblings = item->parent ? item->parent->children : items;
+    for (ListNode<Item*>* node = siblings.head; node; node = node->next) {
+        if (node->value == item) {
+            ListRemove(siblings, node);
+            break;
+        }
+    }
+    IndexSubtree(item, [](Item*) -> Item* { return nullptr; });
+    delete item;
 }
 
 void OB::DeleteItems(List<Item*>& list) {
@@ -84,19 +119,31 @@ void OB::FindByName(const char* pattern, List<Item*>& found) const {
         node->value->FindByName(pattern, found);
 }
 
-Item* OB::FindItem(int itemId) const {
-    TRACE_OP(1, "OB::FindItem");
-    for (ListNode<Item*>* node = items.head; node; node = node->next) {
-        if (Item* item = node->value->Find(itemId))
-            return item;
-    }
-    return nullptr;
-}
-
 UnitItem* OB::FindUnit(int itemId) const {
-    TRACE_OP(1, "OB::FindUnit");
+    TRACE_OP(4, "OB::FindUnit");
     Item* item = FindItem(itemId);
     return item && item->IsUnit() ? static_cast<UnitItem*>(item) : nullptr;
+}
+
+// A subtree's ids must lie in range, differ from each other and from the tree's.
+bool OB::IdsFree(const Item* subtree) const {
+    TRACE_OP(1, "OB::IdsFree");
+    std::vector<int> ids;
+    VisitSubtree(const_cast<Item*>(subtree), [&ids](Item* item) { ids.push_back(item->id); });
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end() &&
+           std::all_of(ids.begin(), ids.end(),
+                       [this](int id) { return id >= 0 && id < IdLimit && !FindItem(id); });
+}
+
+void OB::IndexSubtree(Item* subtree, Item* (*entry)(Item*)) {
+    TRACE_OP(4, "OB::IndexSubtree");
+    VisitSubtree(subtree, [this, entry](Item* item) {
+        const auto slot = static_cast<std::size_t>(item->id);
+        if (byId_.size() <= slot)
+            byId_.resize(slot + 1, nullptr);
+        byId_[slot] = entry(item);
+    });
 }
 
 bool OB::Read(std::istream& in) {
@@ -120,8 +167,11 @@ bool OB::Read(std::istream& in) {
     items = read;
     version = fileVersion;
     idCount = 0;
-    for (ListNode<Item*>* node = items.head; node; node = node->next)
+    byId_.clear();
+    for (ListNode<Item*>* node = items.head; node; node = node->next) {
         idCount = std::max(idCount, node->value->MaxId() + 1);
+        IndexSubtree(node->value, [](Item* indexed) { return indexed; });
+    }
     return true;
 }
 

@@ -12,14 +12,14 @@ Objective::Objective() {
 }
 
 void Objective::Clear() {
-    TRACE_OP(1, "Objective::Clear");
+    TRACE_OP(4, "Objective::Clear");
     *this = Objective();
 }
 
 // Older files carry fewer fields. Before version 24 negative points marked an exit hex and held the
 // complement of the points.
 bool Objective::Read(std::istream& in, int fileVersion) {
-    TRACE_OP(1, "Objective::Read");
+    TRACE_OP(4, "Objective::Read");
     Clear();
     int readPoints = 0;
     int readFirst = 1;

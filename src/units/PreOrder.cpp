@@ -15,7 +15,7 @@ PreOrder::PreOrder() {
 // The start turn from version 13, strategy and operation from 20, the end turn from 26. A negative
 // start turn or a hex of -1 means hold.
 bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
-    TRACE_OP(1, "PreOrder::Read");
+    TRACE_OP(4, "PreOrder::Read");
     int id = -1;
     in >> id >> x >> y;
     if (fileVersion >= 13)

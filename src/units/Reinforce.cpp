@@ -35,7 +35,7 @@ Reinforce::~Reinforce() {
 
 // The conditional hex is carried from version 29 on.
 bool Reinforce::Read(std::istream& in, const OB& ob, int fileVersion) {
-    TRACE_OP(1, "Reinforce::Read");
+    TRACE_OP(4, "Reinforce::Read");
     ListFreeAll(counters);
     in >> protection >> scatter >> flags >> arrival.x >> arrival.y;
     conditional = HexPair();

@@ -14,7 +14,7 @@ Release::Release() {
 
 // A probability below 1 marks a triggered release; from version 15 the file gives the flags itself.
 bool Release::Read(std::istream& in, const OB& ob, int fileVersion) {
-    TRACE_OP(1, "Release::Read");
+    TRACE_OP(4, "Release::Read");
     flags = 0;
     int id = -1;
     date.Read(in) >> probability >> id;

@@ -11,7 +11,7 @@ SAMSite::SAMSite() {
 }
 
 bool SAMSite::Read(std::istream& in) {
-    TRACE_OP(1, "SAMSite::Read");
+    TRACE_OP(4, "SAMSite::Read");
     const HexPair pair = ReadHexPair(in);
     if (in.fail())
         return false;

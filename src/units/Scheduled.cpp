@@ -27,7 +27,7 @@ Operation::~Operation() {
 }
 
 bool Operation::Read(std::istream& in, const OB& ob, int fileVersion) {
-    TRACE_OP(1, "Operation::Read");
+    TRACE_OP(4, "Operation::Read");
     ListFreeAll(scheduled);
     name.GetLine(in, '\n');
     int count = 0;
@@ -59,7 +59,7 @@ Scheduled::Scheduled() {
 }
 
 bool Scheduled::Read(std::istream& in, const OB& ob, int fileVersion) {
-    TRACE_OP(1, "Scheduled::Read");
+    TRACE_OP(4, "Scheduled::Read");
     if (!(date.Read(in) >> probability))
         return false;
     return Reinforce::Read(in, ob, fileVersion);
@@ -94,7 +94,7 @@ Strategy::~Strategy() {
 
 // The name fills the rest of the record's line; each operation starts on a line of its own.
 bool Strategy::Read(std::istream& in, const OB& ob, int fileVersion) {
-    TRACE_OP(1, "Strategy::Read");
+    TRACE_OP(4, "Strategy::Read");
     ListFreeAll(operations);
     while (in.peek() == ' ' || in.peek() == '\t')
         in.get();

@@ -11,7 +11,7 @@ SupplySource::SupplySource() {
 }
 
 bool SupplySource::Read(std::istream& in) {
-    TRACE_OP(1, "SupplySource::Read");
+    TRACE_OP(4, "SupplySource::Read");
     const HexPair pair = ReadHexPair(in);
     if (in.fail())
         return false;

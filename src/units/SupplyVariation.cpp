@@ -10,7 +10,7 @@ SupplyVariation::SupplyVariation() {
 }
 
 bool SupplyVariation::Read(std::istream& in, int fileVersion) {
-    TRACE_OP(1, "SupplyVariation::Read");
+    TRACE_OP(4, "SupplyVariation::Read");
     if (fileVersion >= 3)
         date.Read(in);
     in >> probability >> flags >> side >> change;

@@ -27,7 +27,7 @@ UnitItem::UnitItem(int itemNation, int itemEchelon, CompoundItem* itemParent)
 
 // A turret unit counts once, whatever its strength, and is left out of the unit count.
 void UnitItem::AddStrength(int tallies[StrengthClassCount], int& units) const {
-    TRACE_OP(1, "UnitItem::AddStrength");
+    TRACE_OP(4, "UnitItem::AddStrength");
     const int strengthClass = StrengthClass();
     if (strengthClass == ClassTurrets) {
         ++tallies[ClassTurrets];
@@ -40,19 +40,19 @@ void UnitItem::AddStrength(int tallies[StrengthClassCount], int& units) const {
 }
 
 bool UnitItem::CanCombineWith(const UnitItem& other) const {
-    TRACE_OP(1, "UnitItem::CanCombineWith");
+    TRACE_OP(4, "UnitItem::CanCombineWith");
     return IsCompanyOrPlatoon() && parent == other.parent && second == other.second && morale == other.morale;
 }
 
 bool UnitItem::CanHoldGround() const {
-    TRACE_OP(1, "UnitItem::CanHoldGround");
+    TRACE_OP(4, "UnitItem::CanHoldGround");
     if (IsOneOf(type, {TypeINF, TypeARM, TypePAR, TypeCOM, TypePRT}))
         return true;
     return IsOneOf(type, {TypeART, TypeHVY}) && IsHard(false) && !(flags & UnitIndirectFire);
 }
 
 const char* UnitItem::EquipmentNoun(int count, bool plural) const {
-    TRACE_OP(1, "UnitItem::EquipmentNoun");
+    TRACE_OP(4, "UnitItem::EquipmentNoun");
     const int strengthClass = StrengthClass();
     if (type == TypeGM && strengthClass == ClassGuns)
         return count != 1 || plural ? "Launchers" : "Launcher";
@@ -60,34 +60,34 @@ const char* UnitItem::EquipmentNoun(int count, bool plural) const {
 }
 
 bool UnitItem::HasAttack() const {
-    TRACE_OP(1, "UnitItem::HasAttack");
+    TRACE_OP(4, "UnitItem::HasAttack");
     return hardAttack != 0 || softAttack != 0 || aaAttack != 0;
 }
 
 bool UnitItem::IsAircraft() const {
-    TRACE_OP(1, "UnitItem::IsAircraft");
+    TRACE_OP(4, "UnitItem::IsAircraft");
     return IsOneOf(type, {TypeFI, TypeBO, TypeHBO, TypeRA});
 }
 
 bool UnitItem::IsAntiArmourType() const {
-    TRACE_OP(1, "UnitItem::IsAntiArmourType");
+    TRACE_OP(4, "UnitItem::IsAntiArmourType");
     return IsOneOf(type, {TypeARM, TypeAT, TypeHAA, TypeGM});
 }
 
 bool UnitItem::IsBridgeVehicle() const {
-    TRACE_OP(1, "UnitItem::IsBridgeVehicle");
+    TRACE_OP(4, "UnitItem::IsBridgeVehicle");
     return type == TypeENG && mobility == MobilityTRK && (flags & UnitBridgeEngineer);
 }
 
 bool UnitItem::IsFootMobile() const {
-    TRACE_OP(1, "UnitItem::IsFootMobile");
+    TRACE_OP(4, "UnitItem::IsFootMobile");
     if (mobility == MobilityFT)
         return true;
     return IsOneOf(mobility, {MobilitySKI, MobilityBI, MobilityMNT}) && StrengthClass() == ClassMen;
 }
 
 bool UnitItem::IsHard(bool leaveOutHalftracks) const {
-    TRACE_OP(1, "UnitItem::IsHard");
+    TRACE_OP(4, "UnitItem::IsHard");
     if (IsOneOf(mobility, {MobilityPM, MobilityTRK, MobilityNAV}))
         return true;
     if (mobility == MobilityHT)
@@ -96,69 +96,67 @@ bool UnitItem::IsHard(bool leaveOutHalftracks) const {
 }
 
 bool UnitItem::IsHeavyAir() const {
-    TRACE_OP(1, "UnitItem::IsHeavyAir");
+    TRACE_OP(4, "UnitItem::IsHeavyAir");
     return type == TypeHBO || (type == TypeRA && !IsWWI());
 }
 
 bool UnitItem::IsHeavyArtillery() const {
-    TRACE_OP(1, "UnitItem::IsHeavyArtillery");
+    TRACE_OP(4, "UnitItem::IsHeavyArtillery");
     return IsWWI() || IsOneOf(type, {TypeHART, TypeHAA, TypeSG});
 }
 
 bool UnitItem::IsHQ() const {
-    TRACE_OP(1, "UnitItem::IsHQ");
     return type == TypeHQ;
 }
 
 bool UnitItem::IsInfantryLike() const {
-    TRACE_OP(1, "UnitItem::IsInfantryLike");
+    TRACE_OP(4, "UnitItem::IsInfantryLike");
     if (IsOneOf(type, {TypeINF, TypePAR, TypeCOM}))
         return true;
     return IsOneOf(type, {TypeENG, TypeREC}) && StrengthClass() == ClassMen;
 }
 
 bool UnitItem::IsLightFoot() const {
-    TRACE_OP(1, "UnitItem::IsLightFoot");
+    TRACE_OP(4, "UnitItem::IsLightFoot");
     return IsOneOf(mobility, {MobilityFT, MobilitySKI, MobilityBI});
 }
 
 bool UnitItem::IsLowMoraleNation() const {
-    TRACE_OP(1, "UnitItem::IsLowMoraleNation");
+    TRACE_OP(4, "UnitItem::IsLowMoraleNation");
     return InNationListB(nation) && morale < 5;
 }
 
 bool UnitItem::IsMobileInfantry() const {
-    TRACE_OP(1, "UnitItem::IsMobileInfantry");
+    TRACE_OP(4, "UnitItem::IsMobileInfantry");
     return StrengthClass() == ClassMen && mobility != MobilityFT && !IsHQ() && !IsWWI();
 }
 
 bool UnitItem::IsMortar() const {
-    TRACE_OP(1, "UnitItem::IsMortar");
     return type == TypeMOR;
 }
 
 bool UnitItem::IsMotorised() const {
-    TRACE_OP(1, "UnitItem::IsMotorised");
+    TRACE_OP(4, "UnitItem::IsMotorised");
     return IsOneOf(mobility, {MobilityMOT, MobilityAC, MobilityPM, MobilityHT, MobilityTRK, MobilityHEL});
 }
 
 bool UnitItem::IsMountedInfantry() const {
-    TRACE_OP(1, "UnitItem::IsMountedInfantry");
+    TRACE_OP(4, "UnitItem::IsMountedInfantry");
     return IsInfantryLike() && mobility == MobilityMNT;
 }
 
 bool UnitItem::IsSoftSkinned() const {
-    TRACE_OP(1, "UnitItem::IsSoftSkinned");
+    TRACE_OP(4, "UnitItem::IsSoftSkinned");
     return !IsOneOf(mobility, {MobilityPM, MobilityHT, MobilityTRK});
 }
 
 bool UnitItem::IsTowedAT() const {
-    TRACE_OP(1, "UnitItem::IsTowedAT");
+    TRACE_OP(4, "UnitItem::IsTowedAT");
     return type == TypeAT && IsTowedGun();
 }
 
 bool UnitItem::IsTowedGun() const {
-    TRACE_OP(1, "UnitItem::IsTowedGun");
+    TRACE_OP(4, "UnitItem::IsTowedGun");
     if (IsOneOf(type, {TypeART, TypeHART, TypeAT, TypeHAA}))
         return !IsHard(false);
     if (type == TypeMG)
@@ -167,29 +165,28 @@ bool UnitItem::IsTowedGun() const {
 }
 
 bool UnitItem::IsTowedHAA() const {
-    TRACE_OP(1, "UnitItem::IsTowedHAA");
+    TRACE_OP(4, "UnitItem::IsTowedHAA");
     return type == TypeHAA && IsTowedGun();
 }
 
 bool UnitItem::IsUnit() const {
-    TRACE_OP(1, "UnitItem::IsUnit");
     return true;
 }
 
 bool UnitItem::IsVehicleMobile() const {
-    TRACE_OP(1, "UnitItem::IsVehicleMobile");
+    TRACE_OP(4, "UnitItem::IsVehicleMobile");
     return !IsHQ() && type != TypeSUP &&
            !IsOneOf(mobility, {MobilityFT, MobilitySKI, MobilityBI, MobilityMNT, MobilityRL, MobilityNAV});
 }
 
 int UnitItem::MaxRange() const {
-    TRACE_OP(1, "UnitItem::MaxRange");
+    TRACE_OP(4, "UnitItem::MaxRange");
     return std::max(hardRange, softRange);
 }
 
 // Computed wide so that absurd values from a file cannot overflow.
 int UnitItem::PointValue() const {
-    TRACE_OP(1, "UnitItem::PointValue");
+    TRACE_OP(4, "UnitItem::PointValue");
     const long long sum = static_cast<long long>(speed) / 5 + softRange / 2 + hardRange / 2 +
                           static_cast<long long>(assault) + defence + aaRange + aaAttack + softAttack +
                           hardAttack;
@@ -225,7 +222,7 @@ int UnitItem::PointValue() const {
 // The unit line after its token: id, type, mobility, the 14 values, the flag word and the name. Every
 // value must be there: a truncated line fails.
 bool UnitItem::Read(std::istream& in) {
-    TRACE_OP(1, "UnitItem::Read");
+    TRACE_OP(4, "UnitItem::Read");
     CharString word;
     if (!(in >> id) || !OB::ClaimId(id))
         return RejectData();
@@ -250,12 +247,11 @@ bool UnitItem::Read(std::istream& in) {
 }
 
 void UnitItem::SetMorale(int newMorale) {
-    TRACE_OP(1, "UnitItem::SetMorale");
     morale = newMorale;
 }
 
 void UnitItem::SplitName() {
-    TRACE_OP(1, "UnitItem::SplitName");
+    TRACE_OP(4, "UnitItem::SplitName");
     const std::string line(name.c_str());
     const std::size_t comma = line.find(',');
     if (comma == std::string::npos) {
@@ -270,7 +266,7 @@ void UnitItem::SplitName() {
 }
 
 int UnitItem::StrengthClass() const {
-    TRACE_OP(1, "UnitItem::StrengthClass");
+    TRACE_OP(4, "UnitItem::StrengthClass");
     if (mobility == MobilityNAV && type != TypeDES && type != TypeBAT)
         return IsWWI() ? ClassTurrets : ClassShips;
     const bool hard = IsHard(false) || mobility == MobilityHEL;
@@ -318,7 +314,7 @@ int UnitItem::StrengthClass() const {
 }
 
 bool UnitItem::Write(std::ostream& out, int depth) const {
-    TRACE_OP(1, "UnitItem::Write");
+    TRACE_OP(4, "UnitItem::Write");
     Indent(out, depth);
     WriteNation(out);
     out << EchelonCode(echelon) << ' ' << id << ' ' << UnitTypeKeyword(type) << ' '

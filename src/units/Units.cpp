@@ -81,7 +81,7 @@ int Units::DefaultVisibility() {
 }
 
 bool Units::ForcesInHex(int x, int y) const {
-    TRACE_OP(1, "Units::ForcesInHex");
+    TRACE_OP(4, "Units::ForcesInHex");
     return stacks(x, y).head != nullptr;
 }
 
@@ -116,12 +116,12 @@ void Units::FreeStackGrids() {
 }
 
 bool Units::IsAIControlled(int /*side*/) const {
-    TRACE_OP(1, "Units::IsAIControlled");
+    TRACE_OP(4, "Units::IsAIControlled");
     return false;
 }
 
 bool Units::IsAIFogOfWar(int /*side*/) const {
-    TRACE_OP(1, "Units::IsAIFogOfWar");
+    TRACE_OP(4, "Units::IsAIFogOfWar");
     return false;
 }
 

@@ -162,12 +162,10 @@ public:
 
     // ---- Stack queries ----
     Counter* TopCounter(int x, int y) const {
-        TRACE_OP(1, "Units::TopCounter");
         const ListNode<Counter>* node = stacks(x, y).head;
         return node ? const_cast<Counter*>(&node->value) : nullptr;
     }
     int OccupyingSide(int x, int y) const {
-        TRACE_OP(1, "Units::OccupyingSide");
         const ListNode<Counter>* node = stacks(x, y).head;
         return node ? node->value.Side() : -1;
     }
@@ -182,26 +180,14 @@ public:
     void MarkOrgHexes(BoundingBox& box, const Item* formation) const;
 
     // ---- Hex flags ----
-    bool HexFlag(int x, int y, int mask) const {
-        TRACE_OP(1, "Units::HexFlag");
-        return (hexFlags(x, y) & mask) != 0;
-    }
-    int HexFlags(int x, int y) const {
-        TRACE_OP(1, "Units::HexFlags");
-        return hexFlags(x, y);
-    }
-    void ClearHexFlag(int x, int y, int bits) {
-        TRACE_OP(1, "Units::ClearHexFlag");
-        hexFlags(x, y) &= ~bits;
-    }
-    void SetHexFlag(int x, int y, int bits) {
-        TRACE_OP(1, "Units::SetHexFlag");
-        hexFlags(x, y) |= bits;
-    }
+    bool HexFlag(int x, int y, int mask) const { return (hexFlags(x, y) & mask) != 0; }
+    int HexFlags(int x, int y) const { return hexFlags(x, y); }
+    void ClearHexFlag(int x, int y, int bits) { hexFlags(x, y) &= ~bits; }
+    void SetHexFlag(int x, int y, int bits) { hexFlags(x, y) |= bits; }
 
     // ---- Terrain under the current ground condition ----
     int HexTerrain(int x, int y) const {
-        TRACE_OP(1, "Units::HexTerrain");
+        TRACE_OP(4, "Units::HexTerrain");
         return TerrainInCondition(x, y, condition);
     }
     DirectionSet HexsideFeature(int x, int y, int feature) const;

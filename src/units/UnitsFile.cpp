@@ -103,14 +103,14 @@ void Units::ClearAll() {
 
 // A counter's plotted hex is a hex like any other the file names.
 bool Units::CounterHexesOnMap(const Counter& counter) const {
-    TRACE_OP(1, "Units::CounterHexesOnMap");
+    TRACE_OP(4, "Units::CounterHexesOnMap");
     const HexPair& plotted = counter.plotted;
     return !(counter.flags & CounterPlotted) || (plotted.x == -1 && plotted.y == -1) ||
            OnMap(plotted.x, plotted.y) || Fail();
 }
 
 bool Units::GroupHexesOnMap(const Reinforce& group) const {
-    TRACE_OP(1, "Units::GroupHexesOnMap");
+    TRACE_OP(4, "Units::GroupHexesOnMap");
     for (const ListNode<Counter>* node = group.counters.head; node; node = node->next) {
         if (!CounterHexesOnMap(node->value))
             return false;
@@ -149,18 +149,17 @@ bool Units::ReadBody(std::istream& in) {
 // Reads the whole line after the record code's blank for codes 8 and 9, which accept a counter
 // whose unit is no longer in the order of battle.
 bool Units::ReadCounterRecord(std::istream& in, bool unitRequired, Counter& counter) const {
-    TRACE_OP(1, "Units::ReadCounterRecord");
+    TRACE_OP(4, "Units::ReadCounterRecord");
     std::string line;
     std::getline(in, line);
     std::istringstream fields(line);
     int id = -1;
     if (!(fields >> id))
         return Fail();
-    if (unitRequired || ob.FindItem(id)) {
-        std::istringstream again(line);
-        if (!counter.Read(again, ob, formatVersion))
-            return false;
-        return !unitRequired || counter.unit || Fail();
+    Item* item = ob.FindItem(id);
+    if (unitRequired || item) {
+        UnitItem* unit = item && item->IsUnit() ? static_cast<UnitItem*>(item) : nullptr;
+        return counter.ReadAfterId(fields, unit, ob, formatVersion);
     }
     return ReadCounterWithoutUnit(fields, ob, formatVersion, counter);
 }
@@ -299,7 +298,7 @@ bool Units::ReadModuleName(std::istream& in, const char* folder, CharString& nam
 }
 
 bool Units::ReadOnMapHex(std::istream& in, int& x, int& y) const {
-    TRACE_OP(1, "Units::ReadOnMapHex");
+    TRACE_OP(4, "Units::ReadOnMapHex");
     if (!(in >> x >> y))
         return false;
     return OnMap(x, y) || Fail();
@@ -329,7 +328,7 @@ bool Units::ReadOrderOfBattle() {
 }
 
 bool Units::ReadRecord(std::istream& in, int code) {
-    TRACE_OP(1, "Units::ReadRecord");
+    TRACE_OP(4, "Units::ReadRecord");
     int x = -1;
     int y = -1;
     switch (code) {

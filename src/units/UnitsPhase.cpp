@@ -194,11 +194,12 @@ CharString Units::NewPhase(bool newDay, List<int>& reinforced, List<int>& releas
     report += ReleaseReport(released, hexList);
     report += WithdrawalReport(withdrawn, hexList);
     report += SingleUseReport(hexList);
+    HexList unique(hexList);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (HexFlag(x, y, HexEmptiedByFire)) {
                 ClearHexFlag(x, y, HexEmptiedByFire);
-                HexList::AddUnique(hexList, x, y);
+                unique.AddUnique(x, y);
             }
         }
     }
@@ -219,7 +220,7 @@ bool Units::NextPhase(int hours, bool phased) {
 }
 
 void Units::RemoveStackCounter(int x, int y, ListNode<Counter>* node) {
-    TRACE_OP(1, "Units::RemoveStackCounter");
+    TRACE_OP(4, "Units::RemoveStackCounter");
     const HexPair plotted = node->value.plotted;
     const int owner = node->value.unit ? SideOfNation(node->value.unit->nation) : -1;
     const bool marks = (node->value.flags & CounterPlotted) != 0 && (owner == 0 || owner == 1);
@@ -231,6 +232,7 @@ void Units::RemoveStackCounter(int x, int y, ListNode<Counter>* node) {
 CharString Units::SingleUseReport(HexPositions& hexList) {
     TRACE_OP(1, "Units::SingleUseReport");
     bool removed = false;
+    HexList unique(hexList);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             for (ListNode<Counter>*node = stacks(x, y).head, *next = nullptr; node; node = next) {
@@ -238,7 +240,7 @@ CharString Units::SingleUseReport(HexPositions& hexList) {
                 if (!node->value.unit || !(node->value.unit->flags & UnitSingleUse))
                     continue;
                 RemoveStackCounter(x, y, node);
-                HexList::AddUnique(hexList, x, y);
+                unique.AddUnique(x, y);
                 removed = true;
             }
         }
@@ -271,6 +273,7 @@ bool Units::SurrenderCounters(List<Counter>& counters, int nation) {
 
 void Units::SurrenderNation(int nation, HexPositions& hexList) {
     TRACE_OP(1, "Units::SurrenderNation");
+    HexList unique(hexList);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             for (ListNode<Counter>*node = stacks(x, y).head, *next = nullptr; node; node = next) {
@@ -279,7 +282,7 @@ void Units::SurrenderNation(int nation, HexPositions& hexList) {
                     continue;
                 ApplyLoss(node->value, node->value.strength);
                 RemoveStackCounter(x, y, node);
-                HexList::AddUnique(hexList, x, y);
+                unique.AddUnique(x, y);
             }
         }
     }

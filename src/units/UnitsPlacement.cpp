@@ -341,7 +341,7 @@ int Units::FindUnitById(const Item* item, int& x, int& y) const {
 }
 
 bool Units::HasPartisan(int x, int y, int forSide) const {
-    TRACE_OP(1, "Units::HasPartisan");
+    TRACE_OP(4, "Units::HasPartisan");
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         const Counter& counter = node->value;
         if (counter.Side() != forSide || !counter.unit || counter.unit->type != TypePRT ||
@@ -380,22 +380,22 @@ bool Units::HasSingleUseUnits() const {
 }
 
 bool Units::HexEnemyKnown(int x, int y) const {
-    TRACE_OP(1, "Units::HexEnemyKnown");
+    TRACE_OP(4, "Units::HexEnemyKnown");
     return ForcesInHex(x, y) || HexSpottedTwo(x, y) || HexSpottedThree(x, y);
 }
 
 bool Units::HexSpottedThree(int x, int y) const {
-    TRACE_OP(1, "Units::HexSpottedThree");
+    TRACE_OP(4, "Units::HexSpottedThree");
     return SpottedState(x, y) == 3 && stacks(x, y).head;
 }
 
 bool Units::HexSpottedTwo(int x, int y) const {
-    TRACE_OP(1, "Units::HexSpottedTwo");
+    TRACE_OP(4, "Units::HexSpottedTwo");
     return SpottedState(x, y) == 2 && stacks(x, y).head;
 }
 
 bool Units::HexUnitsKnown(int x, int y) const {
-    TRACE_OP(1, "Units::HexUnitsKnown");
+    TRACE_OP(4, "Units::HexUnitsKnown");
     if (SpottedState(x, y) != 0)
         return true;
     const int occupant = OccupyingSide(x, y);
@@ -411,13 +411,13 @@ bool Units::HexUnitsKnown(int x, int y) const {
 }
 
 DirectionSet Units::HexsideFeature(int x, int y, int feature) const {
-    TRACE_OP(1, "Units::HexsideFeature");
+    TRACE_OP(4, "Units::HexsideFeature");
     return FeatureInCondition(x, y, feature, condition);
 }
 
 // Helicopters in travel mode are in the air.
 bool Units::HoldsGround(int x, int y) const {
-    TRACE_OP(1, "Units::HoldsGround");
+    TRACE_OP(4, "Units::HoldsGround");
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         if (!IsFlyingHelicopter(node->value))
             return true;
@@ -426,7 +426,7 @@ bool Units::HoldsGround(int x, int y) const {
 }
 
 bool Units::InOrgOfSide(const Item* formation, const Counter& counter) const {
-    TRACE_OP(1, "Units::InOrgOfSide");
+    TRACE_OP(4, "Units::InOrgOfSide");
     return formation && formation->Contains(counter.unit) &&
            counter.Side() == SideOfNation(formation->nation);
 }
@@ -508,7 +508,7 @@ void Units::ObjectiveOwner(int x, int y) {
 }
 
 int Units::OccupyingNation(int x, int y) const {
-    TRACE_OP(1, "Units::OccupyingNation");
+    TRACE_OP(4, "Units::OccupyingNation");
     const Counter* top = TopCounter(x, y);
     return top && top->unit ? top->unit->nation : -1;
 }
@@ -571,13 +571,13 @@ void Units::SetWiredBridge(int x, int y, DirectionSet set) {
 }
 
 int Units::SideHexValue(int x, int y, int forSide) const {
-    TRACE_OP(1, "Units::SideHexValue");
+    TRACE_OP(4, "Units::SideHexValue");
     return sideValues[forSide == 0 ? 0 : 1](x, y);
 }
 
 // The value the side opposing the occupant holds.
 int Units::SpottedState(int x, int y) const {
-    TRACE_OP(1, "Units::SpottedState");
+    TRACE_OP(4, "Units::SpottedState");
     const int occupant = OccupyingSide(x, y);
     if (occupant == -1)
         return 0;

@@ -204,6 +204,7 @@ bool Units::ReleaseDraw(int probability) {
 
 void Units::ReleaseFormation(const Item* formation, bool fix, HexPositions& hexList) {
     TRACE_OP(1, "Units::ReleaseFormation");
+    HexList unique(hexList);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
@@ -213,7 +214,7 @@ void Units::ReleaseFormation(const Item* formation, bool fix, HexPositions& hexL
                     node->value.flags |= CounterFixed;
                 else
                     node->value.flags &= ~CounterFixed;
-                HexList::AddUnique(hexList, x, y);
+                unique.AddUnique(x, y);
             }
         }
     }
@@ -314,6 +315,7 @@ CharString Units::SpottedUnitsReport(List<int>& positions, HexPositions& hexList
     if (!IsSide(side))
         return text;
     const int enemy = OtherSide(side);
+    HexList unique(hexList);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (OccupyingSide(x, y) != side)
@@ -325,11 +327,11 @@ CharString Units::SpottedUnitsReport(List<int>& positions, HexPositions& hexList
                 if (contact && held) {
                     counter.flags &= ~CounterFixed;
                     counter.flags2 &= ~CounterFormerlyFixed;
-                    HexList::AddUnique(hexList, x, y);
+                    unique.AddUnique(x, y);
                     text += ReleaseOnContact(counter.unit, positions, hexList);
                 } else if (!contact && (counter.flags2 & CounterFormerlyFixed)) {
                     counter.flags2 &= ~CounterFormerlyFixed;
-                    HexList::AddUnique(hexList, x, y);
+                    unique.AddUnique(x, y);
                 }
             }
         }
@@ -447,6 +449,7 @@ CharString Units::WithdrawalReport(List<int>& positions, HexPositions& hexList) 
         }
         bool onMap = false;
         bool removed = false;
+        HexList unique(hexList);
         for (int x = 0; x < width; ++x) {
             for (int y = 0; y < height; ++y) {
                 for (ListNode<Counter>*counter = stacks(x, y).head, *after = nullptr; counter;
@@ -458,7 +461,7 @@ CharString Units::WithdrawalReport(List<int>& positions, HexPositions& hexList) 
                     if (counter->value.flags & CounterIsolated)
                         continue;
                     RemoveStackCounter(x, y, counter);
-                    HexList::AddUnique(hexList, x, y);
+                    unique.AddUnique(x, y);
                     removed = true;
                 }
             }

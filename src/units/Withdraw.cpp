@@ -12,7 +12,7 @@ Withdraw::Withdraw() {
 }
 
 bool Withdraw::Read(std::istream& in, const OB& ob) {
-    TRACE_OP(1, "Withdraw::Read");
+    TRACE_OP(4, "Withdraw::Read");
     int id = -1;
     if (!(date.Read(in) >> probability >> id))
         return false;

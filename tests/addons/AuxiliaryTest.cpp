@@ -92,6 +92,7 @@ TEST_F(Files, GameFileOfAnEmptyNameIsEmptyAndSaysSoAtLevelTwo) {
                  addons_test::ReadText(EngineLog()).find("DEBUG") != std::string::npos);
     qx::_loglevel = 2;
     GameFile("Scenarios", "");
+    qx::FlushLogFiles();
     EXPECT_NE(addons_test::ReadText(EngineLog()).find("[DEBUG ID 0] (Auxiliary.cpp, line "),
               std::string::npos);
     EXPECT_NE(addons_test::ReadText(EngineLog()).find("GameFile()) in GameFile(), file is empty string\n"),
@@ -156,6 +157,7 @@ TEST_F(Files, MessageBoxXWritesTheFlagAtLevelTwoWithTierTwoTraces) {
     qx::_scrolling_type = 1;
     qx::_loglevel = 2;
     MessageBoxX("text", "caption", MB_OK);
+    qx::FlushLogFiles();
     const auto lines = addons_test::ReadLines(EngineLog());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("MessageBoxX()) in MessageBoxX(), _pause_auto_scrollX 1"), std::string::npos);
@@ -164,6 +166,7 @@ TEST_F(Files, MessageBoxXWritesTheFlagAtLevelTwoWithTierTwoTraces) {
     qx::CloseLogFiles();
     qx::_loglevel = 5;
     MessageBoxX("text", "caption", MB_OK);
+    qx::FlushLogFiles();
     EXPECT_EQ(addons_test::ReadLines(EngineLog()).size(), 4u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AddonsTestSupport.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -14,13 +15,19 @@ using addons_test::ReadText;
 
 namespace {
 
+template <int Tier> void ProbeAtTier() {
+    TRACE_OP(Tier, "Probe::Run");
+}
+
 // The tiers whose entering line a scope of each tier writes at this level.
 std::set<int> TiersTracedAt(int level, const std::string& engineLog) {
     qx::_loglevel = level;
-    for (int tier = 1; tier <= 5; ++tier) {
-        const TraceSite site{tier, "Probe::Run", "Probe.cpp", 1};
-        const TraceScope scope(site);
-    }
+    ProbeAtTier<1>();
+    ProbeAtTier<2>();
+    ProbeAtTier<3>();
+    ProbeAtTier<4>();
+    ProbeAtTier<5>();
+    qx::FlushLogFiles();
     std::set<int> traced;
     for (const std::string& line : ReadLines(engineLog)) {
         for (int tier = 1; tier <= 5; ++tier) {
@@ -30,6 +37,9 @@ std::set<int> TiersTracedAt(int level, const std::string& engineLog) {
     }
     return traced;
 }
+
+constexpr TraceSite HexSite{3, "Hex::Hex", SourceFileName("src/base/Hex.cpp"), 40};
+constexpr TraceSite MoveSite{1, "Move::CanMove", "Move.cpp", 7};
 
 // A traced operation that changes the level on its way and may leave early.
 int TracedProbe(int levelInside, bool early) {
@@ -60,15 +70,14 @@ TEST_F(Logging, TraceTiersFollowTheLevel) {
 
 TEST_F(Logging, TraceLinesAndTheExitJudgedByTheLevelAtExit) {
     {
-        const TraceSite site{3, "Hex::Hex", "src/base/Hex.cpp", 40};
-        const TraceScope scope(site);
+        const TraceScope<HexSite> scope;
         qx::_loglevel = 6;
     }
     {
-        const TraceSite site{1, "Move::CanMove", "Move.cpp", 7};
-        const TraceScope scope(site);
+        const TraceScope<MoveSite> scope;
         qx::_loglevel = 0;
     }
+    qx::FlushLogFiles();
     EXPECT_EQ(
         ReadText(EngineLog()),
         "2024-03-05 07:08:09 testmod: [TRACE ID 2032] (Hex.cpp, line 40, Hex::Hex()) exiting Hex::Hex()\n"
@@ -83,6 +92,7 @@ TEST_F(Logging, TraceOpGuardJudgesEachLineByTheLevelThen) {
     EXPECT_EQ(TracedProbe(5, true), 1);  // both lines
     EXPECT_EQ(TracedProbe(4, false), 2); // entering only
     EXPECT_EQ(TracedProbe(5, false), 2); // exiting only
+    qx::FlushLogFiles();
     std::vector<std::string> written;
     for (const std::string& line : ReadLines(EngineLog())) {
         EXPECT_NE(line.find("(LoggingTest.cpp, line "), std::string::npos) << line;
@@ -114,6 +124,7 @@ TEST_F(Logging, LineFormatOfEachKind) {
         std::filesystem::remove(AILog());
         qx::CloseLogFiles();
         logit(LOG_AI, false, c.kind, 9, "/home/dev\\src/units\\Move.cpp", 12, "Move::CanMove", "text %d", 5);
+        qx::FlushLogFiles(); // trace and DEBUG lines wait in the buffer
         EXPECT_EQ(ReadText(AILog()), c.expected) << c.kind;
     }
     std::filesystem::remove(AILog());
@@ -230,6 +241,7 @@ TEST_F(Logging, SetLogLevelReportsAChangeOnly) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "INFO");
     // The first call traces both ways at level 1; the second enters at level 0 and exits at level 3.
+    qx::FlushLogFiles();
     const auto lines = ReadLines(EngineLog());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines[0].find("[TRACE ID 2011]"), std::string::npos);
@@ -238,6 +250,72 @@ TEST_F(Logging, SetLogLevelReportsAChangeOnly) {
               "2024-03-05 07:08:09 testmod: [INFO ID 1] in SetLogLevel(), old log level 0, new log level 3");
     EXPECT_NE(lines[3].find("[TRACE ID 2012]"), std::string::npos);
     EXPECT_EQ(boxes[0].text, lines[2] + "\n");
+}
+
+// Trace and DEBUG lines wait in the buffer; the next INFO, WARNING or ERROR line writes them first and
+// is on disk itself when logit returns.
+TEST_F(Logging, WaitingLinesReachTheFileBeforeTheNextErrorLine) {
+    qx::_loglevel = 2;
+    ProbeAtTier<1>();
+    logit(LOG_ENGINE, false, DEBUG, 0, "f.cpp", 3, "F", "in %s(), detail %d", "F", 7);
+    EXPECT_FALSE(std::filesystem::exists(EngineLog()) && !ReadText(EngineLog()).empty());
+    logit(LOG_ERROR, false, ERROR, ID_DATA, "f.cpp", 4, "F", "%s is empty", "x.oob");
+    const std::vector<std::string> lines = ReadLines(EngineLog());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("[TRACE ID 2011]"), std::string::npos);
+    EXPECT_NE(lines[1].find("[TRACE ID 2012]"), std::string::npos);
+    EXPECT_EQ(lines[2], "2024-03-05 07:08:09 testmod: [DEBUG ID 0] (f.cpp, line 3, F()) in F(), detail 7");
+    EXPECT_EQ(lines[3], "2024-03-05 07:08:09 testmod: [ERROR ID 1000] (f.cpp, line 4, F()) x.oob is empty");
+    EXPECT_EQ(ReadLines(ErrorLog()), std::vector<std::string>{lines[3]});
+}
+
+// The buffer is written when the process ends through logit_exit, through exit and on a fatal signal.
+TEST_F(Logging, WaitingLinesSurviveTheEndOfTheProcess) {
+    const std::string engine = EngineLog();
+    auto startWaiting = [&engine] {
+        qx::_loglevel = 1;
+        qx::SetLogPaths("", engine, "");
+        ProbeAtTier<1>();
+    };
+    std::filesystem::remove(engine);
+    EXPECT_EXIT(
+        {
+            startWaiting();
+            logit_exit(LOG_STDERR, false, ERROR, ID_ALLOC, "f.cpp", 1, "F", "calloc() failure");
+        },
+        ::testing::ExitedWithCode(1), "calloc");
+    EXPECT_EQ(ReadLines(engine).size(), 2u) << "logit_exit";
+    std::filesystem::remove(engine);
+    EXPECT_EXIT(
+        {
+            startWaiting();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(ReadLines(engine).size(), 2u) << "exit";
+    std::filesystem::remove(engine);
+    EXPECT_EXIT(
+        {
+            startWaiting();
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_EQ(ReadLines(engine).size(), 2u) << "a fatal signal";
+}
+
+// Many waiting lines: the buffer fills and is written out whole, in order.
+TEST_F(Logging, AFullBufferIsWrittenInOrder) {
+    qx::_loglevel = 1;
+    for (int i = 0; i < 5000; ++i)
+        ProbeAtTier<1>();
+    qx::FlushLogFiles();
+    const std::vector<std::string> lines = ReadLines(EngineLog());
+    ASSERT_EQ(lines.size(), 10000u);
+    EXPECT_NE(lines[0].find("[TRACE ID 2011] (LoggingTest.cpp, line "), std::string::npos);
+    EXPECT_NE(lines[1].find("[TRACE ID 2012] (LoggingTest.cpp, line "), std::string::npos);
+    for (size_t i = 2; i < lines.size(); ++i) {
+        ASSERT_EQ(lines[i], lines[i % 2]) << i;
+    }
 }
 
 TEST_F(Logging, ModuleAndProgramNames) {

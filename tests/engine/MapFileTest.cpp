@@ -60,12 +60,9 @@ std::vector<std::string> LabelTexts(const Map& map) {
     return texts;
 }
 
-void ExpectSameMaps(const Map& read, const Map& expected) {
+void ExpectSameHexes(const Map& read, const Map& expected) {
     ASSERT_EQ(read.width, expected.width);
     ASSERT_EQ(read.height, expected.height);
-    EXPECT_EQ(read.region, expected.region);
-    for (int level = 0; level < Map::ElevationLevels; ++level)
-        EXPECT_EQ(read.elevations[level], expected.elevations[level]) << level;
     for (int x = 0; x < read.width; ++x) {
         for (int y = 0; y < read.height; ++y) {
             const Hex& a = read.HexAt(x, y);
@@ -84,6 +81,15 @@ void ExpectSameMaps(const Map& read, const Map& expected) {
             }
         }
     }
+}
+
+void ExpectSameMaps(const Map& read, const Map& expected) {
+    ASSERT_EQ(read.width, expected.width);
+    ASSERT_EQ(read.height, expected.height);
+    EXPECT_EQ(read.region, expected.region);
+    for (int level = 0; level < Map::ElevationLevels; ++level)
+        EXPECT_EQ(read.elevations[level], expected.elevations[level]) << level;
+    ExpectSameHexes(read, expected);
     ASSERT_EQ(ListCount(read.labels), ListCount(expected.labels));
     for (const ListNode<MapLabel>*a = read.labels.head, *b = expected.labels.head; a;
          a = a->next, b = b->next)
@@ -245,6 +251,51 @@ TEST_F(MapFileTest, WriteThenReadGivesTheSameMap) {
     std::ostringstream again;
     ASSERT_TRUE(map.Write(again));
     EXPECT_EQ(again.str(), once);
+}
+
+// Each layer of an enciphered file through its own reader, the cipher seeded once before the terrain:
+// the hexes as a reading without the key check's shortcut gives them.
+void ReadLayerByLayer(const std::string& text, Map& map) {
+    map.version = 4;
+    std::istringstream in(text.substr(text.find("Terrain\n")));
+    map.SeedCipher(MapKeyString());
+    for (std::string marker; in >> marker && marker != "Labels";) {
+        std::string letter;
+        if (marker == "Feature")
+            in >> letter;
+        SkipLine(in);
+        const bool read = marker == "Terrain"     ? map.GroundRead(in)
+                          : marker == "Elevation" ? map.ElevationRead(in)
+                          : marker == "Letters"   ? map.LetterRead(in)
+                          : marker == "Links"     ? map.LinkRead(in)
+                                                  : map.FeatureRead(in, FeatureIndex(letter.at(0)));
+        ASSERT_TRUE(read) << marker << " " << letter;
+    }
+}
+
+// The key check deciphers the terrain layer once and keeps it: every hex of a small and of the demo
+// title's map is what the layers hold, and the map writes back to the very bytes it was read from.
+TEST_F(MapFileTest, ReadingOnceGivesTheHexesOfEachLayer) {
+    struct Case {
+        std::string path;
+        std::string key;
+    };
+    const Case cases[] = {
+        {Scenarios + "written.map", base_test::SampleKey},
+        {std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.map", TitleTableRow(0).displayTitle}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SetMapKeyString(c.key.c_str());
+        const std::string text = base_test::ReadText(c.path);
+        Map map;
+        ASSERT_TRUE(ReadText(map, text)) << ErrorLog();
+        Map layers(map.width, map.height);
+        ReadLayerByLayer(text, layers);
+        ExpectSameHexes(map, layers);
+        std::ostringstream written;
+        ASSERT_TRUE(map.Write(written));
+        EXPECT_EQ(written.str(), text);
+    }
 }
 
 TEST_F(MapFileTest, WriteRefusesValuesNoLayerCharacterCarries) {

@@ -1,6 +1,8 @@
 #include "CompoundItem.h"
 #include "ItemTables.h"
 #include "ObFixture.h"
+#include "OrgReassign.h"
+#include "UnitItem.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -333,6 +335,52 @@ TEST_F(ObTest, StrengthTalliesAndMorale) {
     destroyer.AddStrength(turrets, units);
     EXPECT_EQ(turrets[ClassTurrets], 1);
     EXPECT_EQ(units, 0);
+}
+
+// Every id finds what a walk of the tree finds: after a read, a reassignment, an added formation with a
+// unit and a deleted formation with its subtree.
+TEST_F(ObTest, IdIndexKeepsStepWithTheTree) {
+    OB ob;
+    ASSERT_TRUE(ReadOB(ob, SampleOB));
+    auto expectIndexAsTree = [&ob](const char* after) {
+        for (int id = -1; id <= 16; ++id) {
+            Item* walked = nullptr;
+            for (ListNode<Item*>* node = ob.items.head; node && !walked; node = node->next)
+                walked = node->value->Find(id);
+            EXPECT_EQ(ob.FindItem(id), walked) << "id " << id << " after " << after;
+        }
+    };
+    expectIndexAsTree("the read");
+
+    OrgReassign reassign;
+    std::istringstream record("6 5 8");
+    ASSERT_TRUE(reassign.Read(record, ob));
+    ASSERT_TRUE(reassign.Apply());
+    expectIndexAsTree("a reassignment");
+    EXPECT_EQ(ob.FindItem(6)->parent, ob.FindItem(8));
+
+    auto* added = new CompoundItem(0, EchelonR, nullptr, true, 0);
+    added->id = 14;
+    auto* unit = new UnitItem(0, EchelonB, added);
+    unit->id = 15;
+    ListAppend(added->children, static_cast<Item*>(unit));
+    ASSERT_TRUE(ob.Add(static_cast<CompoundItem*>(ob.FindItem(3)), added));
+    expectIndexAsTree("an add");
+    EXPECT_EQ(ob.FindUnit(15), unit);
+    EXPECT_EQ(ob.idCount, 16);
+
+    auto* clash = new UnitItem(0, EchelonB, nullptr);
+    clash->id = 7;
+    EXPECT_FALSE(ob.Add(nullptr, clash)) << "id 7 is taken";
+    delete clash;
+    expectIndexAsTree("a refused add");
+
+    ob.Delete(ob.FindItem(5)); // the regiment with unit 7 (unit 6 moved out)
+    expectIndexAsTree("a delete");
+    EXPECT_EQ(ob.FindItem(7), nullptr);
+    EXPECT_NE(ob.FindItem(6), nullptr);
+    ob.Clear();
+    expectIndexAsTree("a clear");
 }
 
 } // namespace

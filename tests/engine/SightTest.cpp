@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -295,8 +296,10 @@ TEST_F(SightTest, UnitsBlockOnLevelGroundButNotInAValley) {
     // A forest in the valley stays below the line too, until it reaches it.
     Forest(6, 5);
     engine->pdata.terrainElevations[TerrainForest] = 30;
+    engine->Changed(); // the terrain heights are prepared with the map
     EXPECT_TRUE(Sees(6, 2, 6, 6));
     engine->pdata.terrainElevations[TerrainForest] = 31;
+    engine->Changed(); // the terrain heights are prepared with the map
     EXPECT_FALSE(Sees(6, 2, 6, 6));
 }
 
@@ -305,12 +308,15 @@ TEST_F(SightTest, LookingDownFromAHill) {
     Level(6, 2, 8);
     Forest(6, 4);
     engine->pdata.terrainElevations[TerrainForest] = 40;
+    engine->Changed(); // the terrain heights are prepared with the map
     EXPECT_TRUE(Sees(6, 2, 6, 6));
     EXPECT_TRUE(Sees(6, 6, 6, 2)) << "sight is the same both ways";
     engine->pdata.terrainElevations[TerrainForest] = 41;
+    engine->Changed(); // the terrain heights are prepared with the map
     EXPECT_FALSE(Sees(6, 2, 6, 6));
     // Units on the hill's flank at 40 m touch the line and block; at 30 m they do not.
     engine->pdata.terrainElevations[TerrainForest] = 0;
+    engine->Changed(); // the terrain heights are prepared with the map
     Place(*engine, KitInfantry1, 6, 4);
     Level(6, 4, 4);
     EXPECT_FALSE(Sees(6, 2, 6, 6));
@@ -401,6 +407,58 @@ TEST_F(SightTest, DikesAtASlantedVertex) {
     EXPECT_TRUE(Sees(2, 9, 5, 5));
     Dike(4, 7, D::DownLeft);
     EXPECT_FALSE(Sees(2, 9, 5, 5));
+}
+
+// The walk over prepared heights answers as the walk that reads every hex from the map, blocking hex
+// included, on random ground: elevations, forests of several heights, units and dikes, and again after
+// hexes, terrain heights and the ground condition change.
+TEST_F(SightTest, PreparedHeightsSeeAsThePlainWalkOnRandomMaps) {
+    std::mt19937 random(20240305);
+    auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const int units[] = {KitInfantry0, KitArmour0, KitArtillery0, KitInfantry1, KitArmour1, KitAntiTank1};
+    engine->TrueStacksBlock = true;
+    for (int map = 0; map < 6; ++map) {
+        Open(*engine);
+        engine->pdata.terrainElevations[TerrainForest] = 5 + below(60);
+        engine->pdata.terrainElevations[TerrainTown] = below(30);
+        for (int x = 0; x < Size; ++x) {
+            for (int y = 0; y < Size; ++y) {
+                Hex& hex = engine->HexAt(x, y);
+                hex.level = below(6);
+                hex.terrain = below(4) == 0 ? TerrainForest : below(8) == 0 ? TerrainTown : TerrainClear;
+                hex.features[FeatureDike] = below(6) == 0 ? 1 << below(6) : 0;
+            }
+        }
+        for (const int unit : units)
+            Place(*engine, unit, below(Size), below(Size));
+        engine->Changed();
+        for (int change = 0; change < 3; ++change) {
+            int checked = 0;
+            for (int a = 0; a < Size * Size; ++a) {
+                for (int b = 0; b < Size * Size; b += 1 + below(3)) {
+                    const int x1 = a / Size;
+                    const int y1 = a % Size;
+                    const int x2 = b / Size;
+                    const int y2 = b % Size;
+                    const bool plain = engine->CanSeeUnprepared(x1, y1, x2, y2, true);
+                    const HexPair plainBlock = Sight::BlockingHex();
+                    const std::string plainReason = Reason();
+                    ASSERT_EQ(engine->CanSee(x1, y1, x2, y2, true), plain)
+                        << "map " << map << " change " << change << " from (" << x1 << "," << y1 << ") to ("
+                        << x2 << "," << y2 << ")";
+                    ASSERT_EQ(Sight::BlockingHex().x, plainBlock.x);
+                    ASSERT_EQ(Sight::BlockingHex().y, plainBlock.y);
+                    ASSERT_EQ(Reason(), plainReason);
+                    checked += plain ? 0 : 1;
+                }
+            }
+            EXPECT_GT(checked, 100) << "the map blocks too little to tell the walks apart";
+            // Changes the prepared heights must follow.
+            engine->HexAt(below(Size), below(Size)).level = 9;
+            engine->HexAt(below(Size), below(Size)).terrain = TerrainForest;
+            engine->condition = change == 0 ? ConditionSnow : ConditionNormal;
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "UnitItem.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -456,12 +457,23 @@ TEST_F(UnitsPlacementTest, AttachmentTargetsAndOrgTargets) {
     ListFreeAll(targets);
 }
 
+// The adder knows the hexes listed before it was made and those appended behind its back.
 TEST_F(UnitsPlacementTest, HexListsHoldNoRepeats) {
     HexPositions hexes;
-    HexList::AddUnique(hexes, 2, 3);
-    HexList::AddUnique(hexes, 2, 3);
-    HexList::AddUnique(hexes, 3, 2);
-    EXPECT_EQ(ListCount(hexes), 2);
+    ListAppend(hexes, HexPair{7, 7});
+    HexList unique(hexes);
+    unique.AddUnique(2, 3);
+    unique.AddUnique(2, 3);
+    unique.AddUnique(7, 7);
+    HexList(hexes).AddUnique(5, 1);
+    ListAppend(hexes, HexPair{6, 0});
+    unique.AddUnique(5, 1);
+    unique.AddUnique(6, 0);
+    unique.AddUnique(3, 2);
+    std::vector<std::pair<int, int>> listed;
+    for (const ListNode<HexPair>* node = hexes.head; node; node = node->next)
+        listed.emplace_back(node->value.x, node->value.y);
+    EXPECT_EQ(listed, (std::vector<std::pair<int, int>>{{7, 7}, {2, 3}, {5, 1}, {6, 0}, {3, 2}}));
     EXPECT_NE(HexList::Find(hexes, 3, 2), nullptr);
     EXPECT_EQ(HexList::Find(hexes, 4, 4), nullptr);
     ListFreeAll(hexes);

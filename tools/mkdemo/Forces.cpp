@@ -6,6 +6,7 @@
 #include "UnitItem.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace mkdemo {
 
@@ -29,10 +30,8 @@ int ForceBuilder::AddArrival(const Date& date, int probability, HexXY hex, HexXY
 
 void ForceBuilder::Append(CompoundItem* parent, Item* item) {
     item->id = nextId_++;
-    if (parent)
-        ListAppend(parent->children, item);
-    else
-        ListAppend(ob_.items, item);
+    if (!ob_.Add(parent, item))
+        throw std::runtime_error(std::string("id ") + std::to_string(item->id) + " is taken");
 }
 
 void ForceBuilder::Finish() {

@@ -1,5 +1,6 @@
 #include "CharString.h"
 
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <iomanip>
@@ -48,14 +49,15 @@ CharString CharString::Concat(const char* left, const char* right) {
     return CharString(joined.get());
 }
 
+// One line buffer per thread, reused: every map, order-of-battle and scenario line passes through here.
 std::istream& CharString::GetLine(std::istream& in, char delimiter) {
-    auto buffer = std::make_unique<char[]>(LineBufferSize);
+    thread_local std::array<char, LineBufferSize> buffer;
     buffer[0] = '\0';
-    in.getline(buffer.get(), LineBufferSize, delimiter);
-    const size_t length = std::strlen(buffer.get());
+    in.getline(buffer.data(), LineBufferSize, delimiter);
+    const size_t length = std::strlen(buffer.data());
     if (length > 0 && buffer[length - 1] == '\r')
         buffer[length - 1] = '\0';
-    *this = buffer.get();
+    *this = buffer.data();
     return in;
 }
 

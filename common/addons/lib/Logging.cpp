@@ -2,12 +2,16 @@
 
 #include "MessageBox.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <map>
+#include <iterator>
 #include <unistd.h>
 
 namespace qx {
@@ -19,10 +23,26 @@ int _scrolling_type = 0;
 
 namespace {
 
+// One open log file and the trace and DEBUG lines that wait for it. Plain storage, so that the fatal
+// signal handler can write what waits.
+struct LogFile {
+    static constexpr size_t BufferSize = 64 * 1024;
+    std::string path;
+    int fd = -1;
+    size_t used = 0;
+    char pending[BufferSize];
+};
+
+struct TimeText {
+    std::time_t second = -1;
+    char text[64] = {};
+};
+
 struct LogState {
     std::string paths[3]; // error, engine, A/I
-    std::map<std::string, std::FILE*> open;
+    LogFile files[3];     // open files, by path; at most one per log
     qx::LogClock clock;
+    TimeText time;
     std::string module = "morvane";
     std::string program = "morvane";
 };
@@ -33,21 +53,30 @@ LogState& State() {
 }
 
 const char* AfterLastSeparator(const char* path) {
-    const char* cut = path;
-    for (const char* p = path; *p; ++p) {
-        if (*p == '/' || *p == '\\')
-            cut = p + 1;
-    }
-    return cut;
+    return SourceFileName(path);
 }
 
-std::tm LocalNow() {
-    if (State().clock)
-        return State().clock();
-    std::time_t now = std::time(nullptr);
-    std::tm result{};
-    localtime_r(&now, &result);
-    return result;
+void FormatTime(const std::tm& t, TimeText& time) {
+    std::snprintf(time.text, sizeof time.text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+// The local time's text, composed once per second.
+const char* NowText() {
+    TimeText& time = State().time;
+    if (State().clock) {
+        FormatTime(State().clock(), time);
+        time.second = -1;
+        return time.text;
+    }
+    const std::time_t now = std::time(nullptr);
+    if (now != time.second) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        FormatTime(local, time);
+        time.second = now;
+    }
+    return time.text;
 }
 
 [[noreturn]] void DieOnFile(const char* what, const char* function, const std::string& path) {
@@ -60,27 +89,93 @@ std::tm LocalNow() {
     std::exit(1);
 }
 
-std::FILE* OpenLog(const std::string& path, const char* function) {
-    auto& open = State().open;
-    auto found = open.find(path);
-    if (found != open.end())
-        return found->second;
+bool WriteAll(int fd, const char* text, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, text, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool WritePending(LogFile& file) {
+    const bool written = file.used == 0 || WriteAll(file.fd, file.pending, file.used);
+    file.used = 0;
+    return written;
+}
+
+// Exit and signal handlers write what waits and ignore failures: nothing is left to report them to.
+void FlushQuietly() {
+    for (LogFile& file : State().files) {
+        if (file.fd >= 0)
+            WritePending(file);
+    }
+}
+
+constexpr int FatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previousActions[std::size(FatalSignals)];
+
+void OnFatalSignal(int signal) {
+    FlushQuietly();
+    for (size_t i = 0; i < std::size(FatalSignals); ++i) {
+        if (FatalSignals[i] == signal)
+            sigaction(signal, &previousActions[i], nullptr);
+    }
+    raise(signal);
+}
+
+void InstallFlushHandlers() {
+    static const bool installed = [] {
+        std::atexit(FlushQuietly);
+        struct sigaction action {};
+        action.sa_handler = OnFatalSignal;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < std::size(FatalSignals); ++i)
+            sigaction(FatalSignals[i], &action, &previousActions[i]);
+        return true;
+    }();
+    (void)installed;
+}
+
+LogFile& OpenLog(const std::string& path, const char* function) {
+    LogFile* free = nullptr;
+    for (LogFile& file : State().files) {
+        if (file.fd >= 0 && file.path == path)
+            return file;
+        if (file.fd < 0 && !free)
+            free = &file;
+    }
     std::error_code ignored;
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder, ignored);
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file)
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || !free)
         DieOnFile("open", function, path);
-    open[path] = file;
-    return file;
+    InstallFlushHandlers();
+    free->path = path;
+    free->fd = fd;
+    free->used = 0;
+    return *free;
 }
 
-void AppendTo(const std::string& path, const char* text, const char* function) {
+// A waiting line joins the buffer; any other line goes to disk at once, after what waits.
+void AppendTo(const std::string& path, const char* text, size_t length, bool wait, const char* function) {
     if (path.empty())
         return;
-    std::FILE* file = OpenLog(path, function);
-    if (std::fputs(text, file) < 0 || std::fflush(file) != 0)
+    LogFile& file = OpenLog(path, function);
+    if (wait && length <= LogFile::BufferSize) {
+        if (file.used + length > LogFile::BufferSize && !WritePending(file))
+            DieOnFile("close", nullptr, path);
+        std::memcpy(file.pending + file.used, text, length);
+        file.used += length;
+        return;
+    }
+    if (!WritePending(file) || !WriteAll(file.fd, text, length))
         DieOnFile("close", nullptr, path);
 }
 
@@ -88,29 +183,85 @@ bool CarriesSource(int kind) {
     return kind == DEBUG || kind == ERROR || kind == TRACE;
 }
 
-// Composes the whole line into buffer, cutting it at the buffer's size.
-void Compose(std::array<char, qx::LogLineSize>& buffer, int kind, int id, const char* file, int line,
-             const char* function, const char* format, va_list args) {
-    std::tm t = LocalNow();
-    size_t used = static_cast<size_t>(std::snprintf(buffer.data(), buffer.size(),
-                                                    "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
-                                                    t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
-    auto room = [&] { return used < buffer.size() ? buffer.size() - used : 0; };
-    auto advance = [&](int n) {
-        used = std::min(buffer.size() - 1, used + static_cast<size_t>(n > 0 ? n : 0));
-    };
-    if (CarriesSource(kind))
-        advance(std::snprintf(buffer.data() + used, room(), " %s: [%s ID %d] (%s, line %d, %s()) ",
-                              qx::ModuleName(), qx::LogKindLabel(kind), id,
-                              AfterLastSeparator(file ? file : ""), line, function ? function : ""));
-    else
-        advance(std::snprintf(buffer.data() + used, room(), " %s: [%s ID %d] ", qx::ModuleName(),
-                              qx::LogKindLabel(kind), id));
-    advance(std::vsnprintf(buffer.data() + used, room(), format, args));
-    if (used + 1 >= buffer.size())
-        used = buffer.size() - 2; // keep room for the line end
-    buffer[used] = '\n';
-    buffer[used + 1] = '\0';
+// Builds one line in a buffer of LogLineSize, cutting it so that the line end always fits.
+class LineComposer {
+public:
+    explicit LineComposer(std::array<char, qx::LogLineSize>& buffer)
+        : begin_(buffer.data()), at_(buffer.data()), end_(buffer.data() + buffer.size() - 2) {}
+
+    void Put(const char* text) {
+        while (*text && at_ < end_)
+            *at_++ = *text++;
+    }
+    void Put(int value) {
+        char digits[12];
+        char* p = digits + sizeof digits;
+        unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        do {
+            *--p = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        if (value < 0)
+            *--p = '-';
+        while (p < digits + sizeof digits && at_ < end_)
+            *at_++ = *p++;
+    }
+    void PutFormatted(const char* format, va_list args) {
+        const int n = std::vsnprintf(at_, static_cast<size_t>(end_ - at_) + 1, format, args);
+        at_ = n > 0 ? std::min(end_, at_ + n) : at_;
+    }
+    // Ends the line; its length with the line end.
+    size_t Finish() {
+        *at_++ = '\n';
+        *at_ = '\0';
+        return static_cast<size_t>(at_ - begin_);
+    }
+
+private:
+    char* begin_;
+    char* at_;
+    char* end_;
+};
+
+void ComposePrefix(LineComposer& line, int kind, int id, const char* file, int number, const char* function) {
+    line.Put(NowText());
+    line.Put(" ");
+    line.Put(qx::ModuleName());
+    line.Put(": [");
+    line.Put(qx::LogKindLabel(kind));
+    line.Put(" ID ");
+    line.Put(id);
+    line.Put("] ");
+    if (CarriesSource(kind)) {
+        line.Put("(");
+        line.Put(AfterLastSeparator(file ? file : ""));
+        line.Put(", line ");
+        line.Put(number);
+        line.Put(", ");
+        line.Put(function ? function : "");
+        line.Put("()) ");
+    }
+}
+
+void Deliver(int destination, const char* text, size_t length, bool wait, const char* function) {
+    switch (destination) {
+    case LOG_STDERR:
+        std::fwrite(text, 1, length, stderr);
+        std::fflush(stderr);
+        break;
+    case LOG_ERROR:
+        AppendTo(State().paths[0], text, length, wait, function);
+        AppendTo(State().paths[1], text, length, wait, function);
+        break;
+    case LOG_ENGINE:
+        AppendTo(State().paths[1], text, length, wait, function);
+        break;
+    case LOG_AI:
+        AppendTo(State().paths[2], text, length, wait, function);
+        break;
+    default:
+        break;
+    }
 }
 
 constexpr std::array<TraceTier, 6> Tiers = {{
@@ -131,9 +282,13 @@ const std::string& AILogPath() {
 }
 
 void CloseLogFiles() {
-    for (auto& [path, file] : State().open)
-        std::fclose(file);
-    State().open.clear();
+    FlushLogFiles();
+    for (LogFile& file : State().files) {
+        if (file.fd >= 0)
+            ::close(file.fd);
+        file.fd = -1;
+        file.path.clear();
+    }
 }
 
 const std::string& EngineLogPath() {
@@ -142,6 +297,13 @@ const std::string& EngineLogPath() {
 
 const std::string& ErrorLogPath() {
     return State().paths[0];
+}
+
+void FlushLogFiles() {
+    for (LogFile& file : State().files) {
+        if (file.fd >= 0 && !WritePending(file))
+            DieOnFile("close", nullptr, file.path);
+    }
 }
 
 const char* LogKindLabel(int kind) {
@@ -189,6 +351,7 @@ void logit(int destination, bool showBox, int kind, int id, const char* file, in
     va_start(args, format);
     logit_write(destination, showBox, kind, id, file, line, function, format, args);
     va_end(args);
+    qx::FlushLogFiles();
     std::exit(1);
 }
 
@@ -199,26 +362,11 @@ void logit_write(int destination, bool showBox, int kind, int id, const char* fi
         qx::_pause_auto_scrollX = true;
 
     std::array<char, qx::LogLineSize> buffer;
-    Compose(buffer, kind, id, file, line, function, format, args);
-
-    switch (destination) {
-    case LOG_STDERR:
-        std::fputs(buffer.data(), stderr);
-        std::fflush(stderr);
-        break;
-    case LOG_ERROR:
-        AppendTo(State().paths[0], buffer.data(), function);
-        AppendTo(State().paths[1], buffer.data(), function);
-        break;
-    case LOG_ENGINE:
-        AppendTo(State().paths[1], buffer.data(), function);
-        break;
-    case LOG_AI:
-        AppendTo(State().paths[2], buffer.data(), function);
-        break;
-    default:
-        break;
-    }
+    LineComposer composer(buffer);
+    ComposePrefix(composer, kind, id, file, line, function);
+    composer.PutFormatted(format, args);
+    const size_t length = composer.Finish();
+    Deliver(destination, buffer.data(), length, (kind == TRACE || kind == DEBUG) && !showBox, function);
 
     if (showBox && !qx::_test_mode)
         qx::ShowBox(buffer.data(), qx::LogKindLabel(kind), MB_OK);
@@ -252,12 +400,16 @@ const TraceTier& TraceTierOf(int tier) {
     return Tiers[tier >= 1 && tier <= 5 ? tier : 1];
 }
 
+// Composed without printf: at level 7 and above the engine writes millions of these.
 void TraceWrite(const TraceSite& site, bool entering) {
     const TraceTier& tier = TraceTierOf(site.tier);
-    if (entering)
-        logit(LOG_ENGINE, false, TRACE, tier.enteringId, site.file, site.line, site.name, "entering %s()",
-              site.name);
-    else
-        logit(LOG_ENGINE, false, TRACE, tier.exitingId, site.file, site.line, site.name, "exiting %s()",
-              site.name);
+    std::array<char, qx::LogLineSize> buffer;
+    LineComposer composer(buffer);
+    ComposePrefix(composer, TRACE, entering ? tier.enteringId : tier.exitingId, site.file, site.line,
+                  site.name);
+    composer.Put(entering ? "entering " : "exiting ");
+    composer.Put(site.name);
+    composer.Put("()");
+    const size_t length = composer.Finish();
+    Deliver(LOG_ENGINE, buffer.data(), length, true, site.name);
 }

@@ -20,6 +20,10 @@ void SetLogPaths(const std::string& errorLog, const std::string& engineLog, cons
 const std::string& ErrorLogPath();
 const std::string& EngineLogPath();
 const std::string& AILogPath();
+// Trace and DEBUG lines wait in a buffer per file; every other line is on disk when logit returns,
+// after what waited before it. The buffers are written out when full, here, when the files close, at
+// exit and on a fatal signal.
+void FlushLogFiles();
 void CloseLogFiles();
 
 // The time stamp of log lines; tests inject a fixed one.
@@ -61,6 +65,16 @@ constexpr int TraceThreshold(int tier) {
     return tier == 2 ? 5 : tier == 3 ? 6 : tier == 4 ? 7 : tier == 5 ? 9 : 1;
 }
 
+// The part of a source path after its last separator, worked out at compile time for trace sites.
+constexpr const char* SourceFileName(const char* path) {
+    const char* name = path;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    }
+    return name;
+}
+
 // One traced place: the tier, the qualified name and the source position of its lines.
 struct TraceSite {
     int tier;
@@ -72,31 +86,35 @@ struct TraceSite {
 void TraceWrite(const TraceSite& site, bool entering);
 
 // The one scoped guard of the trace convention: "entering %s()" on construction and "exiting %s()"
-// on every path out, each judged by the log level at that moment. The level test is inline, since
-// the innermost per-hex queries trace too: a silent trace costs two comparisons.
-class TraceScope {
+// on every path out, each judged by the log level at that moment. The site is a template argument,
+// so a silent guard is one predictable comparison of the level against a constant: no call, no
+// store.
+template <const TraceSite& Site> class TraceScope {
 public:
-    explicit TraceScope(const TraceSite& site) : site_(site) {
-        if (qx::_loglevel >= TraceThreshold(site_.tier)) [[unlikely]]
-            TraceWrite(site_, true);
+    TraceScope() {
+        if (qx::_loglevel >= TraceThreshold(Site.tier)) [[unlikely]]
+            TraceWrite(Site, true);
     }
     ~TraceScope() {
-        if (qx::_loglevel >= TraceThreshold(site_.tier)) [[unlikely]]
-            TraceWrite(site_, false);
+        if (qx::_loglevel >= TraceThreshold(Site.tier)) [[unlikely]]
+            TraceWrite(Site, false);
     }
     TraceScope(const TraceScope&) = delete;
     TraceScope& operator=(const TraceScope&) = delete;
-
-private:
-    const TraceSite& site_; // outlives the guard: TRACE_OP keeps it in static storage
 };
 
 #define QX_TRACE_CAT2(a, b) a##b
 #define QX_TRACE_CAT(a, b) QX_TRACE_CAT2(a, b)
-// One line per operation: TRACE_OP(1, "Move::CanMove");
+// One line per operation: TRACE_OP(1, "Move::CanMove"). QX_TRACE_OFF compiles every trace out (the
+// benchmarks measure the guard's cost against it).
+#ifdef QX_TRACE_OFF
+#define TRACE_OP(tier, name) static_assert((tier) >= 1 && (tier) <= 5, name)
+#else
 #define TRACE_OP(tier, name)                                                                                 \
-    static constexpr TraceSite QX_TRACE_CAT(traceSite_, __LINE__){(tier), (name), __FILE__, __LINE__};       \
-    const TraceScope QX_TRACE_CAT(traceScope_, __LINE__)(QX_TRACE_CAT(traceSite_, __LINE__))
+    static constexpr TraceSite QX_TRACE_CAT(traceSite_, __LINE__){(tier), (name), SourceFileName(__FILE__),  \
+                                                                  __LINE__};                                 \
+    const TraceScope<QX_TRACE_CAT(traceSite_, __LINE__)> QX_TRACE_CAT(traceScope_, __LINE__)
+#endif
 
 // Shorthands for the usual lines; the format must be a literal.
 #define LOG_AT(dest, box, kind, id, function, ...)                                                           \

@@ -1,0 +1,88 @@
+// The trace tiers of the engine's often-run operations: what the engine calls once per hex, per item or
+// per path node is written from level 7 on, so the default level 1 stays quiet; a one-field accessor
+// writes nothing at any level.
+#include "CompoundItem.h"
+#include "Date.h"
+#include "EngineKit.h"
+#include "Hex.h"
+#include "UnitItem.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace engine_test;
+
+class TraceTierTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        qx::SetLogPaths(folder / "error.log", folder / "engine.log", "");
+        PlaceKitForces(*engine);
+    }
+    void TearDown() override {
+        qx::_loglevel = 0;
+        EngineFixture::TearDown();
+    }
+
+    // What one call writes to the engine log at the level.
+    std::string LogOf(int level, const std::function<void()>& call) {
+        qx::CloseLogFiles();
+        std::filesystem::remove(folder / "engine.log");
+        qx::_loglevel = level;
+        call();
+        qx::_loglevel = 0;
+        qx::FlushLogFiles();
+        return base_test::ReadText(folder / "engine.log");
+    }
+};
+
+TEST_F(TraceTierTest, PerHexAndPerItemOperationsTraceFromLevelSeven) {
+    struct Case {
+        const char* op;
+        std::function<void(Control&)> call;
+    };
+    const Case cases[] = {
+        {"CompoundItem::Find", [](Control& e) { e.ob.items.head->value->Find(KitInfantry0); }},
+        {"Item::Find", [](Control& e) { KitUnitItem(e, KitInfantry0)->Find(KitInfantry0); }},
+        {"Counter::Side", [](Control& e) { e.stacks(2, 2).head->value.Side(); }},
+        {"Map::Elevation", [](Control& e) { e.Elevation(2, 2); }},
+        {"TerrainFromLetter", [](Control&) { TerrainFromLetter('a'); }},
+        {"Date::Read",
+         [](Control&) {
+             std::istringstream in("1944 6 6 8");
+             Date date;
+             date.Read(in);
+         }},
+        {"Sight::CanSee", [](Control& e) { e.CanSee(2, 2, 6, 3, false); }},
+        {"Spotted::HasHexState", [](Control& e) { e.HasHexState(6, 3); }},
+        {"Spotted::IsSpotted", [](Control& e) { e.IsSpotted(6, 3, 0); }},
+    };
+    for (const Case& c : cases) {
+        const std::string entering = std::string("entering ") + c.op + "()";
+        auto call = [this, &c] { c.call(*engine); };
+        EXPECT_EQ(LogOf(1, call).find(entering), std::string::npos) << c.op << " at level 1";
+        EXPECT_EQ(LogOf(6, call).find(entering), std::string::npos) << c.op << " at level 6";
+        const std::string traced = LogOf(7, call);
+        EXPECT_NE(traced.find("[TRACE ID 2041]"), std::string::npos) << c.op << ": " << traced;
+        EXPECT_NE(traced.find(entering), std::string::npos) << c.op << " at level 7";
+        EXPECT_NE(traced.find(std::string("exiting ") + c.op + "()"), std::string::npos) << c.op;
+    }
+}
+
+TEST_F(TraceTierTest, OneFieldAccessorsWriteNothingAtAnyLevel) {
+    const std::string written = LogOf(9, [this] {
+        engine->OnMap(3, 3);
+        engine->Terrain(3, 3);
+        engine->ElevationLevel(3, 3);
+        engine->Feature(3, 3, FeatureDike);
+        engine->OccupyingSide(4, 4); // an empty hex
+        engine->HexFlag(4, 4, 1);
+    });
+    EXPECT_EQ(written, "");
+}
+
+} // namespace
