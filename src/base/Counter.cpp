@@ -80,11 +80,17 @@ int Counter::AddMoveUsed(int amount) {
 
 bool Counter::Read(std::istream& in, const OB& ob, int fileVersion) {
     TRACE_OP(2, "Counter::Read");
+    int id = -1;
+    in >> id;
+    return ReadAfterId(in, id, ob, fileVersion);
+}
+
+bool Counter::ReadAfterId(std::istream& in, int id, const OB& ob, int fileVersion) {
+    TRACE_OP(2, "Counter::ReadAfterId");
     ListFreeAll(attached);
     flags = flags2 = workFlags = 0;
     plotted = HexPair{};
-    int id = -1;
-    if (!(in >> id))
+    if (!in)
         return false;
     unit = ob.FindUnit(id);
     if (!unit)

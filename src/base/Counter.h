@@ -92,6 +92,8 @@ public:
     // One counter line. Fails on a short line, an id that names no unit, or an attached id that names
     // no unit (or repeats); bad content raises the data-error flag on its line.
     bool Read(std::istream& in, const OB& ob, int fileVersion);
+    // The same line after its id, which the caller has read (a failed stream fails).
+    bool ReadAfterId(std::istream& in, int id, const OB& ob, int fileVersion);
     // The side it fights for; -1 without a unit.
     int Side() const;
     int TotalStrength() const;
