@@ -5,6 +5,7 @@
 #include "Item.h"
 #include "UnitItem.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -109,6 +110,33 @@ TEST_F(UnitsFileTest, OlderHeadersReadWithTheirGatesAndDefaults) {
     }
 }
 
+// Each field is read from the version that adds it, and keeps its default in the version before.
+TEST_F(UnitsFileTest, EachHeaderFieldComesWithItsVersion) {
+    struct Row {
+        const char* field;
+        int version;
+        std::function<long long(const Control&)> value;
+        long long read;
+    };
+    const Row rows[] = {
+        {"ship losses", 2, [](const Control& e) { return e.losses[0 + 2 * 5]; }, 6},
+        {"missile experience", 5, [](const Control& e) { return e.missileExperience[1]; }, 12},
+        {"persistent chemicals", 6, [](const Control& e) { return e.persistentChemicalLimit[1]; }, 14},
+        {"artillery mines", 10, [](const Control& e) { return e.artilleryMineLimit[1]; }, 20},
+        {"ground flags", 14, [](const Control& e) { return e.groundFlags; }, 3},
+        {"non-persistent chemicals", 21, [](const Control& e) { return e.nonPersistentChemicalLimit[0]; },
+         15},
+        {"nuclear limit", 21, [](const Control& e) { return e.nuclearLimit[1]; }, 18},
+        {"rail capacity", 22, [](const Control& e) { return e.railCapacity[1]; }, 22},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(Load(HeaderText(row.version - 1) + "0\n")) << row.field << failedLine;
+        EXPECT_EQ(row.value(*engine), 0) << row.field << " before version " << row.version;
+        ASSERT_TRUE(Load(HeaderText(row.version) + "0\n")) << row.field << failedLine;
+        EXPECT_EQ(row.value(*engine), row.read) << row.field << " in version " << row.version;
+    }
+}
+
 TEST_F(UnitsFileTest, HeaderWritesTheNewestVersionWithoutFolderPrefixes) {
     ASSERT_TRUE(Load(HeaderText(14) + "0\n"));
     const std::string written = WriteScenario(*engine);
@@ -185,6 +213,28 @@ TEST_F(UnitsFileTest, ABadRecordCodeFailsWithItsLine) {
         EXPECT_FALSE(Load(KitHeader() + "5 2 2 1\n" + body + "0\n"));
         EXPECT_EQ(failedLine, bodyLine + 1);
     }
+}
+
+// A fortification in the hex (improved position, trench, pillbox, bunker or fort) clears its mines and
+// obstacles; other hex states leave them.
+TEST_F(UnitsFileTest, FortificationsClearMinesAndObstaclesOfRecord10) {
+    const int minesAndObstacles = 0x70 | HexObstacles;
+    for (const int work : {HexImproved, HexTrench, HexPillbox, HexBunker, HexFort}) {
+        ASSERT_TRUE(Load(KitHeader() + "10 2 2 " + std::to_string(work | minesAndObstacles) + "\n0\n"));
+        EXPECT_EQ(engine->hexFlags(2, 2), work) << work;
+    }
+    for (const int other : {HexRubble, HexVacated, HexBreach, HexCongestion, HexPersistentChemical}) {
+        ASSERT_TRUE(Load(KitHeader() + "10 2 2 " + std::to_string(other | minesAndObstacles) + "\n0\n"));
+        EXPECT_EQ(engine->hexFlags(2, 2), other | minesAndObstacles) << other;
+    }
+}
+
+// A counter whose unit has left the order of battle carries its second flags from version 19 on too.
+TEST_F(UnitsFileTest, CountersWithoutAUnitReadTheirSecondFlagsFromVersion19) {
+    ASSERT_TRUE(Load(HeaderText(18) + "9 99 1 1 40 0 0 0\n0\n")) << failedLine;
+    EXPECT_EQ(engine->eliminated.head->value.flags2, 0u);
+    ASSERT_TRUE(Load(HeaderText(19) + "9 99 1 1 40 0 0 0 5\n0\n")) << failedLine;
+    EXPECT_EQ(engine->eliminated.head->value.flags2, 5u);
 }
 
 // Records 8, 9 and 11 read as every record does: a fault names the record's own line, and a word left
