@@ -188,6 +188,7 @@ TEST_F(CountPredicateTableTest, NeedsSetUpByRuleMobilityAndSettingUpTime) {
         {"towed guns", TowedGuns, true, 95, true},
         {"the rule off", TowedGuns, false, 50, false},
         {"setting up takes no time", TowedGuns, true, 100, false},
+        {"towed guns just below 100", TowedGuns, true, 99, true},
         {"naval guns", UnitSpec{TypeART, MobilityNAV, UnitIndirectFire}, true, 50, false},
         {"not artillery", Infantry, true, 50, false},
         {"self-propelled at 90", SelfPropelledGuns, true, 90, false},
