@@ -81,13 +81,8 @@ int Counter::AddMoveUsed(int amount) {
 bool Counter::Read(std::istream& in, const OB& ob, int fileVersion) {
     TRACE_OP(2, "Counter::Read");
     int id = -1;
-    if (!(in >> id)) {
-        ListFreeAll(attached);
-        flags = flags2 = workFlags = 0;
-        plotted = HexPair{};
-        return false;
-    }
-    return ReadAfterId(in, ob.FindUnit(id), ob, fileVersion);
+    in >> id;
+    return ReadAfterId(in, in ? ob.FindUnit(id) : nullptr, ob, fileVersion);
 }
 
 bool Counter::ReadAfterId(std::istream& in, UnitItem* namedUnit, const OB& ob, int fileVersion) {
@@ -95,6 +90,8 @@ bool Counter::ReadAfterId(std::istream& in, UnitItem* namedUnit, const OB& ob, i
     ListFreeAll(attached);
     flags = flags2 = workFlags = 0;
     plotted = HexPair{};
+    if (!in)
+        return false;
     unit = namedUnit;
     if (!unit)
         return RejectData();

@@ -5,15 +5,14 @@
 #include "Logging.h"
 #include "Profile.h"
 #include "Random.h"
+#include "WaitClock.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
-#include <thread>
 
 namespace qx {
 int _delay = 1024;
@@ -439,14 +438,15 @@ int OtherSide(int side) {
 
 void PauseWait(int milliseconds) {
     TRACE_OP(1, "PauseWait");
-    using Clock = std::chrono::steady_clock;
+    using Duration = qx::WaitClock::Duration;
+    qx::WaitClock& clock = qx::TheWaitClock();
     const bool paused = qx::_in_pause;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+    const Duration end = clock.Now() + Duration(milliseconds);
+    for (Duration now = clock.Now(); now < end; now = clock.Now()) {
         PumpMessages();
         if (paused && !qx::_in_pause)
             return;
-        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(10)));
+        clock.Sleep(std::min(end - now, Duration(10)));
     }
 }
 

@@ -1,6 +1,7 @@
 // The questions about stacks, units, hexes and hexsides that every rules layer asks. The per-hex and
-// per-counter predicates run inside every path search, sight line and map redraw, so they write no
-// trace; the texts, the attachment and map-wide queries do.
+// per-counter predicates run inside every path search, sight line and map redraw; like every engine
+// operation they trace their entry and exit at the tier their guard names. Only one-line accessors
+// such as IsWater carry no trace.
 #include "CompoundItem.h"
 #include "Count.h"
 #include "Logging.h"

@@ -1,5 +1,6 @@
 // The numbers the movement, fire, assault and turn layers compute with. The hex values (works,
-// weather, crowding) and the day tests are asked for every hex and sight line, so they write no trace.
+// weather, crowding) and the day tests are asked for every hex and sight line; like every engine
+// operation they trace their entry and exit at the tier their guard names.
 #include "CompoundItem.h"
 #include "Count.h"
 #include "Logging.h"

@@ -79,8 +79,8 @@ bool CompoundItem::MayHold(int childEchelon) const {
     return childEchelon >= echelon || (echelon >= EchelonKG && echelon <= EchelonTF);
 }
 
-// The formation line after its nation and token, then "Begin", the children and "End". A truncated
-// file fails: the end of the stream is no "End".
+// The formation line after its nation and token, then "Begin", the children and "End". The end of the
+// stream ends the child list as "End" does; an item cut short fails.
 bool CompoundItem::Read(std::istream& in) {
     TRACE_OP(4, "CompoundItem::Read");
     if (!(in >> id) || !OB::ClaimId(id) || Depth() >= OB::MaxDepth)
@@ -105,7 +105,7 @@ bool CompoundItem::Read(std::istream& in) {
         if (keywordNation >= 0) {
             childNation = keywordNation;
             if (!(in >> word))
-                break;
+                return RejectData();
         }
         Item* child = ItemFactory(childNation, word, this);
         if (!child)
@@ -118,7 +118,7 @@ bool CompoundItem::Read(std::istream& in) {
         if (!child->Read(in))
             return false;
     }
-    return RejectData();
+    return !in.bad() || RejectData();
 }
 
 void CompoundItem::SetMorale(int morale) {

@@ -4,6 +4,7 @@
 #include "Logging.h"
 #include "OB.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -11,6 +12,17 @@ namespace {
 
 CompoundItem* AsFormation(Item* item) {
     return item && !item->IsUnit() ? static_cast<CompoundItem*>(item) : nullptr;
+}
+
+// The levels of formations in the item's subtree, the item counted: 0 for a unit.
+int FormationLevels(const Item* item) {
+    if (item->IsUnit())
+        return 0;
+    int below = 0;
+    for (const ListNode<Item*>* node = static_cast<const CompoundItem*>(item)->children.head; node;
+         node = node->next)
+        below = std::max(below, FormationLevels(node->value));
+    return below + 1;
 }
 
 } // namespace
@@ -24,9 +36,14 @@ bool OrgReassign::Apply() {
     return Move(oldParent, newParent);
 }
 
+bool OrgReassign::MakesLoop() const {
+    TRACE_OP(1, "OrgReassign::MakesLoop");
+    return item && newParent && item->Contains(newParent);
+}
+
 bool OrgReassign::Move(CompoundItem* from, CompoundItem* to) {
     TRACE_OP(1, "OrgReassign::Move");
-    if (!item || !from || !to || item->parent != from || item->Contains(to))
+    if (!item || !from || !to || item->parent != from || item->Contains(to) || NestsTooDeep(to))
         return false;
     for (ListNode<Item*>* node = from->children.head; node; node = node->next) {
         if (node->value == item) {
@@ -39,7 +56,13 @@ bool OrgReassign::Move(CompoundItem* from, CompoundItem* to) {
     return false;
 }
 
-// A parent inside the moved item would close a loop in the tree.
+// The order of battle's reader refuses formations nested deeper than OB::MaxDepth: a move must not
+// build what a file may not hold.
+bool OrgReassign::NestsTooDeep(const CompoundItem* to) const {
+    TRACE_OP(1, "OrgReassign::NestsTooDeep");
+    return item && to && to->Depth() + FormationLevels(item) >= OB::MaxDepth;
+}
+
 bool OrgReassign::Read(std::istream& in, const OB& ob) {
     TRACE_OP(1, "OrgReassign::Read");
     int itemId = -1;
@@ -50,11 +73,11 @@ bool OrgReassign::Read(std::istream& in, const OB& ob) {
     Item* moved = ob.FindItem(itemId);
     Item* from = ob.FindItem(oldId);
     Item* to = ob.FindItem(newId);
-    if (!moved || !from || !to || moved->Contains(from) || moved->Contains(to))
+    if (!moved || !from || !to)
         return RejectData();
     item = moved;
-    // A unit named as a parent is a stale record from an older order of battle: it reads, and
-    // Apply leaves the tree alone.
+    // A unit named as a parent, or a parent inside the item, is a stale record from an older order of
+    // battle: it reads, and Apply leaves the tree alone.
     oldParent = AsFormation(from);
     newParent = AsFormation(to);
     return true;

@@ -250,19 +250,22 @@ void UnitItem::SetMorale(int newMorale) {
     morale = newMorale;
 }
 
+// The white space before the comma, or at the end of a name without one, is cut either way, so that
+// the name written back reads as the same name.
 void UnitItem::SplitName() {
     TRACE_OP(4, "UnitItem::SplitName");
+    const char* const blanks = " \t\r\n\f\v";
     const std::string line(name.c_str());
     const std::size_t comma = line.find(',');
+    const std::string head = line.substr(0, comma);
+    const std::size_t nameEnd = head.find_last_not_of(blanks);
+    name = nameEnd == std::string::npos ? "" : head.substr(0, nameEnd + 1).c_str();
     if (comma == std::string::npos) {
         second = "";
         return;
     }
-    const std::size_t secondStart = line.find_first_not_of(" \t\r\n\f\v", comma + 1);
+    const std::size_t secondStart = line.find_first_not_of(blanks, comma + 1);
     second = secondStart == std::string::npos ? "" : line.substr(secondStart).c_str();
-    const std::size_t nameEnd =
-        line.find_last_not_of(" \t\r\n\f\v", comma == 0 ? std::string::npos : comma - 1);
-    name = comma == 0 || nameEnd == std::string::npos ? "" : line.substr(0, nameEnd + 1).c_str();
 }
 
 int UnitItem::StrengthClass() const {

@@ -317,6 +317,9 @@ public:
     // ---- weather, new phase, state texts, losses, scheduled events (begin)
     // Weather and ground conditions.
     static constexpr int WeatherConditions = 5;
+    // What the scenario header and the weather table may give: visibility in hexes, chances in percent.
+    static constexpr int MaxVisibility = 99;
+    static constexpr int MaxChance = 100;
     void CheckCondition();
     bool ConditionChangeAllowed(int newCondition) const;
     void DrawCondition(const int percentages[WeatherConditions]);
@@ -424,6 +427,7 @@ private:
     bool ReadModuleName(std::istream& in, const char* folder, CharString& name);
     bool ReadOnMapHex(std::istream& in, int& x, int& y) const;
     bool ReadOrderOfBattle();
+    bool ReadReassignment(std::istream& in);
     bool ReadRecord(std::istream& in, int code);
     bool StrategyHexesOnMap(const Strategy& strategy) const;
     void WriteCounterRecords(std::ostream& out, int code, const List<Counter>& counters) const;

@@ -12,7 +12,6 @@
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -146,22 +145,18 @@ bool Units::ReadBody(std::istream& in) {
     }
 }
 
-// Reads the whole line after the record code's blank for codes 8 and 9, which accept a counter
-// whose unit is no longer in the order of battle.
+// Codes 8 and 9 accept a counter whose unit is no longer in the order of battle; code 11 does not.
 bool Units::ReadCounterRecord(std::istream& in, bool unitRequired, Counter& counter) const {
     TRACE_OP(4, "Units::ReadCounterRecord");
-    std::string line;
-    std::getline(in, line);
-    std::istringstream fields(line);
     int id = -1;
-    if (!(fields >> id))
+    if (!(in >> id))
         return Fail();
     Item* item = ob.FindItem(id);
     if (unitRequired || item) {
         UnitItem* unit = item && item->IsUnit() ? static_cast<UnitItem*>(item) : nullptr;
-        return counter.ReadAfterId(fields, unit, ob, formatVersion);
+        return counter.ReadAfterId(in, unit, ob, formatVersion) && (!unitRequired || counter.unit || Fail());
     }
-    return ReadCounterWithoutUnit(fields, ob, formatVersion, counter);
+    return ReadCounterWithoutUnit(in, ob, formatVersion, counter);
 }
 
 bool Units::ReadHeader(std::istream& in) {
@@ -202,6 +197,10 @@ bool Units::ReadHeader(std::istream& in) {
         in >> railCapacity[0] >> railCapacity[1];
     if (!in || visibilityTrend < -1 || visibilityTrend > 1)
         return Fail();
+    for (int value : {visibilityMin, visibilityMax, visibility}) {
+        if (value < 0 || value > MaxVisibility)
+            return Fail();
+    }
     in >> advantage >> bestCondition >> worstCondition >> condition;
     if (fileVersion >= 14)
         in >> groundFlags;
@@ -327,6 +326,33 @@ bool Units::ReadOrderOfBattle() {
     return true;
 }
 
+// A record that no longer fits the order of battle is left out and the load goes on; one that would
+// break the tree says so.
+bool Units::ReadReassignment(std::istream& in) {
+    TRACE_OP(1, "Units::ReadReassignment");
+    OrgReassign reassign;
+    if (!reassign.Read(in, ob))
+        return false;
+    if (!reassign.oldParent || reassign.item->parent != reassign.oldParent ||
+        !IsAttachmentTarget(reassign.newParent, corpsAttachments))
+        return true;
+    if (reassign.MakesLoop()) {
+        LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "Units::ReadReassignment",
+               "reassignment of %d to %d ignored: %d lies inside it", reassign.item->id,
+               reassign.newParent->id, reassign.newParent->id);
+        return true;
+    }
+    if (reassign.NestsTooDeep(reassign.newParent)) {
+        LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "Units::ReadReassignment",
+               "reassignment of %d to %d ignored: formations would nest deeper than %d", reassign.item->id,
+               reassign.newParent->id, OB::MaxDepth);
+        return true;
+    }
+    if (reassign.Apply())
+        ListAppend(reassignments, reassign);
+    return true;
+}
+
 bool Units::ReadRecord(std::istream& in, int code) {
     TRACE_OP(4, "Units::ReadRecord");
     int x = -1;
@@ -432,15 +458,8 @@ bool Units::ReadRecord(std::istream& in, int code) {
         ListAppend(airAvailability, change);
         return true;
     }
-    case 15: {
-        OrgReassign reassign;
-        if (!reassign.Read(in, ob))
-            return false;
-        if (IsAttachmentTarget(reassign.newParent, corpsAttachments) &&
-            reassign.item->parent == reassign.oldParent && reassign.Apply())
-            ListAppend(reassignments, reassign);
-        return true;
-    }
+    case 15:
+        return ReadReassignment(in);
     case 16: {
         SupplyVariation variation;
         if (!variation.Read(in, formatVersion))

@@ -161,6 +161,15 @@ bool Units::New(std::istream& in, int optionalRules) {
     if (!Read(in))
         return false;
     optionFlags = optionalRules;
+    // As the reader does for a battle saved under the rule: the map's counters carry no low fuel.
+    if (optionFlags & OptionNoLowFuelEffects) {
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y) {
+                for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next)
+                    node->value.flags &= ~CounterLowFuel;
+            }
+        }
+    }
     ListFreeAll(exited);
     ListFreeAll(eliminated);
     ApplyAirAvailability();

@@ -7,6 +7,23 @@
 #include <sstream>
 #include <string>
 
+namespace {
+
+bool InRange(int value, int highest) {
+    return value >= 0 && value <= highest;
+}
+
+bool WeatherEntryInRange(const int chances[Units::WeatherConditions], int lowest, int highest, int storm) {
+    for (int i = 0; i < Units::WeatherConditions; ++i) {
+        if (!InRange(chances[i], Units::MaxChance))
+            return false;
+    }
+    return InRange(lowest, Units::MaxVisibility) && InRange(highest, Units::MaxVisibility) &&
+           InRange(storm, Units::MaxChance);
+}
+
+} // namespace
+
 void Units::CheckCondition() {
     TRACE_OP(2, "Units::CheckCondition");
     if ((optionFlags & OptionProgrammedWeather) && ProgCondition())
@@ -55,7 +72,8 @@ void Units::DrawCondition(const int percentages[WeatherConditions]) {
 }
 
 // The table lies in date order; the last entry dated on or before the date applies. The storm chance
-// is optional and read from its own line only.
+// is optional and read from its own line only. A chance or a visibility out of range refuses the
+// table with its line: the draws add the chances up.
 int Units::GetWeather(const Date& date, int percentages[WeatherConditions], int& minVisibility,
                       int& maxVisibility, int& storm) const {
     TRACE_OP(2, "Units::GetWeather");
@@ -77,8 +95,10 @@ int Units::GetWeather(const Date& date, int percentages[WeatherConditions], int&
         return -1;
     }
     int result = 0;
+    int lineNumber = 0;
     std::string line;
     while (std::getline(file, line)) {
+        ++lineNumber;
         std::istringstream fields(line);
         int entryDay = 0;
         int entryMonth = 0;
@@ -94,6 +114,11 @@ int Units::GetWeather(const Date& date, int percentages[WeatherConditions], int&
         int stormChance = 0;
         if (!(fields >> stormChance))
             stormChance = 0;
+        if (!WeatherEntryInRange(chances, lowest, highest, stormChance)) {
+            LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Units::GetWeather",
+                   "%s file data error, at or before line %d", path.c_str(), lineNumber);
+            return -1;
+        }
         if (!(Date(entryYear, entryMonth, entryDay, 0) <= date))
             break;
         result = 1;

@@ -1,15 +1,14 @@
 #include "Auxiliary.h"
 
 #include "AddonsTestSupport.h"
+#include "ManualClock.h"
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace fs = std::filesystem;
 using addons_test::Touch;
@@ -201,18 +200,17 @@ TEST_F(Files, PumpMessagesCallsTheHook) {
 
 TEST_F(Files, WaitForFileSleepsInsteadOfSpinning) {
     const std::string pass = folder / "pass";
+    test_support::ManualClock clock;
     WaitForFile(nullptr);
-    std::thread maker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::ofstream(pass) << "go";
-    });
-    const auto start = std::chrono::steady_clock::now();
-    const std::clock_t processorStart = std::clock();
+    WaitForFile("");
+    EXPECT_TRUE(clock.sleeps.empty());
+    clock.afterSleep = [&] {
+        if (clock.sleeps.size() == 2)
+            std::ofstream(pass) << "go";
+    };
     WaitForFile(pass.c_str());
-    const double processorSeconds = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
-    const auto waited = std::chrono::steady_clock::now() - start;
-    maker.join();
-    EXPECT_GE(waited, std::chrono::seconds(1));
-    EXPECT_LT(waited, std::chrono::seconds(3));
-    EXPECT_LT(processorSeconds, 0.5);
+    using std::chrono::seconds;
+    EXPECT_EQ(clock.sleeps, (std::vector<test_support::ManualClock::Duration>{seconds(1), seconds(1)}));
+    WaitForFile(pass.c_str());
+    EXPECT_EQ(clock.sleeps.size(), 2u) << "a file already there is not waited for";
 }

@@ -1,5 +1,6 @@
 #include "Auxiliary.h"
 #include "BaseTestSupport.h"
+#include "ManualClock.h"
 #include "Misc.h"
 #include "Profile.h"
 #include "Random.h"
@@ -7,10 +8,12 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using Ms = std::chrono::milliseconds;
 
 // Puts the process-wide tables back as a fresh program has them.
 class MiscTest : public base_test::QuietFixture {
@@ -153,23 +156,30 @@ TEST_F(MiscTest, SetDelayDuringAPauseReturnsAtOnce) {
 }
 
 TEST_F(MiscTest, DelayWaitsWhilePausedAndPumpsEvents) {
+    test_support::ManualClock clock;
     int pumped = 0;
     qx::SetPumpHook([&pumped] {
         if (++pumped == 3)
             qx::_in_pause = false; // a key press
     });
     qx::_in_pause = true;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Delay(0), 1024);
     EXPECT_EQ(pumped, 3);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400))
-        << "ends with the pause";
+    EXPECT_EQ(clock.sleeps, (std::vector<Ms>{Ms(10), Ms(10)})) << "ends with the pause, not with its 512 ms";
 }
 
-TEST_F(MiscTest, PauseWaitWaitsItsTimeWithoutAPump) {
-    const auto start = std::chrono::steady_clock::now();
+TEST_F(MiscTest, PauseWaitWaitsItsTimeInStepsThatPump) {
+    test_support::ManualClock clock;
+    const Ms start = clock.now;
+    PauseWait(25);
+    EXPECT_EQ(clock.now - start, Ms(25)) << "without a pump";
+    EXPECT_EQ(clock.sleeps, (std::vector<Ms>{Ms(10), Ms(10), Ms(5)}));
+    int pumped = 0;
+    qx::SetPumpHook([&pumped] { ++pumped; });
     PauseWait(30);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    EXPECT_EQ(pumped, 3);
+    PauseWait(0);
+    EXPECT_EQ(pumped, 3);
     EXPECT_FALSE(qx::_in_pause);
 }
 

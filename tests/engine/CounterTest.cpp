@@ -76,6 +76,23 @@ TEST_F(CounterTest, Version19TextRoundTrips) {
     EXPECT_EQ(Text(counter), "2 4 8 9 30 5 2147483650 6");
 }
 
+// The second flag word comes with version 19, for counters with and without a unit.
+TEST_F(CounterTest, SecondFlagsFromVersion19On) {
+    struct Row {
+        int version;
+        uint32_t flags2;
+    };
+    for (const Row& row : {Row{18, 0}, Row{19, 6}, Row{29, 6}}) {
+        Counter counter;
+        std::istringstream in("2 1 1 9 0 0 64 6 99");
+        ASSERT_TRUE(counter.Read(in, ob, row.version)) << row.version;
+        EXPECT_EQ(counter.flags2, row.flags2) << row.version;
+        int next = 0;
+        in >> next;
+        EXPECT_EQ(next, row.flags2 ? 99 : 6) << row.version;
+    }
+}
+
 TEST_F(CounterTest, Version18CarriesNoSecondFlags) {
     Counter counter;
     counter.workFlags = WorkMoveMark;

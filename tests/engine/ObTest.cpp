@@ -143,6 +143,7 @@ TEST_F(ObTest, UnitNameSplitsAtTheFirstComma) {
         {"Trailing,", "Trailing", "<Blank>"},
         {", Only second", "", "Only second"},
         {"Carriage, Return\r", "Carriage", "Return"},
+        {"Trailing blanks \t ", "Trailing blanks", "<Blank>"},
     };
     for (const Case& c : cases) {
         OB ob;
@@ -155,6 +156,12 @@ TEST_F(ObTest, UnitNameSplitsAtTheFirstComma) {
     OB ob;
     ASSERT_TRUE(ReadOB(ob, "2\nGerman B. 1 INF FT 1 3 0 1 0 0 1 0 0 1 0 0 0 0 0 No comma\n"));
     EXPECT_EQ(WriteOB(ob), "2\nGerman B. 1 INF FT 1 3 0 1 0 0 1 0 0 1 0 0 0 0 0 No comma, <Blank>\n");
+    // A second save of what the first one wrote is the same file.
+    ASSERT_TRUE(ReadOB(ob, "2\nGerman B. 1 INF FT 1 3 0 1 0 0 1 0 0 1 0 0 0 0 0 Blanks\t \n"));
+    const std::string first = WriteOB(ob);
+    EXPECT_EQ(first, "2\nGerman B. 1 INF FT 1 3 0 1 0 0 1 0 0 1 0 0 0 0 0 Blanks, <Blank>\n");
+    ASSERT_TRUE(ReadOB(ob, first));
+    EXPECT_EQ(WriteOB(ob), first);
 }
 
 // The name is the rest of the formation's own line: an empty rest must not take "Begin" from the next.
@@ -195,8 +202,8 @@ TEST_F(ObTest, BadFilesFailAtTheirLine) {
         {head + "  B. 99999" + UnitValues + "\n  X. 3\n  End\n", 5},
         {head + "  B. 2 INF WHEELS 10 3\n  End\n", 4},
         {head + "  B. 2 INF FT 10 3 0 1\n  End\n", 5},
-        {head + "  B. 2" + UnitValues, 0},
-        {head + "  B. 2" + UnitValues + "\n", 5},
+        {head + "  B. 2 INF FT 10 3 0 1", 0},
+        {head + "  B. 2" + UnitValues + "\n  German", 0},
         {"2\nGerman D 1 0 Division\n  Start\n  End\n", 3},
         {head + "  End\nGerman R 1 0 Same id\n  Begin\n  End\n", 5},
         {head + "  German\n", 5},
@@ -222,10 +229,27 @@ TEST_F(ObTest, AnEmptyOrderOfBattleRoundTrips) {
     EXPECT_EQ(ob.items.head, nullptr);
 }
 
+// A file that stops inside child lists closes every open formation there; only an item cut short fails.
+TEST_F(ObTest, TheEndOfTheFileEndsOpenFormations) {
+    const std::string closed = "2\nGerman D 1 0 Division\n  Begin\n  R 2 0 Regiment\n    Begin\n    B. 3" +
+                               std::string(UnitValues) + ", <Blank>\n    End\n  End\n";
+    const std::string cut =
+        "2\nGerman D 1 0 Division\n  Begin\n  R 2 0 Regiment\n    Begin\n    B. 3" + std::string(UnitValues);
+    for (const std::string& text : {cut, cut + "\n", cut + "\n    End\n"}) {
+        OB ob;
+        ASSERT_TRUE(ReadOB(ob, text)) << text;
+        EXPECT_EQ(WriteOB(ob), closed) << text;
+        EXPECT_EQ(ob.idCount, 4);
+    }
+    OB empty;
+    EXPECT_TRUE(ReadOB(empty, "2\nGerman D 1 0 Division\n  Begin\n"));
+    EXPECT_EQ(WriteOB(empty), "2\nGerman D 1 0 Division\n  Begin\n  End\n");
+}
+
 TEST_F(ObTest, FailedReadKeepsThePreviousTree) {
     OB ob;
     ASSERT_TRUE(ReadOB(ob, SampleOB));
-    EXPECT_FALSE(ReadOB(ob, "2\nGerman D 1 0 Division\n  Begin\n"));
+    EXPECT_FALSE(ReadOB(ob, "2\nGerman D 1 0 Division\n  Begin\n  B. 2 INF"));
     EXPECT_EQ(WriteOB(ob), SampleOB);
     EXPECT_EQ(ob.idCount, 12);
 }

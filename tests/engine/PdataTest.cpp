@@ -1,13 +1,16 @@
 #include "Pdata.h"
 
 #include "BaseTestSupport.h"
+#include "EngineKit.h"
 #include "Misc.h"
 #include "ObFixture.h"
 #include "Random.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -344,6 +347,34 @@ TEST_F(PdataTest, DrawHits) {
     GlobalRandom().SetSeed(1);
     EXPECT_EQ(Pdata::DrawHits(50, 0, 0, 0, 0), 0);
     EXPECT_DOUBLE_EQ(RandomNumber(), 0.51387007813900710);
+}
+
+// A draw equal to the chance is no success: the fraction rounds up, the hit lands and the rubble falls
+// only below it; a sum of hits ending in one half rounds up.
+TEST_F(PdataTest, TiesInTheDrawsGoAgainstTheEvent) {
+    const Pdata data; // "Rubble Fire Value" 1000
+    struct Row {
+        const char* rule;
+        std::function<int()> draw;
+        std::initializer_list<double> script;
+        int expected;
+    };
+    const Row rows[] = {
+        {"loss 2.5 against 0.5", [] { return Pdata::DrawLoss(5, 0, 0, 1000); }, {0.5, 0.5}, 2},
+        {"loss 2.5 against 0.4999", [] { return Pdata::DrawLoss(5, 0, 0, 1000); }, {0.5, 0.4999}, 3},
+        {"hit chance 0.5 against 0.5", [] { return Pdata::DrawHits(50, 1, 0, 0, 0); }, {0.5}, 0},
+        {"hit chance 0.5 against 0.4999, 7.5 hits",
+         [] { return Pdata::DrawHits(50, 1, 0, 0, 0); },
+         {0.4999, 0.25},
+         8},
+        {"rubble 0.5 against 0.5", [&data] { return data.RubbleCheck(1000, 0) ? 1 : 0; }, {0.5}, 0},
+        {"rubble 0.5 against 0.4999", [&data] { return data.RubbleCheck(1000, 0) ? 1 : 0; }, {0.4999}, 1},
+    };
+    for (const Row& row : rows) {
+        engine_test::ScriptedRandom draws(row.script);
+        EXPECT_EQ(row.draw(), row.expected) << row.rule;
+        EXPECT_EQ(draws.Remaining(), 0u) << row.rule;
+    }
 }
 
 TEST_F(PdataTest, RubbleCheck) {

@@ -316,13 +316,20 @@ TEST_F(RecordTest, OrgReassignMovesAndMovesBack) {
     EXPECT_FALSE(reassign.Undo());
 }
 
-// A new parent inside the moved item would loop the tree: the record must not read. A unit named
-// as a parent only leaves the record without effect.
+// Unknown ids fail the record. A parent inside the moved item, or a unit named as a parent, reads as a
+// stale record that Apply refuses.
 TEST_F(RecordTest, OrgReassignRefusesLoopsAndIgnoresUnitParents) {
-    for (const char* text : {"\n3 1 5", "\n3 1 3", "\n3 1 9", "\n6 5 99", "\n99 5 8", "\n5 7 8"}) {
+    for (const char* text : {"\n6 5 99", "\n99 5 8", "\n5 99 8"}) {
         OrgReassign reassign;
         EXPECT_EQ(FailingLine(text, [&](std::istream& s) { return reassign.Read(s, ob); }), 2) << text;
     }
+    for (const char* text : {"3 1 5", "3 1 3", "3 1 9", "5 7 8"}) {
+        OrgReassign loop;
+        std::istringstream in(text);
+        ASSERT_TRUE(loop.Read(in, ob)) << text;
+        EXPECT_FALSE(loop.Apply()) << text;
+    }
+    EXPECT_EQ(ob.FindItem(3)->parent, ob.FindItem(1));
     for (const char* text : {"6 5 7", "6 7 5"}) {
         OrgReassign stale;
         std::istringstream in(text);

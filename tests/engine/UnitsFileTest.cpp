@@ -5,6 +5,7 @@
 #include "Item.h"
 #include "UnitItem.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -109,6 +110,33 @@ TEST_F(UnitsFileTest, OlderHeadersReadWithTheirGatesAndDefaults) {
     }
 }
 
+// Each field is read from the version that adds it, and keeps its default in the version before.
+TEST_F(UnitsFileTest, EachHeaderFieldComesWithItsVersion) {
+    struct Row {
+        const char* field;
+        int version;
+        std::function<long long(const Control&)> value;
+        long long read;
+    };
+    const Row rows[] = {
+        {"ship losses", 2, [](const Control& e) { return e.losses[0 + 2 * 5]; }, 6},
+        {"missile experience", 5, [](const Control& e) { return e.missileExperience[1]; }, 12},
+        {"persistent chemicals", 6, [](const Control& e) { return e.persistentChemicalLimit[1]; }, 14},
+        {"artillery mines", 10, [](const Control& e) { return e.artilleryMineLimit[1]; }, 20},
+        {"ground flags", 14, [](const Control& e) { return e.groundFlags; }, 3},
+        {"non-persistent chemicals", 21, [](const Control& e) { return e.nonPersistentChemicalLimit[0]; },
+         15},
+        {"nuclear limit", 21, [](const Control& e) { return e.nuclearLimit[1]; }, 18},
+        {"rail capacity", 22, [](const Control& e) { return e.railCapacity[1]; }, 22},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(Load(HeaderText(row.version - 1) + "0\n")) << row.field << failedLine;
+        EXPECT_EQ(row.value(*engine), 0) << row.field << " before version " << row.version;
+        ASSERT_TRUE(Load(HeaderText(row.version) + "0\n")) << row.field << failedLine;
+        EXPECT_EQ(row.value(*engine), row.read) << row.field << " in version " << row.version;
+    }
+}
+
 TEST_F(UnitsFileTest, HeaderWritesTheNewestVersionWithoutFolderPrefixes) {
     ASSERT_TRUE(Load(HeaderText(14) + "0\n"));
     const std::string written = WriteScenario(*engine);
@@ -124,6 +152,19 @@ TEST_F(UnitsFileTest, CorpsAttachmentsInTheWWIEraComeFromVersion25On) {
     EXPECT_FALSE(engine->corpsAttachments);
     ASSERT_TRUE(Load(HeaderText(25) + "0\n"));
     EXPECT_TRUE(engine->corpsAttachments);
+}
+
+// The visibility walk adds its trend to the header's values: they must lie within 0-99.
+TEST_F(UnitsFileTest, HeaderVisibilityOutOfRangeFailsWithItsLine) {
+    const std::string good = KitHeader();
+    for (const char* visibility : {"-1 9 6 1", "3 100 6 1", "3 9 2147483647 1", "0 99 99 -1"}) {
+        SCOPED_TRACE(visibility);
+        std::string text = good;
+        text.replace(text.find("\n3 9 6 1") + 1, 7, visibility);
+        const bool inRange = std::string(visibility) == "0 99 99 -1";
+        EXPECT_EQ(Load(text + "0\n"), inRange);
+        EXPECT_EQ(failedLine, inRange ? 0 : 6);
+    }
 }
 
 TEST_F(UnitsFileTest, BadVersionsFailAtOnce) {
@@ -172,6 +213,43 @@ TEST_F(UnitsFileTest, ABadRecordCodeFailsWithItsLine) {
         EXPECT_FALSE(Load(KitHeader() + "5 2 2 1\n" + body + "0\n"));
         EXPECT_EQ(failedLine, bodyLine + 1);
     }
+}
+
+// A fortification in the hex (improved position, trench, pillbox, bunker or fort) clears its mines and
+// obstacles; other hex states leave them.
+TEST_F(UnitsFileTest, FortificationsClearMinesAndObstaclesOfRecord10) {
+    const int minesAndObstacles = 0x70 | HexObstacles;
+    for (const int work : {HexImproved, HexTrench, HexPillbox, HexBunker, HexFort}) {
+        ASSERT_TRUE(Load(KitHeader() + "10 2 2 " + std::to_string(work | minesAndObstacles) + "\n0\n"));
+        EXPECT_EQ(engine->hexFlags(2, 2), work) << work;
+    }
+    for (const int other : {HexRubble, HexVacated, HexBreach, HexCongestion, HexPersistentChemical}) {
+        ASSERT_TRUE(Load(KitHeader() + "10 2 2 " + std::to_string(other | minesAndObstacles) + "\n0\n"));
+        EXPECT_EQ(engine->hexFlags(2, 2), other | minesAndObstacles) << other;
+    }
+}
+
+// A counter whose unit has left the order of battle carries its second flags from version 19 on too.
+TEST_F(UnitsFileTest, CountersWithoutAUnitReadTheirSecondFlagsFromVersion19) {
+    ASSERT_TRUE(Load(HeaderText(18) + "9 99 1 1 40 0 0 0\n0\n")) << failedLine;
+    EXPECT_EQ(engine->eliminated.head->value.flags2, 0u);
+    ASSERT_TRUE(Load(HeaderText(19) + "9 99 1 1 40 0 0 0 5\n0\n")) << failedLine;
+    EXPECT_EQ(engine->eliminated.head->value.flags2, 5u);
+}
+
+// Records 8, 9 and 11 read as every record does: a fault names the record's own line, and a word left
+// after the counter stands where the next record code belongs.
+TEST_F(UnitsFileTest, CounterListRecordsFailOnTheirOwnLine) {
+    const int bodyLine = 17;
+    for (const char* record :
+         {"8 5 1 1 x 0 0 0 0", "9 99 1 1 40 x 0 0 0", "11 99 1 1 12 0 0 0 0", "11 11 1 1 12 0 0 0 0 extra",
+          "9 99 1 1 40 0 0 0 0 extra", "8 3 1 1 1 0 0 0 0"}) {
+        SCOPED_TRACE(record);
+        EXPECT_FALSE(Load(KitHeader() + "5 2 2 1\n" + record + "\n5 2 2 3\n0\n"));
+        EXPECT_EQ(failedLine, bodyLine + 1);
+    }
+    ASSERT_TRUE(Load(KitHeader() + "8 5 1 1 600 0 0 0 0\n9 99 1 1 40 0 0 0 0\n11 11 1 1 12 0 0 0 0\n0\n"));
+    EXPECT_EQ(ListCount(engine->exited) + ListCount(engine->eliminated) + ListCount(engine->airUnits), 3);
 }
 
 // Each record that names a hex: an off-map hex fails the load on its line.
@@ -300,7 +378,7 @@ TEST_F(UnitsFileTest, AFailedModuleLoadKeepsGridsWithTheMap) {
     base_test::TempFolder home;
     for (const char* name : {"Scenarios/kit.map", "Data/kit.pdt", "Data/main.ai"})
         base_test::WriteText(home / name, base_test::ReadText(ScenarioDataHome() + "/" + name));
-    base_test::WriteText(home / "Data/kit.oob", "2\nAmerican A 1 0 Broken\n  Begin\n");
+    base_test::WriteText(home / "Data/kit.oob", "2\nAmerican A 1 0 Broken\n  Begin\n  B. 2 INF\n");
     qx::SetGameHomeDirectory(home.Path().string());
     engine->Resize(3, 2);
     engine->SizeGrids();
@@ -320,6 +398,68 @@ TEST_F(UnitsFileTest, ModuleDataMessages) {
     engine->pdataFile = "Data\\nothing.pdt";
     EXPECT_FALSE(engine->ReadModuleData());
     EXPECT_NE(ErrorLog().find("nothing.pdt not found"), std::string::npos);
+}
+
+// A scenario over an order of battle of our own, written into a home folder with the kit's other files.
+class UnitsFileOwnObTest : public UnitsFileTest {
+protected:
+    bool LoadOver(const std::string& orderOfBattle, const std::string& body) {
+        for (const char* name : {"Scenarios/kit.map", "Data/kit.pdt", "Data/main.ai", "Data/Weather.dat"})
+            base_test::WriteText(home / name, base_test::ReadText(ScenarioDataHome() + "/" + name));
+        base_test::WriteText(home / "Data/kit.oob", orderOfBattle);
+        qx::SetGameHomeDirectory(home.Path().string());
+        qx::SetLogPaths(folder / "error.log", folder / "engine.log", "");
+        return Load(KitHeader() + body + "0\n");
+    }
+    std::string EngineLog() const { return base_test::ReadText(folder / "engine.log"); }
+    const Item* Parent(int id) const { return KitItem(*engine, id)->parent; }
+
+    base_test::TempFolder home;
+};
+
+// Reassignments that would loop the tree or nest it past the reader's depth are stale records: each
+// is left out with a warning and the battle loads.
+TEST_F(UnitsFileOwnObTest, ReassignmentsThatWouldBreakTheTreeAreIgnoredWithAWarning) {
+    const std::string hq = " HQ MOT 10 5 0 1 0 2 8 0 0 1 0 4 0 12 0 HQ\n";
+    std::string ob = "2\nAmerican A 1 0 Group\nBegin\nA. 2" + hq + "A 3 0 Inner Army\nBegin\nA. 4" + hq +
+                     "K 5 0 Corps\nBegin\nK. 6" + hq + "End\nEnd\nEnd\n";
+    // A chain of battle groups that puts an army with its HQ at depth 62, the last a formation may
+    // hold a formation below it.
+    ob += "American KG 100 0 Chain\nBegin\n";
+    for (int level = 1; level < 62; ++level)
+        ob += "KG " + std::to_string(100 + level) + " 0 Chain\nBegin\n";
+    ob += "A 200 0 Deep Army\nBegin\nA. 201" + hq + "End\n";
+    for (int level = 0; level < 62; ++level)
+        ob += "End\n";
+    ob += "American A 300 0 Home\nBegin\nA. 301" + hq +
+          "R 302 0 Regiment\nBegin\nB 303 0 Battalion\nBegin\nC. 304 INF FT 100 4 0 1 0 4 1 0 0 1 0 4 6 4 0 "
+          "Company\nEnd\nEnd\nEnd\n";
+    ASSERT_TRUE(LoadOver(ob, "15 3 1 5\n"       // the corps lies inside the army it would take
+                             "15 302 300 200\n" // the battalion would stand at depth 64
+                             "15 303 300 200\n" // not in that parent: silently left out
+                             "15 303 302 200\n" // the battalion at depth 63
+                             "15 304 303 5\n"))
+        << failedLine << ErrorLog();
+    EXPECT_EQ(Parent(3), KitItem(*engine, 1));
+    EXPECT_EQ(Parent(302), KitItem(*engine, 300));
+    EXPECT_EQ(Parent(303), KitItem(*engine, 200));
+    EXPECT_EQ(Parent(304), KitItem(*engine, 5));
+    EXPECT_EQ(ListCount(engine->reassignments), 2);
+    const std::string log = EngineLog();
+    EXPECT_NE(log.find("reassignment of 3 to 5 ignored: 5 lies inside it"), std::string::npos) << log;
+    EXPECT_NE(log.find("reassignment of 302 to 200 ignored: formations would nest deeper than 64"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("reassignment of 303 to 200 ignored"), std::string::npos) << log;
+}
+
+// The end of the file inside a formation's child list closes it: the battle loads.
+TEST_F(UnitsFileOwnObTest, AnOrderOfBattleEndingInsideAFormationLoads) {
+    ASSERT_TRUE(LoadOver("2\nAmerican A 1 0 Army\n  Begin\n  A. 2 HQ MOT 10 5 0 1 0 2 8 0 0 1 0 4 0 12 0 HQ",
+                         "1 3 3 2 1 1 10 0 0 0 0\n"))
+        << failedLine << ErrorLog();
+    EXPECT_EQ(Parent(2), KitItem(*engine, 1));
+    EXPECT_EQ(engine->stacks(3, 3).head->value.unit, KitUnitItem(*engine, 2));
 }
 
 } // namespace

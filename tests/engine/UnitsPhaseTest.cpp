@@ -397,6 +397,21 @@ TEST_F(UnitsNewTest, ANewBattleSetsUpFromTheScenario) {
     EXPECT_EQ(units().visibility, 3);
 }
 
+// Chosen at the start, the rule strips the map's counters as a save and reload under it would.
+TEST_F(UnitsNewTest, NoLowFuelEffectsStripsTheMapsCountersAtOnce) {
+    Place(units(), KitArmour0, 2, 2).flags |= CounterLowFuel | CounterLowAmmo;
+    ListAppend(units().airUnits, Counter(KitUnitItem(units(), KitFighter0)));
+    units().airUnits.head->value.flags |= CounterLowFuel;
+    ScriptedRandom draws{0.9, 0.9};
+    ASSERT_TRUE(StartAgain(OptionNoLowFuelEffects));
+    EXPECT_EQ(units().stacks(2, 2).head->value.flags, CounterLowAmmo);
+    EXPECT_EQ(units().airUnits.head->value.flags, CounterLowFuel) << "as the reader leaves them";
+    const std::string saved = WriteScenario(*engine);
+    std::istringstream in(saved);
+    ASSERT_TRUE(units().Read(in));
+    EXPECT_EQ(WriteScenario(*engine), saved) << "the reloaded battle is the saved one";
+}
+
 TEST_F(UnitsNewTest, AScenarioThatDoesNotReadSetsNothingUp) {
     ScriptedRandom noDraws;
     std::istringstream in("29\nBroken\n1944 6 6 8 0 0 1 10\nnonsense\n");

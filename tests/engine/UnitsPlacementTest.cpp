@@ -24,6 +24,33 @@ protected:
     }
 };
 
+// An objective changes hands from its first turn through its last; 0 as the last turn leaves it open.
+TEST_F(UnitsPlacementTest, AnObjectiveIsInForceFromItsFirstThroughItsLastTurn) {
+    struct Row {
+        int first;
+        int last;
+        int turn;
+        bool changesHands;
+    };
+    const Row rows[] = {
+        {1, 5, 5, true}, {1, 5, 6, false}, {3, 5, 3, true}, {3, 5, 2, false}, {1, 0, 99, true},
+    };
+    Place(*engine, KitInfantry0, 3, 3);
+    const int american = KitUnitItem(*engine, KitInfantry0)->nation;
+    const int german = KitUnitItem(*engine, KitInfantry1)->nation;
+    for (const Row& row : rows) {
+        Objective& objective = engine->objectives(3, 3);
+        objective.type = ObjectiveNormal;
+        objective.nation = german;
+        objective.firstTurn = row.first;
+        objective.lastTurn = row.last;
+        engine->turn = row.turn;
+        engine->ObjectiveOwner(3, 3);
+        EXPECT_EQ(objective.nation, row.changesHands ? american : german)
+            << row.first << "-" << row.last << " on turn " << row.turn;
+    }
+}
+
 TEST_F(UnitsPlacementTest, MoveStackPutsTheMovedGroupOnTopInTheGivenOrder) {
     Control& e = *engine;
     Place(e, KitInfantry0, 3, 4);

@@ -414,6 +414,23 @@ TEST_F(UnitsScheduleTest, StormPenaltyAndFairWeatherSupply) {
     EXPECT_STREQ(units().SupplyReport(positions), "*** Supply level has changed by 10 ***\n");
 }
 
+// Without a chance of its own, an amount of 0 is fair-weather supply: due on a calm day and no storm
+// penalty holding back the supply after it.
+TEST_F(UnitsScheduleTest, AZeroAmountIsFairWeatherSupplyNotAStormPenalty) {
+    for (const bool storm : {false, true}) {
+        SCOPED_TRACE(storm);
+        ListFreeAll(units().supplyVariations);
+        ListFreeAll(positions);
+        units().groundFlags = storm ? uint32_t{GroundStorm} : 0u;
+        ListAppend(units().supplyVariations, Variation(0, 0));
+        ListAppend(units().supplyVariations, Variation(0, 10));
+        ScriptedRandom draws{0.0, 0.0};
+        units().SupplyReport(positions);
+        EXPECT_EQ(ListCount(positions), storm ? 0 : 2);
+        EXPECT_EQ(ListCount(units().supplyVariations), storm ? 2 : 0);
+    }
+}
+
 TEST_F(UnitsScheduleTest, AirUnitsBecomeAvailableOnTheirDate) {
     ListAppend(units().airUnits, Counter(KitUnitItem(units(), KitFighter0)));
     ListAppend(units().airUnits, Counter(KitUnitItem(units(), KitFighter0)));

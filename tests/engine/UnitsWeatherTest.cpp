@@ -2,7 +2,9 @@
 // the Frozen rule, storms and the visibility walk, all with scripted draws.
 #include "EngineKit.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -47,6 +49,29 @@ TEST_F(UnitsWeatherTest, TheLastEntryOnOrBeforeTheDateApplies) {
 
     ASSERT_EQ(Weather(Date(1945, 1, 1, 0)), 1) << "the last entry runs on";
     EXPECT_EQ(storm, 40);
+}
+
+// The draws add the chances up: a value beyond its range refuses the table, naming its line, and the
+// day falls back to the random walk.
+TEST_F(UnitsWeatherTest, ValuesOutOfRangeRefuseTheTableWithTheirLine) {
+    struct Case {
+        const char* entry;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1 6 1944 2147483647 0 0 0 0 2 8", true}, {"1 6 1944 0 0 0 0 -1 2 8", true},
+        {"1 6 1944 100 0 0 0 0 2 8 101", true},    {"1 6 1944 100 0 0 0 0 -1 8", true},
+        {"1 6 1944 100 0 0 0 0 2 100", true},      {"1 6 1944 100 100 100 100 100 0 99 100", false},
+    };
+    for (const Case& c : cases) {
+        UseTable((std::string(c.entry) + "\n" + TwoEntries).c_str());
+        qx::SetLogPaths(folder / "error.log", "", "");
+        EXPECT_EQ(Weather(Date(1944, 6, 14, 23)), c.refused ? -1 : 1) << c.entry;
+        EXPECT_EQ(ErrorLog().find("Weather.dat file data error, at or before line 1") != std::string::npos,
+                  c.refused)
+            << c.entry;
+        std::remove((folder / "error.log").c_str());
+    }
 }
 
 TEST_F(UnitsWeatherTest, NoEntryBeforeTheDateLeavesTheOutputs) {

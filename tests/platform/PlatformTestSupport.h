@@ -12,6 +12,7 @@
 #include "WorkAreas.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,6 +28,16 @@ inline void EnsureApplication() {
     static char name[] = "platform_tests";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+}
+
+// Runs the event loop until the condition holds. The deadline is there only to end a test that is
+// stuck: on a slow, shared machine a timer may come late, so nothing is judged before the condition
+// holds or the deadline passes.
+template <class Condition> bool RunUntil(Condition condition, int seconds = 60) {
+    const QDeadlineTimer deadline(seconds * 1000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
 }
 
 // Moves the home folder for a test and puts it back afterwards.

@@ -2,23 +2,16 @@
 #include "PlatformTestSupport.h"
 #include "TimerTable.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <vector>
 
 namespace {
 
+// Longer than any test can run, however slow the machine: such a timer never fires during one.
+constexpr int Day = 24 * 3600 * 1000;
+
 class TimerTableTest : public platformtest::ScriptedFixture {
 protected:
-    // Runs the event loop until the condition holds or the time is up.
-    template <class Condition> bool RunUntil(Condition condition, int milliseconds = 2000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition() && clock.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condition();
-    }
-
     QObject owner;
     std::vector<int> fired;
     qx::TimerTable timers{&owner, [this](int id) { fired.push_back(id); }};
@@ -33,10 +26,10 @@ TEST_F(TimerTableTest, ZeroMillisecondsFiresAtTheNextTurnOfTheLoop) {
 }
 
 TEST_F(TimerTableTest, ReArmingAnIdReplacesItsTimer) {
-    timers.Set(3, 60000);
+    timers.Set(3, Day);
     timers.Set(3, 0);
     EXPECT_EQ(timers.Interval(3), 0);
-    ASSERT_TRUE(RunUntil([&] { return !fired.empty(); }));
+    ASSERT_TRUE(platformtest::RunUntil([&] { return !fired.empty(); }));
     timers.Kill(3);
     // Only the new timer ever ran: one id, one table entry.
     EXPECT_EQ(fired.front(), 3);
@@ -44,7 +37,7 @@ TEST_F(TimerTableTest, ReArmingAnIdReplacesItsTimer) {
 
     fired.clear();
     timers.Set(4, 0);
-    timers.Set(4, 60000); // re-armed before it fired: the immediate expiry never arrives
+    timers.Set(4, Day); // re-armed before it fired: the immediate expiry never arrives
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(fired.empty());
@@ -52,8 +45,8 @@ TEST_F(TimerTableTest, ReArmingAnIdReplacesItsTimer) {
 
 TEST_F(TimerTableTest, TimersRepeatUntilKilledAndIdsAreIndependent) {
     timers.Set(1, 5);
-    timers.Set(2, 60000);
-    ASSERT_TRUE(RunUntil([&] { return fired.size() >= 3; }));
+    timers.Set(2, Day);
+    ASSERT_TRUE(platformtest::RunUntil([&] { return fired.size() >= 3; }));
     EXPECT_TRUE(timers.IsActive(2));
     EXPECT_TRUE(timers.Kill(1));
     EXPECT_FALSE(timers.Kill(1));

@@ -5,7 +5,6 @@
 #include "xmfc/Window.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -287,10 +286,7 @@ TEST_F(WindowFileTest, NewAsksFirstThenStartsAnEmptyDocument) {
 TEST_F(WindowFileTest, WindowTimersReachOnTimerByTheirIds) {
     window.SetTimer(6, 0);
     window.SetTimer(2, 0);
-    QElapsedTimer clock;
-    clock.start();
-    while (window.timerIds.size() < 2 && clock.elapsed() < 2000)
-        QCoreApplication::processEvents();
+    platformtest::RunUntil([this] { return window.timerIds.size() >= 2; });
     window.KillTimer(6);
     window.KillTimer(2);
     ASSERT_GE(window.timerIds.size(), 2u);

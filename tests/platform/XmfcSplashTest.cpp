@@ -4,14 +4,13 @@
 #include "xmfc/XCSoundDS.h"
 #include "xmfc/XCSplashDS.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
 
-using xmfctest::ClosesWithin;
+using xmfctest::Closes;
 using xmfctest::Settle;
 
 // A device that takes every sample at once and has played them when the test says so.
@@ -60,7 +59,7 @@ protected:
 TEST_F(XmfcSplash, AMissingPictureClosesAtOnceWithoutSound) {
     XCSplashDS splash(nullptr, sound.c_str(), missing.c_str(), player.get(), 2000);
     splash.show();
-    EXPECT_TRUE(ClosesWithin(splash, 2000));
+    EXPECT_TRUE(Closes(splash));
     EXPECT_EQ(splash.result(), QDialog::Rejected);
     EXPECT_EQ(player->PlayingCount(), 0);
 }
@@ -74,17 +73,22 @@ TEST_F(XmfcSplash, ItClosesWhenItsSoundHasEnded) {
     EXPECT_TRUE(splash.isVisible());
     output->played = true;
     player->Refill();
-    EXPECT_TRUE(ClosesWithin(splash, 2000));
+    EXPECT_TRUE(Closes(splash));
     EXPECT_EQ(splash.result(), QDialog::Rejected);
 }
 
 TEST_F(XmfcSplash, WithoutASoundItClosesAfterItsTime) {
-    // Its timer may already have run out by the time the events settle on a busy machine, so only the
-    // outcome is checked: closed by the timer (rejected), not by a key or click (accepted).
+    XCSplashDS waiting(nullptr, nullptr, picture.c_str(), player.get(), 24 * 3600 * 1000);
+    waiting.show();
+    Settle();
+    EXPECT_TRUE(waiting.TimerRunning());
+    EXPECT_TRUE(waiting.isVisible());
+    waiting.reject();
+    EXPECT_FALSE(waiting.TimerRunning());
+
     XCSplashDS splash(nullptr, nullptr, picture.c_str(), player.get(), 30);
     splash.show();
-    EXPECT_TRUE(ClosesWithin(splash, 3000));
-    EXPECT_FALSE(splash.TimerRunning());
+    EXPECT_TRUE(Closes(splash));
     EXPECT_EQ(splash.result(), QDialog::Rejected);
 }
 

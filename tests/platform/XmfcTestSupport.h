@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdint>
@@ -21,13 +20,9 @@ inline void EnsureApplication() {
     platformtest::EnsureApplication();
 }
 
-// Runs the event loop until the widget is hidden, for at most the given time.
-inline bool ClosesWithin(QWidget& widget, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (widget.isVisible() && clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !widget.isVisible();
+// Runs the event loop until the widget is hidden (or a deadline only a stuck test reaches).
+inline bool Closes(QWidget& widget) {
+    return platformtest::RunUntil([&widget] { return !widget.isVisible(); });
 }
 
 inline void Settle() {

@@ -2,14 +2,13 @@
 #include "xmfc/XCCurtain.h"
 #include "xmfc/XCVideo.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
 
-using xmfctest::ClosesWithin;
+using xmfctest::Closes;
 using xmfctest::Settle;
 
 class XmfcVideo : public ::testing::Test, xmfctest::WithApplication {
@@ -23,13 +22,13 @@ protected:
 TEST_F(XmfcVideo, AMissingOrUnplayableVideoIsSkipped) {
     XCVideo missingVideo(nullptr, missing.c_str(), 0);
     missingVideo.show();
-    EXPECT_TRUE(ClosesWithin(missingVideo, 2000));
+    EXPECT_TRUE(Closes(missingVideo));
 
     const std::string text =
         xmfctest::WriteFile(dir, "intro.avi", {'n', 'o', 't', ' ', 'a', ' ', 'v', 'i', 'd'});
     XCVideo unplayable(nullptr, text.c_str(), 0);
     unplayable.show();
-    EXPECT_TRUE(ClosesWithin(unplayable, 10000));
+    EXPECT_TRUE(Closes(unplayable));
 }
 
 TEST_F(XmfcVideo, AVideoClosesWhenItEnds) {
@@ -45,7 +44,7 @@ TEST_F(XmfcVideo, AVideoClosesWhenItEnds) {
 }
 
 TEST_F(XmfcVideo, DuringTheMinimumTimeAVideoCannotBeClosed) {
-    XCVideo video(nullptr, missing.c_str(), 3);
+    XCVideo video(nullptr, missing.c_str(), 3600); // a time no slow machine runs out
     int finished = 0;
     QObject::connect(&video, &QDialog::finished, [&finished] { ++finished; });
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

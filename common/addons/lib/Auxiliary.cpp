@@ -2,6 +2,7 @@
 
 #include "Logging.h"
 #include "MessageBox.h"
+#include "WaitClock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -144,7 +144,7 @@ void SetPumpHook(PumpHook hook) {
 void BusyWait(int seconds) {
     TRACE_OP(1, "BusyWait");
     if (seconds > 0)
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        qx::TheWaitClock().Sleep(std::chrono::seconds(seconds));
 }
 
 bool FileExists(const char* path) {
