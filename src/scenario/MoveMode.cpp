@@ -339,6 +339,7 @@ int Move::ReconChance(const Counter& counter, int x, int y, int tx, int ty) cons
 
 bool Move::ReconSpot(int x, int y, const int* positions, int count, HexPositions& found) {
     TRACE_OP(1, "Move::ReconSpot");
+    HexList unique(found);
     for (int i = 0; i < count; ++i) {
         Counter* counter = ListedCounter(x, y, positions[i]);
         if (!counter || !CanReconSpot(*counter))
@@ -365,7 +366,7 @@ bool Move::ReconSpot(int x, int y, const int* positions, int count, HexPositions
                 if (chance == 1 || (chance == 2 && spotted[own](hx, hy) == 0)) {
                     spotted[own](hx, hy) = chance;
                     SetHexFlag(hx, hy, HexSpotted);
-                    HexList::AddUnique(found, hx, hy);
+                    unique.AddUnique(hx, hy);
                 }
             }
         }

@@ -122,6 +122,7 @@ void Move::ChargeStack(int x1, int y1, int x2, int y2, const int* positions, int
 
 bool Move::ClearZone(int x, int y, int radius, HexPositions& affected) {
     TRACE_OP(1, "Move::ClearZone");
+    HexList unique(affected);
     const int reach = std::abs(radius);
     int xmin = 0;
     int xmax = 0;
@@ -151,7 +152,7 @@ bool Move::ClearZone(int x, int y, int radius, HexPositions& affected) {
                     node->value.flags = (node->value.flags | CounterBroken) & ~CounterDisrupted;
                     node->value.flags2 &= ~CounterPatrolling;
                 }
-                HexList::AddUnique(affected, hx, hy);
+                unique.AddUnique(hx, hy);
             }
         }
     }
