@@ -100,6 +100,23 @@ Target::~Target() {
     TRACE_OP(1, "Target::~Target");
 }
 
+int Target::AAFireValue(const Counter& aa, int ax, int ay, const Counter& helicopter, int x, int y) const {
+    TRACE_OP(1, "Target::AAFireValue");
+    const UnitItem& unit = *aa.unit;
+    int value = unit.aaAttack * CombatStrength(aa);
+    if (Flagged(aa, CounterDisrupted))
+        value /= 2;
+    if (Flagged(aa, CounterLowAmmo))
+        value /= 2;
+    if (Flagged(aa, CounterTravel) && !(unit.mobility == MobilityHEL && unit.StrengthClass() != ClassMen))
+        value /= 2;
+    value /= 2 * HexDistance(ax, ay, x, y) + 1;
+    if (helicopter.unit->flags & UnitHalvesInterception)
+        value /= 2;
+    value /= std::max(1, helicopter.unit->defence);
+    return std::max(1, value);
+}
+
 void Target::AfterFire(int x1, int y1, const int* positions, int count) {
     TRACE_OP(1, "Target::AfterFire");
     for (int i = 0; i < count; ++i) {

@@ -75,6 +75,8 @@ public:
     int FireGroup(int x1, int y1, int x2, int y2, int position, std::vector<int>& positions);
 
     // ---- Parts of the resolution the air, mine, assault and trip-fire layers share ----
+    // The anti-aircraft value of a unit against a flying helicopter; at least 1.
+    int AAFireValue(const Counter& aa, int ax, int ay, const Counter& helicopter, int x, int y) const;
     void AfterFire(int x1, int y1, const int* positions, int count);
     CharString AltFire(int x1, int y1, int x2, int y2, const int* positions, int count, int kind);
     int BridgeStrength(int x, int y, int direction) const;
@@ -104,7 +106,7 @@ public:
     int TargetHexModifier(const Counter& target, int x, int y) const;
     static double WholeStackFactor(const Counter& target);
 
-private:
+protected:
     // The fire line of one unit with its modifier token.
     std::string FireLine(const Counter& firer, int value, int modifier, const Counter& target, int x2, int y2,
                          bool direct, const FireNotes& notes) const;
@@ -112,6 +114,7 @@ private:
     void ClearBridgeHex(int x, int y, int direction);
     void UseWeapon(Counter& firer, int kind, int x2, int y2);
 
+private:
     mutable int warnedMaxStacking_ = -1;
     mutable int warnedRangeEffect_ = -1;
 };
