@@ -80,6 +80,7 @@ void AirMine::AirRecon(int airIndex, int x, int y, HexPositions& seen) {
     if (!air || !IsSideValue(air->Side()))
         return;
     const int own = air->Side();
+    HexList unique(seen);
     int xmin = 0;
     int xmax = 0;
     int ymin = 0;
@@ -95,7 +96,7 @@ void AirMine::AirRecon(int airIndex, int x, int y, HexPositions& seen) {
             spotted[own](hx, hy) = roll;
             if (!(optionFlags & OptionLimitedAirRecon))
                 SetHexFlag(hx, hy, HexSpotted);
-            HexList::AddUnique(seen, hx, hy);
+            unique.AddUnique(hx, hy);
         }
     }
 }
