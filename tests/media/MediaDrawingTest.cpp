@@ -181,9 +181,8 @@ Lab CompositeMean(int terrainRow, int featureRow, int level) {
     return ToLab(sum[0] / n, sum[1] / n, sum[2] / n);
 }
 
-// Disabled: several pairs of kinds (Clear, Brush, Orchard and Village among them) are still closer
-// than the goal; the palette of the covers has to be spread before this can run.
-TEST(Artwork, DISABLED_TerrainKindsAndElevationsStandApart) {
+// Every pair of kinds at least 10 apart at 50 %, on low and on middle ground.
+TEST(Artwork, TerrainKindsAndElevationsStandApart) {
     const FeatureRows& R = DefaultLayout.features;
     struct Kind {
         const char* name;

@@ -149,7 +149,18 @@ void Stripes(QPainter& p, const CoverStyle& s, double angle, double width, const
     p.restore();
 }
 
+QPolygonF PlanHex(const CoverStyle& s, double grow) {
+    QPolygonF hex = s.g.Hexagon(grow);
+    for (QPointF& v : hex)
+        v = Plan(s, v);
+    return hex;
+}
+
 void Pools(QPainter& p, const CoverStyle& s, Rng& rng, int count, const QColor& water) {
+    QPainterPath clip;
+    clip.addPolygon(PlanHex(s, -1 * s.k));
+    p.save();
+    p.setClipPath(clip, Qt::IntersectClip);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < count; ++i) {
         const QPointF at(rng.Range(-0.7, 0.7) * s.g.W, rng.Range(-0.5, 0.5) * s.g.H);
@@ -158,6 +169,7 @@ void Pools(QPainter& p, const CoverStyle& s, Rng& rng, int count, const QColor& 
         p.setBrush(water);
         p.drawEllipse(Plan(s, at), rng.Range(3, 6) * s.k, rng.Range(1.5, 2.5) * s.k * s.squash);
     }
+    p.restore();
 }
 
 void Reeds(QPainter& p, const CoverStyle& s, Rng& rng, const QColor& colour, double spacing) {
@@ -173,7 +185,7 @@ void Reeds(QPainter& p, const CoverStyle& s, Rng& rng, const QColor& colour, dou
 
 void Hedges(QPainter& p, const CoverStyle& s, Rng& rng, const QColor& colour) {
     const double k = s.k;
-    p.setPen(QPen(colour, 2.2 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(colour, 2.8 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     const QPolygonF inner = s.g.Hexagon(-1.5 * k);
     // Field boundaries: a few lines across the hex, drawn inside it.
@@ -212,7 +224,7 @@ void Sheds(QPainter& p, const CoverStyle& s, Rng& rng) {
             at.ry() -= s.lift * 0.5;
         }
         p.setPen(QPen(QColor(70, 70, 76), std::max(0.5, 0.6 * k)));
-        p.setBrush(QColor(150, 156, 166));
+        p.setBrush(QColor(190, 194, 200));
         p.drawRect(QRectF(at.x() - w / 2, at.y() - h / 2, w, h));
         for (double x = at.x() - w / 2 + 2 * k; x < at.x() + w / 2; x += 2.5 * k)
             p.drawLine(QPointF(x, at.y() - h / 2), QPointF(x, at.y() + h / 2));
@@ -225,13 +237,6 @@ void Sheds(QPainter& p, const CoverStyle& s, Rng& rng) {
     }
 }
 
-QPolygonF PlanHex(const CoverStyle& s, double grow) {
-    QPolygonF hex = s.g.Hexagon(grow);
-    for (QPointF& v : hex)
-        v = Plan(s, v);
-    return hex;
-}
-
 } // namespace
 
 void PaintCover(QPainter& p, CoverKind kind, const CoverStyle& s, Rng& rng) {
@@ -240,7 +245,7 @@ void PaintCover(QPainter& p, CoverKind kind, const CoverStyle& s, Rng& rng) {
     switch (kind) {
     case CoverForest:
         for (QPointF at : Spread(s, rng, 6.2 * k, 1.4 * k, 2.2 * k, 5 * k))
-            Crown(p, Plan(s, at), rng.Range(3.2, 4.2) * k, Foliage(cond, QColor(34, 88, 38)), s.lift);
+            Crown(p, Plan(s, at), rng.Range(3.2, 4.2) * k, Foliage(cond, QColor(26, 72, 32)), s.lift);
         break;
     case CoverJungle:
         for (QPointF at : Spread(s, rng, 5.2 * k, 1.2 * k, 1.8 * k, 4.5 * k))
@@ -254,58 +259,61 @@ void PaintCover(QPainter& p, CoverKind kind, const CoverStyle& s, Rng& rng) {
             for (double x = -s.g.W + phase; x < s.g.W; x += step) {
                 const QPointF at(x, y);
                 if (inner.containsPoint(at, Qt::OddEvenFill) && !InCorridor(s, at, 4 * k))
-                    Crown(p, Plan(s, at), 2.0 * k, Foliage(cond, QColor(92, 150, 56)), s.lift * 0.5);
+                    Crown(p, Plan(s, at), 2.5 * k, Foliage(cond, QColor(168, 210, 80)), s.lift * 0.5);
             }
         }
         break;
     }
     case CoverBrush:
         for (QPointF at : Spread(s, rng, 7.5 * k, 2.5 * k, 2 * k, 4 * k)) {
-            if (rng.Next() < 0.7)
-                Crown(p, Plan(s, at), rng.Range(1.8, 2.8) * k, Foliage(cond, QColor(122, 122, 48)),
+            if (rng.Next() < 0.9)
+                Crown(p, Plan(s, at), rng.Range(2.4, 3.2) * k, Foliage(cond, QColor(112, 92, 28)),
                       s.lift * 0.25);
         }
         break;
     case CoverRough:
-        Stones(p, s, rng, cond == 3 ? QColor(170, 166, 160) : QColor(132, 124, 112), 6.5, 2.0, false);
+        Stones(p, s, rng, cond == 3 ? QColor(170, 166, 160) : QColor(168, 166, 160), 4.5, 2.2, false);
         break;
     case CoverBroken:
-        Stones(p, s, rng, cond == 3 ? QColor(140, 126, 118) : QColor(106, 82, 64), 8, 3.4, true);
+        Stones(p, s, rng, cond == 3 ? QColor(140, 126, 118) : QColor(90, 64, 54), 5.5, 3.4, true);
         break;
     case CoverImpassable:
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(62, 58, 58));
+        p.setBrush(QColor(40, 38, 38));
         p.drawPolygon(PlanHex(s, -0.5 * k));
-        Stones(p, s, rng, QColor(96, 90, 88), 6, 3.2, true);
+        Stones(p, s, rng, QColor(72, 68, 66), 6, 3.2, true);
         break;
     case CoverVillage:
-        Houses(p, s, rng, 8.5, 5.2, 0.45, {QColor(176, 70, 48), QColor(150, 84, 60), QColor(120, 110, 104)});
+        Houses(p, s, rng, 8, 5.6, 0.55, {QColor(190, 64, 40), QColor(166, 78, 52), QColor(176, 96, 60)});
         break;
     case CoverTown:
-        Houses(p, s, rng, 6.5, 5.0, 0.8, {QColor(182, 76, 52), QColor(160, 96, 70), QColor(112, 108, 112)});
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(196, 164, 136));
+        p.drawPolygon(PlanHex(s, -1.5 * k));
+        Houses(p, s, rng, 6, 5.0, 0.9, {QColor(204, 72, 44), QColor(186, 86, 52), QColor(170, 60, 46)});
         break;
     case CoverCity:
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(150, 146, 140));
+        p.setBrush(QColor(120, 124, 136));
         p.drawPolygon(PlanHex(s, -1.5 * k));
-        Houses(p, s, rng, 5.2, 4.8, 1.0, {QColor(96, 100, 124), QColor(120, 120, 136), QColor(80, 84, 100)});
+        Houses(p, s, rng, 5.2, 4.8, 1.0, {QColor(86, 96, 130), QColor(104, 112, 146), QColor(72, 80, 110)});
         break;
     case CoverIndustrial:
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(128, 120, 108));
+        p.setBrush(QColor(168, 166, 160));
         p.drawPolygon(PlanHex(s, -2 * k));
         Sheds(p, s, rng);
         break;
     case CoverSwamp:
-        Pools(p, s, rng, 7, Shade(WaterColour(cond), 1.1));
-        Reeds(p, s, rng, QColor(70, 86, 40), 6.5);
-        for (int i = 0; i < 4; ++i)
+        Pools(p, s, rng, 16, Mix(WaterColour(cond), QColor(50, 70, 60), 0.2));
+        Reeds(p, s, rng, QColor(84, 96, 60), 5.5);
+        for (int i = 0; i < 3; ++i)
             Crown(p, Plan(s, QPointF(rng.Range(-0.6, 0.6) * s.g.W, rng.Range(-0.4, 0.4) * s.g.H)), 3 * k,
                   Foliage(cond, QColor(52, 78, 48)), s.lift * 0.7);
         break;
     case CoverMarsh:
-        Pools(p, s, rng, 9, Shade(WaterColour(cond), 1.2));
-        Reeds(p, s, rng, QColor(150, 150, 70), 5);
+        Pools(p, s, rng, 13, Shade(WaterColour(cond), 1.2));
+        Reeds(p, s, rng, QColor(80, 140, 96), 4.5);
         break;
     case CoverField:
         Stripes(p, s, -25 + rng.Range(-10, 10), 2.2 * k,
@@ -313,13 +321,13 @@ void PaintCover(QPainter& p, CoverKind kind, const CoverStyle& s, Rng& rng) {
                 cond == 3 ? QColor(236, 234, 226) : QColor(190, 160, 70), 1.5 * k);
         break;
     case CoverVineyard: {
-        Stripes(p, s, 90, 2 * k, QColor(150, 112, 80), QColor(150, 112, 80), 1.5 * k);
+        Stripes(p, s, 90, 2 * k, QColor(140, 100, 90), QColor(140, 100, 90), 1.5 * k);
         p.setPen(Qt::NoPen);
         const QPolygonF inner = s.g.Hexagon(-2 * k);
         for (double x = -s.g.W; x < s.g.W; x += 4 * k) {
             for (double y = -s.g.h2; y < s.g.H; y += 2 * k) {
                 if (inner.containsPoint(QPointF(x, y), Qt::OddEvenFill) && !InCorridor(s, {x, y}, 3 * k)) {
-                    p.setBrush(Foliage(cond, QColor(84, 60, 96)));
+                    p.setBrush(Foliage(cond, QColor(96, 56, 104)));
                     p.drawEllipse(Plan(s, QPointF(x, y)) - QPointF(0, s.lift * 0.2), 1.1 * k, 1.1 * k);
                 }
             }

@@ -42,7 +42,7 @@ QColor NationAccent(int nation) {
     case German:
         return {40, 40, 40};
     case British:
-        return {120, 40, 36};
+        return {104, 70, 40}; // leather and puttees
     case French:
         return {196, 40, 40}; // red trousers
     default:
@@ -52,13 +52,51 @@ QColor NationAccent(int nation) {
 
 namespace {
 
-void Box(QPainter& p, double size, const QColor& fill, const QColor& accent, int cell, double k) {
+// The period uniform of the demo's three nations, read off the box's rim: a collar or cap band along
+// the top and a row of buttons down the left, clear of the glyph.
+struct Uniform {
+    QColor collar, buttons;
+};
+
+bool UniformOf(int nation, Uniform& out) {
+    switch (nation) {
+    case French:
+        out = {QColor(200, 36, 40), QColor(222, 186, 80)}; // red kepi, brass
+        return true;
+    case British:
+        out = {QColor(104, 84, 44), QColor(150, 108, 36)}; // collar and belt leather, brass
+        return true;
+    case German:
+        out = {QColor(40, 64, 46), QColor(204, 206, 204)}; // dark green collar, pewter
+        return true;
+    default:
+        return false;
+    }
+}
+
+void UniformTrim(QPainter& p, const QRectF& r, int nation, double k, bool buttons) {
+    Uniform u;
+    if (!UniformOf(nation, u))
+        return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(u.collar);
+    p.drawRect(QRectF(r.left(), r.top(), r.width(), std::max(1.0, r.height() * 0.14)));
+    if (!buttons)
+        return;
+    p.setBrush(u.buttons);
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(r.left() + 1.9 * k, r.top() + r.height() * (0.3 + i * 0.2)), 0.8 * k, 0.8 * k);
+}
+
+void Box(QPainter& p, double size, int nation, int cell, double k) {
+    const QColor fill = NationColour(nation);
     const QRectF r(-size / 2, -size / 2, size, size);
     p.setPen(Qt::NoPen);
     p.setBrush(cell == NationBoxAltHighlighted ? Shade(fill, 1.35) : fill);
     p.drawRect(r);
-    p.setBrush(accent);
+    p.setBrush(NationAccent(nation));
     p.drawRect(QRectF(r.left(), r.bottom() - size * 0.12, size, size * 0.12));
+    UniformTrim(p, r, nation, k, k >= 1);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Shade(fill, 1.3), std::max(1.0, k)));
     p.drawLine(r.topLeft() + QPointF(0.5, 0.5), r.topRight() + QPointF(-0.5, 0.5));
@@ -94,7 +132,7 @@ void PaintNationCell2D(QPainter& p, const Cell& c, int nation) {
         Pennant(p, c.condition == 1 ? 0.5 : c.k, fill, accent);
         return;
     }
-    Box(p, size, fill, accent, c.col, c.condition == 1 ? 0.5 : c.k);
+    Box(p, size, nation, c.col, c.condition == 1 ? 0.5 : c.k);
 }
 
 void PaintNationCell3D(QPainter& p, const Cell& c, int nation) {
@@ -163,6 +201,10 @@ QImage UnitboxPicture(int nation, bool back) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.fillRect(QRect(r.left() + 1, r.bottom() - 3, r.width() - 2, 3), NationAccent(nation));
+        Uniform u;
+        if (UniformOf(nation, u))
+            p.fillRect(QRect(r.left() + 1, r.top() + 1, r.width() - 2, 3),
+                       back ? Shade(u.collar, 0.6) : u.collar);
         if (half == 1) {
             p.setPen(QPen(QColor(250, 236, 30), 3));
             p.drawRect(r.adjusted(1, 1, -2, -2));

@@ -477,7 +477,7 @@ void PaintMarker(QPainter& p, int index, double k) {
     default:
         if (index > CellTrailBase && index <= CellTrailBase + MaxTrailValue) {
             const int v = index - CellTrailBase;
-            p.setPen(Qt::NoPen);
+            p.setPen(QPen(ink, 0.8 * k));
             p.setBrush(QColor(250, 250, 250 - v * 30));
             for (int i = 0; i < v; ++i)
                 p.drawEllipse(QPointF((i % 3 - 1) * 5 * k, (i / 3 - 0.5) * 5 * k), 1.8 * k, 1.8 * k);
@@ -545,6 +545,16 @@ bool IsMarker(int index) {
     return index >= CellChemical && index <= CellRadiation && index != 210;
 }
 
+// Markers whose detail (pips, mines, a question mark, a small badge) vanishes at half size stay
+// larger on the small sheet.
+double SmallMarkerScale(int index) {
+    if (index > CellTrailBase && index <= CellTrailBase + MaxTrailValue)
+        return 1; // pips that can be counted
+    const bool detailed = (index >= CellMinesLight && index <= CellMinesHeavy) || index == CellObstacles ||
+                          index == CellDeception || index == CellDeception + 1 || index == CellUnitFlagMark;
+    return detailed ? 0.75 : 0.5;
+}
+
 } // namespace
 
 bool SymbolCellUsed(int index, bool small) {
@@ -571,11 +581,15 @@ bool SymbolCellUsed(int index, bool small) {
 void PaintSymbol2D(QPainter& p, const Cell& c, bool small) {
     const int index = c.row * SymbolColumns + c.col;
     if (small) {
-        if (index >= 95 && index <= 107) {
-            PaintMarker(p, index + SmallMarkOffset, 0.5);
-        } else if (index < CellSymbolSmallBase) {
-            PaintMarker(p, index, 0.5);
+        if (index < CellSymbolSmallBase || (index >= 95 && index <= 107)) {
+            const int marker = index < CellSymbolSmallBase ? index : index + SmallMarkOffset;
+            if (marker > CellTrailBase && marker <= CellTrailBase + MaxTrailValue)
+                p.setRenderHint(QPainter::Antialiasing, false); // pips of two or three pixels
+            PaintMarker(p, marker, SmallMarkerScale(marker));
         } else {
+            // At a dozen pixels, blended edges of one-pixel strokes fall under the key threshold and
+            // break up: the small glyphs are drawn on whole pixels.
+            p.setRenderHint(QPainter::Antialiasing, false);
             PaintGlyph(p, index - CellSymbolSmallBase, 1, true);
         }
         return;
