@@ -84,6 +84,8 @@ public:
     };
     // The title's choice between the two arrangements of the 2D sheets; a view takes it when made.
     static inline bool AltSheetLayout = false;
+    // The title's choice of drawing Broken ground as a cover instead of an overlay of the terrain tile.
+    static inline bool BrokenCoverLayer = false;
     // The large symbol sheet of the view, which the panels and unit lists draw from; null while no view
     // holds one.
     static inline const XCBitmap* SharedSymbolSheet = nullptr;
@@ -92,6 +94,9 @@ public:
     // modes 0 and 3, doubled from the 200 % one in mode 2 (the 100 % cell stretched where the set has
     // none), centred on (cx, cy).
     void DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int w, int h, int sx, int sy) const;
+    // The first 2D pass of a hex: its terrain tile by variant and elevation, or water, and the overlay of
+    // the terrains drawn over their tile.
+    void DrawTerrain2D(QPainter& dc, int x, int y) const;
     // Deletes and reloads every sheet but the symbol sheets, then the ground condition's.
     void LoadBitmaps();
     // The terrain and trees sets of the view's ground condition.
@@ -120,6 +125,8 @@ public:
     const media::SheetLayout& Layout() const { return *layout; }
 
 protected:
+    // A 2DFeatures cell centred on the hex.
+    void DrawFeature2D(QPainter& dc, int x, int y, int column, int row) const;
     void LoadSet(Sheet sheet, const char* name, bool withDoubled);
 
     int currentX = 0;

@@ -1,6 +1,7 @@
 // MapDraw: the sprite sheets, their loading by region and ground condition, and the one sprite blit.
 #include "Auxiliary.h"
 #include "Control.h"
+#include "Hex.h"
 #include "Logging.h"
 #include "MapDraw.h"
 #include "xmfc/DibFile.h"
@@ -30,7 +31,35 @@ constexpr SheetName LoadOrder[] = {
     {MapDraw::SandDunes3D, "3DSandDunes", false}, {MapDraw::Walls3D, "3DWalls", false},
 };
 
+// The 2DFeatures row of the overlay drawn over a terrain's tile; -1 none.
+int OverlayRow(const media::SheetLayout& layout, int terrain) {
+    switch (terrain) {
+    case TerrainField:
+        return layout.features.field;
+    case TerrainVineyard:
+        return layout.features.vineyard;
+    case TerrainMarsh:
+        return layout.features.marsh;
+    case TerrainSwamp:
+        return layout.features.swamp;
+    case TerrainBocage:
+        return layout.features.bocage;
+    case TerrainBeach:
+    case TerrainSand:
+        return layout.features.beach;
+    case TerrainBroken:
+        return MapDraw::BrokenCoverLayer ? -1 : layout.features.broken;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
+
+void MapDraw::DrawFeature2D(QPainter& dc, int x, int y, int column, int row) const {
+    DrawSprite(dc, SheetOf(Features2D), HexCentreX(x, y), HexCentreY(x, y), layout->featureWidth,
+               layout->featureHeight, column * layout->featureWidth, row * layout->featureHeight);
+}
 
 void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int w, int h, int sx,
                          int sy) const {
@@ -57,6 +86,23 @@ void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int 
     }
     if (picture)
         picture->BlitTransparent(dc, QRect(cx - w / 2, cy - h / 2, w, h), QPoint(sx, sy));
+}
+
+void MapDraw::DrawTerrain2D(QPainter& dc, int x, int y) const {
+    TRACE_OP(4, "MapDraw::DrawTerrain2D");
+    const int terrain = engine->TerrainInCondition(x, y, groundCondition);
+    if (terrain == TerrainWater) {
+        DrawFeature2D(dc, x, y, SheetHash(x, y, media::FeatureColumns), layout->features.water);
+        return;
+    }
+    const bool sandy = terrain == TerrainBeach || terrain == TerrainSand;
+    const int row = sandy && layout == &media::AlternativeLayout ? media::AltBeachTerrainRow : LevelAt(x, y);
+    const int height = layout->terrainCellHeight;
+    DrawSprite(dc, SheetOf(Terrain2D), HexCentreX(x, y), HexCentreY(x, y) + 1, media::TerrainCellWidth,
+               height, SheetHash(x, y, layout->terrainVariants) * media::TerrainCellWidth, row * height);
+    const int overlay = OverlayRow(*layout, terrain);
+    if (overlay >= 0)
+        DrawFeature2D(dc, x, y, SheetHash(x, y, media::FeatureColumns), overlay);
 }
 
 void MapDraw::LoadBitmaps() {

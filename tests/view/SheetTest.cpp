@@ -198,3 +198,59 @@ TEST_F(SheetFixture, SymbolSheetsFollowTheModeAndTheSharedOneDiesWithTheView) {
 }
 
 } // namespace
+
+namespace {
+
+class TerrainFixture : public SheetFixture {
+protected:
+    // Draws the hex's terrain pass and decodes the pixel at (cx, cy + dy).
+    ProbeCode TerrainAt(int x, int y, int dy = 1) {
+        QImage image(view->MapPixelWidth(), view->MapPixelHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter dc(&image);
+            view->DrawTerrain2D(dc, x, y);
+        }
+        const uint32_t rgb = image.pixel(view->HexCentreX(x, y), view->HexCentreY(x, y) + dy) & 0xffffffu;
+        return IsProbeColour(rgb) ? DecodeProbe(rgb) : ProbeCode{-1, -1, -1};
+    }
+    void SetTerrain(int x, int y, int terrain) { engine.HexAt(x, y).terrain = terrain; }
+};
+
+TEST_F(TerrainFixture, TilesTakeTheVariantAndTheElevationRowAndWaterItsFeatureRow) {
+    HomeFolder home(ProbeHome);
+    view->LoadBitmaps();
+    SetLevel(3, 2, 4);
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        view->SetMode(mode);
+        ExpectCode(TerrainAt(3, 2), Terrain2DCode, MapDraw::SheetHash(3, 2, 6), 4);
+        ExpectCode(TerrainAt(4, 4), Terrain2DCode, MapDraw::SheetHash(4, 4, 6), 0);
+    }
+    view->SetMode(1);
+    SetTerrain(5, 5, TerrainWater);
+    ExpectCode(TerrainAt(5, 5, 0), Features2DCode, MapDraw::SheetHash(5, 5, 6),
+               view->Layout().features.water);
+}
+
+TEST_F(TerrainFixture, OverlaysCoverTheTileAndSnowTurnsFieldsToClearGround) {
+    HomeFolder home(ProbeHome);
+    SetTerrain(2, 3, TerrainField);
+    SetTerrain(6, 3, TerrainBroken);
+    view->LoadBitmaps();
+    const SheetLayout& layout = view->Layout();
+    ExpectCode(TerrainAt(2, 3, 0), Features2DCode, MapDraw::SheetHash(2, 3, 6), layout.features.field);
+    ExpectCode(TerrainAt(6, 3, 0), Features2DCode, MapDraw::SheetHash(6, 3, 6), layout.features.broken);
+    MapDraw::BrokenCoverLayer = true;
+    const ProbeCode broken = TerrainAt(6, 3, 0);
+    MapDraw::BrokenCoverLayer = false;
+    EXPECT_EQ(broken.sheet, Terrain2DCode);
+    for (int condition : {3, 4}) {
+        SCOPED_TRACE(condition);
+        view->SetGround(condition);
+        view->LoadConditions();
+        ExpectCode(TerrainAt(2, 3, 0), Terrain2DCode + 3, MapDraw::SheetHash(2, 3, 6), 0);
+    }
+}
+
+} // namespace
