@@ -94,6 +94,9 @@ public:
     // modes 0 and 3, doubled from the 200 % one in mode 2 (the 100 % cell stretched where the set has
     // none), centred on (cx, cy).
     void DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int w, int h, int sx, int sy) const;
+    // The second 2D pass of a hex: woods, orchards, brush, built-up areas and their rubble; with roads
+    // through the hex a picture that leaves their directions open.
+    void DrawCover2D(QPainter& dc, int x, int y) const;
     // The first 2D pass of a hex: its terrain tile by variant and elevation, or water, and the overlay of
     // the terrains drawn over their tile.
     void DrawTerrain2D(QPainter& dc, int x, int y) const;

@@ -254,3 +254,76 @@ TEST_F(TerrainFixture, OverlaysCoverTheTileAndSnowTurnsFieldsToClearGround) {
 }
 
 } // namespace
+
+namespace {
+
+class CoverFixture : public TerrainFixture {
+protected:
+    ProbeCode CoverAt(int x, int y) {
+        QImage image(view->MapPixelWidth(), view->MapPixelHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter dc(&image);
+            view->DrawCover2D(dc, x, y);
+        }
+        const uint32_t rgb = image.pixel(view->HexCentreX(x, y), view->HexCentreY(x, y)) & 0xffffffu;
+        return IsProbeColour(rgb) ? DecodeProbe(rgb) : ProbeCode{-1, -1, -1};
+    }
+    void SetRoads(int x, int y, int feature, int set) {
+        engine.HexAt(x, y).features[feature] = DirectionSet(set);
+    }
+};
+
+TEST_F(CoverFixture, CoversTakeTheirRowAndRubbleReplacesBuiltUpAreas) {
+    HomeFolder home(ProbeHome);
+    view->LoadBitmaps();
+    const FeatureRows& rows = view->Layout().features;
+    const struct {
+        int terrain, row;
+    } cases[] = {
+        {TerrainForest, rows.forest}, {TerrainTown, rows.town}, {TerrainIndustrial, rows.industrial}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terrain);
+        SetTerrain(4, 3, c.terrain);
+        ExpectCode(CoverAt(4, 3), Features2DCode, MapDraw::SheetHash(4, 3, 6), c.row);
+    }
+    SetTerrain(4, 3, TerrainImpassable);
+    ExpectCode(CoverAt(4, 3), Features2DCode, 0, rows.shade);
+    SetTerrain(4, 3, TerrainClear);
+    EXPECT_EQ(CoverAt(4, 3).sheet, -1);
+
+    engine.SetHexFlag(4, 3, HexRubble);
+    SetTerrain(4, 3, TerrainVillage);
+    SetRoads(4, 3, FeatureSecondary, DirectionSet::Up | DirectionSet::Down);
+    ExpectCode(CoverAt(4, 3), Features2DCode, MapDraw::SheetHash(4, 3, 3), rows.rubble);
+    SetTerrain(4, 3, TerrainCity);
+    ExpectCode(CoverAt(4, 3), Features2DCode, MapDraw::SheetHash(4, 3, 3) + RubbleCityColumn, rows.rubble);
+}
+
+TEST_F(CoverFixture, CoversWithRoadsLeaveTheRoadsDirectionsOpen) {
+    HomeFolder home(ProbeHome);
+    view->LoadBitmaps();
+    const FeatureRows& rows = view->Layout().features;
+    // Trail up, road down right, rail down: every piece of the union must stay open.
+    const int open = DirectionSet::Up | DirectionSet::DownRight | DirectionSet::Down;
+    for (int x = 1; x < 9; ++x) {
+        SetRoads(x, 2, FeatureTrail, DirectionSet::Up);
+        SetRoads(x, 2, FeaturePrimary, DirectionSet::DownRight);
+        SetRoads(x, 2, FeatureRail, DirectionSet::Down);
+        SetTerrain(x, 2, TerrainForest);
+        const ProbeCode forest = CoverAt(x, 2);
+        ASSERT_EQ(forest.sheet, Features2DCode) << x;
+        const int variant = (forest.row - rows.forestRoads) * 6 + forest.column;
+        ASSERT_GE(variant, 0) << x;
+        ASSERT_LT(variant, ForestRoadVariants) << x;
+        EXPECT_EQ(ForestRoadOpen[static_cast<size_t>(variant)] & open, open) << x;
+
+        SetTerrain(x, 2, TerrainOrchard);
+        const ProbeCode orchard = CoverAt(x, 2);
+        ASSERT_EQ(orchard.sheet, Features2DCode) << x;
+        EXPECT_EQ(orchard.row, rows.orchardRoads) << x;
+        EXPECT_EQ(SmallRoadOpen[static_cast<size_t>(orchard.column)] & open, open) << x;
+    }
+}
+
+} // namespace
