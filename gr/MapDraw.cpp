@@ -1,0 +1,74 @@
+#include "MapDraw.h"
+
+#include "Logging.h"
+
+MapDraw::MapDraw(Control* engine_, QWidget* parent)
+    : Geometry(engine_, parent), layout(AltSheetLayout ? &media::AlternativeLayout : &media::DefaultLayout) {
+    TRACE_OP(1, "MapDraw::MapDraw");
+}
+
+MapDraw::~MapDraw() {
+    // The status bar may still ask for the shared sheet while the window closes.
+    if (SharedSymbolSheet && SharedSymbolSheet == symbolsLarge.get())
+        SharedSymbolSheet = nullptr;
+}
+
+bool MapDraw::BridgeDamaged(int x, int y, DirectionSet direction) const {
+    return false;
+}
+
+void MapDraw::DrawLabels(QPainter& dc, bool wholeMap) {
+    TRACE_OP(1, "MapDraw::DrawLabels");
+}
+
+void MapDraw::DrawLayers(QPainter& dc, const QRect& rect) {
+    TRACE_OP(2, "MapDraw::DrawLayers");
+}
+
+void MapDraw::FreeJumpBitmap() {}
+
+bool MapDraw::HexBridgeWired(int x, int y) const {
+    return false;
+}
+
+bool MapDraw::HexDamaged(int x, int y) const {
+    return false;
+}
+
+bool MapDraw::HexRailOut(int x, int y) const {
+    return false;
+}
+
+bool MapDraw::HexRubble(int x, int y) const {
+    return false;
+}
+
+DirectionSet MapDraw::HexsideFerries(int x, int y) const {
+    return DirectionSet(0);
+}
+
+DirectionSet MapDraw::HexsideTankDitches(int x, int y) const {
+    return DirectionSet(0);
+}
+
+bool MapDraw::HexsideWiredBridge(int x, int y, DirectionSet direction) const {
+    return false;
+}
+
+bool MapDraw::HexTrench(int x, int y) const {
+    return false;
+}
+
+int MapDraw::HexValue(int x, int y) const {
+    return -1;
+}
+
+void MapDraw::SetCurrentHex(int x, int y) {
+    TRACE_OP(1, "MapDraw::SetCurrentHex");
+    currentX = x;
+    currentY = y;
+}
+
+void MapDraw::Startup() {
+    TRACE_OP(1, "MapDraw::Startup");
+}
