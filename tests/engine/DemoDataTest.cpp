@@ -108,6 +108,8 @@ std::string Stacks(const Control& engine) {
 // A battalion of the side to move walks toward the far edge of the map step by step through the
 // engine's move command, its allowance renewed before each step, and the whole walk is undone.
 TEST_F(DemoDataTest, AUnitWalksAcrossTheMapAndIsUndone) {
+    // The new battle draws its weather: a fixed seed gives the same ground every run.
+    SetRandomSeed(7);
     auto engine = std::make_unique<Control>();
     std::istringstream file(ScenarioText(ShippedScenarios().front()));
     ASSERT_TRUE(engine->New(file, 0, Load(ShippedScenarios().front())->optionFlags));
