@@ -75,10 +75,7 @@ int MinPath::BlindMoveCost(int x1, int y1, int x2, int y2, int count, int points
 int MinPath::FastPath(int x1, int y1, int x2, int y2, const int* positions, int count, HexPositions& out,
                       bool travel, bool refuse) {
     TRACE_OP(2, "MinPath::FastPath");
-    refuseHazards = refuse;
-    sourceX_ = x1;
-    sourceY_ = y1;
-    PathSetup(positions, count, travel);
+    PrepareSearch(CostFast, x1, y1, x2, y2, positions, count, travel, refuse);
     return Search(CostFast, "MinPath::FastPath", x1, y1, x2, y2, out);
 }
 
@@ -134,7 +131,7 @@ int MinPath::LegacyFastPath(int x1, int y1, int x2, int y2, const int* positions
     costMode = CostFast;
     refuseHazards = refuse;
     ListFreeAll(out);
-    PathSetup(positions, count, travel);
+    PathSetup(x1, y1, positions, count, travel);
     int d = HexDistance(x1, y1, x2, y2);
     flood_.Allocate(width, height);
     flood_.Fill(0);
@@ -235,8 +232,10 @@ void MinPath::PathFrom(HexPositions& out, const std::vector<PathHex>& flood, int
     ListFreeAll(out);
 }
 
-void MinPath::PathSetup(const int* positions, int count, bool travel) {
+void MinPath::PathSetup(int x, int y, const int* positions, int count, bool travel) {
     TRACE_OP(2, "MinPath::PathSetup");
+    sourceX_ = x;
+    sourceY_ = y;
     pathCount = count;
     pathPoints = SelectedPoints(sourceX_, sourceY_, positions, count);
     pathRailPoints = SelectedRailPoints(sourceX_, sourceY_, positions, count);
@@ -253,6 +252,16 @@ void MinPath::PathSetup(const int* positions, int count, bool travel) {
         prototype.flags |= CounterRail | CounterTravel;
     else if (travel)
         prototype.flags |= CounterTravel;
+}
+
+void MinPath::PrepareSearch(int mode, int x1, int y1, int x2, int y2, const int* positions, int count,
+                            bool travel, bool refuse) {
+    TRACE_OP(2, "MinPath::PrepareSearch");
+    refuseHazards = refuse;
+    PathSetup(x1, y1, positions, count, travel);
+    destinationX_ = x2;
+    destinationY_ = y2;
+    costMode = mode;
 }
 
 bool MinPath::PrototypeFor(int mobility, int type) {
@@ -275,9 +284,7 @@ void MinPath::ReachableHexes(int x, int y, const int* positions, int count, std:
     out.clear();
     if (count == 0)
         return;
-    sourceX_ = x;
-    sourceY_ = y;
-    PathSetup(positions, count, false);
+    PathSetup(x, y, positions, count, false);
     costMode = CostFlood;
     flood_.Allocate(width, height);
     flood_.Fill(0);
@@ -374,10 +381,7 @@ int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, 
 int MinPath::SlowPath(int x1, int y1, int x2, int y2, const int* positions, int count, HexPositions& out,
                       bool travel, bool refuse) {
     TRACE_OP(2, "MinPath::SlowPath");
-    refuseHazards = refuse;
-    sourceX_ = x1;
-    sourceY_ = y1;
-    PathSetup(positions, count, travel);
+    PrepareSearch(CostSlow, x1, y1, x2, y2, positions, count, travel, refuse);
     return Search(CostSlow, "MinPath::SlowPath", x1, y1, x2, y2, out);
 }
 

@@ -39,7 +39,11 @@ public:
 
     bool HazardKnown(int x, int y, const Counter& counter) const;
     static int HazardFactor(int flags, const Counter& counter);
-    void PathSetup(const int* positions, int count, bool travel);
+    // The options and the prototype from the listed units of the source.
+    void PathSetup(int x, int y, const int* positions, int count, bool travel);
+    // Everything a search by stack prices its steps with, without searching.
+    void PrepareSearch(int mode, int x1, int y1, int x2, int y2, const int* positions, int count, bool travel,
+                       bool refuse);
     // The prototype of a unit kind; whether the source's top counter is in rail mode.
     bool PrototypeFor(int mobility, int type);
 

@@ -49,8 +49,7 @@ void Isolation::Flood(const std::vector<HexPair>& start, bool decay, bool edges)
     HexGrid<int> frontier(width, height);
     frontier.Fill(-1);
     std::priority_queue<std::pair<int, int>> best; // value, x * height + y
-    const auto join = [&](int x, int y) {
-        const int value = SupplyValueAt(x, y, decay, edges);
+    const auto offer = [&](int x, int y, int value) {
         if (value > frontier(x, y)) {
             frontier(x, y) = value;
             best.emplace(value, x * height + y);
@@ -58,7 +57,7 @@ void Isolation::Flood(const std::vector<HexPair>& start, bool decay, bool edges)
     };
     for (const HexPair& hex : start) {
         if (frontier(hex.x, hex.y) < 0)
-            join(hex.x, hex.y);
+            offer(hex.x, hex.y, SupplyValueAt(hex.x, hex.y, decay, edges));
     }
     std::vector<HexPair> kept;
     for (;;) {
@@ -84,10 +83,13 @@ void Isolation::Flood(const std::vector<HexPair>& start, bool decay, bool edges)
                 int ny = 0;
                 if (!Adjacent(d, hex.x, hex.y, nx, ny) || supply(nx, ny) != 0)
                     continue;
-                if (frontier(nx, ny) >= 0)
-                    join(nx, ny);
-                else if (SupplyLinkOK(hex.x, hex.y, nx, ny) && passable_(nx, ny))
-                    join(nx, ny);
+                if (frontier(nx, ny) < 0) {
+                    if (SupplyLinkOK(hex.x, hex.y, nx, ny) && passable_(nx, ny))
+                        offer(nx, ny, SupplyValueAt(nx, ny, decay, edges));
+                } else if (SupplyLinkOK(nx, ny, hex.x, hex.y) && passable_(hex.x, hex.y)) {
+                    // The one new neighbour is all that can raise the value of a hex already waiting.
+                    offer(nx, ny, decay ? std::max(1, value - SupplyStepCost(nx, ny, hex.x, hex.y)) : value);
+                }
             }
         }
     }
