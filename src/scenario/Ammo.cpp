@@ -320,7 +320,6 @@ bool Ammo::SupplyRoll(const Counter& counter, int x, int y) const {
 
 bool Ammo::TruckReaches(int reach, int tx, int ty, int x, int y) {
     TRACE_OP(4, "Ammo::TruckReaches");
-    HexList uniqueHexList(hexList);
     if (HexDistance(tx, ty, x, y) > reach)
         return false;
     if (tx == x && ty == y)
@@ -367,6 +366,7 @@ bool Ammo::TruckReaches(int reach, int tx, int ty, int x, int y) {
 template <class Examined, class Done>
 CharString Ammo::ArtilleryChances(HexPositions& hexList, const char* one, const char* many, Examined examined,
                                   Done done) {
+    HexList uniqueHexList(hexList);
     int checked = 0;
     int succeeded = 0;
     std::string lines;
