@@ -19,20 +19,6 @@ bool Indirect(const Counter& counter) {
     return (counter.unit->flags & UnitIndirectFire) != 0;
 }
 
-// The weapon limits of the kinds 1-3 by side.
-const int* KindLimit(const Units& engine, int kind) {
-    switch (kind) {
-    case FirePersistentChemical:
-        return engine.persistentChemicalLimit;
-    case FireNonPersistentChemical:
-        return engine.nonPersistentChemicalLimit;
-    case FireNuclear:
-        return engine.nuclearLimit;
-    default:
-        return engine.artilleryMineLimit;
-    }
-}
-
 } // namespace
 
 CheckFire::CheckFire() {

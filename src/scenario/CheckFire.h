@@ -12,6 +12,20 @@ enum FireKind {
     FireArtilleryMines = 4
 };
 
+// The per-side limit of a special weapon kind (1-3; any other kind counts artillery mines).
+template <class Engine> auto KindLimit(Engine& engine, int kind) -> decltype(&engine.nuclearLimit[0]) {
+    switch (kind) {
+    case FirePersistentChemical:
+        return engine.persistentChemicalLimit;
+    case FireNonPersistentChemical:
+        return engine.nonPersistentChemicalLimit;
+    case FireNuclear:
+        return engine.nuclearLimit;
+    default:
+        return engine.artilleryMineLimit;
+    }
+}
+
 // Every check takes a report flag: with it a failing check writes its message into refusalText,
 // without it the refusal text is left alone. Listed counters are 1-based positions in the firing hex.
 class CheckFire : public Move {

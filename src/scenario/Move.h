@@ -169,4 +169,5 @@ protected:
     bool Phased() const { return (optionFlags & OptionManualDefensiveFire) != 0; }
     // The listed counter at a 1-based position, null when there is none.
     Counter* ListedCounter(int x, int y, int position) const;
+    void ChargeFirstDemolisher(int x, int y, const int* positions, int count);
 };

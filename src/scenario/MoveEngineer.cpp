@@ -290,6 +290,20 @@ bool Move::CanLayMines(int x, int y, const int* positions, int count) {
     return true;
 }
 
+// Only the first listed counter able to demolish does the work and pays for it.
+void Move::ChargeFirstDemolisher(int x, int y, const int* positions, int count) {
+    TRACE_OP(1, "Move::ChargeFirstDemolisher");
+    for (int i = 0; i < count; ++i) {
+        Counter* counter = ListedCounter(x, y, positions[i]);
+        if (counter && CanDemolish(*counter)) {
+            counter->moved += ActionCost(*counter);
+            counter->flags &= ~CounterPlotted;
+            StartWork(*counter);
+            return;
+        }
+    }
+}
+
 CharString Move::ClearObstaclesCmd(int x, int y, const int* positions, int count) {
     TRACE_OP(1, "Move::ClearObstaclesCmd");
     refusalText = "";
@@ -318,21 +332,13 @@ CharString Move::ClearObstaclesCmd(int x, int y, const int* positions, int count
     return Verdict();
 }
 
-// Only the first able counter pays; the ferry is gone on both banks at once.
+// The ferry is gone on both banks at once.
 bool Move::DamageFerry(int x, int y, const int* positions, int count) {
     TRACE_OP(1, "Move::DamageFerry");
     RecordHex(x, y);
     if (!CanDamageFerry(x, y, positions, count))
         return false;
-    for (int i = 0; i < count; ++i) {
-        Counter* counter = ListedCounter(x, y, positions[i]);
-        if (counter && CanDemolish(*counter)) {
-            counter->moved += ActionCost(*counter);
-            counter->flags &= ~CounterPlotted;
-            StartWork(*counter);
-            break;
-        }
-    }
+    ChargeFirstDemolisher(x, y, positions, count);
     SetFerry(x, y, 0);
     SetFerryUsed(x, y, 0);
     return true;
@@ -350,15 +356,7 @@ bool Move::DamageRail(int x, int y, const int* positions, int count) {
     RecordHex(x, y);
     if (!CanDamageRail(x, y, positions, count))
         return false;
-    for (int i = 0; i < count; ++i) {
-        Counter* counter = ListedCounter(x, y, positions[i]);
-        if (counter && CanDemolish(*counter)) {
-            counter->moved += ActionCost(*counter);
-            counter->flags &= ~CounterPlotted;
-            StartWork(*counter);
-            break;
-        }
-    }
+    ChargeFirstDemolisher(x, y, positions, count);
     SetHexFlag(x, y, HexRailCut);
     return true;
 }

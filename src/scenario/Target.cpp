@@ -48,19 +48,6 @@ uint32_t CarriedWeapon(int kind) {
     }
 }
 
-int* KindLimit(Units& engine, int kind) {
-    switch (kind) {
-    case FirePersistentChemical:
-        return engine.persistentChemicalLimit;
-    case FireNonPersistentChemical:
-        return engine.nonPersistentChemicalLimit;
-    case FireNuclear:
-        return engine.nuclearLimit;
-    default:
-        return engine.artilleryMineLimit;
-    }
-}
-
 bool CanFireKind(const Counter& counter, int kind) {
     if (kind == FireArtilleryMines)
         return Indirect(counter);
