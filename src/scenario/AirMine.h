@@ -2,6 +2,7 @@
 // Air missions, anti-aircraft fire, minefields and contamination.
 #include "Target.h"
 
+// Unit lists are 1-based positions in the stack of the hex the units have entered.
 class AirMine : public Target {
 public:
     AirMine();
@@ -40,8 +41,22 @@ public:
     void ScatterTarget(int& x, int& y, int range) const;
     CharString StrikeCmd(int airIndex, int& x, int& y);
     CharString StrikeUnit(int airIndex, int x, int y, Counter* target, FireTally& into);
+    // ---- Air side (end) ----
+
+    // ---- Mines, contamination and deception on the move ----
+    // The text for the marks that DisruptionRoll set, which it clears; the listed units in travel mode
+    // that are not flying lose their movement and are disrupted.
+    CharString DisruptMoveReport(const int* positions, int count, int x, int y);
+    // Sets the marks: an enemy deception unit or partisan in range disrupts a move in travel mode.
+    bool DisruptionRoll(const int* positions, int count, int x, int y);
+    // Entering the hex triggers an attack: it is contaminated, or some listed unit sets its mines off.
+    bool HazardHex(const int* positions, int count, int x, int y) const;
+    // The movement points the hex's mines cost the counter; 0 when none.
+    int MineMoveCost(const Counter& counter, int x, int y) const;
+    bool SetsOffMines(const Counter& counter, int x, int y) const;
 
 private:
     mutable int warnedInterdictionStacking_ = -1;
-    // ---- Air side (end) ----
+    bool deceptionDisruption_ = false;
+    bool partisanDisruption_ = false;
 };

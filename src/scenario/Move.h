@@ -79,9 +79,11 @@ public:
     int ScatterHex(int& x, int& y, int scatter, bool infiltration) const;
     void StopInZOC(int x, int y, const int* positions, int count);
     bool UsesFerry(int x1, int y1, int x2, int y2, const int* positions, int count) const;
-    // The wired-bridge charges a move or placement by the wired-bridge side sets off at the hex:
-    // false when a full-hex bridge went off under the units.
-    bool WiredBridgeDemolition(int x, int y, int movingSide);
+    // The wired-bridge charges that a move or placement by the wired-bridge side sets off at the hex,
+    // drawn once when it is carried out; the outcome goes to the demolition hex and text. False, with
+    // the refusal "Demolition Triggered", when a full-hex bridge went off under the units; blown counts
+    // the charges that went off.
+    bool WiredBridgeDemolition(int x, int y, int movingSide, int& blown);
 
     // ---- Engineer commands ----
     CharString AbandonBridgeCmd(int x, int y, const int* positions, int count);
@@ -138,6 +140,8 @@ public:
     void ToggleTravelMode(int x, int y, const int* positions, int count);
     CharString ToTopCmd(int x, int y, const int* positions, int count);
     Counter* TopMobilityUnit(int x, int y, const int* positions, int count) const;
+    // The change of travel mode costs movement points.
+    bool TravelChangeCosts(const Counter& counter) const;
     CharString TravelModeCmd(int x, int y, const int* positions, int count);
     bool TravelMode(int x, int y, const int* positions, int count);
     CharString TurnClockwiseCmd(int x, int y, const int* positions, int count);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -87,6 +88,68 @@ TEST_F(DemoDataTest, ShipsTheScenarioWithTheFilesItNames) {
     ASSERT_FALSE(ShippedScenarios().empty()) << "no scenario in " << DemoHome;
     for (const char* file : {"Data/Weather.dat", "Data/main.ai"})
         EXPECT_TRUE(fs::exists(DemoHome / file)) << file;
+}
+
+// Every stack as the undo layer must give it back: unit, strength, movement, flags and facing.
+std::string Stacks(const Control& engine) {
+    std::ostringstream text;
+    for (int x = 0; x < engine.width; ++x) {
+        for (int y = 0; y < engine.height; ++y) {
+            for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
+                const Counter& c = node->value;
+                text << At(x, y) << c.unit->id << ' ' << c.strength << ' ' << c.moved << ' ' << c.flags << ' '
+                     << c.facing.Value() << '\n';
+            }
+        }
+    }
+    return text.str();
+}
+
+// A battalion of the side to move walks toward the far edge of the map step by step through the
+// engine's move command, its allowance renewed before each step, and the whole walk is undone.
+TEST_F(DemoDataTest, AUnitWalksAcrossTheMapAndIsUndone) {
+    auto engine = std::make_unique<Control>();
+    std::istringstream file(ScenarioText(ShippedScenarios().front()));
+    ASSERT_TRUE(engine->New(file, 0, Load(ShippedScenarios().front())->optionFlags));
+    HexPair at;
+    for (int x = 0; x < engine->width && at.x == -1; ++x) {
+        for (int y = 0; y < engine->height && at.x == -1; ++y) {
+            const Counter* top = engine->TopCounter(x, y);
+            if (top && top->Side() == engine->side && top->unit->type == TypeINF &&
+                !(top->flags & CounterFixed) && top->unit->speed > 0)
+                at = {x, y};
+        }
+    }
+    ASSERT_NE(at.x, -1) << "no infantry of the side to move";
+    const HexPair start = at;
+    const std::string before = Stacks(*engine);
+    const int goalX = start.x < engine->width / 2 ? engine->width - 1 : 0;
+    int steps = 0;
+    for (; steps < engine->width && at.x != goalX; ++steps) {
+        HexPair best;
+        int bestDistance = std::abs(at.x - goalX);
+        for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+            HexPair next;
+            int position[1] = {1};
+            if (engine->Adjacent(d, at.x, at.y, next.x, next.y) && std::abs(next.x - goalX) < bestDistance &&
+                engine->StackMoveCheck(at.x, at.y, next.x, next.y, position, 1)) {
+                best = next;
+                bestDistance = std::abs(next.x - goalX);
+            }
+        }
+        if (best.x == -1)
+            break;
+        engine->TopCounter(at.x, at.y)->moved = 0;
+        int position[1] = {1};
+        ASSERT_STREQ(engine->MoveUnits(at.x, at.y, best.x, best.y, position, 1), "") << At(best.x, best.y);
+        at = best;
+    }
+    EXPECT_GE(steps, 10) << "stopped at " << At(at.x, at.y);
+    EXPECT_GT(engine->TopCounter(at.x, at.y)->moved, 0);
+    engine->UndoMoves();
+    engine->ClearUndo();
+    EXPECT_EQ(Stacks(*engine), before);
+    EXPECT_EQ(engine->TrailMark(start.x, start.y), 0);
 }
 
 // The A/I parameter file: a version-3 file with the default value of every parameter.

@@ -309,6 +309,7 @@ TEST(InitialFileName, ProposedNamesDropTheDefaultNamesOwnFolder) {
     EXPECT_EQ(InitialFileName("saves", "main.btl", "btl"), saves + "/main.btl");
     EXPECT_EQ(InitialFileName("Saves", "", "scn"), working + "/*.scn");
     EXPECT_EQ(InitialFileName("Saves", nullptr, "scn"), working + "/*.scn");
+    EXPECT_EQ(InitialFileName("Saves", "Saves\\", "btl"), saves + "/*.btl");
 }
 
 } // namespace

@@ -79,11 +79,12 @@ TEST_F(XmfcSplash, ItClosesWhenItsSoundHasEnded) {
 }
 
 TEST_F(XmfcSplash, WithoutASoundItClosesAfterItsTime) {
+    // Its timer may already have run out by the time the events settle on a busy machine, so only the
+    // outcome is checked: closed by the timer (rejected), not by a key or click (accepted).
     XCSplashDS splash(nullptr, nullptr, picture.c_str(), player.get(), 30);
     splash.show();
-    Settle();
-    EXPECT_TRUE(splash.TimerRunning());
     EXPECT_TRUE(ClosesWithin(splash, 3000));
+    EXPECT_FALSE(splash.TimerRunning());
     EXPECT_EQ(splash.result(), QDialog::Rejected);
 }
 

@@ -26,7 +26,10 @@ std::string InitialFileName(const char* folder, const char* name, const char* ex
     if (!name || !*name)
         return working + "/*." + (extension ? extension : "");
     const char* separator = std::strpbrk(name, "\\/");
-    const std::string file = separator ? separator + 1 : name;
+    std::string file = separator ? separator + 1 : name;
+    // A folder alone ("Data\\") proposes every file of the extension in the dialog's folder.
+    if (file.empty())
+        file = std::string("*.") + (extension ? extension : "");
     const std::string base = folder ? folder : "";
     if (base.starts_with('/'))
         return base + "/" + file;

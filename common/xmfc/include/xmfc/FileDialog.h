@@ -9,7 +9,8 @@
 class QWidget;
 
 // The proposed file of a dialog: the working folder, the folder and the name after its first
-// backslash; with an empty name, every file of the extension in the working folder ("*.ext").
+// backslash; with an empty name, every file of the extension in the working folder ("*.ext"), and with
+// a folder and no file ("Data\\"), every file of the extension in the dialog's folder.
 std::string InitialFileName(const char* folder, const char* name, const char* extension);
 
 class XCFileOpenDialog {

@@ -1,0 +1,22 @@
+#include "DoubleField.h"
+
+#include "FieldText.h"
+#include "Logging.h"
+
+DoubleField::DoubleField(const char* label, double value, bool rowBreak)
+    : ValueField(label, rowBreak), value_(value) {}
+
+double DoubleField::GetValue() const {
+    TRACE_OP(4, "DoubleField::GetValue");
+    return edit_ ? RealFromText(EditText()) : value_;
+}
+
+void DoubleField::SetValue(double value) {
+    TRACE_OP(4, "DoubleField::SetValue");
+    value_ = value;
+    ShowText(ValueText());
+}
+
+std::string DoubleField::ValueText() const {
+    return RealText(value_);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A real number of the form, shown with six decimals.
+#include "ValueField.h"
+
+class DoubleField : public ValueField {
+public:
+    DoubleField(const char* label, double value, bool rowBreak = false);
+
+    // The edit box read as RealFromText reads it; the last value set before the box exists.
+    double GetValue() const;
+    void SetValue(double value);
+
+protected:
+    std::string ValueText() const override;
+
+private:
+    double value_;
+};

@@ -1,0 +1,22 @@
+#include "IntField.h"
+
+#include "FieldText.h"
+#include "Logging.h"
+
+IntField::IntField(const char* label, int value, bool rowBreak)
+    : ValueField(label, rowBreak), value_(value) {}
+
+int IntField::GetValue() const {
+    TRACE_OP(4, "IntField::GetValue");
+    return edit_ ? IntFromText(EditText()) : value_;
+}
+
+void IntField::SetValue(int value) {
+    TRACE_OP(4, "IntField::SetValue");
+    value_ = value;
+    ShowText(ValueText());
+}
+
+std::string IntField::ValueText() const {
+    return std::to_string(value_);
+}

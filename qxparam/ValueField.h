@@ -1,0 +1,33 @@
+#pragma once
+// What the two value kinds share: an edit box of 50 by 16 pixels right of the label, whose modified
+// flag is the field's.
+#include "ParamField.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <string>
+
+class ValueField : public ParamField {
+public:
+    static constexpr int Width = 211;
+
+    ValueField(const char* label, bool rowBreak) : ParamField(label, rowBreak) {}
+    ~ValueField() override;
+
+    void Create(QWidget* parent) override;
+    int GetWidth() const override;
+    bool IsModified() const override;
+    void MoveTo(int x, int y) override;
+    void SetModified(bool modified) override;
+
+    QLineEdit* EditControl() const { return edit_; }
+
+protected:
+    // The kind's value as the edit box shows it.
+    virtual std::string ValueText() const = 0;
+    // At most the first 255 characters of the edit box; empty before Create.
+    std::string EditText() const;
+    void ShowText(const std::string& text);
+
+    QPointer<QLineEdit> edit_;
+};

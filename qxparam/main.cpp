@@ -1,0 +1,23 @@
+// The parameter-data editor.
+#include "Application.h"
+#include "Logging.h"
+#include "Platform.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    SetModuleName();
+    qx::InstallPlatform(ProgramName());
+    int code = 0;
+    {
+        Application application;
+        if (const std::optional<int> early = application.InitInstance(argc, argv))
+            code = *early;
+        else
+            code = QApplication::exec();
+        application.ExitInstance();
+    }
+    qx::UninstallPlatform();
+    return code;
+}

@@ -1,0 +1,267 @@
+#include "MessageBox.h"
+#include "PlatformTypes.h"
+#include "QxparamTestSupport.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+using qxparamtest::RecordText;
+using qxparamtest::WholeFile;
+
+class MainWindowTest : public qxparamtest::WindowFixture {
+protected:
+    // Sizes the window so that its client area is the given height, the form's full width showing.
+    void SetClientHeight(int height) {
+        window->resize(window->Root().GetWidth() + 100, 600);
+        qxparamtest::Settle();
+        for (int i = 0; i < 4 && window->Client()->height() != height; ++i) {
+            window->resize(window->width(), window->height() + height - window->Client()->height());
+            qxparamtest::Settle();
+        }
+        ASSERT_EQ(window->Client()->height(), height);
+    }
+    void Wheel(int delta) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window.get(), &wheel);
+    }
+};
+
+TEST_F(MainWindowTest, StartAsksForAFileOnceAndCancelLeavesANewForm) {
+    Start();
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    const qx::FileRequest& request = ui.FileRequests()[0];
+    EXPECT_FALSE(request.save);
+    EXPECT_EQ(request.folder, home + "/Data");
+    EXPECT_EQ(request.initialName, home + "/Data/*.pdt");
+    EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR);
+    EXPECT_EQ(request.filter, "Parameter Data Files (*.pdt)|*.pdt|");
+    EXPECT_EQ(request.defaultExtension, "pdt");
+    window->hide();
+    window->show();
+    qxparamtest::Settle();
+    EXPECT_EQ(ui.FileRequests().size(), 1u);
+    EXPECT_TRUE(window->Filename().IsBlank());
+    EXPECT_EQ(window->windowTitle(), "Dellmark Parameter Data Editor");
+    EXPECT_EQ(RecordText(window->Record()), RecordText(Pdata()));
+    EXPECT_EQ(Leaf("Dawn").intField->GetValue(), Pdata().dawn);
+    EXPECT_FALSE(window->Root().IsModified());
+    EXPECT_TRUE(window->CanClose());
+    EXPECT_TRUE(ui.Questions().empty());
+}
+
+TEST_F(MainWindowTest, OpeningShowsTheFileAndItsNameInTheTitle) {
+    const std::string path = CopyDemo();
+    ui.AnswerFile(path);
+    Start();
+    EXPECT_EQ(window->windowTitle(), "Dellmark Parameter Data Editor - morvane.pdt");
+    Pdata demo;
+    ASSERT_TRUE(demo.ReadFile(path.c_str()));
+    EXPECT_EQ(RecordText(window->Record()), RecordText(demo));
+    EXPECT_EQ(Leaf("Max Stacking").intField->GetValue(), demo.maxStacking);
+    EXPECT_FALSE(window->Root().IsModified());
+}
+
+TEST_F(MainWindowTest, ABadFileIsReportedWithItsLineAndKeepsTheForm) {
+    const std::string good = CopyDemo();
+    ui.AnswerFile(good);
+    Start();
+    std::string text = WholeFile(good);
+    text.replace(text.find("\n") + 1, 1, "x");
+    const std::string bad = DataFile("bad.pdt");
+    std::ofstream(bad) << text;
+    ui.AnswerFile(bad);
+    window->Commands().Execute(102);
+    EXPECT_TRUE(Asked("at or before line 2"));
+    EXPECT_EQ(window->Filename(), CharString(good.c_str()));
+    EXPECT_EQ(window->windowTitle(), "Dellmark Parameter Data Editor - morvane.pdt");
+}
+
+TEST_F(MainWindowTest, SavingAnUntitledFormOffersMainPdtInData) {
+    Start();
+    Type(Leaf("Dawn"), "4");
+    const std::string path = DataFile("main.pdt");
+    ui.AnswerFile(path);
+    window->Commands().Execute(103);
+    ASSERT_EQ(ui.FileRequests().size(), 2u);
+    const qx::FileRequest& request = ui.FileRequests()[1];
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.initialName, home + "/Data/main.pdt");
+    EXPECT_EQ(request.folder, home + "/Data");
+    EXPECT_EQ(request.defaultExtension, "pdt");
+    Pdata saved;
+    ASSERT_TRUE(saved.ReadFile(path.c_str()));
+    EXPECT_EQ(saved.dawn, 4);
+    EXPECT_EQ(window->windowTitle(), "Dellmark Parameter Data Editor - main.pdt");
+    EXPECT_FALSE(window->Root().IsModified());
+    EXPECT_TRUE(window->CanClose());
+    EXPECT_TRUE(ui.Questions().empty());
+}
+
+TEST_F(MainWindowTest, ClosingAfterAnEditAndAnsweringNoWritesNothing) {
+    const std::string path = CopyDemo();
+    ui.AnswerFile(path);
+    Start();
+    const std::string before = WholeFile(path);
+    Type(Leaf("Dawn"), "1");
+    ui.AnswerBox(IDNO);
+    EXPECT_TRUE(window->close());
+    ASSERT_EQ(ui.Questions().size(), 1u);
+    EXPECT_EQ(ui.Questions()[0].text, "Do you want to save the current file?");
+    EXPECT_EQ(ui.Questions()[0].caption, "File Has Changed");
+    EXPECT_EQ(WholeFile(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home + "/Data"), {}), 1);
+}
+
+TEST_F(MainWindowTest, CancelKeepsTheWindowAndYesSaves) {
+    const std::string path = CopyDemo();
+    ui.AnswerFile(path);
+    Start();
+    Type(Leaf("Dawn"), "2");
+    ui.AnswerBox(IDCANCEL);
+    EXPECT_FALSE(window->close());
+    ui.AnswerBox(IDYES);
+    EXPECT_TRUE(window->close());
+    Pdata saved;
+    ASSERT_TRUE(saved.ReadFile(path.c_str()));
+    EXPECT_EQ(saved.dawn, 2);
+}
+
+// The editor works in the title's home folder; a home folder the user cannot write to does not mean
+// the data folder cannot be saved into, so the edit must not be dropped without a question.
+TEST_F(MainWindowTest, AReadOnlyWorkingFolderStillAsksBeforeDroppingAnEdit) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    const std::string path = CopyDemo();
+    ui.AnswerFile(path);
+    Start();
+    Type(Leaf("Dawn"), "3");
+    ::chmod(home.c_str(), 0555);
+    ui.AnswerBox(IDCANCEL);
+    const bool closed = window->CanClose();
+    ::chmod(home.c_str(), 0755);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(Asked("Do you want to save the current file?"));
+}
+
+// The framework writes beside the file and renames; a save that fails must leave the old file and
+// keep the edits marked, so that closing still asks. A file-size limit makes the write fail, even for
+// a user who may write anywhere.
+TEST_F(MainWindowTest, AFailedSaveKeepsTheFileAndTheEdits) {
+    const std::string path = CopyDemo();
+    ui.AnswerFile(path);
+    Start();
+    const std::string before = WholeFile(path);
+    Type(Leaf("Dawn"), "6");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    window->Commands().Execute(103);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_TRUE(Asked("file close error") || Asked("file write error"));
+    EXPECT_EQ(WholeFile(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home + "/Data"), {}), 1);
+    EXPECT_EQ(Leaf("Dawn").intField->EditControl()->text(), "6");
+    EXPECT_TRUE(window->IsModified());
+    ui.AnswerBox(IDNO);
+    EXPECT_TRUE(window->CanClose());
+    EXPECT_TRUE(Asked("Do you want to save the current file?"));
+}
+
+TEST_F(MainWindowTest, NewGivesTheDefaultsAfterAskingAboutEdits) {
+    const std::string path = CopyDemo();
+    ui.AnswerFile(path);
+    Start();
+    Type(Leaf("Dawn"), "9");
+    ui.AnswerBox(IDNO);
+    window->Commands().Execute(101);
+    EXPECT_TRUE(Asked("Do you want to save the current file?"));
+    EXPECT_EQ(RecordText(window->Record()), RecordText(Pdata()));
+    EXPECT_EQ(Leaf("Dawn").intField->GetValue(), Pdata().dawn);
+    EXPECT_EQ(window->windowTitle(), "Dellmark Parameter Data Editor");
+}
+
+TEST_F(MainWindowTest, AFormOneRowTooTallScrollsOneRow) {
+    Start();
+    const int form = window->Root().GetHeight();
+    SetClientHeight(form - 18);
+    EXPECT_EQ(window->VerticalRange(), 1);
+    EXPECT_TRUE(window->VerticalBar()->isVisible());
+    EXPECT_EQ(window->VerticalBar()->maximum(), 1);
+    EXPECT_EQ(window->VerticalPage(), (form - 18) / 18);
+    SetClientHeight(form - 5);
+    EXPECT_EQ(window->VerticalRange(), 1);
+    SetClientHeight(form - 19);
+    EXPECT_EQ(window->VerticalRange(), 2);
+    SetClientHeight(form);
+    EXPECT_EQ(window->VerticalRange(), 0);
+    EXPECT_FALSE(window->VerticalBar()->isVisible());
+    EXPECT_FALSE(window->HorizontalBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, ScrollingMovesTheFormInRowsAndStaysInRange) {
+    Start();
+    SetClientHeight(300);
+    const int range = window->VerticalRange();
+    ASSERT_GT(range, 10);
+    window->ScrollVertical(-3);
+    EXPECT_EQ(window->Form()->pos(), QPoint(0, -54));
+    EXPECT_EQ(window->VerticalBar()->value(), 3);
+    window->ScrollVertical(-range - 5);
+    EXPECT_EQ(window->VerticalPosition(), -range);
+    window->ScrollVertical(4);
+    EXPECT_EQ(window->VerticalPosition(), 0);
+    window->VerticalBar()->setValue(2);
+    EXPECT_EQ(window->Form()->pos(), QPoint(0, -36));
+
+    // The wheel turned towards the user scrolls down a row per notch.
+    Wheel(-240);
+    EXPECT_EQ(window->VerticalPosition(), -4);
+    // A fine-stepping wheel scrolls once its parts make a notch.
+    Wheel(-60);
+    EXPECT_EQ(window->VerticalPosition(), -4);
+    Wheel(-60);
+    EXPECT_EQ(window->VerticalPosition(), -5);
+    Wheel(120);
+    EXPECT_EQ(window->VerticalPosition(), -4);
+
+    // A window grown past the form shows all of it again.
+    SetClientHeight(window->Root().GetHeight() + 10);
+    EXPECT_EQ(window->VerticalPosition(), 0);
+    EXPECT_EQ(window->Form()->pos(), QPoint(0, 0));
+}
+
+TEST_F(MainWindowTest, AMissingManualIsNamedInAMessage) {
+    Start();
+    window->Commands().Execute(201);
+    ASSERT_EQ(ui.Questions().size(), 1u);
+    EXPECT_EQ(ui.Questions()[0].text, "The pdf file could not be found: qxparam.pdf");
+    EXPECT_EQ(ui.Questions()[0].caption, "Missing PDF");
+}
+
+TEST_F(MainWindowTest, MenuKeysAndPrompts) {
+    Start();
+    qx::CommandRouter& commands = window->Commands();
+    EXPECT_EQ(commands.Prompt(101), "Start new parameter data file");
+    EXPECT_EQ(commands.Tip(104), "Save Parameter Data As");
+    EXPECT_TRUE(commands.TranslateKey(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3)));
+    EXPECT_EQ(qx::_loglevel, 3);
+    qx::_loglevel = 0;
+    window->Commands().Execute(202);
+    ASSERT_FALSE(ui.Questions().empty());
+    EXPECT_EQ(ui.Questions().back().caption, "About ");
+    EXPECT_EQ(ui.Questions().back().text.rfind("Dellmark Parameter Data Editor, Version ", 0), 0u);
+}
+
+} // namespace
