@@ -1,17 +1,29 @@
 #pragma once
 // Movement costs and checks, moving, placing and removing units, engineer commands, unit modes and
 // stack commands.
+#include "PathSolver.h"
 #include "Spotted.h"
+
+#include <vector>
 
 // Hexes are (x, y), the source first; listed counters are 1-based positions of the source's stack
 // with their number. count is the number of units moving together, points their stacking points
 // outside rail mode and railPoints those in rail mode. A step cost of 0 means the step is impossible.
 // Checkers write their verdict into refusalText and leave it alone when they allow; entries (the
 // operations named ...Cmd, MoveUnits, Place) empty it first and return a copy of it.
-class Move : public Spotted {
+class Move : public Spotted, public astar::Graph {
 public:
     Move();
     ~Move() override;
+
+    // ---- The graph of the path searches: a state is y x width + x ----
+    float CostEstimate(astar::State a, astar::State b) override;
+    void NeighbourCosts(astar::State state, std::vector<astar::StateCost>& out) override;
+    // How the path searches price a step (the layers above give the modes their meaning).
+    int costMode = 0;
+    // The solver's last route.
+    std::vector<astar::State> route;
+    PathSolver solver{*this, 5000, 6};
 
     // Path searches price their steps through these; this layer prices every step at 0.
     virtual int StepCost(int x1, int y1, int x2, int y2);

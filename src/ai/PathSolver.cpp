@@ -1,0 +1,200 @@
+#include "PathSolver.h"
+
+#include "Logging.h"
+
+#include <algorithm>
+#include <chrono>
+
+using astar::NoStep;
+using astar::PathNode;
+using astar::State;
+
+namespace {
+
+int64_t SteadyTicks() {
+    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+    return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int HashBits(int allocate) {
+    if (allocate < 9)
+        return 3;
+    int k = 4;
+    while ((int64_t{1} << k) < allocate)
+        ++k;
+    return k;
+}
+
+} // namespace
+
+PathSolver::PathSolver(astar::Graph& graph, int allocate, int typicalNeighbours)
+    : graph_(graph), allocate_(allocate > 0 ? allocate : 1), hashBits_(HashBits(allocate_)),
+      clock_(SteadyTicks) {
+    TRACE_OP(1, "PathSolver::PathSolver");
+    buckets_.assign(size_t{1} << hashBits_, nullptr);
+    cache_.resize(static_cast<size_t>(allocate_) *
+                  static_cast<size_t>(typicalNeighbours > 0 ? typicalNeighbours : 1));
+    AddBlock();
+}
+
+PathSolver::~PathSolver() {
+    TRACE_OP(1, "PathSolver::~PathSolver");
+}
+
+void PathSolver::AddBlock() {
+    TRACE_OP(2, "PathSolver::AddBlock");
+    blocks_.push_back(std::make_unique<PathNode[]>(static_cast<size_t>(allocate_)));
+    PathNode* block = blocks_.back().get();
+    for (int i = allocate_ - 1; i >= 0; --i) {
+        block[i].next = free_;
+        free_ = &block[i];
+    }
+    available_ += allocate_;
+}
+
+void PathSolver::BuildRoute(const PathNode* end, State start, std::vector<State>& route) {
+    size_t count = 0;
+    for (const PathNode* node = end; node; node = node->parent)
+        ++count;
+    if (count < 3) {
+        route.assign({start, end->state});
+    } else {
+        route.resize(count);
+        for (const PathNode* node = end; node; node = node->parent)
+            route[--count] = node->state;
+    }
+    checksum_ = 0;
+    for (size_t i = 0; i < route.size(); ++i)
+        checksum_ += route[i] << (i % 8);
+}
+
+PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNode* parent) {
+    TRACE_OP(4, "PathSolver::GetNode");
+    PathNode** link = &buckets_[state % ((size_t{1} << hashBits_) - 1)];
+    while (PathNode* node = *link) {
+        if (node->state == state) {
+            if (node->frame != frame_)
+                StartFrame(node, fromStart, toGoal, parent);
+            return node;
+        }
+        link = &node->child[state < node->state ? 0 : 1];
+    }
+    if (!free_)
+        AddBlock();
+    PathNode* node = free_;
+    free_ = node->next;
+    *node = PathNode{};
+    node->state = state;
+    StartFrame(node, fromStart, toGoal, parent);
+    *link = node;
+    ++inUse_;
+    --available_;
+    return node;
+}
+
+void PathSolver::Neighbours(PathNode* node) {
+    TRACE_OP(4, "PathSolver::Neighbours");
+    expanding_.clear();
+    if (node->neighbourCount == 0)
+        return;
+    if (node->cacheIndex >= 0) {
+        const auto first = cache_.begin() + node->cacheIndex;
+        expanding_.assign(first, first + node->neighbourCount);
+        for (const NodeCost& entry : expanding_) {
+            if (entry.first->frame != frame_)
+                StartFrame(entry.first, NoStep, NoStep, nullptr);
+        }
+        return;
+    }
+    graphOut_.clear();
+    graph_.NeighbourCosts(node->state, graphOut_);
+    node->neighbourCount = static_cast<int>(graphOut_.size());
+    for (const astar::StateCost& step : graphOut_)
+        expanding_.emplace_back(GetNode(step.first, NoStep, NoStep, nullptr), step.second);
+    if (cache_.size() >= cacheUsed_ + expanding_.size()) {
+        node->cacheIndex = static_cast<int>(cacheUsed_);
+        std::copy(expanding_.begin(), expanding_.end(),
+                  cache_.begin() + static_cast<std::ptrdiff_t>(cacheUsed_));
+        cacheUsed_ += expanding_.size();
+    }
+}
+
+void PathSolver::Reset() {
+    TRACE_OP(2, "PathSolver::Reset");
+    blocks_.resize(1);
+    if (inUse_ > 0) {
+        std::fill(buckets_.begin(), buckets_.end(), nullptr);
+        PathNode* block = blocks_.front().get();
+        free_ = nullptr;
+        for (int i = allocate_ - 1; i >= 0; --i) {
+            block[i] = PathNode{};
+            block[i].next = free_;
+            free_ = &block[i];
+        }
+    }
+    available_ = allocate_;
+    inUse_ = 0;
+    cacheUsed_ = 0;
+    frame_ = 0;
+    checksum_ = 0;
+}
+
+void PathSolver::SetClock(Clock clock) {
+    TRACE_OP(1, "PathSolver::SetClock");
+    clock_ = clock ? std::move(clock) : Clock(SteadyTicks);
+}
+
+int PathSolver::Solve(State start, State end, std::vector<State>& route, float& cost) {
+    TRACE_OP(2, "PathSolver::Solve");
+    const int64_t began = clock_();
+    const float limit = cost;
+    cost = 0;
+    if (start == end)
+        return StartIsEnd;
+    ++frame_;
+    open_.Clear();
+    open_.Push(GetNode(start, 0, graph_.CostEstimate(start, end), nullptr));
+    graphOut_.clear();
+    expanding_.clear();
+    PathNode* node = nullptr;
+    for (;;) {
+        node = open_.Pop();
+        if (node->state == end)
+            break;
+        node->inClosed = true;
+        Neighbours(node);
+        for (const auto& [next, step] : expanding_) {
+            if (step == NoStep)
+                continue;
+            const float fromStart = node->fromStart + step;
+            if (!next->inOpen && !next->inClosed) {
+                next->parent = node;
+                next->SetCosts(fromStart, graph_.CostEstimate(next->state, end));
+                open_.Push(next);
+            } else if (next->fromStart > fromStart) {
+                const float oldTotal = next->total;
+                next->parent = node;
+                next->SetCosts(fromStart, graph_.CostEstimate(next->state, end));
+                if (next->inOpen)
+                    open_.Update(next, oldTotal);
+            }
+        }
+        if (limit != 0 && limit < node->fromStart)
+            return CostLimit;
+        if ((clock_() - began) / 10000 > TimeLimitMs)
+            return TimeLimit;
+        if (open_.Empty())
+            return NoSolution;
+    }
+    BuildRoute(node, start, route);
+    cost = node->fromStart;
+    return Solved;
+}
+
+void PathSolver::StartFrame(PathNode* node, float fromStart, float toGoal, PathNode* parent) const {
+    node->SetCosts(fromStart, toGoal);
+    node->parent = parent;
+    node->frame = frame_;
+    node->inOpen = false;
+    node->inClosed = false;
+}

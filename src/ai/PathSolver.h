@@ -1,0 +1,63 @@
+#pragma once
+// A* over the states of an abstract graph. Nodes come from blocks and are found again through a
+// hash of binary trees; each state's neighbour list is cached until Reset, so a series of searches
+// prices every step once. A search stops at a wall-time limit and at an optional cost limit.
+#include "AStarGraph.h"
+#include "OpenList.h"
+#include "PathNode.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PathSolver {
+public:
+    enum Result { Solved = 0, NoSolution = 1, StartIsEnd = 2, TimeLimit = 3, CostLimit = 4 };
+    // Monotonic time in 100-nanosecond ticks.
+    using Clock = std::function<int64_t()>;
+    static constexpr int64_t TimeLimitMs = 250;
+
+    PathSolver(astar::Graph& graph, int allocate, int typicalNeighbours);
+    ~PathSolver();
+    PathSolver(const PathSolver&) = delete;
+    PathSolver& operator=(const PathSolver&) = delete;
+
+    // Forgets every node and cached neighbour list.
+    void Reset();
+    void SetClock(Clock clock);
+    // cost: the cost limit in (0 for none), the route's cost out (0 unless solved). Solved: the route
+    // from start to end, both included. Any other result leaves the route as it was.
+    int Solve(astar::State start, astar::State end, std::vector<astar::State>& route, float& cost);
+
+    // Of the last route: the sum of each state shifted left by its index mod 8.
+    uint32_t Checksum() const { return checksum_; }
+    int NodesInUse() const { return inUse_; }
+
+private:
+    using NodeCost = std::pair<astar::PathNode*, float>;
+
+    void AddBlock();
+    void BuildRoute(const astar::PathNode* end, astar::State start, std::vector<astar::State>& route);
+    astar::PathNode* GetNode(astar::State state, float fromStart, float toGoal, astar::PathNode* parent);
+    // Fills expanding_ with the node's neighbours and step costs.
+    void Neighbours(astar::PathNode* node);
+    void StartFrame(astar::PathNode* node, float fromStart, float toGoal, astar::PathNode* parent) const;
+
+    astar::Graph& graph_;
+    std::vector<astar::PathNode*> buckets_;
+    std::vector<std::unique_ptr<astar::PathNode[]>> blocks_;
+    std::vector<NodeCost> cache_;
+    size_t cacheUsed_ = 0;
+    astar::PathNode* free_ = nullptr;
+    int allocate_;
+    int inUse_ = 0;
+    int available_ = 0;
+    int hashBits_;
+    std::vector<astar::StateCost> graphOut_;
+    std::vector<NodeCost> expanding_;
+    unsigned frame_ = 0;
+    uint32_t checksum_ = 0;
+    astar::OpenList open_;
+    Clock clock_;
+};

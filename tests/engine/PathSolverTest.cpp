@@ -1,0 +1,250 @@
+// The A* solver on small graphs built in the test, and its open list against a list walked as the
+// rules describe it.
+#include "PathSolver.h"
+
+#include "OpenList.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+
+namespace {
+
+using astar::NoStep;
+using astar::State;
+using astar::StateCost;
+
+// Steps listed per state in the order given; the estimate is 0 unless set. Records every state
+// whose neighbours were asked for.
+class TableGraph : public astar::Graph {
+public:
+    void Step(State from, State to, float cost) { steps[from].emplace_back(to, cost); }
+    float CostEstimate(State a, State b) override {
+        const auto it = estimates.find(a);
+        return it == estimates.end() || b != goal ? 0.0f : it->second;
+    }
+    void NeighbourCosts(State state, std::vector<StateCost>& out) override {
+        asked.push_back(state);
+        const auto it = steps.find(state);
+        if (it != steps.end())
+            out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+
+    std::map<State, std::vector<StateCost>> steps;
+    std::map<State, float> estimates;
+    State goal = 0;
+    std::vector<State> asked;
+};
+
+// A chain 0 -> 1 -> ... -> n - 1 of steps costing each.
+void Chain(TableGraph& graph, int n, float each) {
+    for (int i = 0; i + 1 < n; ++i)
+        graph.Step(static_cast<State>(i), static_cast<State>(i + 1), each);
+}
+
+TEST(PathSolverTest, EqualTotalsArePoppedInPushOrderAndAnEqualRouteDoesNotReplaceTheFirst) {
+    for (const bool oneFirst : {true, false}) {
+        TableGraph graph;
+        graph.Step(0, oneFirst ? 1 : 2, 1);
+        graph.Step(0, oneFirst ? 2 : 1, 1);
+        graph.Step(1, 3, 5);
+        graph.Step(2, 3, 5);
+        PathSolver solver(graph, 5000, 6);
+        std::vector<State> route;
+        float cost = 0;
+        ASSERT_EQ(PathSolver::Solved, solver.Solve(0, 3, route, cost));
+        const State first = oneFirst ? 1 : 2;
+        const State second = oneFirst ? 2 : 1;
+        EXPECT_EQ((std::vector<State>{0, first, second}), graph.asked);
+        EXPECT_EQ((std::vector<State>{0, first, 3}), route);
+        EXPECT_EQ(6.0f, cost);
+    }
+}
+
+TEST(PathSolverTest, ACheaperWayLowersAnOpenNodeAndTheRouteCarriesItsChecksum) {
+    TableGraph graph;
+    graph.Step(0, 1, 10);
+    graph.Step(0, 2, 1);
+    graph.Step(2, 1, 1);
+    graph.Step(1, 3, 1);
+    PathSolver solver(graph, 5000, 6);
+    std::vector<State> route;
+    float cost = 0;
+    ASSERT_EQ(PathSolver::Solved, solver.Solve(0, 3, route, cost));
+    EXPECT_EQ((std::vector<State>{0, 2, 1, 3}), route);
+    EXPECT_EQ(3.0f, cost);
+    EXPECT_EQ(0u + (2u << 1) + (1u << 2) + (3u << 3), solver.Checksum());
+}
+
+TEST(PathSolverTest, StartEqualToEndLeavesTheRouteAndZeroesTheCost) {
+    TableGraph graph;
+    Chain(graph, 3, 1);
+    PathSolver solver(graph, 5000, 6);
+    std::vector<State> route{7, 8};
+    float cost = 25;
+    EXPECT_EQ(PathSolver::StartIsEnd, solver.Solve(1, 1, route, cost));
+    EXPECT_EQ((std::vector<State>{7, 8}), route);
+    EXPECT_EQ(0.0f, cost);
+    EXPECT_TRUE(graph.asked.empty());
+}
+
+TEST(PathSolverTest, ANeighbourRouteIsExactlyStartAndEnd) {
+    TableGraph graph;
+    graph.Step(4, 9, 3);
+    PathSolver solver(graph, 5000, 6);
+    std::vector<State> route{1, 2, 3, 4, 5};
+    float cost = 0;
+    ASSERT_EQ(PathSolver::Solved, solver.Solve(4, 9, route, cost));
+    EXPECT_EQ((std::vector<State>{4, 9}), route);
+    EXPECT_EQ(3.0f, cost);
+}
+
+TEST(PathSolverTest, StepsThatCannotBeMadeLeaveNoSolution) {
+    TableGraph graph;
+    graph.Step(0, 1, NoStep);
+    graph.Step(0, 2, NoStep);
+    PathSolver solver(graph, 5000, 6);
+    std::vector<State> route{5};
+    float cost = 0;
+    EXPECT_EQ(PathSolver::NoSolution, solver.Solve(0, 2, route, cost));
+    EXPECT_EQ((std::vector<State>{5}), route);
+}
+
+TEST(PathSolverTest, TheCostLimitStopsOnceTheCheapestNodeCostsMore) {
+    TableGraph graph;
+    Chain(graph, 10, 4);
+    PathSolver solver(graph, 5000, 6);
+    std::vector<State> route{5};
+    float cost = 10;
+    EXPECT_EQ(PathSolver::CostLimit, solver.Solve(0, 9, route, cost));
+    EXPECT_EQ((std::vector<State>{5}), route);
+    // 0, 4 and 8 are within the limit; the node at 12 is expanded, then the search stops.
+    EXPECT_EQ((std::vector<State>{0, 1, 2, 3}), graph.asked);
+    cost = 100;
+    EXPECT_EQ(PathSolver::Solved, solver.Solve(0, 9, route, cost));
+    EXPECT_EQ(36.0f, cost);
+}
+
+TEST(PathSolverTest, TheTimeLimitStopsAfterTwoHundredFiftyMilliseconds) {
+    TableGraph graph;
+    Chain(graph, 1000, 1);
+    PathSolver solver(graph, 5000, 6);
+    int64_t now = 0;
+    solver.SetClock([&now] { return now += 10000; }); // each reading one millisecond later
+    std::vector<State> route;
+    float cost = 0;
+    EXPECT_EQ(PathSolver::TimeLimit, solver.Solve(0, 999, route, cost));
+    // The first reading starts the search; after the 251st expansion 251 ms have passed.
+    EXPECT_EQ(251u, graph.asked.size());
+    solver.SetClock(nullptr);
+    EXPECT_EQ(PathSolver::Solved, solver.Solve(0, 999, route, cost));
+    EXPECT_EQ(1000u, route.size());
+}
+
+TEST(PathSolverTest, NeighbourListsAreCachedUntilReset) {
+    TableGraph graph;
+    Chain(graph, 5, 1);
+    PathSolver solver(graph, 5000, 6);
+    std::vector<State> route;
+    float cost = 0;
+    ASSERT_EQ(PathSolver::Solved, solver.Solve(0, 4, route, cost));
+    ASSERT_EQ(PathSolver::Solved, solver.Solve(0, 4, route, cost));
+    EXPECT_EQ(4u, graph.asked.size());
+    solver.Reset();
+    EXPECT_EQ(0, solver.NodesInUse());
+    EXPECT_EQ(0u, solver.Checksum());
+    ASSERT_EQ(PathSolver::Solved, solver.Solve(0, 4, route, cost));
+    EXPECT_EQ(8u, graph.asked.size());
+}
+
+TEST(PathSolverTest, SmallBlocksGrowAndAFullCacheStillSolves) {
+    TableGraph graph;
+    const int side = 12; // a grid of side x side states, right and down steps of cost 1
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const auto s = static_cast<State>(y * side + x);
+            if (x + 1 < side)
+                graph.Step(s, s + 1, 1);
+            if (y + 1 < side)
+                graph.Step(s, s + static_cast<State>(side), 1);
+        }
+    }
+    PathSolver solver(graph, 4, 1); // a cache of 4 entries holds two lists at most
+    std::vector<State> route;
+    float cost = 0;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(PathSolver::Solved, solver.Solve(0, side * side - 1, route, cost));
+        EXPECT_EQ(2.0f * (side - 1), cost);
+        EXPECT_EQ(static_cast<size_t>(2 * side - 1), route.size());
+        EXPECT_EQ(side * side, solver.NodesInUse());
+        solver.Reset();
+    }
+}
+
+// The open list as a plain ring walked node by node.
+class WalkedList {
+public:
+    void Push(astar::PathNode* node) {
+        auto at = nodes_.begin();
+        while (at != nodes_.end() && (*at)->total <= node->total)
+            ++at;
+        nodes_.insert(at, node);
+    }
+    astar::PathNode* Pop() {
+        astar::PathNode* node = nodes_.front();
+        nodes_.erase(nodes_.begin());
+        return node;
+    }
+    void Update(astar::PathNode* node) {
+        auto at = std::find(nodes_.begin(), nodes_.end(), node);
+        if (at == nodes_.begin() || (*std::prev(at))->total <= node->total)
+            return;
+        nodes_.erase(at);
+        at = nodes_.begin();
+        while (at != nodes_.end() && (*at)->total < node->total)
+            ++at;
+        nodes_.insert(at, node);
+    }
+    bool Empty() const { return nodes_.empty(); }
+    size_t Size() const { return nodes_.size(); }
+    astar::PathNode* At(size_t i) const { return nodes_[i]; }
+
+private:
+    std::vector<astar::PathNode*> nodes_;
+};
+
+TEST(PathSolverTest, TheIndexedOpenListPopsAsTheWalkedList) {
+    std::mt19937 rng(14);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<astar::PathNode> nodes(60);
+        astar::OpenList open;
+        WalkedList walked;
+        size_t pushed = 0;
+        for (int op = 0; op < 300; ++op) {
+            const unsigned choice = rng() % 10;
+            if (choice < 4 && pushed < nodes.size()) {
+                astar::PathNode& node = nodes[pushed++];
+                node.state = static_cast<State>(pushed);
+                node.SetCosts(static_cast<float>(rng() % 8), 0);
+                open.Push(&node);
+                walked.Push(&node);
+            } else if (choice < 7 && !walked.Empty()) {
+                astar::PathNode* node = walked.At(rng() % walked.Size());
+                if (node->total == 0)
+                    continue;
+                const float old = node->total;
+                node->SetCosts(static_cast<float>(rng() % static_cast<unsigned>(old)), 0);
+                open.Update(node, old);
+                walked.Update(node);
+            } else if (!walked.Empty()) {
+                ASSERT_EQ(walked.Pop()->state, open.Pop()->state) << "round " << round << " op " << op;
+            }
+        }
+        while (!walked.Empty())
+            ASSERT_EQ(walked.Pop()->state, open.Pop()->state);
+        EXPECT_TRUE(open.Empty());
+        EXPECT_EQ(nullptr, open.Pop());
+    }
+}
+
+} // namespace
