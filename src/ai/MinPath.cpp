@@ -1,11 +1,415 @@
 #include "MinPath.h"
 
 #include "Logging.h"
+#include "Misc.h"
+#include "Random.h"
+#include "UnitItem.h"
+
+#include <chrono>
+#include <climits>
+#include <queue>
+
+namespace {
+
+constexpr int UnitClearsMines = 0x2;
+constexpr int NationRussian = 5;
+constexpr int NationNorthKorean = 35;
+
+// The knowledge switch off while the search prices a step, so that it honours only what the moving
+// side has spotted.
+class Blind {
+public:
+    explicit Blind(Count& engine) : engine_(engine), saved_(engine.AllHexStatesKnown) {
+        engine.AllHexStatesKnown = false;
+    }
+    ~Blind() { engine_.AllHexStatesKnown = saved_; }
+    Blind(const Blind&) = delete;
+    Blind& operator=(const Blind&) = delete;
+
+private:
+    Count& engine_;
+    bool saved_;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One step out of a flood node toward an unvisited neighbour, ordered as the node list is scanned.
+struct FloodStep {
+    int total;
+    int node;
+    int direction;
+    int x;
+    int y;
+    bool operator>(const FloodStep& other) const {
+        if (total != other.total)
+            return total > other.total;
+        if (node != other.node)
+            return node > other.node;
+        return direction > other.direction;
+    }
+};
+
+} // namespace
 
 MinPath::MinPath() {
     TRACE_OP(3, "MinPath::MinPath");
+    flood_.Allocate(width, height);
 }
 
 MinPath::~MinPath() {
     TRACE_OP(1, "MinPath::~MinPath");
+}
+
+int MinPath::BlindEmptyCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints) {
+    const Blind blind(*this);
+    return EmptyCost(prototype, x1, y1, x2, y2, count, points, railPoints);
+}
+
+int MinPath::BlindMoveCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints) {
+    const Blind blind(*this);
+    return MoveCost(prototype, x1, y1, x2, y2, count, points, railPoints);
+}
+
+int MinPath::FastPath(int x1, int y1, int x2, int y2, const int* positions, int count, HexPositions& out,
+                      bool travel, bool refuse) {
+    TRACE_OP(2, "MinPath::FastPath");
+    PrepareSearch(CostFast, x1, y1, x2, y2, positions, count, travel, refuse);
+    return Search(CostFast, "MinPath::FastPath", x1, y1, x2, y2, out);
+}
+
+int MinPath::FastPath(int x1, int y1, int x2, int y2, const UnitItem& kind, HexPositions& out) {
+    TRACE_OP(2, "MinPath::FastPath");
+    sourceX_ = x1;
+    sourceY_ = y1;
+    ResetPathOptions();
+    PrototypeFor(kind.mobility, kind.type);
+    refuseHazards = false;
+    return Search(CostFast, "MinPath::FastPath", x1, y1, x2, y2, out);
+}
+
+int MinPath::HazardCost(int x, int y, int c) const {
+    if (!HazardKnown(x, y, prototype))
+        return c > pathRange ? 0 : c;
+    return refuseHazards ? 0 : c * HazardFactor(HexFlags(x, y), prototype);
+}
+
+int MinPath::HazardFactor(int flags, const Counter& counter) {
+    TRACE_OP(4, "MinPath::HazardFactor");
+    const UnitItem& unit = *counter.unit;
+    if ((unit.flags & UnitClearsMines) && !(flags & HexAnyContamination))
+        return 1;
+    if (unit.nation == NationRussian || unit.nation == NationNorthKorean)
+        return 2;
+    if (flags & (HexMines1 | HexObstacles))
+        return 4;
+    if (flags & HexMines2)
+        return 8;
+    if (flags & HexMines3)
+        return 16;
+    return flags & HexAnyContamination ? 20 : 1;
+}
+
+bool MinPath::HazardKnown(int x, int y, const Counter& counter) const {
+    TRACE_OP(4, "MinPath::HazardKnown");
+    if (!HexUnitsKnown(x, y) && !IsAIFogOfWar(side))
+        return false;
+    if (HexFlag(x, y, HexAnyMines) && !(counter.unit->flags & UnitClearsMines))
+        return true;
+    return HexFlag(x, y, HexAnyContamination);
+}
+
+int MinPath::LegacyFastPath(int x1, int y1, int x2, int y2, const int* positions, int count,
+                            HexPositions& out, bool travel, bool refuse) {
+    TRACE_OP(2, "MinPath::LegacyFastPath");
+    const auto started = std::chrono::steady_clock::now();
+    sourceX_ = x1;
+    sourceY_ = y1;
+    destinationX_ = x2;
+    destinationY_ = y2;
+    costMode = CostFast;
+    refuseHazards = refuse;
+    ListFreeAll(out);
+    PathSetup(x1, y1, positions, count, travel);
+    int d = HexDistance(x1, y1, x2, y2);
+    flood_.Allocate(width, height);
+    flood_.Fill(0);
+    std::vector<PathHex> nodes;
+    PathHex current{x1, y1, 0, -1};
+    while (current.x >= 0) {
+        nodes.push_back(current);
+        if (current.x == x2 && current.y == y2)
+            break;
+        flood_(current.x, current.y) = 1;
+        PathHex choice;
+        int best = INT_MAX;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const PathHex node = nodes[i];
+            if (flood_(node.x, node.y) == 2)
+                continue;
+            flood_(node.x, node.y) = 2;
+            int k = 1;
+            for (int direction = DirectionSet::Up; direction != DirectionSet::None; direction <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (!Adjacent(direction, node.x, node.y, nx, ny) || flood_(nx, ny) != 0)
+                    continue;
+                flood_(node.x, node.y) = 1;
+                if (HexDistance(nx, ny, x2, y2) > d)
+                    continue;
+                int price = 0;
+                if (nx == x2 && ny == y2) {
+                    price = BlindEmptyCost(node.x, node.y, nx, ny, pathCount, pathPoints, pathRailPoints);
+                } else {
+                    const int c =
+                        BlindMoveCost(node.x, node.y, nx, ny, pathCount, pathPoints, pathRailPoints);
+                    price = !HazardKnown(nx, ny, prototype) ? c
+                            : refuseHazards                 ? 0
+                                                            : c * HazardFactor(HexFlags(nx, ny), prototype);
+                }
+                if (price == 0)
+                    continue;
+                const int total = node.cost + price;
+                if (total < best) {
+                    best = total;
+                    choice = PathHex{nx, ny, total, static_cast<int>(i)};
+                    k = 2;
+                } else if (total == best) {
+                    if (1.0 / k > RandomNumber())
+                        choice = PathHex{nx, ny, total, static_cast<int>(i)};
+                    ++k;
+                }
+            }
+        }
+        current = choice;
+        if (current.x >= 0)
+            d = std::min(d, HexDistance(current.x, current.y, x2, y2));
+    }
+    // Short of the destination, the route ends at the nearest node, the cheaper among equally near
+    // ones, a uniform choice among equally near and cheap ones.
+    size_t end = nodes.size() - 1;
+    if (nodes[end].x != x2 || nodes[end].y != y2) {
+        end = 0;
+        int nearest = HexDistance(x1, y1, x2, y2);
+        int k = 2;
+        for (size_t i = 1; i < nodes.size(); ++i) {
+            const int distance = HexDistance(nodes[i].x, nodes[i].y, x2, y2);
+            if (distance < nearest || (distance == nearest && nodes[i].cost < nodes[end].cost)) {
+                nearest = distance;
+                end = i;
+                k = 2;
+            } else if (distance == nearest && nodes[i].cost == nodes[end].cost) {
+                if (1.0 / k > RandomNumber())
+                    end = i;
+                ++k;
+            }
+        }
+    }
+    for (int i = static_cast<int>(end); i >= 0; i = nodes[static_cast<size_t>(i)].link)
+        ListPrepend(out, HexPair{nodes[static_cast<size_t>(i)].x, nodes[static_cast<size_t>(i)].y});
+    if (qx::_loglevel >= 1)
+        LOG_AT(LOG_AI, false, INFO, 1, "MinPath::LegacyFastPath",
+               "FAST (%d): %d/%d -> %d/%d Range: %d Ret: %d in %.3f seconds.", 0, x1, y1, x2, y2, d, d,
+               SecondsSince(started));
+    return d;
+}
+
+void MinPath::PathFrom(HexPositions& out, const std::vector<PathHex>& flood, int x1, int y1, int x2, int y2) {
+    TRACE_OP(2, "MinPath::PathFrom");
+    ListFreeAll(out);
+    size_t i = 0;
+    while (i < flood.size() && (flood[i].x != x2 || flood[i].y != y2))
+        ++i;
+    // Each link names an earlier node, so the walk ends.
+    for (int at = i < flood.size() ? static_cast<int>(i) : -1; at >= 0;) {
+        const PathHex& node = flood[static_cast<size_t>(at)];
+        ListPrepend(out, HexPair{node.x, node.y});
+        if (node.x == x1 && node.y == y1)
+            return;
+        at = node.link >= 0 && node.link < at ? node.link : -1;
+    }
+    ListFreeAll(out);
+}
+
+void MinPath::PathSetup(int x, int y, const int* positions, int count, bool travel) {
+    TRACE_OP(2, "MinPath::PathSetup");
+    sourceX_ = x;
+    sourceY_ = y;
+    pathCount = count;
+    pathPoints = SelectedPoints(sourceX_, sourceY_, positions, count);
+    pathRailPoints = SelectedRailPoints(sourceX_, sourceY_, positions, count);
+    pathRange = 0;
+    const Counter* first = count > 0 ? ListedCounter(sourceX_, sourceY_, positions[0]) : nullptr;
+    if (!first) {
+        PrototypeFor(MobilityFT, TypeINF);
+        return;
+    }
+    prototype = *first;
+    pathRange = MovementAllowance(prototype) - prototype.moved -
+                ((prototype.flags & CounterSaveCosts) ? FireOrTravelCost(prototype) : 0);
+    if (prototype.unit->mobility == MobilityRL)
+        prototype.flags |= CounterRail | CounterTravel;
+    else if (travel)
+        prototype.flags |= CounterTravel;
+}
+
+void MinPath::PrepareSearch(int mode, int x1, int y1, int x2, int y2, const int* positions, int count,
+                            bool travel, bool refuse) {
+    TRACE_OP(2, "MinPath::PrepareSearch");
+    refuseHazards = refuse;
+    PathSetup(x1, y1, positions, count, travel);
+    destinationX_ = x2;
+    destinationY_ = y2;
+    costMode = mode;
+}
+
+bool MinPath::PrototypeFor(int mobility, int type) {
+    TRACE_OP(2, "MinPath::PrototypeFor");
+    kind_ = std::make_unique<UnitItem>(OccupyingNation(sourceX_, sourceY_), EchelonP, nullptr);
+    kind_->mobility = mobility;
+    kind_->type = type;
+    kind_->speed = 10;
+    prototype = Counter(kind_.get());
+    const Counter* top = OnMap(sourceX_, sourceY_) ? TopCounter(sourceX_, sourceY_) : nullptr;
+    const bool rail = top && (top->flags & CounterRail);
+    prototype.flags |= CounterTravel;
+    if (rail || mobility == MobilityRL)
+        prototype.flags |= CounterRail;
+    return rail;
+}
+
+void MinPath::ReachableHexes(int x, int y, const int* positions, int count, std::vector<PathHex>& out) {
+    TRACE_OP(2, "MinPath::ReachableHexes");
+    out.clear();
+    if (count == 0)
+        return;
+    PathSetup(x, y, positions, count, false);
+    costMode = CostFlood;
+    flood_.Allocate(width, height);
+    flood_.Fill(0);
+    // Every step out of a listed node waits here; the cheapest, first in list and direction order,
+    // extends the flood, as a scan of the whole list each time would choose it.
+    std::priority_queue<FloodStep, std::vector<FloodStep>, std::greater<>> steps;
+    const auto price = [this](int x1, int y1, int x2, int y2) {
+        if (ForcesInHex(x2, y2) && OccupyingSide(x2, y2) != side)
+            return 0;
+        return BlindMoveCost(x1, y1, x2, y2, pathCount, pathPoints, pathRailPoints);
+    };
+    PathHex current{x, y, 0, -1};
+    for (;;) {
+        const int index = static_cast<int>(out.size());
+        out.push_back(current);
+        flood_(current.x, current.y) = 1;
+        const int mines =
+            HexUnitsKnown(current.x, current.y) ? MineMoveCost(prototype, current.x, current.y) : 0;
+        int direction = DirectionSet::Up;
+        for (int d = 0; d < 6; ++d, direction <<= 1) {
+            int nx = 0;
+            int ny = 0;
+            if (!Adjacent(direction, current.x, current.y, nx, ny) || flood_(nx, ny) != 0)
+                continue;
+            const int step = price(current.x, current.y, nx, ny);
+            if (step != 0)
+                steps.push(FloodStep{step + current.cost + mines, index, d, nx, ny});
+        }
+        while (!steps.empty() && flood_(steps.top().x, steps.top().y) != 0)
+            steps.pop();
+        if (steps.empty() || steps.top().total > pathRange)
+            break;
+        const FloodStep next = steps.top();
+        steps.pop();
+        current = PathHex{next.x, next.y, next.total, next.node};
+    }
+    if (!CanStartSavingCosts(prototype))
+        return;
+    for (int direction = DirectionSet::Up; direction != DirectionSet::None; direction <<= 1) {
+        int nx = 0;
+        int ny = 0;
+        if (!Adjacent(direction, x, y, nx, ny) || flood_(nx, ny) != 0)
+            continue;
+        const int step = price(x, y, nx, ny);
+        if (step != 0) {
+            out.push_back(PathHex{nx, ny, step, 0});
+            flood_(nx, ny) = 1;
+        }
+    }
+}
+
+bool MinPath::ReadModuleData() {
+    TRACE_OP(1, "MinPath::ReadModuleData");
+    const bool result = Scenario::ReadModuleData();
+    flood_.Allocate(width, height);
+    flood_.Fill(0);
+    return result;
+}
+
+bool MinPath::ResetPathOptions() {
+    TRACE_OP(1, "MinPath::ResetPathOptions");
+    pathCount = 1;
+    pathPoints = 0;
+    pathRailPoints = 0;
+    pathRange = 0;
+    return true;
+}
+
+int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out) {
+    const auto started = std::chrono::steady_clock::now();
+    destinationX_ = x2;
+    destinationY_ = y2;
+    costMode = mode;
+    ListFreeAll(out);
+    solver.Reset();
+    route.clear();
+    float cost = 0;
+    int result = solver.Solve(static_cast<astar::State>(State(x1, y1)),
+                              static_cast<astar::State>(State(x2, y2)), route, cost);
+    if (result == PathSolver::Solved) {
+        const auto w = static_cast<astar::State>(width);
+        for (astar::State s : route)
+            ListAppend(out, HexPair{static_cast<int>(s % w), static_cast<int>(s / w)});
+    } else if (result == PathSolver::StartIsEnd) {
+        ListAppend(out, HexPair{x2, y2});
+        result = PathSolver::Solved;
+    }
+    if (qx::_loglevel >= 1)
+        LOG_AT(LOG_AI, false, INFO, 1, name, "FAST (%d): %d/%d -> %d/%d Range: %d Ret: %d in %.3f seconds.",
+               1, x1, y1, x2, y2, HexDistance(x1, y1, x2, y2), result, SecondsSince(started));
+    return result;
+}
+
+int MinPath::SlowPath(int x1, int y1, int x2, int y2, const int* positions, int count, HexPositions& out,
+                      bool travel, bool refuse) {
+    TRACE_OP(2, "MinPath::SlowPath");
+    PrepareSearch(CostSlow, x1, y1, x2, y2, positions, count, travel, refuse);
+    return Search(CostSlow, "MinPath::SlowPath", x1, y1, x2, y2, out);
+}
+
+int MinPath::SlowPath(int x1, int y1, int x2, int y2, const UnitItem& kind, HexPositions& out) {
+    TRACE_OP(2, "MinPath::SlowPath");
+    sourceX_ = x1;
+    sourceY_ = y1;
+    ResetPathOptions();
+    PrototypeFor(kind.mobility, kind.type);
+    refuseHazards = false;
+    return Search(CostSlow, "MinPath::SlowPath", x1, y1, x2, y2, out);
+}
+
+int MinPath::StepCost(int x1, int y1, int x2, int y2) {
+    TRACE_OP(4, "MinPath::StepCost");
+    const bool intoDestination = x2 == destinationX_ && y2 == destinationY_;
+    if (costMode == CostFast) {
+        if (intoDestination)
+            return BlindEmptyCost(x1, y1, x2, y2, pathCount, pathPoints, pathRailPoints);
+        return HazardCost(x2, y2, BlindMoveCost(x1, y1, x2, y2, pathCount, pathPoints, pathRailPoints));
+    }
+    if (costMode == CostSlow) {
+        if (intoDestination)
+            return EmptyCost(prototype, x1, y1, x2, y2, 1, 0, 0);
+        const int c = BlindMoveCost(x1, y1, x2, y2, pathCount, pathPoints, pathRailPoints);
+        if (HazardKnown(x2, y2, prototype))
+            return HazardCost(x2, y2, c);
+        return c != 0 && c <= pathRange ? c : BlindEmptyCost(x1, y1, x2, y2, 1, 0, 0);
+    }
+    return 0;
 }

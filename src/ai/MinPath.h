@@ -1,9 +1,74 @@
 #pragma once
-// Least-cost paths.
+// Least-cost paths: routes for a stack or a kind of unit through the path solver, the older greedy
+// flood, and the hexes a stack can reach this turn.
+#include "PathHex.h"
 #include "Scenario.h"
+
+#include <memory>
+#include <vector>
+
+// How StepCost prices a step (Move::costMode).
+enum CostMode { CostFast = 2, CostSlow = 3, CostFlood = 4 };
 
 class MinPath : public Scenario {
 public:
     MinPath();
     ~MinPath() override;
+
+    bool ReadModuleData() override;
+    bool ResetPathOptions() override;
+    int StepCost(int x1, int y1, int x2, int y2) override;
+
+    // Routes from the source to the destination, source first, for the listed units of the source
+    // (travel: as if in travel mode) or for a kind of unit. The solver's result, 2 turned into 0;
+    // out is empty unless the result is 0.
+    int FastPath(int x1, int y1, int x2, int y2, const int* positions, int count, HexPositions& out,
+                 bool travel, bool refuseHazards);
+    int FastPath(int x1, int y1, int x2, int y2, const UnitItem& kind, HexPositions& out);
+    int SlowPath(int x1, int y1, int x2, int y2, const int* positions, int count, HexPositions& out,
+                 bool travel, bool refuseHazards);
+    int SlowPath(int x1, int y1, int x2, int y2, const UnitItem& kind, HexPositions& out);
+    // The greedy flood toward the destination; the least hex distance to it the flood reached.
+    int LegacyFastPath(int x1, int y1, int x2, int y2, const int* positions, int count, HexPositions& out,
+                       bool travel, bool refuseHazards);
+    // The hexes the listed units can reach this turn, each with its cost and the node it came from.
+    void ReachableHexes(int x, int y, const int* positions, int count, std::vector<PathHex>& out);
+    // The route from start to end through the flood's links; empty when the links do not lead back.
+    static void PathFrom(HexPositions& out, const std::vector<PathHex>& flood, int x1, int y1, int x2,
+                         int y2);
+
+    bool HazardKnown(int x, int y, const Counter& counter) const;
+    static int HazardFactor(int flags, const Counter& counter);
+    // The options and the prototype from the listed units of the source.
+    void PathSetup(int x, int y, const int* positions, int count, bool travel);
+    // Everything a search by stack prices its steps with, without searching.
+    void PrepareSearch(int mode, int x1, int y1, int x2, int y2, const int* positions, int count, bool travel,
+                       bool refuse);
+    // The prototype of a unit kind; whether the source's top counter is in rail mode.
+    bool PrototypeFor(int mobility, int type);
+
+    // The stack the searches price steps for, and its options.
+    Counter prototype;
+    int pathCount = 0;
+    int pathPoints = 0;
+    int pathRailPoints = 0;
+    int pathRange = 0;
+    // A step into a hex with a known hazard is refused instead of made dearer.
+    bool refuseHazards = true;
+
+private:
+    // The step priced with the knowledge switch off.
+    int BlindMoveCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints);
+    int BlindEmptyCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints);
+    // The hazard rule over a step cost c that a hex without hazards takes as it is.
+    int HazardCost(int x, int y, int c) const;
+    int Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out);
+    int State(int x, int y) const { return y * width + x; }
+
+    HexGrid<int> flood_; // 0 unvisited, 1 listed, 2 expanded
+    int sourceX_ = -1;
+    int sourceY_ = -1;
+    int destinationX_ = -1;
+    int destinationY_ = -1;
+    std::unique_ptr<UnitItem> kind_;
 };

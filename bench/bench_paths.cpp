@@ -1,0 +1,501 @@
+// Paths and the supply flood on the demo and the large benchmark scenario, each against a reference in
+// the same run: the A* solver against a binary-heap A* over the same graph, the reachable-hex flood and
+// the isolation flood against the scans of their whole node lists. Every reference is first checked to
+// give the same results.
+#include "Auxiliary.h"
+#include "Control.h"
+#include "CountingStreamBuffer.h"
+#include "Logging.h"
+#include "Misc.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <queue>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<Control> Load(const char* home, const char* scenario) {
+    qx::_loglevel = 0;
+    qx::_test_mode = true;
+    ApplyTitle(0);
+    qx::SetGameHomeDirectory(home);
+    auto engine = std::make_unique<Control>();
+    const std::string path = std::string(home) + "/Scenarios/" + scenario;
+    std::ifstream file(path, std::ios::binary);
+    CountingStreamBuffer buffer(file.rdbuf());
+    std::istream in(&buffer);
+    if (!engine->Read(in)) {
+        std::fprintf(stderr, "%s does not load\n", path.c_str());
+        std::exit(1);
+    }
+    return engine;
+}
+
+Control& Large() {
+    static const std::unique_ptr<Control> engine = Load(QX_BENCH_DATA, "Bench.scn");
+    return *engine;
+}
+
+Control& Demo() {
+    static const std::unique_ptr<Control> engine = Load(QX_DEMO_DATA, "Valcresse.scn");
+    return *engine;
+}
+
+// ---- The solver against a binary-heap A* ----
+
+struct Query {
+    int x1, y1, x2, y2;
+};
+
+// Stacks of the side to move, each sent to a hex at most 20 hexes away; slow-search costs, which
+// never refuse a step for stacking, zones of control or the range.
+const std::vector<Query>& Queries() {
+    static const std::vector<Query> queries = [] {
+        Control& e = Large();
+        std::vector<HexPair> stacks;
+        for (int x = 0; x < e.width; ++x) {
+            for (int y = 0; y < e.height; ++y) {
+                if (e.OccupyingSide(x, y) == e.side)
+                    stacks.push_back(HexPair{x, y});
+            }
+        }
+        std::mt19937 rng(14);
+        std::vector<Query> list;
+        while (list.size() < 1000) {
+            const HexPair from = stacks[rng() % stacks.size()];
+            const int x2 = from.x + static_cast<int>(rng() % 41) - 20;
+            const int y2 = from.y + static_cast<int>(rng() % 41) - 20;
+            if (e.OnMap(x2, y2) && HexDistance(from.x, from.y, x2, y2) <= 20)
+                list.push_back(Query{from.x, from.y, x2, y2});
+        }
+        return list;
+    }();
+    return queries;
+}
+
+const int FirstCounter[1] = {1};
+
+void Prepare(Control& e, const Query& q) {
+    e.PrepareSearch(CostSlow, q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, false, true);
+}
+
+// A* with a binary heap and arrays stamped per search; the same estimate, and ties broken as the
+// solver's open list breaks them: equal totals in push order, a lowered node before its equals.
+class HeapAStar {
+public:
+    explicit HeapAStar(Control& engine)
+        : e_(engine), size_(static_cast<size_t>(engine.width * engine.height)), g_(size_), parent_(size_),
+          seen_(size_, 0), closed_(size_, 0) {}
+
+    int Solve(astar::State start, astar::State end, std::vector<astar::State>& route, float& cost) {
+        if (start == end)
+            return 2;
+        ++stamp_;
+        heap_ = {};
+        long long high = 0;
+        long long low = 0;
+        Touch(start, 0, start);
+        heap_.push(Entry{e_.CostEstimate(start, end), ++high, start, 0});
+        std::vector<astar::StateCost> steps;
+        while (!heap_.empty()) {
+            const Entry top = heap_.top();
+            heap_.pop();
+            if (closed_[top.state] == stamp_ || top.g != g_[top.state])
+                continue;
+            if (top.state == end) {
+                route.clear();
+                for (astar::State s = end;; s = parent_[s]) {
+                    route.insert(route.begin(), s);
+                    if (s == start)
+                        break;
+                }
+                cost = g_[end];
+                return 0;
+            }
+            closed_[top.state] = stamp_;
+            steps.clear();
+            e_.NeighbourCosts(top.state, steps);
+            for (const auto& [next, step] : steps) {
+                if (step == astar::NoStep)
+                    continue;
+                const float g = g_[top.state] + step;
+                if (seen_[next] != stamp_) {
+                    Touch(next, g, top.state);
+                    heap_.push(Entry{g + e_.CostEstimate(next, end), ++high, next, g});
+                } else if (g_[next] > g) {
+                    g_[next] = g;
+                    parent_[next] = top.state;
+                    if (closed_[next] != stamp_)
+                        heap_.push(Entry{g + e_.CostEstimate(next, end), --low, next, g});
+                }
+            }
+        }
+        return 1;
+    }
+
+private:
+    struct Entry {
+        float total;
+        long long order;
+        astar::State state;
+        float g;
+        bool operator<(const Entry& other) const {
+            return total != other.total ? total > other.total : order > other.order;
+        }
+    };
+
+    void Touch(astar::State s, float g, astar::State parent) {
+        seen_[s] = stamp_;
+        g_[s] = g;
+        parent_[s] = parent;
+    }
+
+    Control& e_;
+    size_t size_;
+    std::vector<float> g_;
+    std::vector<astar::State> parent_;
+    std::vector<unsigned> seen_;
+    std::vector<unsigned> closed_;
+    unsigned stamp_ = 0;
+    std::priority_queue<Entry> heap_;
+};
+
+int SolverQuery(Control& e, const Query& q, std::vector<astar::State>& route, float& cost) {
+    Prepare(e, q);
+    e.solver.Reset();
+    cost = 0;
+    return e.solver.Solve(static_cast<astar::State>(q.y1 * e.width + q.x1),
+                          static_cast<astar::State>(q.y2 * e.width + q.x2), route, cost);
+}
+
+void BM_SolverQueries(benchmark::State& state) {
+    Control& e = Large();
+    std::vector<astar::State> route;
+    HeapAStar reference(e);
+    int sameRoutes = 0;
+    int sameCosts = 0;
+    int timeLimits = 0;
+    double slowest = 0;
+    for (const Query& q : Queries()) {
+        float cost = 0;
+        const auto began = std::chrono::steady_clock::now();
+        const int result = SolverQuery(e, q, route, cost);
+        slowest = std::max(slowest,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        timeLimits += result == 3 ? 1 : 0;
+        std::vector<astar::State> other;
+        float otherCost = 0;
+        Prepare(e, q);
+        const int otherResult =
+            reference.Solve(static_cast<astar::State>(q.y1 * e.width + q.x1),
+                            static_cast<astar::State>(q.y2 * e.width + q.x2), other, otherCost);
+        sameCosts += result == otherResult && cost == otherCost ? 1 : 0;
+        sameRoutes += result == otherResult && (result != 0 || route == other) ? 1 : 0;
+    }
+    for (auto _ : state) {
+        for (const Query& q : Queries()) {
+            float cost = 0;
+            benchmark::DoNotOptimize(SolverQuery(e, q, route, cost));
+        }
+    }
+    state.counters["queries"] = static_cast<double>(Queries().size());
+    state.counters["same routes"] = sameRoutes;
+    state.counters["same costs"] = sameCosts;
+    state.counters["time limits"] = timeLimits;
+    state.counters["slowest ms"] = slowest * 1000;
+}
+BENCHMARK(BM_SolverQueries)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceHeapAStarQueries(benchmark::State& state) {
+    Control& e = Large();
+    HeapAStar reference(e);
+    std::vector<astar::State> route;
+    for (auto _ : state) {
+        for (const Query& q : Queries()) {
+            float cost = 0;
+            Prepare(e, q);
+            benchmark::DoNotOptimize(reference.Solve(static_cast<astar::State>(q.y1 * e.width + q.x1),
+                                                     static_cast<astar::State>(q.y2 * e.width + q.x2), route,
+                                                     cost));
+        }
+    }
+}
+BENCHMARK(BM_ReferenceHeapAStarQueries)->Unit(benchmark::kMillisecond);
+
+// ---- Reachable hexes against the scan of the whole node list ----
+
+void ScanReachable(Control& e, int x, int y, std::vector<PathHex>& out) {
+    out.clear();
+    e.PathSetup(x, y, FirstCounter, 1, false);
+    HexGrid<int> grid(e.width, e.height);
+    grid.Fill(0);
+    const auto price = [&](int x1, int y1, int x2, int y2) {
+        if (e.ForcesInHex(x2, y2) && e.OccupyingSide(x2, y2) != e.side)
+            return 0;
+        e.AllHexStatesKnown = false;
+        const int c = e.MoveCost(e.prototype, x1, y1, x2, y2, e.pathCount, e.pathPoints, e.pathRailPoints);
+        e.AllHexStatesKnown = true;
+        return c;
+    };
+    PathHex current{x, y, 0, -1};
+    for (;;) {
+        out.push_back(current);
+        grid(current.x, current.y) = 1;
+        PathHex best;
+        int bestTotal = INT_MAX;
+        for (size_t i = 0; i < out.size(); ++i) {
+            const PathHex node = out[i];
+            if (grid(node.x, node.y) == 2)
+                continue;
+            grid(node.x, node.y) = 2;
+            for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (!e.Adjacent(d, node.x, node.y, nx, ny) || grid(nx, ny) != 0)
+                    continue;
+                grid(node.x, node.y) = 1;
+                const int step = price(node.x, node.y, nx, ny);
+                if (step == 0)
+                    continue;
+                const int total =
+                    step + node.cost +
+                    (e.HexUnitsKnown(node.x, node.y) ? e.MineMoveCost(e.prototype, node.x, node.y) : 0);
+                if (total < bestTotal) {
+                    bestTotal = total;
+                    best = PathHex{nx, ny, total, static_cast<int>(i)};
+                }
+            }
+        }
+        if (best.x < 0 || bestTotal > e.pathRange)
+            break;
+        current = best;
+    }
+    if (!Count::CanStartSavingCosts(e.prototype))
+        return;
+    for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+        int nx = 0;
+        int ny = 0;
+        if (!e.Adjacent(d, x, y, nx, ny) || grid(nx, ny) != 0)
+            continue;
+        const int step = price(x, y, nx, ny);
+        if (step != 0) {
+            out.push_back(PathHex{nx, ny, step, 0});
+            grid(nx, ny) = 1;
+        }
+    }
+}
+
+std::vector<HexPair> SideStacks(Control& e, size_t most) {
+    std::vector<HexPair> stacks;
+    for (int x = 0; x < e.width && stacks.size() < most; ++x) {
+        for (int y = 0; y < e.height && stacks.size() < most; ++y) {
+            if (e.OccupyingSide(x, y) == e.side && (x * 7 + y * 3) % 5 == 0)
+                stacks.push_back(HexPair{x, y});
+        }
+    }
+    return stacks;
+}
+
+bool SameFlood(const std::vector<PathHex>& a, const std::vector<PathHex>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].cost != b[i].cost || a[i].link != b[i].link)
+            return false;
+    }
+    return true;
+}
+
+void BM_ReachableHexes(benchmark::State& state) {
+    Control& e = Large();
+    const std::vector<HexPair> stacks = SideStacks(e, 100);
+    std::vector<PathHex> ours;
+    std::vector<PathHex> theirs;
+    int same = 0;
+    size_t hexes = 0;
+    for (const HexPair& s : stacks) {
+        e.ReachableHexes(s.x, s.y, FirstCounter, 1, ours);
+        ScanReachable(e, s.x, s.y, theirs);
+        same += SameFlood(ours, theirs) ? 1 : 0;
+        hexes += ours.size();
+    }
+    for (auto _ : state) {
+        for (const HexPair& s : stacks)
+            e.ReachableHexes(s.x, s.y, FirstCounter, 1, ours);
+    }
+    state.counters["stacks"] = static_cast<double>(stacks.size());
+    state.counters["same floods"] = same;
+    state.counters["hexes per flood"] = static_cast<double>(hexes) / static_cast<double>(stacks.size());
+}
+BENCHMARK(BM_ReachableHexes)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceScanReachableHexes(benchmark::State& state) {
+    Control& e = Large();
+    const std::vector<HexPair> stacks = SideStacks(e, 100);
+    std::vector<PathHex> theirs;
+    for (auto _ : state) {
+        for (const HexPair& s : stacks)
+            ScanReachable(e, s.x, s.y, theirs);
+    }
+}
+BENCHMARK(BM_ReferenceScanReachableHexes)->Unit(benchmark::kMillisecond);
+
+// ---- The isolation flood against the scan of the whole frontier ----
+
+int ScanValueAt(Control& e, const HexGrid<int>& supply, const HexGrid<char>& passable, int x, int y,
+                bool decay, bool edges) {
+    int value = 0;
+    if (e.supplySources(x, y).side == e.side)
+        value = e.supplySources(x, y).value * 100;
+    else if (edges && e.IsMapEdgeHex(x, y) && passable(x, y))
+        value = e.supplyLevel[e.side] * 100;
+    for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+        int nx = 0;
+        int ny = 0;
+        if (!e.Adjacent(d, x, y, nx, ny) || !e.SupplyLinkOK(x, y, nx, ny) || !passable(nx, ny))
+            continue;
+        int reached = supply(nx, ny);
+        if (reached > 0 && decay)
+            reached = std::max(1, reached - e.SupplyStepCost(x, y, nx, ny));
+        value = std::max(value, reached);
+    }
+    return value;
+}
+
+// The supply grid as the isolation report leaves it, by a flood that rescans its frontier.
+HexGrid<int> ScanSupply(Control& e) {
+    const int s = e.side;
+    HexGrid<char> passable(e.width, e.height);
+    HexGrid<int> supply(e.width, e.height);
+    supply.Fill(0);
+    std::vector<HexPair> frontier;
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            passable(x, y) = e.SupplyPassable(x, y, s) ? 1 : 0;
+            if (e.supplySources(x, y).side == s)
+                frontier.push_back(HexPair{x, y});
+        }
+    }
+    const bool edges = frontier.empty();
+    const bool decay = !edges && (e.optionFlags & OptionVirtualSupplyTrucks);
+    if (edges) {
+        for (int x = 0; x < e.width; ++x) {
+            for (int y = 0; y < e.height; ++y) {
+                if (e.IsMapEdgeHex(x, y) && passable(x, y))
+                    frontier.push_back(HexPair{x, y});
+            }
+        }
+    }
+    HexGrid<char> listed(e.width, e.height);
+    listed.Fill(0);
+    for (const HexPair& h : frontier)
+        listed(h.x, h.y) = 1;
+    while (!frontier.empty()) {
+        std::vector<int> values;
+        int best = 0;
+        for (const HexPair& h : frontier) {
+            values.push_back(ScanValueAt(e, supply, passable, h.x, h.y, decay, edges));
+            best = std::max(best, values.back());
+        }
+        if (best == 0)
+            break;
+        std::vector<HexPair> kept;
+        std::vector<HexPair> rest;
+        for (size_t i = 0; i < frontier.size(); ++i)
+            (values[i] == best ? kept : rest).push_back(frontier[i]);
+        for (const HexPair& h : kept)
+            supply(h.x, h.y) = best;
+        for (const HexPair& h : kept) {
+            for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (e.Adjacent(d, h.x, h.y, nx, ny) && !listed(nx, ny) && e.SupplyLinkOK(h.x, h.y, nx, ny) &&
+                    passable(nx, ny) && supply(nx, ny) == 0) {
+                    listed(nx, ny) = 1;
+                    rest.push_back(HexPair{nx, ny});
+                }
+            }
+        }
+        frontier.swap(rest);
+    }
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            if (supply(x, y) == 0 || !e.HasFreeEngineer(x, y, s))
+                continue;
+            for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (e.Adjacent(d, x, y, nx, ny) && e.OccupyingSide(nx, ny) == s && supply(nx, ny) == 0)
+                    supply(nx, ny) = supply(x, y);
+            }
+        }
+    }
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            if (e.OccupyingSide(x, y) != s)
+                supply(x, y) = 0;
+        }
+    }
+    return supply;
+}
+
+void Trucks(Control& e, bool on) {
+    e.optionFlags =
+        on ? e.optionFlags | OptionVirtualSupplyTrucks : e.optionFlags & ~OptionVirtualSupplyTrucks;
+}
+
+Control& MapOf(int which) {
+    return which == 0 ? Demo() : Large();
+}
+
+void BM_IsolationReport(benchmark::State& state) {
+    Control& e = MapOf(static_cast<int>(state.range(0)));
+    e.side = static_cast<int>(state.range(1));
+    Trucks(e, state.range(2) != 0);
+    HexPositions changed;
+    e.IsolationReport(changed);
+    const HexGrid<int> reference = ScanSupply(e);
+    bool same = true;
+    int supplied = 0;
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            same = same && reference(x, y) == e.supply(x, y);
+            supplied += e.supply(x, y) != 0 ? 1 : 0;
+        }
+    }
+    if (!same)
+        state.SkipWithError("the rescanning flood supplies otherwise");
+    for (auto _ : state) {
+        ListFreeAll(changed);
+        benchmark::DoNotOptimize(e.IsolationReport(changed));
+    }
+    ListFreeAll(changed);
+    state.counters["hexes"] = e.width * e.height;
+    state.counters["supplied held hexes"] = supplied;
+}
+BENCHMARK(BM_IsolationReport)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"large", "side", "trucks"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceScanIsolation(benchmark::State& state) {
+    Control& e = MapOf(static_cast<int>(state.range(0)));
+    e.side = static_cast<int>(state.range(1));
+    Trucks(e, state.range(2) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanSupply(e));
+}
+BENCHMARK(BM_ReferenceScanIsolation)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"large", "side", "trucks"})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,127 @@
+// Command ranges, the command test, supply by roll and by truck, and the ammunition check.
+#include "MoveSupport.h"
+
+#include <string>
+
+namespace {
+
+using namespace move_test;
+
+class AmmoTest : public MoveFixture {
+protected:
+    void SetUp() override {
+        MoveFixture::SetUp();
+        engine->side = 0;
+    }
+
+    void TearDown() override {
+        ListFreeAll(changed);
+        MoveFixture::TearDown();
+    }
+
+    std::string Report() {
+        ListFreeAll(changed);
+        return engine->AmmoReport(changed).c_str();
+    }
+
+    HexPositions changed;
+};
+
+TEST_F(AmmoTest, CommandRatingFollowsMoraleAndNeverFallsBelowZero) {
+    Counter& hq = Place(*engine, KitDivHQ0, 3, 2);
+    struct Case {
+        int range;
+        int morale;
+        int rating;
+    };
+    for (const Case& k :
+         {Case{4, 1, 1}, Case{1, 2, 0}, Case{4, 3, 3}, Case{4, 4, 4}, Case{4, 5, 5}, Case{4, 6, 6}}) {
+        hq.unit->softRange = k.range;
+        hq.unit->morale = k.morale;
+        EXPECT_EQ(k.rating, Ammo::CommandRating(hq)) << k.range << " " << k.morale;
+    }
+    hq.unit->softRange = 8;
+    hq.unit->morale = 4;
+    EXPECT_EQ(8, Ammo::CommandRange(hq));
+    hq.flags |= CounterDisrupted;
+    EXPECT_EQ(4, Ammo::CommandRange(hq));
+    hq.flags |= CounterTravel;
+    EXPECT_EQ(3, Ammo::CommandRange(hq));
+    hq.flags |= CounterBroken;
+    EXPECT_EQ(0, Ammo::CommandRange(hq));
+    EXPECT_EQ(0, Ammo::CommandValue(hq));
+}
+
+TEST_F(AmmoTest, TheRandomCommandTestPassesBelowRangeOverRangePlusDistance) {
+    Counter& hq = Place(*engine, KitDivHQ0, 3, 2);
+    hq.unit->softRange = 6;
+    hq.unit->morale = 4;
+    const Counter& infantry = Place(*engine, KitInfantry0, 3, 4);
+    engine->BuildHQList();
+    {
+        ScriptedRandom draws{0.74};
+        EXPECT_TRUE(engine->CheckCommand(infantry, 3, 4, false));
+    }
+    {
+        ScriptedRandom draws{0.76};
+        EXPECT_FALSE(engine->CheckCommand(infantry, 3, 4, false));
+    }
+    EXPECT_TRUE(engine->CheckCommand(infantry, 3, 4, true));
+    const Counter& far = Place(*engine, KitInfantry0, 9, 7);
+    ASSERT_GT(HexDistance(3, 2, 9, 7), 6);
+    EXPECT_FALSE(engine->CheckCommand(far, 9, 7, true));
+    // An HQ out of command commands nobody.
+    hq.flags |= CounterLowAmmo;
+    EXPECT_FALSE(engine->CheckCommand(infantry, 3, 4, true));
+}
+
+TEST_F(AmmoTest, ExplicitSupplyRollsEightyAndChecksOnlyThroughTrucksThatReach) {
+    engine->optionFlags |= OptionExplicitSupply;
+    const Counter& infantry = Place(*engine, KitInfantry0, 3, 4);
+    EXPECT_EQ(80, engine->SupplyChance(infantry, 3, 4));
+    EXPECT_FALSE(engine->SupplyCheck(infantry, 3, 4, false));
+    Counter& truck = Place(*engine, KitSupply0, 6, 4);
+    truck.unit->softRange = 2; // three hexes away: out of reach
+    EXPECT_FALSE(engine->SupplyCheck(infantry, 3, 4, false));
+    truck.unit->softRange = 3;
+    {
+        ScriptedRandom draws{0.5, 0.5}; // the choice among trucks, the rounding of the supplies
+        EXPECT_TRUE(engine->SupplyCheck(infantry, 3, 4, false));
+    }
+    EXPECT_EQ(10 - 6, truck.strength); // 600 men take 6
+    // A truck on the road does not give supplies.
+    truck.flags |= CounterTravel;
+    EXPECT_FALSE(engine->SupplyCheck(infantry, 3, 4, false));
+}
+
+TEST_F(AmmoTest, AnEmptiedTruckLeavesOnlyAfterTheCheckHasWalkedItsStack) {
+    engine->optionFlags |= OptionExplicitSupply;
+    Counter& first = Place(*engine, KitInfantry0, 3, 4);
+    Counter& truck = Place(*engine, KitSupply0, 3, 4);
+    Counter& last = Place(*engine, KitEngineer0, 3, 4);
+    truck.strength = 1;
+    first.flags |= CounterFiredSinceCheck;
+    last.flags |= CounterFiredSinceCheck;
+    ScriptedRandom draws{0.9, 0.5, 0.5, // first: the roll fails, the truck is chosen and emptied
+                         0.9};          // last: the roll fails and no truck is left
+    EXPECT_EQ("1 unit low on ammo\n", Report());
+    EXPECT_EQ(0u, draws.Remaining());
+    ASSERT_EQ(2, engine->StackCount(3, 4));
+    EXPECT_FALSE(engine->stacks(3, 4).head->value.flags & CounterLowAmmo);
+    EXPECT_TRUE(engine->stacks(3, 4).head->next->value.flags & CounterLowAmmo);
+    ASSERT_NE(nullptr, changed.head);
+    EXPECT_EQ(3, changed.head->value.x);
+}
+
+TEST_F(AmmoTest, StockpiledArtilleryThatFiredWithoutSupplySpendsItsStockpile) {
+    Counter& gun = Place(*engine, KitArtillery0, 3, 4);
+    gun.flags |= CounterFiredSinceCheck | CounterStockpiled | CounterIsolated;
+    EXPECT_EQ("", Report());
+    EXPECT_FALSE(gun.flags & CounterStockpiled);
+    EXPECT_FALSE(gun.flags & CounterLowAmmo);
+    gun.flags |= CounterFiredSinceCheck;
+    EXPECT_EQ("1 artillery unit unavailable\n", Report());
+    EXPECT_TRUE(gun.flags & CounterLowAmmo);
+}
+
+} // namespace
