@@ -8,6 +8,18 @@ public:
     AirMine();
     ~AirMine() override;
 
+    // ---- Mines, contamination and deception on the move ----
+    // The text for the marks that DisruptionRoll set, which it clears; the listed units in travel mode
+    // that are not flying lose their movement and are disrupted.
+    CharString DisruptMoveReport(const int* positions, int count, int x, int y);
+    // Sets the marks: an enemy deception unit or partisan in range disrupts a move in travel mode.
+    bool DisruptionRoll(const int* positions, int count, int x, int y);
+    // Entering the hex triggers an attack: it is contaminated, or some listed unit sets its mines off.
+    bool HazardHex(const int* positions, int count, int x, int y) const;
+    // The movement points the hex's mines cost the counter; 0 when none.
+    int MineMoveCost(const Counter& counter, int x, int y) const;
+    bool SetsOffMines(const Counter& counter, int x, int y) const;
+
     // ---- Air side: air missions, interdiction, interception and anti-aircraft fire (begin) ----
     // Air units are addressed by their 1-based place in the air-unit list; checkers write the refusal
     // text, the entries named ...Cmd return "" or a copy of it.
@@ -43,20 +55,9 @@ public:
     CharString StrikeUnit(int airIndex, int x, int y, Counter* target, FireTally& into);
     // ---- Air side (end) ----
 
-    // ---- Mines, contamination and deception on the move ----
-    // The text for the marks that DisruptionRoll set, which it clears; the listed units in travel mode
-    // that are not flying lose their movement and are disrupted.
-    CharString DisruptMoveReport(const int* positions, int count, int x, int y);
-    // Sets the marks: an enemy deception unit or partisan in range disrupts a move in travel mode.
-    bool DisruptionRoll(const int* positions, int count, int x, int y);
-    // Entering the hex triggers an attack: it is contaminated, or some listed unit sets its mines off.
-    bool HazardHex(const int* positions, int count, int x, int y) const;
-    // The movement points the hex's mines cost the counter; 0 when none.
-    int MineMoveCost(const Counter& counter, int x, int y) const;
-    bool SetsOffMines(const Counter& counter, int x, int y) const;
-
 private:
-    mutable int warnedInterdictionStacking_ = -1;
     bool deceptionDisruption_ = false;
     bool partisanDisruption_ = false;
+    // Air side
+    mutable int warnedInterdictionStacking_ = -1;
 };

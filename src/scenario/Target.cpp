@@ -416,6 +416,9 @@ bool Target::DamageI(int x, int y, const int* positions, int count, int directio
         ClearHexFlag(nx, ny, HexBridgeWired);
         if (damage > 0) {
             SetHexFlag(nx, ny, HexBridgeDamaged);
+            const CharString verdict = refusalText;
+            DamageFerryCmd(x, y, positions, count);
+            refusalText = verdict;
             for (ListNode<Counter>* node = stacks(nx, ny).head; node; node = node->next) {
                 if (MoraleCheck(node->value, damage) && !MoraleCheck(node->value, nx, ny))
                     Disrupt(node->value, nx, ny);

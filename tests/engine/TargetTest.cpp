@@ -260,6 +260,61 @@ TEST_F(TargetTest, ArtilleryMines) {
     EXPECT_EQ(engine->HexFlags(3, 2), HexMines3);
 }
 
+TEST_F(TargetTest, WholeHexFireEliminatesEveryUnitOfTheStack) {
+    engine->optionFlags |= OptionAltIndirectFire; // artillery fires at the whole hex with full effect
+    Place(*engine, KitArtillery0, 3, 7);
+    Place(*engine, KitInfantry1, 3, 5).strength = 3;
+    Place(*engine, KitSingleUse1, 3, 5).strength = 3;
+    Place(*engine, KitPartisan1, 3, 5).strength = 3;
+    engine->pdata.fireLowValue = 1000; // the whole fire value is lost
+    engine->pdata.fireHighValue = 1000;
+    const int first = 1;
+    ScriptedRandom random{0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5,
+                          0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5};
+    const std::string report(engine->Fire(3, 7, 3, 5, &first, 1, 2, FireNormal));
+    EXPECT_EQ(engine->TopCounter(3, 5), nullptr);
+    EXPECT_EQ(ListCount(engine->eliminated), 3);
+    size_t eliminations = 0;
+    for (size_t at = report.find("eliminated"); at != std::string::npos;
+         at = report.find("eliminated", at + 1))
+        ++eliminations;
+    EXPECT_EQ(eliminations, 3u) << report;
+    EXPECT_TRUE(engine->TopCounter(3, 7)->flags & CounterFired);
+}
+
+TEST_F(TargetTest, NuclearFireLevelsTheWorks) {
+    Counter& guns = Place(*engine, KitArtillery0, 2, 6);
+    guns.flags2 |= CounterNuclear;
+    Counter& target = Place(*engine, KitInfantry1, 2, 2);
+    target.strength = 5000; // survives
+    engine->SetHexFlag(2, 2, HexTrench | HexPersistentChemical);
+    engine->nuclearLimit[0] = 1;
+    engine->pdata.nukeFactor[0] = 2.0;
+    engine->testMode = true;
+    const int first = 1;
+    // morale 3: 2 x factor 2 = 4; 5000 x 2 x 4 / 10 = 4000, a tenth lost
+    ScriptedRandom random{0.0, 0.5, 0.5, 0.5};
+    EXPECT_STREQ(engine->Fire(2, 6, 2, 2, &first, 1, 1, FireNuclear), "400 Men/D");
+    EXPECT_EQ(engine->HexFlags(2, 2), HexRadiation | HexRubble);
+    EXPECT_EQ(guns.flags2 & CounterNuclear, 0u); // the carried weapon, not the side's limit
+    EXPECT_EQ(engine->nuclearLimit[0], 1);
+}
+
+TEST_F(TargetTest, FlashHidesAnUnspottedFirerFromAFoggedSide) {
+    auto foggy = std::make_unique<FoggyEngine>();
+    BuildKit(*foggy);
+    foggy->fogSide = 0;
+    Place(*foggy, KitInfantry0, 3, 3);
+    Place(*foggy, KitInfantry1, 3, 2);
+    const int first = 1;
+    foggy->SetFlash(&first, 1, 3, 3, 3, 2, 1);
+    EXPECT_EQ(foggy->flash.from.x, -1);
+    EXPECT_EQ(foggy->flash.to.y, 2);
+    foggy->spotted[1](3, 3) = 1;
+    foggy->SetFlash(&first, 1, 3, 3, 3, 2, 1);
+    EXPECT_EQ(foggy->flash.from.y, 3);
+}
+
 // A heavy road bridge fills the water hex (8, 3); engineers stand above it at (8, 2).
 class BridgeDamageTest : public TargetTest {
 protected:
