@@ -254,12 +254,13 @@ CharString Scenario::ClearingStep(HexPositions& reportHexes) {
     return text.c_str();
 }
 
-// The isolation and ammunition layers add their steps here as they come.
+// The ammunition layer's command and recovery steps join here as that layer provides them.
 CharString Scenario::ConditionSteps(HexPositions& reportHexes, List<int>& restoredHQs,
                                     List<int>& recoveredAir) {
     TRACE_OP(1, "Scenario::ConditionSteps");
     std::string text = BridgeOpsDone(reportHexes).c_str();
     text += ClearingStep(reportHexes).c_str();
+    text += IsolationReport(reportHexes).c_str();
     if (turn >= 2)
         text += FatigueRecovery(reportHexes).c_str();
     text += AirLossRecovery(recoveredAir).c_str();
@@ -544,14 +545,14 @@ CharString Scenario::MineLayingStep(HexPositions& reportHexes) {
     return text.c_str();
 }
 
-bool Scenario::RecoverLosses(Counter& counter, int /*x*/, int /*y*/) {
+bool Scenario::RecoverLosses(Counter& counter, int x, int y) {
     TRACE_OP(1, "Scenario::RecoverLosses");
     const int total = counter.TotalStrength();
     if (counter.strength >= total || Has(counter, 0x2a12030) || counter.unit->type == TypeSUP)
         return false;
     int gain = RecoveryDraw(counter);
     if (!Has(counter, CounterDisrupted | CounterIsolated))
-        gain += ReplacementDraw(counter, 100);
+        gain += ReplacementDraw(counter, IsolationLevel(x, y));
     if (gain == 0)
         return false;
     counter.strength = std::min(counter.strength + gain, total);
@@ -582,6 +583,8 @@ bool Scenario::RestoreHQ(Counter& hq, HexPositions& reportHexes, std::string& li
     restored.flags &= ~(CounterLowAmmo | CounterTravel | CounterRail | CounterBroken | CounterSentEliminated |
                         CounterIsolated);
     restored.flags |= CounterDisrupted;
+    if (IsolationLevel(hx, hy) == 0)
+        restored.flags |= CounterIsolated;
     restored.moved = 0;
     const int total = restored.TotalStrength();
     restored.strength = static_cast<int>(RandomNumber() * 0.2 * total + 0.4 * total);
