@@ -99,6 +99,25 @@ protected:
                     break;
             }
         }
+        // Bridges and fords are crossed in travel mode, also by an assault
+        for (int x = 0; x < engine.width; ++x) {
+            for (int y = 0; y < engine.height; ++y) {
+                const Counter* top = engine.TopCounter(x, y);
+                if (!top || top->Side() != engine.side || (top->flags & CounterTravel))
+                    continue;
+                for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+                    int nx = 0;
+                    int ny = 0;
+                    if (engine.Adjacent(d, x, y, nx, ny) &&
+                        engine.OccupyingSide(nx, ny) == OtherSide(engine.side) &&
+                        engine.HasCrossing(x, y, nx, ny)) {
+                        int positions[] = {1};
+                        engine.TravelModeCmd(x, y, positions, 1);
+                        break;
+                    }
+                }
+            }
+        }
         engine.ClearUndo();
     }
 
@@ -172,6 +191,7 @@ protected:
         }
         SetRandomSeed(seed);
         Control engine;
+        engine.testMode = false; // the full reports
         std::istringstream file(ScenarioText());
         CharString opening;
         EXPECT_TRUE(engine.New(file, 0, rules, &opening));
@@ -221,8 +241,13 @@ TEST_F(DemoPlayTest, SeveralTurnsByCallsAndTheSameSeedPlaysTheSameBattle) {
     EXPECT_EQ(first.phases, phases);
     EXPECT_GT(first.moves, 0);
     EXPECT_GT(first.fires, 0);
-    // The front runs along the river: assaults are planned, the crossings refuse the simple mover's units
-    EXPECT_GT(first.assaultsPlanned, 0);
+    // The front runs along the river: most planned assaults are refused, units in travel mode at a
+    // bridge or ford assault
+    EXPECT_GT(first.assaultsPlanned, first.assaults);
+    EXPECT_GT(first.assaults, 0);
+    EXPECT_NE(first.reports.find(" to defender\n    and "), std::string::npos);
+    EXPECT_TRUE(first.reports.find("Defender defeated\n") != std::string::npos ||
+                first.reports.find("Attacker fails to take hex\n") != std::string::npos);
     EXPECT_GT(first.reinforced, 0);
     EXPECT_NE(first.reports.find("*** Night Turn ***"), std::string::npos);
     EXPECT_EQ(first.turn, 13);
