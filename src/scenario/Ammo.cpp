@@ -21,6 +21,18 @@ std::string Counted(int n, const char* one, const char* many) {
     return std::to_string(n) + (n == 1 ? one : many);
 }
 
+std::string UnitLine(const Counter& counter, int x, int y) {
+    return "    " + std::string(Count::CounterName(counter).c_str()) + AtHexText(x, y) + "\n";
+}
+
+// "R unit(s) <what>\nout of C unit(s) checked" with ":" when R > 0, then the lines.
+std::string Checked(int recovered, int checked, const char* one, const char* many, const std::string& lines) {
+    if (checked == 0)
+        return "";
+    return Counted(recovered, one, many) + "out of " + Counted(checked, " unit checked", " units checked") +
+           (recovered > 0 ? ":" : "") + "\n" + lines;
+}
+
 } // namespace
 
 Ammo::Ammo() {
@@ -106,31 +118,32 @@ void Ammo::BuildHQList() {
     TRACE_OP(1, "Ammo::BuildHQList");
     hqList.clear();
     const auto ours = [this](const Counter& c) { return c.unit && c.unit->IsHQ() && c.Side() == side; };
+    // Counters off the map keep their places: the lists are not changed while the list lives.
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             for (const ListNode<Counter>* n = stacks(x, y).head; n; n = n->next) {
                 if (ours(n->value))
-                    hqList.push_back(HQEntry{&n->value, x, y});
+                    hqList.push_back(HQEntry{const_cast<Counter*>(&n->value), x, y});
             }
         }
     }
     for (const ListNode<Reinforce>* group = ReinforcementList(side).head; group; group = group->next) {
         for (const ListNode<Counter>* n = group->value.counters.head; n; n = n->next) {
             if (ours(n->value))
-                hqList.push_back(HQEntry{&n->value, -1, -1});
+                hqList.push_back(HQEntry{const_cast<Counter*>(&n->value), -1, -1});
         }
     }
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             for (const ListNode<Counter>* n = hexLists(x, y).head; n; n = n->next) {
                 if (ours(n->value))
-                    hqList.push_back(HQEntry{&n->value, -1, -1});
+                    hqList.push_back(HQEntry{const_cast<Counter*>(&n->value), -1, -1});
             }
         }
     }
     for (const ListNode<Counter>* n = eliminated.head; n; n = n->next) {
         if (ours(n->value))
-            hqList.push_back(HQEntry{&n->value, -1, -1});
+            hqList.push_back(HQEntry{const_cast<Counter*>(&n->value), -1, -1});
     }
 }
 
@@ -346,4 +359,230 @@ bool Ammo::TruckReaches(int reach, int tx, int ty, int x, int y) {
         }
     }
     return false;
+}
+
+template <class Examined, class Done>
+CharString Ammo::ArtilleryChances(HexPositions& hexList, const char* one, const char* many, Examined examined,
+                                  Done done) {
+    int checked = 0;
+    int succeeded = 0;
+    std::string lines;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (OccupyingSide(x, y) != side || IsWater(x, y))
+                continue;
+            for (ListNode<Counter>* n = stacks(x, y).head; n; n = n->next) {
+                Counter& c = n->value;
+                const int chance = examined(c);
+                if (chance < 0)
+                    continue;
+                ++checked;
+                if (chance > 100 * RandomNumber()) {
+                    done(c);
+                    ++succeeded;
+                    lines += UnitLine(c, x, y);
+                    HexList::AddUnique(hexList, x, y);
+                }
+            }
+        }
+    }
+    return Checked(succeeded, checked, one, many, lines).c_str();
+}
+
+CharString Ammo::CommandPhase(HexPositions& hexList) {
+    TRACE_OP(1, "Ammo::CommandPhase");
+    BuildHQList();
+    const auto echelonOf = [](const HQEntry& e) {
+        return e.hq->unit->parent ? e.hq->unit->parent->echelon : -1;
+    };
+    for (int level = 0; level <= EchelonP; ++level) {
+        for (const HQEntry& entry : hqList) {
+            if (echelonOf(entry) == level)
+                UpdateHQCommand(entry, hexList);
+        }
+        for (const HQEntry& entry : hqList) {
+            const Item* formation = entry.hq->unit->parent;
+            if (formation && formation->echelon > EchelonP && formation->parent &&
+                formation->parent->echelon == level)
+                UpdateHQCommand(entry, hexList);
+        }
+    }
+    return HQReport();
+}
+
+CharString Ammo::FuelReport(HexPositions& hexList) {
+    TRACE_OP(1, "Ammo::FuelReport");
+    const bool newDay = IsNewDayTurn();
+    int low = 0;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (OccupyingSide(x, y) != side)
+                continue;
+            for (ListNode<Counter>* n = stacks(x, y).head; n; n = n->next) {
+                Counter& c = n->value;
+                const uint32_t before = c.flags;
+                if (Flagged(c, CounterLowFuel)) {
+                    if (RefuelCheck(c, x, y))
+                        c.flags &= ~CounterLowFuel;
+                    else
+                        ++low;
+                } else if (newDay && Flagged(c, CounterMoved)) {
+                    c.flags &= ~CounterMoved;
+                    if (c.unit->IsVehicleMobile() && !Flagged(c, CounterRail) && !SupplyRoll(c, x, y) &&
+                        !SupplyCheck(c, x, y, true)) {
+                        c.flags |= CounterLowFuel;
+                        ++low;
+                    }
+                }
+                if (c.flags != before)
+                    HexList::AddUnique(hexList, x, y);
+            }
+        }
+    }
+    RemoveEmptiedTrucks();
+    return low > 0 ? CharString(Counted(low, " unit low on fuel\n", " units low on fuel\n").c_str())
+                   : CharString("");
+}
+
+CharString Ammo::HQReport() const {
+    int onMap = 0;
+    int out = 0;
+    for (const HQEntry& entry : hqList) {
+        if (entry.x < 0)
+            continue;
+        ++onMap;
+        out += Flagged(*entry.hq, CounterLowAmmo) ? 1 : 0;
+    }
+    if (out == 0)
+        return "";
+    return (std::to_string(out) + " out of " + std::to_string(onMap) +
+            (onMap == 1 ? " HQ out of command\n" : " HQs out of command\n"))
+        .c_str();
+}
+
+bool Ammo::InCommand(const Counter& counter, int x, int y) const {
+    TRACE_OP(4, "Ammo::InCommand");
+    const UnitItem& unit = *counter.unit;
+    if (unit.mobility == MobilityNAV || unit.type == TypePRT || unit.type == TypeCOM)
+        return true;
+    const Item* formation = unit.parent;
+    if (!formation)
+        return false;
+    if (unit.IsHQ())
+        formation = formation->parent;
+    const HQEntry* hq = formation ? FindHQ(formation) : nullptr;
+    if (!hq)
+        return unit.IsHQ();
+    if (HQLost(formation, hq->hq->unit->parent) || hq->x < 0)
+        return false;
+    return HexDistance(x, y, hq->x, hq->y) <= CommandRating(*hq->hq);
+}
+
+CharString Ammo::PhaseConditionReport(HexPositions& hexList) {
+    TRACE_OP(1, "Ammo::PhaseConditionReport");
+    std::string text = CommandPhase(hexList).c_str();
+    text += AmmoReport(hexList).c_str();
+    text += RecoveryReport(hexList).c_str();
+    text += StockpileReport(hexList).c_str();
+    text += SetUpReport(hexList).c_str();
+    if (!(optionFlags & OptionNoLowFuelEffects))
+        text += FuelReport(hexList).c_str();
+    return text.c_str();
+}
+
+CharString Ammo::RecoveryReport(HexPositions& hexList) {
+    TRACE_OP(1, "Ammo::RecoveryReport");
+    BuildHQList();
+    int checked = 0;
+    int recovered = 0;
+    std::string lines;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (OccupyingSide(x, y) != side)
+                continue;
+            for (ListNode<Counter>* n = stacks(x, y).head; n; n = n->next) {
+                Counter& c = n->value;
+                if (InCommand(c, x, y))
+                    c.flags &= ~CounterOutOfCommand;
+                else
+                    c.flags |= CounterOutOfCommand;
+                if (!Flagged(c, CounterDisrupted | CounterBroken))
+                    continue;
+                ++checked;
+                if (TryRecover(c, x, y)) {
+                    ++recovered;
+                    lines += UnitLine(c, x, y);
+                    HexList::AddUnique(hexList, x, y);
+                }
+            }
+        }
+    }
+    return Checked(recovered, checked, " unit undisrupted or unbroken\n", " units undisrupted or unbroken\n",
+                   lines)
+        .c_str();
+}
+
+bool Ammo::RefuelCheck(const Counter& counter, int x, int y) {
+    TRACE_OP(4, "Ammo::RefuelCheck");
+    if (!IsNewDayTurn() && !(optionFlags & OptionExplicitSupply) &&
+        !(RandomNumber() < pdata.refuelPercentage / 100.0))
+        return false;
+    return SupplyCheck(counter, x, y, true);
+}
+
+CharString Ammo::SetUpReport(HexPositions& hexList) {
+    TRACE_OP(1, "Ammo::SetUpReport");
+    const int percent = pdata.settingUp[side == 1 ? 1 : 0];
+    return ArtilleryChances(
+        hexList, " unit set up\n", " units set up\n",
+        [&](const Counter& c) {
+            if (!IsReadyArtillery(c))
+                return -1;
+            const int chance = c.unit->type == TypeSG ? percent / 2 : percent;
+            return IsArtillery(c) ? chance : 2 * chance;
+        },
+        [](Counter& c) { c.flags &= ~CounterSetUp; });
+}
+
+CharString Ammo::StockpileReport(HexPositions& hexList) {
+    TRACE_OP(1, "Ammo::StockpileReport");
+    const int percent = pdata.stockpiling[side == 1 ? 1 : 0];
+    if (!IsDayTurn() || percent == 0)
+        return "";
+    constexpr uint32_t NotReady = CounterDisrupted | CounterBroken | CounterStockpiled | CounterSetUp |
+                                  CounterLowAmmo | CounterMoveMark;
+    return ArtilleryChances(
+        hexList, " unit stockpiled\n", " units stockpiled\n",
+        [&](const Counter& c) { return IsArtillery(c) && !Flagged(c, NotReady) ? percent : -1; },
+        [](Counter& c) { c.flags |= CounterStockpiled; });
+}
+
+bool Ammo::TryRecover(Counter& counter, int x, int y) {
+    TRACE_OP(4, "Ammo::TryRecover");
+    if (Flagged(counter, CounterBroken) && counter.fatigue >= Counter::MaxFatigue)
+        return false;
+    if (!CheckCommand(counter, x, y, false) && RandomNumber() < 0.5)
+        return false;
+    if (!RecoveryMoraleCheck(counter, x, y))
+        return false;
+    Recover(counter);
+    return true;
+}
+
+void Ammo::UpdateHQCommand(const HQEntry& entry, HexPositions& hexList) {
+    TRACE_OP(4, "Ammo::UpdateHQCommand");
+    Counter& hq = *entry.hq;
+    if (entry.x < 0 || (IsWWI() && Flagged(hq, CounterTravel | CounterRail)))
+        return;
+    if (Flagged(hq, CounterLowAmmo)) {
+        if (IsWWI() && Flagged(hq, CounterMoveMark))
+            return;
+        if (SupplyRoll(hq, entry.x, entry.y) || CheckCommand(hq, entry.x, entry.y, false)) {
+            hq.flags &= ~CounterLowAmmo;
+            HexList::AddUnique(hexList, entry.x, entry.y);
+        }
+    } else if (!SupplyRoll(hq, entry.x, entry.y) && !CheckCommand(hq, entry.x, entry.y, false)) {
+        hq.flags |= CounterLowAmmo;
+        HexList::AddUnique(hexList, entry.x, entry.y);
+    }
 }

@@ -124,4 +124,40 @@ TEST_F(AmmoTest, StockpiledArtilleryThatFiredWithoutSupplySpendsItsStockpile) {
     EXPECT_TRUE(gun.flags & CounterLowAmmo);
 }
 
+TEST_F(AmmoTest, TheHQReportCountsTheHQsOutOfCommand) {
+    Counter& division = Place(*engine, KitDivHQ0, 3, 2);
+    Place(*engine, KitArmyHQ0, 1, 1);
+    division.flags |= CounterLowAmmo;
+    division.unit->softRange = 0; // cannot come back
+    engine->supplyLevel[0] = 0;   // no roll helps
+    KitUnitItem(*engine, KitArmyHQ0)->softRange = 20;
+    ScriptedRandom draws{0.99, 0.99, 0.99, 0.99, 0.99, 0.99};
+    EXPECT_EQ("1 out of 2 HQs out of command\n", std::string(engine->CommandPhase(changed).c_str()));
+}
+
+TEST_F(AmmoTest, ABrokenUnitAtFullFatigueIsCheckedButNeverRecovers) {
+    Counter& worn = Place(*engine, KitInfantry0, 3, 4);
+    worn.flags |= CounterBroken;
+    worn.fatigue = Counter::MaxFatigue;
+    EXPECT_EQ("0 units undisrupted or unbroken\nout of 1 unit checked\n",
+              std::string(engine->RecoveryReport(changed).c_str()));
+    EXPECT_TRUE(worn.flags & CounterBroken);
+    EXPECT_TRUE(worn.flags & CounterOutOfCommand); // no HQ on the map
+}
+
+TEST_F(AmmoTest, SetUpAndStockpileReportTheUnitsThatMadeIt) {
+    Counter& gun = Place(*engine, KitArtillery0, 3, 4);
+    gun.flags |= CounterSetUp;
+    engine->pdata.settingUp[0] = 50;
+    {
+        ScriptedRandom draws{0.3};
+        const std::string name = Count::CounterName(gun).c_str();
+        EXPECT_EQ("1 unit set up\nout of 1 unit checked:\n    " + name + " at (3,4)\n",
+                  std::string(engine->SetUpReport(changed).c_str()));
+    }
+    EXPECT_FALSE(gun.flags & CounterSetUp);
+    engine->pdata.stockpiling[0] = 0;
+    EXPECT_EQ("", std::string(engine->StockpileReport(changed).c_str()));
+}
+
 } // namespace
