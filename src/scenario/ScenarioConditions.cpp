@@ -254,15 +254,21 @@ CharString Scenario::ClearingStep(HexPositions& reportHexes) {
     return text.c_str();
 }
 
-// The ammunition layer's command and recovery steps join here as that layer provides them.
+// On the first turns the command and recovery steps stand where later the condition report and
+// fatigue recovery run.
 CharString Scenario::ConditionSteps(HexPositions& reportHexes, List<int>& restoredHQs,
                                     List<int>& recoveredAir) {
     TRACE_OP(1, "Scenario::ConditionSteps");
     std::string text = BridgeOpsDone(reportHexes).c_str();
     text += ClearingStep(reportHexes).c_str();
     text += IsolationReport(reportHexes).c_str();
-    if (turn >= 2)
+    if (turn <= 1) {
+        text += CommandPhase(reportHexes).c_str();
+        text += RecoveryReport(reportHexes).c_str();
+    } else {
+        text += PhaseConditionReport(reportHexes).c_str();
         text += FatigueRecovery(reportHexes).c_str();
+    }
     text += AirLossRecovery(recoveredAir).c_str();
     text += ImprovedPositions(reportHexes).c_str();
     text += MineLayingStep(reportHexes).c_str();
