@@ -301,6 +301,26 @@ TEST_F(ScenarioFixture, NightFatigueWithoutDayDelta) {
     EXPECT_EQ(sappers.fatigue, 0);
 }
 
+// On the first turn the ammunition layer's steps stand in for fatigue recovery.
+TEST_F(ScenarioFixture, FatigueRecoveryFromTheSecondTurn) {
+    Counter& riflemen = Place(*engine, KitInfantry0, 3, 3);
+    riflemen.fatigue = 200;
+    HexPositions hexes;
+    List<int> restored;
+    List<int> recovered;
+    SetRandomSeed(3);
+    engine->turn = 1;
+    engine->ConditionSteps(hexes, restored, recovered);
+    EXPECT_EQ(riflemen.fatigue, 200);
+    engine->turn = 2;
+    const std::string text(engine->ConditionSteps(hexes, restored, recovered));
+    EXPECT_LT(riflemen.fatigue, 200);
+    EXPECT_NE(text.find("1 unit recovered fatigue\n"), std::string::npos) << text;
+    ListFreeAll(hexes);
+    ListFreeAll(restored);
+    ListFreeAll(recovered);
+}
+
 TEST_F(ScenarioFixture, NightWindow) {
     engine->pdata.hasDawnDusk = false; // dusk 18, dawn 4, day 2, night 4
     struct Case {
