@@ -321,6 +321,39 @@ TEST_F(ScenarioFixture, FatigueRecoveryFromTheSecondTurn) {
     ListFreeAll(recovered);
 }
 
+TEST_F(ScenarioFixture, ContaminationDecaysOnlyForASideWithSpecialRounds) {
+    engine->SetHexFlag(3, 3, HexNonPersistentChemical);
+    engine->persistentChemicalLimit[0] = 0;
+    engine->nonPersistentChemicalLimit[0] = 0;
+    engine->nuclearLimit[0] = 0;
+    HexPositions hexes;
+    ScriptedRandom draws;
+    EXPECT_STREQ(engine->WeaponRoundsReport(hexes), "");
+    EXPECT_TRUE(engine->HexFlag(3, 3, HexNonPersistentChemical));
+    engine->nuclearLimit[0] = 2;
+    draws.Add({0.4});
+    EXPECT_STREQ(engine->WeaponRoundsReport(hexes), "Nuclear ammunition available: 2\n");
+    EXPECT_FALSE(engine->HexFlag(3, 3, HexNonPersistentChemical));
+    ASSERT_NE(hexes.head, nullptr);
+    EXPECT_EQ(hexes.head->value.x * 10 + hexes.head->value.y, 33);
+    ListFreeAll(hexes);
+}
+
+TEST_F(ScenarioFixture, CongestionExpires) {
+    engine->pdata.congestionSide = 0;
+    engine->pdata.congestionExpiration = 2;
+    Place(*engine, KitInfantry0, 3, 3);
+    engine->SetHexFlag(3, 3, HexCongestion);
+    HexPositions hexes;
+    engine->CongestionStep(hexes);
+    EXPECT_TRUE(engine->HexFlag(3, 3, HexCongestion));
+    engine->CongestionStep(hexes);
+    EXPECT_FALSE(engine->HexFlag(3, 3, HexCongestion));
+    EXPECT_EQ(engine->congestionAge(3, 3), 0);
+    EXPECT_EQ(ListCount(hexes), 1);
+    ListFreeAll(hexes);
+}
+
 TEST_F(ScenarioFixture, NightWindow) {
     engine->pdata.hasDawnDusk = false; // dusk 18, dawn 4, day 2, night 4
     struct Case {
