@@ -9,8 +9,9 @@ public:
     Control();
     ~Control() override;
 
-    // Starts a battle from a scenario text with the player's optional rules.
-    bool New(std::istream& in, int aiFlags, int rules);
+    // Starts a battle from a scenario text with the player's optional rules; the opening report goes
+    // to report when given.
+    bool New(std::istream& in, int aiFlags, int rules, CharString* report = nullptr);
     // A saved battle's body.
     bool Read(std::istream& in);
     bool Write(std::ostream& out) const;

@@ -2,6 +2,8 @@
 // Air missions, anti-aircraft fire, minefields and contamination.
 #include "Target.h"
 
+#include <vector>
+
 // Unit lists are 1-based positions in the stack of the hex the units have entered.
 class AirMine : public Target {
 public:
@@ -9,6 +11,13 @@ public:
     ~AirMine() override;
 
     // ---- Mines, contamination and deception on the move ----
+    // The attacks on the listed units that entered a mined or contaminated hex; the list loses the
+    // units that are no longer in the hex (positions compacted, count lowered).
+    CharString ChemicalAttack(int* positions, int& count, int x, int y);
+    CharString MineAttack(int* positions, int& count, int x, int y, int level);
+    CharString MineAttackReport(int* positions, int& count, int x, int y);
+    // The lines of one unit; the counter may be gone afterwards.
+    CharString ResolveMine(Counter& counter, int x, int y, int level, FireTally& into);
     // The text for the marks that DisruptionRoll set, which it clears; the listed units in travel mode
     // that are not flying lose their movement and are disrupted.
     CharString DisruptMoveReport(const int* positions, int count, int x, int y);
@@ -56,6 +65,11 @@ public:
     // ---- Air side (end) ----
 
 private:
+    // The listed counters, taken before an attack changes the stack.
+    std::vector<Counter*> TakeListed(const int* positions, int count, int x, int y) const;
+    // Rewrites the list with the current positions of the taken counters still in the hex.
+    void KeepPresent(const std::vector<Counter*>& taken, int* positions, int& count, int x, int y) const;
+
     bool deceptionDisruption_ = false;
     bool partisanDisruption_ = false;
     // Air side

@@ -1,0 +1,403 @@
+// Assault planning, odds and resolution: the commitment checks in their order, the totals the odds
+// rest on (combined arms, facing, 64-bit sums), loss spreading, retreat with demolition, capture,
+// advance and night disruption.
+#include "Misc.h"
+#include "MoveSupport.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace move_test;
+
+bool Contains(const CharString& text, const char* part) {
+    return std::string(text).find(part) != std::string::npos;
+}
+
+// Side 0 attacks the German hex (5, 3) from (5, 4), its Down neighbour; Clear terrain everywhere but
+// where the kit says otherwise.
+class AssaultFixture : public MoveFixture {
+protected:
+    void SetUp() override {
+        MoveFixture::SetUp();
+        Pdata& p = engine->pdata;
+        std::fill(std::begin(p.terrainCombatModifiers), std::end(p.terrainCombatModifiers), 0);
+        std::fill(std::begin(p.hexSideCombatModifiers), std::end(p.hexSideCombatModifiers), 0);
+        p.wiredBridgeSide = -1;
+        engine->side = 0;
+        engine->phase = MovementPhase;
+        engine->hour = 10;
+        engine->optionFlags = 0;
+        ClearHexMessage(true);
+    }
+    void TearDown() override {
+        ClearHexMessage(true);
+        MoveFixture::TearDown();
+    }
+
+    // Commits the top units of (x, y) against the planned defending hex.
+    CharString Commit(int x, int y, std::initializer_list<int> positions) {
+        std::vector<int> list(positions);
+        bool refused = false;
+        CharString text = engine->AddAttacking(x, y, list.data(), static_cast<int>(list.size()), refused);
+        if (refused)
+            return text;
+        return engine->AddAttack(x, y, list.data(), static_cast<int>(list.size()), refused);
+    }
+
+    static constexpr int DX = 5;
+    static constexpr int DY = 3;
+};
+
+struct CommitCase {
+    const char* name;
+    std::function<void(Counter&)> change;
+    const char* refusal;
+};
+
+TEST_F(AssaultFixture, CommitmentChecksInTheirOrder) {
+    const CommitCase cases[] = {
+        {"good", [](Counter&) {}, ""},
+        // A disrupted HQ reports the HQ, the first check
+        {"hq first",
+         [](Counter& c) {
+             c.unit->type = TypeHQ;
+             c.flags |= CounterDisrupted;
+         },
+         "HQ units cannot assault"},
+        {"supply", [](Counter& c) { c.unit->type = TypeSUP; }, "Supply units cannot assault"},
+        {"no assault value", [](Counter& c) { c.unit->assault = 0; }, "Unit is not capable of assaulting"},
+        {"rail before fixed", [](Counter& c) { c.flags |= CounterRail | CounterFixed; },
+         "Units in Rail Mode cannot assault"},
+        {"fixed", [](Counter& c) { c.flags |= CounterFixed | CounterDisrupted; },
+         "Fixed unit cannot assault"},
+        {"disrupted", [](Counter& c) { c.flags |= CounterDisrupted | CounterBroken; },
+         "Cannot assault with Disrupted units"},
+        {"broken", [](Counter& c) { c.flags |= CounterBroken; }, "Cannot assault with Broken units"},
+        {"digging in", [](Counter& c) { c.flags |= CounterDiggingIn; }, "Unit Digging-In cannot assault"},
+        {"plotted", [](Counter& c) { c.flags |= CounterPlotted; }, "Plotted artillery cannot assault"},
+        {"bridge", [](Counter& c) { c.flags |= CounterHasBridge; },
+         "Units building or maintaining bridge cannot assault"},
+        {"clearing", [](Counter& c) { c.flags |= CounterLayingMines; },
+         "Units clearing or laying mines cannot assault"},
+        {"deploying", [](Counter& c) { c.flags |= CounterDeploying; },
+         "Units deploying from Travel Mode cannot assault"},
+        {"fatigue", [](Counter& c) { c.fatigue = Counter::MaxFatigue; },
+         "Units at Maximum Fatigue cannot assault"},
+        {"movement", [](Counter& c) { c.moved = 1000; },
+         "Unit does not have enough Movement Points to assault"},
+    };
+    for (const CommitCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        engine->AssaultReset();
+        engine->EliminateHexCounters(DX, DY);
+        engine->EliminateHexCounters(DX, DY + 1);
+        Place(*engine, KitInfantry1, DX, DY);
+        Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
+        UnitItem& unit = *attacker.unit;
+        const int type = unit.type;
+        const int assault = unit.assault;
+        test.change(attacker);
+        ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+        EXPECT_STREQ(Commit(DX, DY + 1, {1}), test.refusal);
+        unit.type = type;
+        unit.assault = assault;
+    }
+}
+
+TEST_F(AssaultFixture, HexChecks) {
+    Place(*engine, KitInfantry1, DX, DY);
+    Place(*engine, KitInfantry0, DX, DY + 2);
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    engine->optionFlags = OptionManualDefensiveFire;
+    EXPECT_STREQ(engine->SetDefend(DX, DY), "Can only initiate assault in Assault Phase");
+    engine->phase = AssaultPhase;
+    EXPECT_STREQ(engine->SetDefend(2, 2), "No units in target hex");
+    EXPECT_STREQ(engine->SetDefend(DX, DY + 1), "Cannot assault against own units");
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    EXPECT_STREQ(Commit(DX, DY + 2, {1}), "Cannot assault from non-adjacent hex");
+    bool refused = false;
+    // No units listed: refused even with units of the hex already committed
+    EXPECT_STREQ(Commit(DX, DY + 1, {1}), "");
+    EXPECT_STREQ(engine->AddAttack(DX, DY + 1, nullptr, 0, refused), "No attacking units have been selected");
+    EXPECT_TRUE(refused);
+    EXPECT_STREQ(Commit(DX, DY + 1, {1}), "Unit is already commited to assault");
+    // The stacking total accumulates over accepted units
+    engine->pdata.maxStacking = engine->attackerStacking;
+    const HexPair beside = Next(DX, DY, DirectionSet::DownRight);
+    Place(*engine, KitInfantry0, beside.x, beside.y);
+    EXPECT_STREQ(Commit(beside.x, beside.y, {1}), "Total attacking force exceeds stacking limitations");
+}
+
+TEST_F(AssaultFixture, OddsTextsAndNumbers) {
+    EXPECT_STREQ(engine->AssaultOdds(), "No defending hex has been specified");
+    EXPECT_EQ(engine->AssaultOddsI(), 0);
+    Counter& defender = Place(*engine, KitInfantry1, DX, DY);
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    engine->AssaultCalc();
+    const int64_t a = engine->defenderStrength * engine->attackTotal / engine->defenderDefence;
+    const int64_t b = engine->defenderAssault * engine->attackerStrength / engine->attackerDefence;
+    const std::string text(engine->AssaultOdds());
+    EXPECT_EQ(text.rfind("Attacking at " + std::to_string(a) + " to " + std::to_string(b), 0), 0u) << text;
+    EXPECT_GT(engine->AssaultOddsI(), 0);
+    // The attacker defence total is one more than the committed weights
+    const Counter& attacker = *engine->TopCounter(DX, DY + 1);
+    EXPECT_EQ(engine->attackerDefence,
+              1 + int64_t(engine->CombatStrength(attacker)) * engine->DefenseValue(attacker, DX, DY + 1));
+
+    // Fire emptied the hex in this phase: still a defending hex, and an overrun
+    engine->EliminateCounter(DX, DY, defender);
+    engine->SetHexFlag(DX, DY, HexEmptiedByFire);
+    engine->AssaultReset();
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    EXPECT_STREQ(engine->AssaultOdds(), "Assault Overrun");
+    EXPECT_EQ(engine->AssaultOddsI(), -1);
+}
+
+TEST_F(AssaultFixture, OddsTextUnderFogOfWar) {
+    FoggyEngine foggy;
+    BuildKit(foggy);
+    foggy.side = 0;
+    foggy.fogSide = 1;
+    Place(foggy, KitInfantry1, DX, DY);
+    Place(foggy, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(foggy.SetDefend(DX, DY), "");
+    int one = 1;
+    bool refused = false;
+    foggy.AddAttacking(DX, DY + 1, &one, 1, refused);
+    EXPECT_STREQ(foggy.AssaultOdds(), "Unknown assault odds (Fog Of War)");
+}
+
+// Sums of strength x value beyond 32 bits: the odds come out as the 64-bit arithmetic gives them.
+TEST_F(AssaultFixture, LargeSumsDoNotOverflow) {
+    Place(*engine, KitInfantry1, DX, DY);
+    Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
+    attacker.unit->assault = 5000000;
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    engine->AssaultCalc();
+    const int64_t strength = engine->CombatStrength(attacker);
+    EXPECT_EQ(engine->attackTotal, strength * 5000000);
+    EXPECT_GT(engine->attackTotal, int64_t(INT32_MAX));
+    const int64_t a = engine->defenderStrength * engine->attackTotal / engine->defenderDefence;
+    EXPECT_GT(a, 0);
+    EXPECT_TRUE(Contains(engine->AssaultOdds(), ("Attacking at " + std::to_string(a) + " ").c_str()));
+    EXPECT_GT(engine->AssaultOddsI(), 0);
+}
+
+TEST_F(AssaultFixture, CombinedArmsPenalty) {
+    engine->HexAt(5, 5).terrain = TerrainForest;
+    Place(*engine, KitInfantry1, 5, 5); // 500 men on foot
+    Counter& tanks = Place(*engine, KitArmour0, 5, 6);
+    tanks.strength = 10; // 100 vehicle points
+    ASSERT_STREQ(engine->SetDefend(5, 5), "");
+    ASSERT_STREQ(Commit(5, 6, {1}), "");
+    EXPECT_EQ(engine->CombinedArmsPenalty(5, 6), 10);
+    engine->AssaultCalc();
+    EXPECT_EQ(engine->combinedArmsPenalty, 10);
+    EXPECT_TRUE(Contains(engine->AssaultOdds(), "Combined Arms Penalty for 10 vehicles"));
+
+    // Foot units alone carry no penalty
+    engine->AssaultReset();
+    Place(*engine, KitInfantry0, 4, 5);
+    ASSERT_STREQ(engine->SetDefend(5, 5), "");
+    ASSERT_STREQ(Commit(4, 5, {1}), "");
+    EXPECT_EQ(engine->CombinedArmsPenalty(4, 5), 0);
+
+    // Against a Clear hex there is none
+    engine->AssaultReset();
+    engine->HexAt(5, 5).terrain = TerrainClear;
+    ASSERT_STREQ(engine->SetDefend(5, 5), "");
+    ASSERT_STREQ(Commit(5, 6, {1}), "");
+    engine->AssaultCalc();
+    EXPECT_EQ(engine->combinedArmsPenalty, 0);
+}
+
+TEST_F(AssaultFixture, FacingDefenderAttackedFromTheRear) {
+    Counter& defender = Place(*engine, KitInfantry1, DX, DY);
+    defender.flags |= CounterFacing;
+    defender.facing = DirectionSet::Up;
+    Place(*engine, KitInfantry0, DX, DY + 1); // below: the rear
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    engine->AssaultCalc();
+    EXPECT_EQ(engine->defenderAssault, 0);
+    EXPECT_GT(engine->defenderStrength, 0);
+    EXPECT_GT(engine->defenderDefence, 1);
+    // Seen from the front it defends
+    defender.facing = DirectionSet::Down;
+    engine->AssaultCalc();
+    EXPECT_GT(engine->defenderAssault, 0);
+}
+
+// The second of two defending units takes what the first left of the loss.
+TEST_F(AssaultFixture, DefenderLossIsSplitWhole) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        engine->AssaultReset();
+        engine->EliminateHexCounters(DX, DY);
+        Place(*engine, KitInfantry1, DX, DY);
+        Place(*engine, KitInfantry1, DX, DY);
+        ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+        engine->AssaultCalc();
+        SetRandomSeed(seed);
+        FireTally buffer;
+        engine->DefendLoss(10, buffer);
+        EXPECT_EQ(buffer.losses[ClassMen], 10);
+    }
+}
+
+// A men unit losing part of a small strength may be lost whole; equipment never is, and a unit that
+// loses nothing keeps its strength.
+TEST_F(AssaultFixture, RemnantRule) {
+    int wiped = 0;
+    int kept = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        engine->AssaultReset();
+        engine->EliminateHexCounters(DX, DY);
+        Counter& men = Place(*engine, KitInfantry1, DX, DY);
+        men.strength = 3;
+        Counter& guns = Place(*engine, KitAntiTank1, DX, DY);
+        guns.strength = 3;
+        ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+        engine->AssaultCalc();
+        SetRandomSeed(seed);
+        FireTally buffer;
+        // The first (men) takes at most 1 of the loss; the guns lose a tenth of what is left
+        engine->DefendLoss(1, buffer);
+        const int menLoss = buffer.losses[ClassMen];
+        EXPECT_TRUE(menLoss == 0 || menLoss == 1 || menLoss == 3) << menLoss;
+        (menLoss == 3 ? wiped : kept) += menLoss > 0 ? 1 : 0;
+        EXPECT_LE(buffer.losses[ClassGuns], 1);
+    }
+    EXPECT_GT(wiped, 0);
+    EXPECT_GT(kept, 0);
+}
+
+TEST_F(AssaultFixture, NoLossNoRemnantWipe) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        engine->AssaultReset();
+        engine->EliminateHexCounters(DX, DY);
+        Counter& men = Place(*engine, KitInfantry1, DX, DY);
+        men.strength = 3;
+        ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+        engine->AssaultCalc();
+        SetRandomSeed(seed);
+        FireTally buffer;
+        engine->DefendLoss(0, buffer);
+        EXPECT_EQ(buffer.losses[ClassMen], 0);
+        ASSERT_NE(engine->TopCounter(DX, DY), nullptr);
+        EXPECT_EQ(engine->TopCounter(DX, DY)->strength, 3);
+    }
+}
+
+// The first attempt sets the bridge off and fails; the second, without towed guns, moves the units;
+// the refusal text is empty again while the demolition text stays.
+TEST_F(AssaultFixture, RetreatTriesTwiceAfterADemolition) {
+    engine->pdata.wiredBridgeSide = 1;
+    engine->pdata.bigBridgeWiredValue = 100;
+    engine->SetHexFlag(DX, DY, HexBridgeWired);
+    Place(*engine, KitInfantry1, DX, DY);
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    ScriptedRandom draws({0.5});
+    FireTally buffer;
+    engine->DefendRetreat(buffer);
+    EXPECT_EQ(engine->TopCounter(DX, DY), nullptr);
+    EXPECT_TRUE(engine->HexFlag(DX, DY, HexBridgeDamaged));
+    EXPECT_FALSE(engine->HexFlag(DX, DY, HexBridgeWired));
+    EXPECT_STREQ(engine->refusalText, "");
+    EXPECT_EQ(qx::_demodesc, "Demolition Triggered");
+    EXPECT_EQ(qx::_demolition.x, DX);
+}
+
+// A hex left with only supply units is taken: they change sides at half strength.
+TEST_F(AssaultFixture, SuppliesAreCaptured) {
+    Counter& trucks = Place(*engine, KitSupply0, DX, DY);
+    trucks.flags |= CounterCaptured; // German for the test: captured once already
+    ASSERT_EQ(engine->OccupyingSide(DX, DY), 1);
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    SetRandomSeed(7);
+    const std::string report(engine->AssaultResolve());
+    EXPECT_NE(report.find("Defender defeated\n"), std::string::npos) << report;
+    EXPECT_EQ(engine->OccupyingSide(DX, DY), 0);
+    EXPECT_EQ(engine->StackCount(DX, DY), 2);
+    EXPECT_EQ(engine->FindCounter(DX, DY, KitSupply0)->strength, 5);
+    EXPECT_EQ(engine->StackCount(DX, DY + 1), 0);
+    EXPECT_EQ(engine->defendX, -1); // the planned assault is over
+}
+
+TEST_F(AssaultFixture, ImmobileDefenderIsCapturedWhole) {
+    Counter& defender = Place(*engine, KitInfantry1, DX, DY);
+    defender.unit->speed = 0;
+    defender.flags |= CounterDisrupted;
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    SetRandomSeed(3);
+    const std::string report(engine->AssaultResolve());
+    EXPECT_NE(report.find("Defenders have "), std::string::npos) << report;
+    EXPECT_NE(report.find(" captured\n"), std::string::npos) << report;
+    EXPECT_EQ(engine->OccupyingSide(DX, DY), 0);
+}
+
+TEST_F(AssaultFixture, FirstWorldWarNightDisruptsTheAttackers) {
+    SetTitleEra(2);
+    engine->hour = 22;
+    ASSERT_FALSE(engine->IsDayTurn());
+    Place(*engine, KitInfantry1, DX, DY);
+    Place(*engine, KitInfantry1, DX, DY);
+    Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
+    attacker.strength = 500;
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    engine->pdata.defenderLowValue = 0;
+    engine->pdata.defenderHighValue = 0;
+    engine->pdata.attackerLowValue = 0;
+    engine->pdata.attackerHighValue = 0;
+    SetRandomSeed(11);
+    const std::string report(engine->AssaultResolve());
+    ASSERT_NE(report.find("Attacker fails to take hex\n"), std::string::npos) << report;
+    const Counter* left = engine->TopCounter(DX, DY + 1);
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(left->flags & CounterDisrupted);
+    EXPECT_EQ(left->workFlags & WorkAssaultCommitted, 0u);
+}
+
+TEST_F(AssaultFixture, TestModeGivesTheShortText) {
+    engine->testMode = true;
+    Place(*engine, KitInfantry1, DX, DY);
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    EXPECT_STREQ(engine->AssaultResolve(), "No defending hex has been specified");
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    SetRandomSeed(5);
+    const std::string text(engine->AssaultResolve());
+    EXPECT_NE(text.find('/'), std::string::npos) << text;
+    EXPECT_EQ(text.find("Loss of"), std::string::npos) << text;
+}
+
+// A clearing demolition unit without an assault value takes no attrition instead of dividing by zero.
+TEST_F(AssaultFixture, DemolitionAttritionWithoutAssaultValue) {
+    Place(*engine, KitInfantry1, DX, DY);
+    Counter& pioneers = Place(*engine, KitSingleUse1, DX, DY + 1);
+    pioneers.unit->flags |= UnitDemolition;
+    pioneers.workFlags |= WorkAssaultCommitted;
+    pioneers.unit->assault = 0;
+    engine->defendX = DX;
+    engine->defendY = DY;
+    engine->DemolitionAttrition(DX, DY + 1);
+    EXPECT_EQ(pioneers.strength, 40);
+    pioneers.unit->assault = 6;
+    engine->DemolitionAttrition(DX, DY + 1);
+    EXPECT_EQ(pioneers.strength, 35); // 32 / 6
+}
+
+} // namespace
