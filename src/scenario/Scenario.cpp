@@ -177,6 +177,7 @@ int Scenario::ObjectivePoints() const {
 
 CharString Scenario::ObjectivesReport(HexPositions& reportHexes) const {
     TRACE_OP(1, "Scenario::ObjectivesReport");
+    HexList reportAdder(reportHexes);
     // Ordered by turn; equal turns keep the order of the scan.
     std::multimap<int, std::string> entries;
     for (int x = 0; x < width; ++x) {
@@ -188,12 +189,12 @@ CharString Scenario::ObjectivesReport(HexPositions& reportHexes) const {
             const int last = objective.lastTurn;
             if (first != 1 && turn == first) {
                 entries.emplace(first, "*** New Objective" + AtHexText(x, y) + " ***\n");
-                HexList::AddUnique(reportHexes, x, y);
+                reportAdder.AddUnique(x, y);
             }
             if (last != 0 && first <= turn && turn <= last && turn >= last - 10) {
                 entries.emplace(last, "*** Objective" + AtHexText(x, y) + " expires on Turn " +
                                           std::to_string(last) + " ***\n");
-                HexList::AddUnique(reportHexes, x, y);
+                reportAdder.AddUnique(x, y);
             }
         }
     }

@@ -149,6 +149,7 @@ CharString Scenario::BridgeOpsDone(HexPositions& reportHexes) {
 
 bool Scenario::BridgeWork(Counter& counter, int x, int y, HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::BridgeWork");
+    HexList reportAdder(reportHexes);
     int nx = -1;
     int ny = -1;
     const bool neighbour = Adjacent(counter.facing, x, y, nx, ny);
@@ -181,9 +182,9 @@ bool Scenario::BridgeWork(Counter& counter, int x, int y, HexPositions& reportHe
         counter.flags &= ~CounterHasBridge;
     else if (neighbour && !BridgeLaidBetween(x, y, nx, ny, -1))
         counter.flags |= CounterHasBridge;
-    HexList::AddUnique(reportHexes, x, y);
+    reportAdder.AddUnique(x, y);
     if (spansWater) {
-        HexList::AddUnique(reportHexes, nx, ny);
+        reportAdder.AddUnique(nx, ny);
         ClearHexFlag(nx, ny, HexBridgeDamaged);
     }
     return true;
@@ -229,6 +230,7 @@ bool Scenario::ClearingProgress(int x, int y) {
 
 CharString Scenario::ClearingStep(HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::ClearingStep");
+    HexList reportAdder(reportHexes);
     std::string text;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
@@ -248,7 +250,7 @@ CharString Scenario::ClearingStep(HexPositions& reportHexes) {
             if (!HexFlag(x, y, HexMinesOrObstacles) || HexFlag(x, y, HexClearingRubble))
                 ClearCounterFlags(x, y, CounterClearing | CounterLayingMines);
             text += "Unit clearing mines, obstacles,\n    or rubble" + AtHexText(x, y) + "\n";
-            HexList::AddUnique(reportHexes, x, y);
+            reportAdder.AddUnique(x, y);
         }
     }
     return text.c_str();
@@ -280,6 +282,7 @@ CharString Scenario::ConditionSteps(HexPositions& reportHexes, List<int>& restor
 
 void Scenario::CongestionStep(HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::CongestionStep");
+    HexList reportAdder(reportHexes);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (!HexFlag(x, y, HexCongestion) || OccupyingSide(x, y) != pdata.congestionSide)
@@ -288,13 +291,14 @@ void Scenario::CongestionStep(HexPositions& reportHexes) {
                 continue;
             ClearHexFlag(x, y, HexCongestion);
             congestionAge(x, y) = 0;
-            HexList::AddUnique(reportHexes, x, y);
+            reportAdder.AddUnique(x, y);
         }
     }
 }
 
 CharString Scenario::DeceptionCheck(HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::DeceptionCheck");
+    HexList reportAdder(reportHexes);
     const int enemy = OtherSide(side);
     std::string text;
     for (int x = 0; x < width; ++x) {
@@ -310,7 +314,7 @@ CharString Scenario::DeceptionCheck(HexPositions& reportHexes) {
                         continue;
                     ListRemove(hidden, node);
                     text += "Deception Unit detected" + AtHexText(x, y) + "\n";
-                    HexList::AddUnique(reportHexes, x, y);
+                    reportAdder.AddUnique(x, y);
                     break;
                 }
             }
@@ -327,7 +331,7 @@ CharString Scenario::DeceptionCheck(HexPositions& reportHexes) {
             }
             if (recalled) {
                 text += "Deception Unit recalled" + AtHexText(x, y) + "\n";
-                HexList::AddUnique(reportHexes, x, y);
+                reportAdder.AddUnique(x, y);
             }
         }
     }
@@ -353,6 +357,7 @@ bool Scenario::DigInSucceeds(const Counter& counter, int x, int y) const {
 
 CharString Scenario::FatigueRecovery(HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::FatigueRecovery");
+    HexList reportAdder(reportHexes);
     int recovered = 0;
     int gained = 0;
     int healed = 0;
@@ -376,7 +381,7 @@ CharString Scenario::FatigueRecovery(HexPositions& reportHexes) {
                 counter.flags &= ~(CounterFireMark | CounterMoveMark);
             }
             if (touched)
-                HexList::AddUnique(reportHexes, x, y);
+                reportAdder.AddUnique(x, y);
         }
     }
     std::string text;
@@ -431,13 +436,14 @@ bool Scenario::HexBridgeWork(int x, int y, HexPositions& reportHexes) {
 
 CharString Scenario::ImprovedPositions(HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::ImprovedPositions");
+    HexList reportAdder(reportHexes);
     if (condition == ConditionFrozen) {
         for (int x = 0; x < width; ++x) {
             for (int y = 0; y < height; ++y) {
                 for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
                     if (Has(node->value, CounterDiggingIn)) {
                         node->value.flags &= ~CounterDiggingIn;
-                        HexList::AddUnique(reportHexes, x, y);
+                        reportAdder.AddUnique(x, y);
                     }
                 }
             }
@@ -467,7 +473,7 @@ CharString Scenario::ImprovedPositions(HexPositions& reportHexes) {
                 flags |= HexImproved;
             lines += "    " + std::string(CounterName(*digger).c_str()) + AtHexText(x, y) + "\n";
             ClearCounterFlags(x, y, CounterDiggingIn);
-            HexList::AddUnique(reportHexes, x, y);
+            reportAdder.AddUnique(x, y);
             ++n;
         }
     }
@@ -522,6 +528,7 @@ bool Scenario::JammedHQ(int x, int y) {
 
 CharString Scenario::MineLayingStep(HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::MineLayingStep");
+    HexList reportAdder(reportHexes);
     if (condition == ConditionFrozen)
         return "";
     std::string text;
@@ -545,7 +552,7 @@ CharString Scenario::MineLayingStep(HexPositions& reportHexes) {
             ClearHexFlag(x, y, HexBreach);
             ClearCounterFlags(x, y, CounterClearing | CounterLayingMines);
             text += "Unit laying mine field" + AtHexText(x, y) + "\n";
-            HexList::AddUnique(reportHexes, x, y);
+            reportAdder.AddUnique(x, y);
         }
     }
     return text.c_str();
@@ -567,6 +574,7 @@ bool Scenario::RecoverLosses(Counter& counter, int x, int y) {
 
 bool Scenario::RestoreHQ(Counter& hq, HexPositions& reportHexes, std::string& line) {
     TRACE_OP(1, "Scenario::RestoreHQ");
+    HexList reportAdder(reportHexes);
     const Item* formation = hq.unit->parent;
     const int mobility = hq.unit->mobility;
     RandomHolder holder(GlobalRandom().Seed());
@@ -595,7 +603,7 @@ bool Scenario::RestoreHQ(Counter& hq, HexPositions& reportHexes, std::string& li
     const int total = restored.TotalStrength();
     restored.strength = static_cast<int>(RandomNumber() * 0.2 * total + 0.4 * total);
     ListPrepend(stacks(hx, hy), restored);
-    HexList::AddUnique(reportHexes, hx, hy);
+    reportAdder.AddUnique(hx, hy);
     line = "Restore " + std::string(CounterName(restored).c_str()) + AtHexText(hx, hy) + "\n";
     return true;
 }
@@ -625,6 +633,7 @@ CharString Scenario::RestoreHQs(HexPositions& reportHexes, List<int>& restoredHQ
 
 CharString Scenario::SigintReport(HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::SigintReport");
+    HexList reportAdder(reportHexes);
     if (!(optionFlags & OptionWirelessIntercept) ||
         (pdata.wirelessIntercept[0] == 0 && pdata.wirelessIntercept[1] == 0))
         return "";
@@ -636,11 +645,11 @@ CharString Scenario::SigintReport(HexPositions& reportHexes) {
             if (held == enemy && spotted[side](x, y) == 0 && InterceptHQ(x, y)) {
                 text +=
                     (IsModern() ? "SIGINT detects enemy HQ" : "Wireless intercept") + AtHexText(x, y) + "\n";
-                HexList::AddUnique(reportHexes, x, y);
+                reportAdder.AddUnique(x, y);
             }
             if (IsModern() && held == side && JammedHQ(x, y)) {
                 text += "Enemy jamming affects HQ" + AtHexText(x, y) + "\n";
-                HexList::AddUnique(reportHexes, x, y);
+                reportAdder.AddUnique(x, y);
             }
         }
     }
@@ -649,6 +658,7 @@ CharString Scenario::SigintReport(HexPositions& reportHexes) {
 
 CharString Scenario::TransportRecovery(HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::TransportRecovery");
+    HexList reportAdder(reportHexes);
     int n = 0;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
@@ -668,7 +678,7 @@ CharString Scenario::TransportRecovery(HexPositions& reportHexes) {
                     continue;
                 counter.flags &= ~CounterOnFoot;
                 ++n;
-                HexList::AddUnique(reportHexes, x, y);
+                reportAdder.AddUnique(x, y);
             }
         }
     }
@@ -679,6 +689,7 @@ CharString Scenario::TransportRecovery(HexPositions& reportHexes) {
 
 CharString Scenario::WeaponRoundsReport(HexPositions& reportHexes) {
     TRACE_OP(1, "Scenario::WeaponRoundsReport");
+    HexList reportAdder(reportHexes);
     const int persistent = persistentChemicalLimit[side];
     const int nonPersistent = nonPersistentChemicalLimit[side];
     const int nuclear = nuclearLimit[side];
@@ -703,7 +714,7 @@ CharString Scenario::WeaponRoundsReport(HexPositions& reportHexes) {
                 touched = true;
             }
             if (touched)
-                HexList::AddUnique(reportHexes, x, y);
+                reportAdder.AddUnique(x, y);
         }
     }
     return text.c_str();
