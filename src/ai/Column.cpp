@@ -77,7 +77,7 @@ CharString Column::NextColumnStep(HexPair& next, HexPair& source, std::vector<in
 
 // A candidate joined to the source by road keeps the choice; a second such candidate makes the
 // column's way ambiguous.
-CharString Column::NextStack(HexPair& next, std::vector<int>& positions, bool ofOrg) {
+CharString Column::NextStackAmong(HexPair& next, std::vector<int>& positions, bool ofOrg) {
     const int x = columnSource.x;
     const int y = columnSource.y;
     const DirectionSet forward(x, y, columnDestination.x, columnDestination.y);
@@ -109,10 +109,10 @@ CharString Column::NextStack(HexPair& next, std::vector<int>& positions, bool of
 
 CharString Column::NextStackAny(HexPair& next, std::vector<int>& positions) {
     TRACE_OP(1, "Column::NextStackAny");
-    return NextStack(next, positions, false);
+    return NextStackAmong(next, positions, false);
 }
 
 CharString Column::NextStackOfOrg(HexPair& next, std::vector<int>& positions) {
     TRACE_OP(1, "Column::NextStackOfOrg");
-    return NextStack(next, positions, true);
+    return NextStackAmong(next, positions, true);
 }

@@ -33,5 +33,5 @@ public:
     HexPositions columnHexes;
 
 private:
-    CharString NextStack(HexPair& next, std::vector<int>& positions, bool ofOrg);
+    CharString NextStackAmong(HexPair& next, std::vector<int>& positions, bool ofOrg);
 };

@@ -375,27 +375,27 @@ TEST_F(ScenarioFixture, StackCursorWalksColumnsAndOffersEachUnitOnce) {
     Place(*engine, KitInfantry0, 3, 5);
     Place(*engine, KitInfantry1, 3, 6); // the other side
     Place(*engine, KitEngineer0, 4, 0);
-    const HexPair first = engine->Scenario::NextStack(1, nullptr, nullptr);
+    const HexPair first = engine->NextStack(1, nullptr, nullptr);
     EXPECT_EQ(first.x * 10 + first.y, 32);
-    const HexPair second = engine->Scenario::NextStack(1, nullptr, nullptr);
+    const HexPair second = engine->NextStack(1, nullptr, nullptr);
     EXPECT_EQ(second.x * 10 + second.y, 35);
-    const HexPair third = engine->Scenario::NextStack(1, nullptr, nullptr);
+    const HexPair third = engine->NextStack(1, nullptr, nullptr);
     EXPECT_EQ(third.x * 10 + third.y, 40);
-    EXPECT_EQ(engine->Scenario::NextStack(1, nullptr, nullptr).x, -1);
+    EXPECT_EQ(engine->NextStack(1, nullptr, nullptr).x, -1);
 
     // With an out position the cursor stays while the hex has units to offer
     engine->cursorX = -1;
     engine->cursorY = -1;
     int position = -1;
     bool found = false;
-    HexPair at = engine->Scenario::NextStack(1, &position, &found);
+    HexPair at = engine->NextStack(1, &position, &found);
     EXPECT_TRUE(found);
     EXPECT_EQ(at.x * 10 + at.y, 32);
     EXPECT_EQ(position, 0);
-    at = engine->Scenario::NextStack(1, &position, &found);
+    at = engine->NextStack(1, &position, &found);
     EXPECT_EQ(at.x * 10 + at.y, 32);
     EXPECT_EQ(position, 1);
-    at = engine->Scenario::NextStack(1, &position, &found);
+    at = engine->NextStack(1, &position, &found);
     EXPECT_EQ(at.x * 10 + at.y, 35);
 
     // Backwards from the last hex
