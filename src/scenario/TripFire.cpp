@@ -17,6 +17,21 @@ bool Indirect(const Counter& counter) {
     return (counter.unit->flags & UnitIndirectFire) != 0;
 }
 
+// One of the stack's counters that may fire, each with an equal chance; its 1-based place goes to
+// position.
+template <class MayFire> Counter* ChooseFirer(List<Counter>& stack, int& position, MayFire mayFire) {
+    RandomHolder chooser(&GlobalRandom());
+    Counter* firer = nullptr;
+    int at = 1;
+    for (ListNode<Counter>* node = stack.head; node; node = node->next, ++at) {
+        if (mayFire(node->value) && chooser.Choose()) {
+            firer = &node->value;
+            position = at;
+        }
+    }
+    return firer;
+}
+
 } // namespace
 
 TripFire::TripFire() {
@@ -153,17 +168,9 @@ bool TripFire::MoverIsFlying() const {
 
 bool TripFire::PickAAFirer(bool heavyOnly) {
     TRACE_OP(1, "TripFire::PickAAFirer");
-    RandomHolder chooser(&GlobalRandom());
-    Counter* firer = nullptr;
-    int position = 1;
-    for (ListNode<Counter>* node = stacks(firingHex.x, firingHex.y).head; node;
-         node = node->next, ++position) {
-        if (AAUnitOK(node->value, firingHex.x, firingHex.y, moverHex.x, moverHex.y, heavyOnly) &&
-            chooser.Choose()) {
-            firer = &node->value;
-            firingUnit = position;
-        }
-    }
+    Counter* firer = ChooseFirer(stacks(firingHex.x, firingHex.y), firingUnit, [&](const Counter& c) {
+        return AAUnitOK(c, firingHex.x, firingHex.y, moverHex.x, moverHex.y, heavyOnly);
+    });
     if (!firer) {
         firingHex = HexPair();
         return false;
@@ -177,17 +184,9 @@ bool TripFire::PickAAFirer(bool heavyOnly) {
 // A firer without a target leaves nothing pending, so that no fire is resolved at an empty choice.
 bool TripFire::PickTripFirer(bool closeOnly) {
     TRACE_OP(1, "TripFire::PickTripFirer");
-    RandomHolder chooser(&GlobalRandom());
-    Counter* firer = nullptr;
-    int position = 1;
-    for (ListNode<Counter>* node = stacks(firingHex.x, firingHex.y).head; node;
-         node = node->next, ++position) {
-        if (TripFireUnitOK(node->value, firingHex.x, firingHex.y, moverHex.x, moverHex.y, closeOnly) &&
-            chooser.Choose()) {
-            firer = &node->value;
-            firingUnit = position;
-        }
-    }
+    Counter* firer = ChooseFirer(stacks(firingHex.x, firingHex.y), firingUnit, [&](const Counter& c) {
+        return TripFireUnitOK(c, firingHex.x, firingHex.y, moverHex.x, moverHex.y, closeOnly);
+    });
     Counter* target = nullptr;
     if (firer)
         targetUnit = TripFireCheck(*firer, firingHex.x, firingHex.y, moverHex.x, moverHex.y, target);
