@@ -143,6 +143,33 @@ TEST_F(RedrawFixture, MovingTheHotSpotRedrawsBothHexes) {
     EXPECT_GT(RedIn(HexBox(6, 5)), 0);
 }
 
+// In 3D the outline stops where the raised body of a lower neighbour covers the hex.
+TEST_F(RedrawFixture, HotSpotIn3DIsCutByARaisedLowerNeighbour) {
+    view->SetMode(4);
+    view->SetCurrentHexQuiet(3, 2);
+    view->RedrawHex(3, 2);
+    const int whole = RedIn(HexBox(3, 2));
+    ASSERT_GT(whole, 0);
+    engine.HexAt(3, 3).level = 3;
+    view->RedrawHex(3, 2);
+    const int cut = RedIn(HexBox(3, 2));
+    EXPECT_GT(cut, 0);
+    EXPECT_LT(cut, whole);
+}
+
+TEST_F(RedrawFixture, ClipsNestAsIntersections) {
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter dc(&image);
+    view->PushClip(dc, QRegion(0, 0, 60, 60));
+    view->PushClip(dc, QRegion(40, 40, 60, 60));
+    EXPECT_EQ(dc.clipRegion(), QRegion(40, 40, 20, 20));
+    view->PopClip(dc);
+    EXPECT_EQ(dc.clipRegion(), QRegion(0, 0, 60, 60));
+    view->PopClip(dc);
+    EXPECT_FALSE(dc.hasClipping());
+}
+
 // One column to the right: the picture moves left by a column pitch and only the right strip is drawn.
 TEST_F(RedrawFixture, ScrollShiftsTheBufferAndDrawsTheStrip) {
     view->SetCurrentHexQuiet(5, 3);
