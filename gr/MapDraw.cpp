@@ -21,8 +21,12 @@ void MapDraw::DrawLabels(QPainter& dc, bool wholeMap) {
     TRACE_OP(1, "MapDraw::DrawLabels");
 }
 
+// In 3D the hot spot lies under the counters the layers above draw.
 void MapDraw::DrawLayers(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "MapDraw::DrawLayers");
+    DrawHexByHex(dc, rect);
+    if (Is3D() && hotSpotShown)
+        DrawHotSpot(dc);
 }
 
 void MapDraw::FreeJumpBitmap() {}
@@ -63,10 +67,18 @@ int MapDraw::HexValue(int x, int y) const {
     return -1;
 }
 
+// The old hex is redrawn without the outline, the new one with it.
 void MapDraw::SetCurrentHex(int x, int y) {
-    TRACE_OP(1, "MapDraw::SetCurrentHex");
-    currentX = x;
-    currentY = y;
+    TRACE_OP(2, "MapDraw::SetCurrentHex");
+    if (x != currentX || y != currentY) {
+        const int oldX = currentX;
+        const int oldY = currentY;
+        currentX = x;
+        currentY = y;
+        hotSpotShown = true;
+        RedrawHex(oldX, oldY);
+    }
+    RedrawHex(currentX, currentY);
 }
 
 void MapDraw::Startup() {

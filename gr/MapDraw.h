@@ -8,11 +8,15 @@
 #include "MediaLayout.h"
 #include "xmfc/XCBitmap.h"
 
+#include <QImage>
+#include <QPen>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPainter;
 
@@ -49,6 +53,51 @@ public:
     virtual void SetCurrentHex(int x, int y);
     // Discards the cached overview picture.
     virtual void FreeJumpBitmap();
+
+    // ---- Redraw through the back buffer ----
+    static constexpr int BlinkTimer = 0;
+    static constexpr int BlinkPeriod = 512; // milliseconds
+
+    // Shifts the back buffer by the scrolled pixels; the window moves its own picture.
+    void BeforeScrollX(int dx) override;
+    void BeforeScrollY(int dy) override;
+    // Redraws the strip a scroll uncovered.
+    void AfterScrollX(int dx) override;
+    void AfterScrollY(int dy) override;
+    // Everything visible, unless redraw is disabled.
+    void RedrawAll() override;
+    // Makes the back buffer and starts the blink.
+    int OnCreate() override;
+    void OnTimer(int id) override;
+
+    // Intersects the clip with a region of the buffer's own pixels and pushes it.
+    void PushClip(QPainter& dc, QRegion region);
+    void PopClip(QPainter& dc);
+    // The hex's outline, less the raised bodies of lower neighbours that stand higher.
+    void ClipHex(QPainter& dc, int x, int y);
+    // The hex and the row above it, less the same bodies.
+    void ClipHexArea(QPainter& dc, int x, int y);
+    // Margins, then the hexes of a map-pixel rectangle.
+    void DrawHexByHex(QPainter& dc, const QRect& rect);
+    void DrawHotSpot(QPainter& dc);
+    // The passes of the ground over a range of hexes.
+    void DrawHexRange(QPainter& dc, int x0, int y0, int columns, int rows) const;
+    // Black where no sprite reaches: above, below, left and right of the map.
+    void FillMargins(QPainter& dc, const QRect& rect) const;
+    // The one way the picture changes: redraws a map-pixel rectangle into the back buffer and shows it
+    // at once.
+    void RedrawRegion(const QRect& rect);
+    void RedrawHex(int x, int y);
+    // The hex with two pitches around it.
+    void RedrawHexArea(int x, int y);
+    // Moves the hot spot without drawing.
+    void SetCurrentHexQuiet(int x, int y);
+    QRect VisibleMapRect() const;
+
+    const QImage* BackBuffer() const { return backBuffer.get(); }
+    bool HotSpotShown() const { return hotSpotShown; }
+    bool IsRedrawEnabled() const { return redrawEnabled; }
+    void SetRedrawEnabled(bool on) { redrawEnabled = on; }
 
     // ---- Sprite sheets ----
     // The sheets in their loading order; the ground-condition sets come last.
@@ -128,12 +177,26 @@ public:
     const media::SheetLayout& Layout() const { return *layout; }
 
 protected:
+    // The window keeps the buffer at least the screen and never shrinks it.
+    void GrowBackBuffer();
+    bool OnMap(int x, int y) const;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Takes from a clip the raised bodies of the hex's lower neighbours that stand higher; 3D only.
+    QRegion LessHigherNeighbours(QRegion region, int x, int y) const;
+
     // A 2DFeatures cell centred on the hex.
     void DrawFeature2D(QPainter& dc, int x, int y, int column, int row) const;
     void LoadSet(Sheet sheet, const char* name, bool withDoubled);
 
+    QPen hotSpotPen{QColor(255, 0, 0), 2};
+    std::unique_ptr<QImage> backBuffer;
+    // The head is the clip in force; each in the buffer's own pixels.
+    std::vector<QRegion> clips;
+    bool redrawEnabled = true;
     int currentX = 0;
     int currentY = 0;
+    bool hotSpotShown = true;
     int groundCondition = 0;
     const media::SheetLayout* layout;
     std::array<SheetSet, SheetCount> sheets;

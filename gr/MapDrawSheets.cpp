@@ -138,6 +138,19 @@ void MapDraw::DrawFeature2D(QPainter& dc, int x, int y, int column, int row) con
                layout->featureHeight, column * layout->featureWidth, row * layout->featureHeight);
 }
 
+// Each pass covers the whole range before the next, so that a later pass lies over a neighbour's earlier one.
+void MapDraw::DrawHexRange(QPainter& dc, int x0, int y0, int columns, int rows) const {
+    TRACE_OP(2, "MapDraw::DrawHexRange");
+    if (Is3D())
+        return;
+    for (int x = x0; x < x0 + columns; ++x)
+        for (int y = y0; y < y0 + rows; ++y)
+            DrawTerrain2D(dc, x, y);
+    for (int x = x0; x < x0 + columns; ++x)
+        for (int y = y0; y < y0 + rows; ++y)
+            DrawCover2D(dc, x, y);
+}
+
 void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int w, int h, int sx,
                          int sy) const {
     TRACE_OP(4, "MapDraw::DrawSprite");

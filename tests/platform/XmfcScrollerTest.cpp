@@ -11,10 +11,10 @@ namespace {
 // Records what the scroller asks of the view, and lets the test place the mouse cursor and the screen.
 class RecordingView : public XCScroller {
 public:
-    void ShiftBufferX(int dx) override { calls.push_back("ShiftX " + std::to_string(dx)); }
-    void ShiftBufferY(int dy) override { calls.push_back("ShiftY " + std::to_string(dy)); }
-    void DrawExposedX(int dx) override { calls.push_back("ExposedX " + std::to_string(dx)); }
-    void DrawExposedY(int dy) override { calls.push_back("ExposedY " + std::to_string(dy)); }
+    void BeforeScrollX(int dx) override { calls.push_back("BeforeX " + std::to_string(dx)); }
+    void BeforeScrollY(int dy) override { calls.push_back("BeforeY " + std::to_string(dy)); }
+    void AfterScrollX(int dx) override { calls.push_back("AfterX " + std::to_string(dx)); }
+    void AfterScrollY(int dy) override { calls.push_back("AfterY " + std::to_string(dy)); }
     void RedrawAll() override { calls.push_back("RedrawAll"); }
 
     using XCScroller::AutoScrollStep;
@@ -82,10 +82,10 @@ TEST_F(XmfcScroller, RangesSetPagesAndClampPositions) {
 
 TEST_F(XmfcScroller, ScrollingToAColumnIsClampedAndMovesThePictureByCells) {
     view.ScrollToColumn(12);
-    EXPECT_EQ(Take(), (Calls{"ShiftX -40", "ExposedX -40"}));
+    EXPECT_EQ(Take(), (Calls{"BeforeX -40", "AfterX -40"}));
     EXPECT_EQ(view.horizontalScrollBar()->value(), 12);
     view.ScrollToColumn(-7);
-    EXPECT_EQ(Take(), (Calls{"ShiftX 240", "ExposedX 240"}));
+    EXPECT_EQ(Take(), (Calls{"BeforeX 240", "AfterX 240"}));
     EXPECT_EQ(view.ColumnPos(), 0);
     view.ScrollToColumn(99);
     EXPECT_EQ(view.ColumnPos(), 29);
@@ -136,15 +136,15 @@ TEST_F(XmfcScroller, ScrollToChoosesTheScrollByHowFarItGoes) {
         QPoint at;
     };
     const Case cases[] = {
-        {{10, 11}, {"ShiftY -10", "ExposedY -10"}, {10, 11}}, // one row down: a line scroll
-        {{10, 9}, {"ShiftY 10", "ExposedY 10"}, {10, 9}},
-        {{11, 10}, {"ShiftX -20", "ExposedX -20"}, {11, 10}},
-        {{9, 10}, {"ShiftX 20", "ExposedX 20"}, {9, 10}},
-        {{10, 12}, {"ShiftY -20", "ExposedY -20"}, {10, 12}}, // two rows: the thumb position
-        {{13, 10}, {"ShiftX -60", "ExposedX -60"}, {13, 10}},
+        {{10, 11}, {"BeforeY -10", "AfterY -10"}, {10, 11}}, // one row down: a line scroll
+        {{10, 9}, {"BeforeY 10", "AfterY 10"}, {10, 9}},
+        {{11, 10}, {"BeforeX -20", "AfterX -20"}, {11, 10}},
+        {{9, 10}, {"BeforeX 20", "AfterX 20"}, {9, 10}},
+        {{10, 12}, {"BeforeY -20", "AfterY -20"}, {10, 12}}, // two rows: the thumb position
+        {{13, 10}, {"BeforeX -60", "AfterX -60"}, {13, 10}},
         {{12, 13}, {"RedrawAll"}, {12, 13}}, // both axes: everything is drawn again
         {{50, 50}, {"RedrawAll"}, {29, 19}}, // past the end: the last column and row
-        {{-5, 10}, {"ShiftX 200", "ExposedX 200"}, {0, 10}},
+        {{-5, 10}, {"BeforeX 200", "AfterX 200"}, {0, 10}},
         {{10, 10}, {}, {10, 10}},
     };
     for (const Case& c : cases) {

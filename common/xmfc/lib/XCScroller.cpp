@@ -25,6 +25,14 @@ XCScroller::~XCScroller() {
     TRACE_OP(1, "XCScroller::~XCScroller");
 }
 
+void XCScroller::AfterScrollX(int) {
+    TRACE_OP(1, "XCScroller::AfterScrollX");
+}
+
+void XCScroller::AfterScrollY(int) {
+    TRACE_OP(1, "XCScroller::AfterScrollY");
+}
+
 // One step scrolls at most one cell on one axis. The band rules test the client rectangle with its
 // right and bottom edges outside it, as the cursor can never rest on them.
 // Runs every 50 ms while auto-scroll is on, so it writes no trace.
@@ -60,6 +68,14 @@ void XCScroller::AutoScrollStep() {
         LineDown();
 }
 
+void XCScroller::BeforeScrollX(int) {
+    TRACE_OP(1, "XCScroller::BeforeScrollX");
+}
+
+void XCScroller::BeforeScrollY(int) {
+    TRACE_OP(1, "XCScroller::BeforeScrollY");
+}
+
 int XCScroller::Create() {
     TRACE_OP(1, "XCScroller::Create");
     if (created_)
@@ -71,14 +87,6 @@ int XCScroller::Create() {
 // Runs every 50 ms while auto-scroll is on, so it writes no trace.
 QPoint XCScroller::CursorPosition() const {
     return QCursor::pos();
-}
-
-void XCScroller::DrawExposedX(int) {
-    TRACE_OP(1, "XCScroller::DrawExposedX");
-}
-
-void XCScroller::DrawExposedY(int) {
-    TRACE_OP(1, "XCScroller::DrawExposedY");
 }
 
 void XCScroller::LineDown() {
@@ -263,9 +271,9 @@ void XCScroller::ScrollToColumn(int column) {
     if (redrawWhole) {
         RedrawAll();
     } else {
-        ShiftBufferX(dx);
+        BeforeScrollX(dx);
         viewport()->scroll(dx, 0);
-        DrawExposedX(dx);
+        AfterScrollX(dx);
     }
     if (scrollListener)
         scrollListener->Call();
@@ -285,9 +293,9 @@ void XCScroller::ScrollToRow(int row) {
     if (redrawWhole) {
         RedrawAll();
     } else {
-        ShiftBufferY(dy);
+        BeforeScrollY(dy);
         viewport()->scroll(0, dy);
-        DrawExposedY(dy);
+        AfterScrollY(dy);
     }
     if (scrollListener)
         scrollListener->Call();
@@ -369,14 +377,6 @@ void XCScroller::SetVerticalRange(int pixels, int last) {
         verticalScrollBar()->setRange(0, lastRow);
         verticalScrollBar()->setPageStep(std::max(rowsPerPage, 1));
     }
-}
-
-void XCScroller::ShiftBufferX(int) {
-    TRACE_OP(1, "XCScroller::ShiftBufferX");
-}
-
-void XCScroller::ShiftBufferY(int) {
-    TRACE_OP(1, "XCScroller::ShiftBufferY");
 }
 
 void XCScroller::showEvent(QShowEvent* event) {

@@ -38,11 +38,11 @@ public:
 
     // Before a horizontal scroll by dx pixels (positive when the content moves right): move the view's
     // off-screen picture.
-    virtual void ShiftBufferX(int dx);
-    virtual void ShiftBufferY(int dy);
+    virtual void BeforeScrollX(int dx);
+    virtual void BeforeScrollY(int dy);
     // After the content moved by dx: draw the strip it uncovered.
-    virtual void DrawExposedX(int dx);
-    virtual void DrawExposedY(int dy);
+    virtual void AfterScrollX(int dx);
+    virtual void AfterScrollY(int dy);
     virtual void RedrawAll();
     // The window's creation: sets both scroll bars; -1 fails it. Create runs it once; the first
     // showing does too.

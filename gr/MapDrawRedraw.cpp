@@ -1,0 +1,305 @@
+// The back buffer, the one redraw routine every change goes through, clips, scrolling and the hot spot.
+// The buffer is in window pixels; drawing into it in map pixels translates by the scroll origin.
+#include "Control.h"
+#include "Logging.h"
+#include "MapDraw.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QScreen>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A rectangle from its edges, right and bottom outside it.
+QRect Span(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+void MapDraw::AfterScrollX(int dx) {
+    TRACE_OP(2, "MapDraw::AfterScrollX");
+    const int sx = ScrollPixelX();
+    const int sy = ScrollPixelY();
+    const int W = viewport()->width();
+    const int H = viewport()->height();
+    if (dx <= 0)
+        RedrawRegion(Span(sx + W + dx, sy, sx + W, sy + H));
+    else
+        RedrawRegion(Span(sx, sy, sx + dx, sy + H));
+}
+
+void MapDraw::AfterScrollY(int dy) {
+    TRACE_OP(2, "MapDraw::AfterScrollY");
+    const int sx = ScrollPixelX();
+    const int sy = ScrollPixelY();
+    const int W = viewport()->width();
+    const int H = viewport()->height();
+    if (dy <= 0)
+        RedrawRegion(Span(sx, sy + H + dy, sx + W, sy + H));
+    else
+        RedrawRegion(Span(sx, sy, sx + W, sy + dy));
+}
+
+// Each row of the client area moves sideways within itself.
+void MapDraw::BeforeScrollX(int dx) {
+    TRACE_OP(2, "MapDraw::BeforeScrollX");
+    if (!backBuffer)
+        return;
+    const int W = std::min(viewport()->width(), backBuffer->width());
+    const int H = std::min(viewport()->height(), backBuffer->height());
+    const int moved = W - std::abs(dx);
+    if (moved <= 0)
+        return;
+    const int to = dx > 0 ? dx : 0;
+    const int from = dx > 0 ? 0 : -dx;
+    for (int row = 0; row < H; ++row) {
+        auto* line = reinterpret_cast<uint32_t*>(backBuffer->scanLine(row));
+        std::memmove(line + to, line + from, sizeof(uint32_t) * static_cast<size_t>(moved));
+    }
+}
+
+// The rows are contiguous, so the client area's rows move as one block.
+void MapDraw::BeforeScrollY(int dy) {
+    TRACE_OP(2, "MapDraw::BeforeScrollY");
+    if (!backBuffer)
+        return;
+    const int H = std::min(viewport()->height(), backBuffer->height());
+    const int moved = H - std::abs(dy);
+    if (moved <= 0)
+        return;
+    const int to = dy > 0 ? dy : 0;
+    const int from = dy > 0 ? 0 : -dy;
+    const size_t line = static_cast<size_t>(backBuffer->bytesPerLine());
+    std::memmove(backBuffer->scanLine(to), backBuffer->scanLine(from), line * static_cast<size_t>(moved));
+}
+
+void MapDraw::ClipHex(QPainter& dc, int x, int y) {
+    TRACE_OP(4, "MapDraw::ClipHex");
+    QPoint points[MaxOutlinePoints];
+    const int count = HexOutline(points, x, y);
+    const QRegion outline(QPolygon(QList<QPoint>(points, points + count)));
+    PushClip(dc, LessHigherNeighbours(outline.translated(-ScrollPixelX(), -ScrollPixelY()), x, y));
+}
+
+void MapDraw::ClipHexArea(QPainter& dc, int x, int y) {
+    TRACE_OP(4, "MapDraw::ClipHexArea");
+    const int cx = HexCentreX(x, y) - ScrollPixelX();
+    const int cy = HexCentreY(x, y) - ScrollPixelY();
+    const int left = std::max(cx - ColumnPitch(), 0);
+    const int top = std::max(cy - 2 * RowPitch(), 0);
+    const int right = std::min(cx + ColumnPitch(), MapPixelWidth() - 1);
+    const int bottom = std::min(cy + RowPitch(), MapPixelHeight() - 1);
+    PushClip(dc, LessHigherNeighbours(QRegion(Span(left, top, right, bottom)), x, y));
+}
+
+void MapDraw::DrawHexByHex(QPainter& dc, const QRect& rect) {
+    TRACE_OP(2, "MapDraw::DrawHexByHex");
+    FillMargins(dc, rect);
+    int x0 = 0;
+    int y0 = 0;
+    int columns = 0;
+    int rows = 0;
+    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    DrawHexRange(dc, x0, y0, columns, rows);
+}
+
+// Square in 2D, the hexagon in 3D, where a raised lower neighbour may cover part of it.
+void MapDraw::DrawHotSpot(QPainter& dc) {
+    TRACE_OP(2, "MapDraw::DrawHotSpot");
+    if (!OnMap(currentX, currentY))
+        return;
+    if (Is3D())
+        ClipHex(dc, currentX, currentY);
+    QPoint points[MaxOutlinePoints];
+    const int count = InsetHexOutline(points, currentX, currentY);
+    const QPen saved = dc.pen();
+    dc.setPen(hotSpotPen);
+    dc.drawPolyline(points, count);
+    dc.setPen(saved);
+    hotSpotShown = true;
+    if (Is3D())
+        PopClip(dc);
+}
+
+// The bands lie outside the map's hexes; the sprites drawn afterwards cover the rest.
+void MapDraw::FillMargins(QPainter& dc, const QRect& rect) const {
+    TRACE_OP(2, "MapDraw::FillMargins");
+    const int H = RowPitch();
+    const int W = ColumnPitch();
+    const int T = TopMargin();
+    const int top = H + T;
+    const int bottom = (engine->height - 3) * H + HalfRowPitch() + T;
+    const int left = W;
+    const int right = engine->width * W;
+    const int r = rect.left() + rect.width();
+    const int b = rect.top() + rect.height();
+    if (rect.left() >= left && rect.top() >= top && r <= right && b <= bottom)
+        return;
+    const auto fill = [&](int l, int t, int rr, int bb) {
+        if (l < rr && t < bb)
+            dc.fillRect(Span(l, t, rr, bb), Qt::black);
+    };
+    fill(rect.left(), rect.top(), r, std::min(b, top));
+    fill(rect.left(), std::max(rect.top(), bottom), r, b);
+    fill(rect.left(), rect.top(), std::min(r, left), b);
+    fill(std::max(rect.left(), right), rect.top(), r, b);
+}
+
+void MapDraw::GrowBackBuffer() {
+    TRACE_OP(2, "MapDraw::GrowBackBuffer");
+    const QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = desktop ? desktop->size() : QSize();
+    const QSize have = backBuffer ? backBuffer->size() : QSize(0, 0);
+    const QSize want = have.expandedTo(screenSize).expandedTo(viewport()->size());
+    if (backBuffer && want == have)
+        return;
+    auto grown = std::make_unique<QImage>(want, QImage::Format_RGB32);
+    grown->fill(Qt::black);
+    if (backBuffer) {
+        QPainter dc(grown.get());
+        dc.drawImage(0, 0, *backBuffer);
+    }
+    backBuffer = std::move(grown);
+}
+
+QRegion MapDraw::LessHigherNeighbours(QRegion region, int x, int y) const {
+    TRACE_OP(4, "MapDraw::LessHigherNeighbours");
+    if (!Is3D())
+        return region;
+    const int level = LevelAt(x, y);
+    for (int direction : {DirectionSet::DownLeft, DirectionSet::Down, DirectionSet::DownRight}) {
+        int nx = 0;
+        int ny = 0;
+        if (!Neighbour(direction, x, y, nx, ny) || LevelAt(nx, ny) <= level)
+            continue;
+        QPoint body[MaxOutlinePoints];
+        HexSlabPoints(body, nx, ny);
+        const QPolygon polygon(QList<QPoint>(body, body + MaxOutlinePoints));
+        region -= QRegion(polygon, Qt::OddEvenFill).translated(-ScrollPixelX(), -ScrollPixelY());
+    }
+    return region;
+}
+
+int MapDraw::OnCreate() {
+    TRACE_OP(1, "MapDraw::OnCreate");
+    if (Geometry::OnCreate() == -1)
+        return -1;
+    GrowBackBuffer();
+    SetTimer(BlinkTimer, BlinkPeriod);
+    return 0;
+}
+
+bool MapDraw::OnMap(int x, int y) const {
+    return x >= 0 && y >= 0 && x < engine->width && y < engine->height;
+}
+
+// Every other tick draws the outline.
+void MapDraw::OnTimer(int id) {
+    TRACE_OP(3, "MapDraw::OnTimer");
+    Geometry::OnTimer(id);
+    if (id != BlinkTimer)
+        return;
+    hotSpotShown = !hotSpotShown;
+    if (OnMap(currentX, currentY))
+        RedrawHex(currentX, currentY);
+}
+
+void MapDraw::paintEvent(QPaintEvent* event) {
+    TRACE_OP(3, "MapDraw::paintEvent");
+    if (!backBuffer)
+        return;
+    QPainter dc(viewport());
+    dc.drawImage(event->rect(), *backBuffer, event->rect());
+}
+
+void MapDraw::PopClip(QPainter& dc) {
+    TRACE_OP(4, "MapDraw::PopClip");
+    clips.pop_back();
+    if (clips.empty()) {
+        dc.setClipping(false);
+        return;
+    }
+    const QTransform& at = dc.transform();
+    dc.setClipRegion(clips.back().translated(-qRound(at.dx()), -qRound(at.dy())));
+}
+
+// The painter's clip is in its own coordinates: the region moves back by the translation in force.
+void MapDraw::PushClip(QPainter& dc, QRegion region) {
+    TRACE_OP(4, "MapDraw::PushClip");
+    if (!clips.empty())
+        region &= clips.back();
+    const QTransform& at = dc.transform();
+    dc.setClipRegion(region.translated(-qRound(at.dx()), -qRound(at.dy())));
+    clips.push_back(std::move(region));
+}
+
+void MapDraw::RedrawAll() {
+    TRACE_OP(2, "MapDraw::RedrawAll");
+    if (redrawEnabled)
+        RedrawRegion(VisibleMapRect());
+}
+
+void MapDraw::RedrawHex(int x, int y) {
+    TRACE_OP(3, "MapDraw::RedrawHex");
+    const int cx = HexCentreX(x, y);
+    const int cy = HexCentreY(x, y);
+    RedrawRegion(Span(cx - ColumnPitch(), cy - RowPitch(), cx + ColumnPitch(), cy + RowPitch()));
+}
+
+void MapDraw::RedrawHexArea(int x, int y) {
+    TRACE_OP(3, "MapDraw::RedrawHexArea");
+    const int cx = HexCentreX(x, y);
+    const int cy = HexCentreY(x, y);
+    const int left = std::max(cx - 2 * ColumnPitch(), 0);
+    const int top = std::max(cy - 2 * RowPitch(), 0);
+    RedrawRegion(Span(left, top, cx + 2 * ColumnPitch(), cy + 2 * RowPitch()));
+}
+
+void MapDraw::RedrawRegion(const QRect& rect) {
+    TRACE_OP(3, "MapDraw::RedrawRegion");
+    if (!backBuffer)
+        return;
+    const int sx = ScrollPixelX();
+    const int sy = ScrollPixelY();
+    const QRect shown = rect.translated(-sx, -sy) & viewport()->rect();
+    {
+        QPainter dc(backBuffer.get());
+        dc.setRenderHint(QPainter::Antialiasing, false);
+        dc.setBackgroundMode(Qt::OpaqueMode);
+        dc.setPen(Qt::black);
+        dc.setBackground(Qt::white);
+        PushClip(dc, QRegion(shown));
+        dc.translate(-sx, -sy);
+        DrawLayers(dc, rect);
+        if (!Is3D() && hotSpotShown)
+            DrawHotSpot(dc);
+        PopClip(dc);
+    }
+    if (!shown.isEmpty())
+        viewport()->repaint(shown);
+}
+
+void MapDraw::resizeEvent(QResizeEvent* event) {
+    TRACE_OP(2, "MapDraw::resizeEvent");
+    Geometry::resizeEvent(event);
+    if (!backBuffer)
+        return;
+    GrowBackBuffer();
+    RedrawAll();
+}
+
+void MapDraw::SetCurrentHexQuiet(int x, int y) {
+    TRACE_OP(2, "MapDraw::SetCurrentHexQuiet");
+    currentX = x;
+    currentY = y;
+    hotSpotShown = true;
+}
+
+QRect MapDraw::VisibleMapRect() const {
+    return viewport()->rect().translated(ScrollPixelX(), ScrollPixelY());
+}

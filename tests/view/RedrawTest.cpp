@@ -1,0 +1,194 @@
+// The back buffer and the one redraw routine: which map rectangle is drawn, what reaches the window,
+// redraw disabled, the blinking hot spot and the cheap scroll.
+#include "ViewTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+#include <vector>
+
+namespace {
+
+// Lays a white ground where the terrain would go, and records what is drawn and shown.
+class RecordingView : public viewtest::TestView {
+public:
+    using TestView::TestView;
+    void DrawLayers(QPainter& dc, const QRect& rect) override {
+        dc.fillRect(rect, Qt::white);
+        drawn.push_back(rect);
+        clipped.push_back(dc.clipBoundingRect().toAlignedRect());
+        TestView::DrawLayers(dc, rect);
+    }
+    std::vector<QRect> drawn;
+    std::vector<QRect> clipped; // in map pixels
+    std::vector<QRect> painted; // in window pixels
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        painted.push_back(event->rect());
+        TestView::paintEvent(event);
+    }
+};
+
+class RedrawFixture : public ::testing::Test, private viewtest::ApplicationFirst {
+protected:
+    void SetUp() override {
+        engine.Resize(20, 16);
+        engine.SizeGrids();
+        view->resize(320, 240);
+        view->show();
+        // Only an exposed window paints.
+        QElapsedTimer waited;
+        waited.start();
+        while (!view->windowHandle()->isExposed() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        view->SetHorizontalRange(view->ColumnPitch(), 19);
+        view->SetVerticalRange(view->RowPitch(), 15);
+        Forget();
+    }
+    void Forget() {
+        view->drawn.clear();
+        view->clipped.clear();
+        view->painted.clear();
+    }
+    // Red pixels of the back buffer inside a window rectangle.
+    int RedIn(const QRect& rect) const {
+        int count = 0;
+        const QImage& image = *view->BackBuffer();
+        for (int y = std::max(rect.top(), 0); y <= rect.bottom(); ++y)
+            for (int x = std::max(rect.left(), 0); x <= rect.right(); ++x)
+                count += (image.pixel(x, y) & 0xffffffu) == 0xff0000u;
+        return count;
+    }
+    // The hex's square in window pixels.
+    QRect HexBox(int x, int y) const {
+        const int cx = view->HexCentreX(x, y) - view->ScrollPixelX();
+        const int cy = view->HexCentreY(x, y) - view->ScrollPixelY();
+        return QRect(cx - view->ColumnPitch(), cy - view->RowPitch(), 2 * view->ColumnPitch(),
+                     2 * view->RowPitch());
+    }
+
+    Control engine;
+    std::unique_ptr<RecordingView> view = std::make_unique<RecordingView>(&engine);
+};
+
+TEST_F(RedrawFixture, BufferCoversTheScreenAndGrowsWithTheWindow) {
+    ASSERT_NE(view->BackBuffer(), nullptr);
+    EXPECT_GE(view->BackBuffer()->width(), 800);
+    EXPECT_GE(view->BackBuffer()->height(), 800);
+    view->resize(1200, 900);
+    EXPECT_GE(view->BackBuffer()->width(), view->viewport()->width());
+    EXPECT_GE(view->BackBuffer()->height(), view->viewport()->height());
+    const QSize grown = view->BackBuffer()->size();
+    view->resize(200, 200);
+    EXPECT_EQ(view->BackBuffer()->size(), grown);
+}
+
+// A hex at the corner, with the view scrolled past it by one column and row: the rectangle asked for is
+// drawn, clipped to the window, and only its visible part is shown.
+TEST_F(RedrawFixture, CornerHexIsClippedToTheWindow) {
+    view->ScrollTo(1, 1);
+    Forget();
+    view->RedrawHex(1, 0);
+    const int W = view->ColumnPitch();
+    const int H = view->RowPitch();
+    const int cx = view->HexCentreX(1, 0);
+    const int cy = view->HexCentreY(1, 0);
+    ASSERT_EQ(view->drawn.size(), 1u);
+    EXPECT_EQ(view->drawn[0], QRect(cx - W, cy - H, 2 * W, 2 * H));
+    const QRect shown = QRect(cx - W - W, cy - H - H, 2 * W, 2 * H) & view->viewport()->rect();
+    EXPECT_EQ(view->clipped[0], shown.translated(W, H));
+    ASSERT_FALSE(view->painted.empty());
+    EXPECT_EQ(view->painted.back(), shown);
+}
+
+TEST_F(RedrawFixture, HexEntirelyOutsideTheWindowShowsNothing) {
+    view->ScrollTo(5, 5);
+    Forget();
+    view->RedrawHex(0, 0);
+    EXPECT_TRUE(view->painted.empty());
+    ASSERT_EQ(view->clipped.size(), 1u);
+    EXPECT_TRUE(view->clipped[0].isEmpty());
+}
+
+TEST_F(RedrawFixture, RedrawDisabledStopsOnlyRedrawAll) {
+    view->SetRedrawEnabled(false);
+    view->RedrawAll();
+    EXPECT_TRUE(view->drawn.empty());
+    view->RedrawHex(3, 3);
+    EXPECT_EQ(view->drawn.size(), 1u);
+    view->SetRedrawEnabled(true);
+    view->RedrawAll();
+    ASSERT_EQ(view->drawn.size(), 2u);
+    EXPECT_EQ(view->drawn[1], view->VisibleMapRect());
+}
+
+TEST_F(RedrawFixture, HotSpotBlinksOnEveryOtherTick) {
+    view->SetCurrentHexQuiet(3, 2);
+    view->RedrawHex(3, 2);
+    EXPECT_GT(RedIn(HexBox(3, 2)), 0);
+    view->OnTimer(MapDraw::BlinkTimer);
+    EXPECT_FALSE(view->HotSpotShown());
+    EXPECT_EQ(RedIn(HexBox(3, 2)), 0);
+    view->OnTimer(MapDraw::BlinkTimer);
+    EXPECT_GT(RedIn(HexBox(3, 2)), 0);
+}
+
+TEST_F(RedrawFixture, MovingTheHotSpotRedrawsBothHexes) {
+    view->SetCurrentHexQuiet(3, 2);
+    view->RedrawAll();
+    view->SetCurrentHex(6, 5);
+    EXPECT_EQ(RedIn(HexBox(3, 2)), 0);
+    EXPECT_GT(RedIn(HexBox(6, 5)), 0);
+}
+
+// In 3D the outline stops where the raised body of a lower neighbour covers the hex.
+TEST_F(RedrawFixture, HotSpotIn3DIsCutByARaisedLowerNeighbour) {
+    view->SetMode(4);
+    view->SetCurrentHexQuiet(3, 2);
+    view->RedrawHex(3, 2);
+    const int whole = RedIn(HexBox(3, 2));
+    ASSERT_GT(whole, 0);
+    engine.HexAt(3, 3).level = 3;
+    view->RedrawHex(3, 2);
+    const int cut = RedIn(HexBox(3, 2));
+    EXPECT_GT(cut, 0);
+    EXPECT_LT(cut, whole);
+}
+
+TEST_F(RedrawFixture, ClipsNestAsIntersections) {
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter dc(&image);
+    view->PushClip(dc, QRegion(0, 0, 60, 60));
+    view->PushClip(dc, QRegion(40, 40, 60, 60));
+    EXPECT_EQ(dc.clipRegion(), QRegion(40, 40, 20, 20));
+    view->PopClip(dc);
+    EXPECT_EQ(dc.clipRegion(), QRegion(0, 0, 60, 60));
+    view->PopClip(dc);
+    EXPECT_FALSE(dc.hasClipping());
+}
+
+// One column to the right: the picture moves left by a column pitch and only the right strip is drawn.
+TEST_F(RedrawFixture, ScrollShiftsTheBufferAndDrawsTheStrip) {
+    view->SetCurrentHexQuiet(5, 3);
+    view->RedrawAll();
+    const int before = RedIn(HexBox(5, 3));
+    ASSERT_GT(before, 0);
+    Forget();
+    view->LineRight();
+    const int W = view->ColumnPitch();
+    const QRect client = view->viewport()->rect();
+    ASSERT_EQ(view->drawn.size(), 1u);
+    EXPECT_EQ(view->drawn[0], QRect(view->ScrollPixelX() + client.width() - W, 0, W, client.height()));
+    EXPECT_EQ(RedIn(HexBox(5, 3)), before); // the box moved with the scroll origin
+    Forget();
+    view->LineDown();
+    const int H = view->RowPitch();
+    ASSERT_EQ(view->drawn.size(), 1u);
+    EXPECT_EQ(view->drawn[0], QRect(W, H + client.height() - H, client.width(), H));
+    EXPECT_EQ(RedIn(HexBox(5, 3)), before);
+}
+
+} // namespace
