@@ -137,6 +137,7 @@ TEST_F(AirMissionTest, ReconNeverLowersASpottedHex) {
     EXPECT_EQ(ListCount(seen), 1);
     EXPECT_TRUE(engine->HexFlag(4, 5, HexSpotted));
     EXPECT_FALSE(engine->HexFlag(4, 3, HexSpotted));
+    ListFreeAll(seen);
 }
 
 TEST_F(AirMissionTest, InterceptionByAircraftThenSAM) {
