@@ -1,13 +1,15 @@
 // Paths and the supply flood on the demo and the large benchmark scenario, each against a reference in
-// the same run: the A* solver against a binary-heap A* over the same graph, the reachable-hex flood and
-// the isolation flood against the scans of their whole node lists. Every reference is first checked to
-// give the same results.
+// the same run: the A* solver against a binary-heap A* over the same graph, the reachable-hex flood,
+// the greedy flood and the isolation flood against the scans of their whole node lists. Every reference is
+// first checked to give the same results.
 #include "Auxiliary.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Logging.h"
 #include "Misc.h"
+#include "Random.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <climits>
@@ -347,6 +349,175 @@ void BM_ReferenceScanReachableHexes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReferenceScanReachableHexes)->Unit(benchmark::kMillisecond);
+
+// ---- The greedy flood against the scan of its whole node list ----
+
+// The greedy flood as it was, rescanning every node with an unvisited neighbour at each step.
+int ScanLegacyFastPath(Control& e, const Query& q, HexPositions& out) {
+    ListFreeAll(out);
+    e.costMode = CostFast;
+    e.refuseHazards = true;
+    e.PathSetup(q.x1, q.y1, FirstCounter, 1, false);
+    int d = HexDistance(q.x1, q.y1, q.x2, q.y2);
+    HexGrid<int> grid(e.width, e.height);
+    grid.Fill(0);
+    const auto price = [&](int x1, int y1, int x2, int y2) {
+        const bool known = e.AllHexStatesKnown;
+        e.AllHexStatesKnown = false;
+        int c = x2 == q.x2 && y2 == q.y2
+                    ? e.EmptyCost(e.prototype, x1, y1, x2, y2, e.pathCount, e.pathPoints, e.pathRailPoints)
+                    : e.MoveCost(e.prototype, x1, y1, x2, y2, e.pathCount, e.pathPoints, e.pathRailPoints);
+        e.AllHexStatesKnown = known;
+        if ((x2 != q.x2 || y2 != q.y2) && e.HazardKnown(x2, y2, e.prototype))
+            c = 0;
+        return c;
+    };
+    std::vector<PathHex> nodes;
+    PathHex current{q.x1, q.y1, 0, -1};
+    while (current.x >= 0) {
+        nodes.push_back(current);
+        if (current.x == q.x2 && current.y == q.y2)
+            break;
+        grid(current.x, current.y) = 1;
+        PathHex choice;
+        int best = INT_MAX;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const PathHex node = nodes[i];
+            if (grid(node.x, node.y) == 2)
+                continue;
+            grid(node.x, node.y) = 2;
+            int k = 1;
+            for (int direction = DirectionSet::Up; direction != DirectionSet::None; direction <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (!e.Adjacent(direction, node.x, node.y, nx, ny) || grid(nx, ny) != 0)
+                    continue;
+                grid(node.x, node.y) = 1;
+                if (HexDistance(nx, ny, q.x2, q.y2) > d)
+                    continue;
+                const int step = price(node.x, node.y, nx, ny);
+                if (step == 0)
+                    continue;
+                const int total = node.cost + step;
+                if (total < best) {
+                    best = total;
+                    choice = PathHex{nx, ny, total, static_cast<int>(i)};
+                    k = 2;
+                } else if (total == best) {
+                    if (1.0 / k > RandomNumber())
+                        choice = PathHex{nx, ny, total, static_cast<int>(i)};
+                    ++k;
+                }
+            }
+        }
+        current = choice;
+        if (current.x >= 0)
+            d = std::min(d, HexDistance(current.x, current.y, q.x2, q.y2));
+    }
+    size_t end = nodes.size() - 1;
+    if (nodes[end].x != q.x2 || nodes[end].y != q.y2) {
+        end = 0;
+        int nearest = HexDistance(q.x1, q.y1, q.x2, q.y2);
+        int k = 2;
+        for (size_t i = 1; i < nodes.size(); ++i) {
+            const int distance = HexDistance(nodes[i].x, nodes[i].y, q.x2, q.y2);
+            if (distance < nearest || (distance == nearest && nodes[i].cost < nodes[end].cost)) {
+                nearest = distance;
+                end = i;
+                k = 2;
+            } else if (distance == nearest && nodes[i].cost == nodes[end].cost) {
+                if (1.0 / k > RandomNumber())
+                    end = i;
+                ++k;
+            }
+        }
+    }
+    for (int i = static_cast<int>(end); i >= 0; i = nodes[static_cast<size_t>(i)].link)
+        ListPrepend(out, HexPair{nodes[static_cast<size_t>(i)].x, nodes[static_cast<size_t>(i)].y});
+    return d;
+}
+
+// Stacks of the side to move on the demo map, each sent to a hex at most 12 hexes away.
+const std::vector<Query>& DemoQueries() {
+    static const std::vector<Query> queries = [] {
+        Control& e = Demo();
+        std::vector<HexPair> stacks;
+        for (int x = 0; x < e.width; ++x) {
+            for (int y = 0; y < e.height; ++y) {
+                if (e.OccupyingSide(x, y) == e.side)
+                    stacks.push_back(HexPair{x, y});
+            }
+        }
+        std::mt19937 rng(14);
+        std::vector<Query> list;
+        while (list.size() < 1000) {
+            const HexPair from = stacks[rng() % stacks.size()];
+            const int x2 = from.x + static_cast<int>(rng() % 25) - 12;
+            const int y2 = from.y + static_cast<int>(rng() % 25) - 12;
+            if (e.OnMap(x2, y2) && HexDistance(from.x, from.y, x2, y2) <= 12)
+                list.push_back(Query{from.x, from.y, x2, y2});
+        }
+        return list;
+    }();
+    return queries;
+}
+
+std::vector<HexPair> Route(const HexPositions& list) {
+    std::vector<HexPair> hexes;
+    for (const ListNode<HexPair>* node = list.head; node; node = node->next)
+        hexes.push_back(node->value);
+    return hexes;
+}
+
+bool SameRoute(const std::vector<HexPair>& a, const std::vector<HexPair>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const HexPair& p, const HexPair& r) { return p.x == r.x && p.y == r.y; });
+}
+
+void BM_LegacyFastPath(benchmark::State& state) {
+    Control& e = Demo();
+    HexPositions ours;
+    HexPositions theirs;
+    int same = 0;
+    int sameDraws = 0;
+    int reached = 0;
+    uint32_t seed = 14;
+    for (const Query& q : DemoQueries()) {
+        GlobalRandom().SetSeed(++seed);
+        const int result = e.LegacyFastPath(q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, ours, false, true);
+        const uint32_t after = GlobalRandom().Seed();
+        GlobalRandom().SetSeed(seed);
+        const int other = ScanLegacyFastPath(e, q, theirs);
+        same += result == other && SameRoute(Route(ours), Route(theirs)) ? 1 : 0;
+        sameDraws += after == GlobalRandom().Seed() ? 1 : 0;
+        reached += result == 0 ? 1 : 0;
+    }
+    if (same != static_cast<int>(DemoQueries().size()) || sameDraws != same)
+        state.SkipWithError("the rescanning flood routes or draws otherwise");
+    for (auto _ : state) {
+        for (const Query& q : DemoQueries())
+            benchmark::DoNotOptimize(
+                e.LegacyFastPath(q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, ours, false, true));
+    }
+    ListFreeAll(ours);
+    ListFreeAll(theirs);
+    state.counters["queries"] = static_cast<double>(DemoQueries().size());
+    state.counters["same routes"] = same;
+    state.counters["same draws"] = sameDraws;
+    state.counters["reached"] = reached;
+}
+BENCHMARK(BM_LegacyFastPath)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceScanLegacyFastPath(benchmark::State& state) {
+    Control& e = Demo();
+    HexPositions theirs;
+    for (auto _ : state) {
+        for (const Query& q : DemoQueries())
+            benchmark::DoNotOptimize(ScanLegacyFastPath(e, q, theirs));
+    }
+    ListFreeAll(theirs);
+}
+BENCHMARK(BM_ReferenceScanLegacyFastPath)->Unit(benchmark::kMillisecond);
 
 // ---- The isolation flood against the scan of the whole frontier ----
 

@@ -5,6 +5,8 @@
 #include "Random.h"
 #include "UnitItem.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <queue>
@@ -49,6 +51,60 @@ struct FloodStep {
             return node > other.node;
         return direction > other.direction;
     }
+};
+
+// An open step of the greedy flood, priced once.
+struct LegacyStep {
+    int x;
+    int y;
+    int distance; // to the destination
+    int total;
+};
+
+// A node of the greedy flood with its open steps in direction order.
+struct LegacyNode {
+    std::array<LegacyStep, 6> steps{};
+    int count = 0;
+};
+
+// The least value of each index, INT_MAX for none, in a tree of minima over the indices.
+class MinimumTree {
+public:
+    void Set(size_t i, int value) {
+        if (i >= size_)
+            Grow(i + 1);
+        size_t at = size_ + i;
+        values_[at] = value;
+        for (at /= 2; at >= 1; at /= 2)
+            values_[at] = std::min(values_[2 * at], values_[2 * at + 1]);
+    }
+    // visit(i, best) for each index in order whose value is at most the best so far; visit returns
+    // the new best. Subtrees with nothing that low are passed over.
+    template <class Visitor> int Visit(int best, Visitor&& visit) const { return Walk(1, best, visit); }
+
+private:
+    void Grow(size_t least) {
+        size_t size = size_;
+        while (size < least)
+            size *= 2;
+        std::vector<int> values(2 * size, INT_MAX);
+        std::copy(values_.begin() + static_cast<std::ptrdiff_t>(size_), values_.end(),
+                  values.begin() + static_cast<std::ptrdiff_t>(size));
+        for (size_t at = size - 1; at >= 1; --at)
+            values[at] = std::min(values[2 * at], values[2 * at + 1]);
+        values_.swap(values);
+        size_ = size;
+    }
+    template <class Visitor> int Walk(size_t at, int best, Visitor& visit) const {
+        if (values_[at] == INT_MAX || values_[at] > best)
+            return best;
+        if (at >= size_)
+            return visit(at - size_, best);
+        return Walk(2 * at + 1, Walk(2 * at, best, visit), visit);
+    }
+
+    size_t size_ = 1;
+    std::vector<int> values_ = std::vector<int>(2, INT_MAX);
 };
 
 } // namespace
@@ -134,57 +190,76 @@ int MinPath::LegacyFastPath(int x1, int y1, int x2, int y2, const int* positions
     PathSetup(x1, y1, positions, count, travel);
     int d = HexDistance(x1, y1, x2, y2);
     flood_.Allocate(width, height);
-    flood_.Fill(0);
+    flood_.Fill(0); // 0 unvisited, else the node's index + 1
     std::vector<PathHex> nodes;
+    std::vector<LegacyNode> open;
+    MinimumTree minima;
+    // A step stays open while its hex is unvisited and no farther than d; both only ever close it.
+    const auto refresh = [&](size_t i) {
+        LegacyNode& node = open[i];
+        int kept = 0;
+        int least = INT_MAX;
+        for (int s = 0; s < node.count; ++s) {
+            const LegacyStep& step = node.steps[static_cast<size_t>(s)];
+            if (flood_(step.x, step.y) == 0 && step.distance <= d) {
+                node.steps[static_cast<size_t>(kept++)] = step;
+                least = std::min(least, step.total);
+            }
+        }
+        node.count = kept;
+        minima.Set(i, least);
+    };
+    // The full scan of the node list, in list and direction order, over the nodes whose cheapest
+    // open step can still match the best so far: the same candidates, the same draws.
+    const auto choose = [&](size_t i, int best, PathHex& choice) {
+        const LegacyNode& node = open[i];
+        int k = 1;
+        for (int s = 0; s < node.count; ++s) {
+            const LegacyStep& step = node.steps[static_cast<size_t>(s)];
+            if (step.total < best) {
+                best = step.total;
+                choice = PathHex{step.x, step.y, step.total, static_cast<int>(i)};
+                k = 2;
+            } else if (step.total == best) {
+                if (1.0 / k > RandomNumber())
+                    choice = PathHex{step.x, step.y, step.total, static_cast<int>(i)};
+                ++k;
+            }
+        }
+        return best;
+    };
     PathHex current{x1, y1, 0, -1};
     while (current.x >= 0) {
+        const size_t index = nodes.size();
         nodes.push_back(current);
         if (current.x == x2 && current.y == y2)
             break;
-        flood_(current.x, current.y) = 1;
-        PathHex choice;
-        int best = INT_MAX;
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            const PathHex node = nodes[i];
-            if (flood_(node.x, node.y) == 2)
+        flood_(current.x, current.y) = static_cast<int>(index) + 1;
+        open.push_back(LegacyNode{});
+        for (int direction = DirectionSet::Up; direction != DirectionSet::None; direction <<= 1) {
+            int nx = 0;
+            int ny = 0;
+            if (!Adjacent(direction, current.x, current.y, nx, ny))
                 continue;
-            flood_(node.x, node.y) = 2;
-            int k = 1;
-            for (int direction = DirectionSet::Up; direction != DirectionSet::None; direction <<= 1) {
-                int nx = 0;
-                int ny = 0;
-                if (!Adjacent(direction, node.x, node.y, nx, ny) || flood_(nx, ny) != 0)
-                    continue;
-                flood_(node.x, node.y) = 1;
-                if (HexDistance(nx, ny, x2, y2) > d)
-                    continue;
-                int price = 0;
-                if (nx == x2 && ny == y2) {
-                    price = BlindEmptyCost(node.x, node.y, nx, ny, pathCount, pathPoints, pathRailPoints);
-                } else {
-                    const int c =
-                        BlindMoveCost(node.x, node.y, nx, ny, pathCount, pathPoints, pathRailPoints);
-                    price = !HazardKnown(nx, ny, prototype) ? c
-                            : refuseHazards                 ? 0
-                                                            : c * HazardFactor(HexFlags(nx, ny), prototype);
-                }
-                if (price == 0)
-                    continue;
-                const int total = node.cost + price;
-                if (total < best) {
-                    best = total;
-                    choice = PathHex{nx, ny, total, static_cast<int>(i)};
-                    k = 2;
-                } else if (total == best) {
-                    if (1.0 / k > RandomNumber())
-                        choice = PathHex{nx, ny, total, static_cast<int>(i)};
-                    ++k;
-                }
+            if (flood_(nx, ny) != 0) {
+                refresh(static_cast<size_t>(flood_(nx, ny) - 1));
+                continue;
             }
+            const int distance = HexDistance(nx, ny, x2, y2);
+            const int price = distance > d ? 0 : LegacyStepPrice(current.x, current.y, nx, ny);
+            if (price != 0)
+                open[index].steps[static_cast<size_t>(open[index].count++)] =
+                    LegacyStep{nx, ny, distance, current.cost + price};
         }
+        refresh(index);
+        PathHex choice;
+        minima.Visit(INT_MAX, [&](size_t i, int best) { return choose(i, best, choice); });
         current = choice;
-        if (current.x >= 0)
-            d = std::min(d, HexDistance(current.x, current.y, x2, y2));
+        if (current.x >= 0 && HexDistance(current.x, current.y, x2, y2) < d) {
+            d = HexDistance(current.x, current.y, x2, y2);
+            for (size_t i = 0; i < open.size(); ++i)
+                refresh(i);
+        }
     }
     // Short of the destination, the route ends at the nearest node, the cheaper among equally near
     // ones, a uniform choice among equally near and cheap ones.
@@ -213,6 +288,16 @@ int MinPath::LegacyFastPath(int x1, int y1, int x2, int y2, const int* positions
                "FAST (%d): %d/%d -> %d/%d Range: %d Ret: %d in %.3f seconds.", 0, x1, y1, x2, y2, d, d,
                SecondsSince(started));
     return d;
+}
+
+int MinPath::LegacyStepPrice(int x1, int y1, int x2, int y2) {
+    TRACE_OP(4, "MinPath::LegacyStepPrice");
+    if (x2 == destinationX_ && y2 == destinationY_)
+        return BlindEmptyCost(x1, y1, x2, y2, pathCount, pathPoints, pathRailPoints);
+    const int c = BlindMoveCost(x1, y1, x2, y2, pathCount, pathPoints, pathRailPoints);
+    if (!HazardKnown(x2, y2, prototype))
+        return c;
+    return refuseHazards ? 0 : c * HazardFactor(HexFlags(x2, y2), prototype);
 }
 
 void MinPath::PathFrom(HexPositions& out, const std::vector<PathHex>& flood, int x1, int y1, int x2, int y2) {

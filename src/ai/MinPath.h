@@ -62,6 +62,8 @@ private:
     int BlindEmptyCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints);
     // The hazard rule over a step cost c that a hex without hazards takes as it is.
     int HazardCost(int x, int y, int c) const;
+    // A step of the greedy flood: the destination rule and the hazard rule, no range.
+    int LegacyStepPrice(int x1, int y1, int x2, int y2);
     int Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out);
     int State(int x, int y) const { return y * width + x; }
 

@@ -2,6 +2,7 @@
 #include "MoveSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,62 @@ TEST_F(AmmoTest, SetUpAndStockpileReportTheUnitsThatMadeIt) {
     EXPECT_FALSE(gun.flags & CounterSetUp);
     engine->pdata.stockpiling[0] = 0;
     EXPECT_EQ("", std::string(engine->StockpileReport(changed).c_str()));
+}
+
+std::vector<HexPair> Listed(const HexPositions& list) {
+    std::vector<HexPair> hexes;
+    for (const ListNode<HexPair>* node = list.head; node; node = node->next)
+        hexes.push_back(node->value);
+    return hexes;
+}
+
+TEST_F(AmmoTest, TheFuelReportRunsVehiclesThatMovedDryAtDawnAndRefuelsThemByChanceLater) {
+    Counter& tank = Place(*engine, KitArmour0, 3, 4);
+    Counter& train = Place(*engine, KitArmour0, 5, 5);
+    Counter& foot = Place(*engine, KitInfantry0, 6, 2);
+    tank.flags |= CounterMoved;
+    train.flags |= CounterMoved | CounterRail;
+    foot.flags |= CounterMoved;
+    engine->pdata.nightDelta = 2;
+    engine->pdata.refuelPercentage = 50;
+    engine->hour = 0;
+    {
+        ScriptedRandom draws{0.99}; // the tank's supply roll; no HQ commands it
+        EXPECT_EQ("1 unit low on fuel\n", std::string(engine->FuelReport(changed).c_str()));
+        EXPECT_EQ(0u, draws.Remaining());
+    }
+    EXPECT_TRUE(tank.flags & CounterLowFuel);
+    EXPECT_FALSE(train.flags & CounterLowFuel);
+    EXPECT_FALSE(foot.flags & CounterLowFuel);
+    EXPECT_FALSE((tank.flags | train.flags | foot.flags) & CounterMoved);
+    // Every counter whose flags changed lists its hex once.
+    const std::vector<HexPair> listed = Listed(changed);
+    ASSERT_EQ(3u, listed.size());
+    EXPECT_EQ(3, listed[0].x);
+    EXPECT_EQ(5, listed[1].x);
+    EXPECT_EQ(6, listed[2].x);
+
+    // Later in the day the refuel chance comes first, then an HQ in range supplies the tank.
+    ListFreeAll(changed);
+    engine->hour = 2;
+    Counter& hq = Place(*engine, KitDivHQ0, 3, 3);
+    hq.unit->softRange = 5;
+    engine->BuildHQList(); // as the command phase before the report leaves it
+    {
+        ScriptedRandom draws{0.7}; // above the refuel chance
+        EXPECT_EQ("1 unit low on fuel\n", std::string(engine->FuelReport(changed).c_str()));
+    }
+    EXPECT_TRUE(tank.flags & CounterLowFuel);
+    EXPECT_EQ(nullptr, changed.head);
+    {
+        ScriptedRandom draws{0.3};
+        EXPECT_EQ("", std::string(engine->FuelReport(changed).c_str()));
+        EXPECT_EQ(0u, draws.Remaining());
+    }
+    EXPECT_FALSE(tank.flags & CounterLowFuel);
+    ASSERT_NE(nullptr, changed.head);
+    EXPECT_EQ(3, changed.head->value.x);
+    EXPECT_EQ(4, changed.head->value.y);
 }
 
 } // namespace
