@@ -151,6 +151,8 @@ void EngineFixture::SetUp() {
     savedHome_ = qx::_GameHomeDirectory();
     qx::SetGameHomeDirectory(ScenarioDataHome());
     SetMapKeyString(KitMapKey);
+    // A demolition message another test left pending would stop this test's charges from being drawn.
+    ClearHexMessage(true);
     engine = std::make_unique<Control>();
     BuildKit(*engine);
 }
