@@ -57,29 +57,32 @@ struct Query {
     int x1, y1, x2, y2;
 };
 
-// Stacks of the side to move, each sent to a hex at most 20 hexes away; slow-search costs, which
-// never refuse a step for stacking, zones of control or the range.
+// 1,000 stacks of the side to move, each sent to a hex at most reach hexes away.
+std::vector<Query> RandomQueries(Control& e, int reach) {
+    std::vector<HexPair> stacks;
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            if (e.OccupyingSide(x, y) == e.side)
+                stacks.push_back(HexPair{x, y});
+        }
+    }
+    std::mt19937 rng(14);
+    std::vector<Query> list;
+    const unsigned span = static_cast<unsigned>(2 * reach + 1);
+    while (list.size() < 1000) {
+        const HexPair from = stacks[rng() % stacks.size()];
+        const int x2 = from.x + static_cast<int>(rng() % span) - reach;
+        const int y2 = from.y + static_cast<int>(rng() % span) - reach;
+        if (e.OnMap(x2, y2) && HexDistance(from.x, from.y, x2, y2) <= reach)
+            list.push_back(Query{from.x, from.y, x2, y2});
+    }
+    return list;
+}
+
+// Slow-search costs on the large map, which never refuse a step for stacking, zones of control or the
+// range.
 const std::vector<Query>& Queries() {
-    static const std::vector<Query> queries = [] {
-        Control& e = Large();
-        std::vector<HexPair> stacks;
-        for (int x = 0; x < e.width; ++x) {
-            for (int y = 0; y < e.height; ++y) {
-                if (e.OccupyingSide(x, y) == e.side)
-                    stacks.push_back(HexPair{x, y});
-            }
-        }
-        std::mt19937 rng(14);
-        std::vector<Query> list;
-        while (list.size() < 1000) {
-            const HexPair from = stacks[rng() % stacks.size()];
-            const int x2 = from.x + static_cast<int>(rng() % 41) - 20;
-            const int y2 = from.y + static_cast<int>(rng() % 41) - 20;
-            if (e.OnMap(x2, y2) && HexDistance(from.x, from.y, x2, y2) <= 20)
-                list.push_back(Query{from.x, from.y, x2, y2});
-        }
-        return list;
-    }();
+    static const std::vector<Query> queries = RandomQueries(Large(), 20);
     return queries;
 }
 
@@ -437,28 +440,8 @@ int ScanLegacyFastPath(Control& e, const Query& q, HexPositions& out) {
     return d;
 }
 
-// Stacks of the side to move on the demo map, each sent to a hex at most 12 hexes away.
 const std::vector<Query>& DemoQueries() {
-    static const std::vector<Query> queries = [] {
-        Control& e = Demo();
-        std::vector<HexPair> stacks;
-        for (int x = 0; x < e.width; ++x) {
-            for (int y = 0; y < e.height; ++y) {
-                if (e.OccupyingSide(x, y) == e.side)
-                    stacks.push_back(HexPair{x, y});
-            }
-        }
-        std::mt19937 rng(14);
-        std::vector<Query> list;
-        while (list.size() < 1000) {
-            const HexPair from = stacks[rng() % stacks.size()];
-            const int x2 = from.x + static_cast<int>(rng() % 25) - 12;
-            const int y2 = from.y + static_cast<int>(rng() % 25) - 12;
-            if (e.OnMap(x2, y2) && HexDistance(from.x, from.y, x2, y2) <= 12)
-                list.push_back(Query{from.x, from.y, x2, y2});
-        }
-        return list;
-    }();
+    static const std::vector<Query> queries = RandomQueries(Demo(), 12);
     return queries;
 }
 

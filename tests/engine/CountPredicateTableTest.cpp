@@ -28,6 +28,18 @@ struct CounterSpec {
     int moved = 0;
 };
 
+using UnitCheck = std::function<bool(const Counter&)>;
+
+// One rule: the predicate on a fresh counter of the unit, in the era.
+struct UnitRow {
+    const char* rule;
+    UnitCheck test;
+    UnitSpec unit;
+    CounterSpec counter;
+    int era;
+    bool expected;
+};
+
 class CountPredicateTableTest : public EngineFixture {
 protected:
     void TearDown() override {
@@ -48,6 +60,13 @@ protected:
         return made;
     }
 
+    template <size_t N> void ExpectRows(const UnitRow (&rows)[N]) {
+        for (const UnitRow& row : rows) {
+            SetTitleEra(row.era);
+            EXPECT_EQ(row.test(Make(row.unit, row.counter)), row.expected) << row.rule;
+        }
+    }
+
 private:
     std::vector<std::unique_ptr<UnitItem>> units_;
 };
@@ -63,20 +82,11 @@ TEST_F(CountPredicateTableTest, WorkAndEngineerPredicates) {
     const UnitSpec bridgeLayer{TypeENG, MobilityTRK, UnitBridgeEngineer};
     const UnitSpec engineerTank{TypeARM, MobilityTRK, UnitMineClear | UnitBridgeEngineer};
     const UnitSpec commandos{TypeCOM, MobilityFT};
-    using Check = std::function<bool(const Counter&)>;
-    const Check canWork = [](const Counter& c) { return Count::CanWork(c); };
-    const Check canClear = [](const Counter& c) { return Count::CanClear(c); };
-    const Check engineerWork = [](const Counter& c) { return Count::CanDoEngineerWork(c, false); };
-    const Check withTanks = [](const Counter& c) { return Count::CanDoEngineerWork(c, true); };
-    struct Row {
-        const char* rule;
-        Check test;
-        UnitSpec unit;
-        CounterSpec counter;
-        int era;
-        bool expected;
-    };
-    const Row rows[] = {
+    const UnitCheck canWork = [](const Counter& c) { return Count::CanWork(c); };
+    const UnitCheck canClear = [](const Counter& c) { return Count::CanClear(c); };
+    const UnitCheck engineerWork = [](const Counter& c) { return Count::CanDoEngineerWork(c, false); };
+    const UnitCheck withTanks = [](const Counter& c) { return Count::CanDoEngineerWork(c, true); };
+    const UnitRow rows[] = {
         {"CanWork: fresh", canWork, Infantry, {}, 0, true},
         {"CanWork: moved", canWork, Infantry, {0, 1}, 0, false},
         {"CanWork: disrupted", canWork, Infantry, {CounterDisrupted}, 0, false},
@@ -114,27 +124,15 @@ TEST_F(CountPredicateTableTest, WorkAndEngineerPredicates) {
          0,
          false},
     };
-    for (const Row& row : rows) {
-        SetTitleEra(row.era);
-        EXPECT_EQ(row.test(Make(row.unit, row.counter)), row.expected) << row.rule;
-    }
+    ExpectRows(rows);
 }
 
 TEST_F(CountPredicateTableTest, PatrolZoneAndArtilleryPredicates) {
     const UnitSpec helicopter{TypeREC, MobilityHEL};
-    using Check = std::function<bool(const Counter&)>;
-    const Check canPatrol = [](const Counter& c) { return Count::CanPatrol(c); };
-    const Check ignoresZOC = [](const Counter& c) { return Count::IgnoresZOC(c); };
-    const Check ready = [](const Counter& c) { return Count::IsReadyArtillery(c); };
-    struct Row {
-        const char* rule;
-        Check test;
-        UnitSpec unit;
-        CounterSpec counter;
-        int era;
-        bool expected;
-    };
-    const Row rows[] = {
+    const UnitCheck canPatrol = [](const Counter& c) { return Count::CanPatrol(c); };
+    const UnitCheck ignoresZOC = [](const Counter& c) { return Count::IgnoresZOC(c); };
+    const UnitCheck ready = [](const Counter& c) { return Count::IsReadyArtillery(c); };
+    const UnitRow rows[] = {
         {"CanPatrol: infantry", canPatrol, Infantry, {}, 0, true},
         {"CanPatrol: broken", canPatrol, Infantry, {CounterBroken}, 0, false},
         {"CanPatrol: armoured train", canPatrol, UnitSpec{TypeARM, MobilityRL}, {}, 0, true},
@@ -170,10 +168,7 @@ TEST_F(CountPredicateTableTest, PatrolZoneAndArtilleryPredicates) {
          true},
         {"Ready artillery: not artillery", ready, Infantry, {CounterSetUp}, 0, false},
     };
-    for (const Row& row : rows) {
-        SetTitleEra(row.era);
-        EXPECT_EQ(row.test(Make(row.unit, row.counter)), row.expected) << row.rule;
-    }
+    ExpectRows(rows);
 }
 
 TEST_F(CountPredicateTableTest, NeedsSetUpByRuleMobilityAndSettingUpTime) {
