@@ -90,11 +90,13 @@ bool MapDraw::SaveMapImage(const std::string& path) {
             if (labelMode > 0)
                 DrawLabels(dc, true);
         }
+        // Unbuffered: a write that fails (a full disk) fails the encoder at once; buffered, the error
+        // would surface only in the flush at commit, which then still puts the broken file in place.
         QSaveFile file(QString::fromStdString(path));
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
         QImageWriter writer(&file, format);
-        if (!writer.write(picture)) {
+        if (!writer.write(picture) || file.error() != QFileDevice::NoError) {
             file.cancelWriting();
             return false;
         }
