@@ -399,6 +399,7 @@ void MapDraw::SetOverlayFont(QPainter& dc, bool small) {
 }
 
 void MapDraw::TextOut(QPainter& dc, int x, int y, const QString& text) const {
+    TRACE_OP(4, "MapDraw::TextOut");
     if (textAlign != AlignLeft) {
         const int width = QFontMetrics(dc.font()).horizontalAdvance(text);
         x -= textAlign == AlignCentre ? width / 2 : width;
