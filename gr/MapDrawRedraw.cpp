@@ -303,6 +303,7 @@ void MapDraw::resizeEvent(QResizeEvent* event) {
     if (!backBuffer)
         return;
     GrowBackBuffer();
+    ResetScrollRanges();
     RedrawAll();
 }
 

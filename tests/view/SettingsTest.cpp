@@ -121,9 +121,9 @@ TEST_F(SettingsFixture, ClientHexCountsAndScrollRangesFollowTheWindowAndTheMode)
     EXPECT_EQ(view->PixelsPerRow(), 43);
     // A window narrower than two columns shows none: the whole map is the range.
     view->SetViewModeAt(1, 0, 0);
+    // The ranges follow a change of the window's size.
     view->resize(40, 300);
     QCoreApplication::processEvents();
-    view->ResetScrollRanges();
     ASSERT_LT(view->viewport()->width(), 52);
     EXPECT_EQ(view->ClientHexCounts().width(), 0);
     EXPECT_EQ(view->LastColumn(), 60);
