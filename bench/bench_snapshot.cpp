@@ -42,10 +42,17 @@ void EnsureApplication() {
     new QApplication(argc, argv);
 }
 
+// The view mode is reached only through the view's own mode changes.
+class BenchView : public Draw {
+public:
+    using Draw::Draw;
+    void SetMode(int mode) { viewMode = mode; }
+};
+
 // The benchmark battle with a view over it that draws from the demo title's pictures.
 struct Scene {
     std::unique_ptr<Control> engine;
-    std::unique_ptr<Draw> view;
+    std::unique_ptr<BenchView> view;
 };
 
 Scene& LargeScene() {
@@ -66,14 +73,15 @@ Scene& LargeScene() {
         std::exit(1);
     }
     qx::SetGameHomeDirectory(QX_MEDIA);
-    scene.view = std::make_unique<Draw>(scene.engine.get());
+    scene.view = std::make_unique<BenchView>(scene.engine.get());
     scene.view->LoadSymbolSheets();
     scene.view->LoadBitmaps();
     return scene;
 }
 
 void BM_SaveMapImageLargeJpeg(benchmark::State& state) {
-    Draw& view = *LargeScene().view;
+    BenchView& view = *LargeScene().view;
+    view.SetMode(1);
     const std::string path = (OutFolder() / "snapshot.jpg").string();
     for (auto _ : state) {
         if (!view.SaveMapImage(path)) {
@@ -88,7 +96,8 @@ BENCHMARK(BM_SaveMapImageLargeJpeg)->Unit(benchmark::kMillisecond)->Iterations(3
 
 // The reference: a fresh image of the same size, filled and written as JPEG.
 void BM_ReferenceFillAndSaveJpeg(benchmark::State& state) {
-    Draw& view = *LargeScene().view;
+    BenchView& view = *LargeScene().view;
+    view.SetMode(1);
     const std::string path = (OutFolder() / "reference.jpg").string();
     for (auto _ : state) {
         QImage image(view.MapPixelWidth(), view.MapPixelHeight(), QImage::Format_RGB32);
@@ -104,7 +113,8 @@ BENCHMARK(BM_ReferenceFillAndSaveJpeg)->Unit(benchmark::kMillisecond)->Iteration
 
 // The drawing alone, into a reused picture: what the snapshot adds to the encoder's time.
 void BM_DrawWholeMapReused(benchmark::State& state) {
-    Draw& view = *LargeScene().view;
+    BenchView& view = *LargeScene().view;
+    view.SetMode(1);
     QImage image(view.MapPixelWidth(), view.MapPixelHeight(), QImage::Format_RGB32);
     image.fill(Qt::black);
     for (auto _ : state) {
@@ -113,5 +123,46 @@ void BM_DrawWholeMapReused(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawWholeMapReused)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The grid alone over a 1920 x 1080 window of the large map in each 2D mode, beside the same lines
+// drawn as one polyline per hex.
+void BM_DrawOutlinesWindow(benchmark::State& state) {
+    BenchView& view = *LargeScene().view;
+    view.SetMode(static_cast<int>(state.range(0)));
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (auto _ : state) {
+        QPainter dc(&image);
+        view.DrawOutlines(dc, QRect(0, 0, 1920, 1080));
+    }
+}
+BENCHMARK(BM_DrawOutlinesWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceGridPolylines(benchmark::State& state) {
+    BenchView& view = *LargeScene().view;
+    view.SetMode(static_cast<int>(state.range(0)));
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    int x0 = 0;
+    int y0 = 0;
+    int columns = 0;
+    int rows = 0;
+    view.HexRangeOfRect(0, 0, 1920, 1080, x0, y0, columns, rows);
+    for (auto _ : state) {
+        QPainter dc(&image);
+        dc.setPen(QPen(QColor(99, 99, 99), 1));
+        for (int x = x0; x < x0 + columns; ++x)
+            for (int y = y0; y < y0 + rows; ++y) {
+                QPoint points[Geometry::MaxOutlinePoints];
+                bool flags[Geometry::MaxOutlinePoints] = {};
+                dc.drawPolyline(points, view.ContourOutline(points, flags, x, y));
+                bool lower = false;
+                if (view.BottomEdge(points, lower, x, y))
+                    dc.drawLine(points[0], points[1]);
+            }
+    }
+    state.counters["hexes"] = columns * rows;
+}
+BENCHMARK(BM_ReferenceGridPolylines)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -284,7 +284,13 @@ protected:
     std::unique_ptr<XCBitmap> symbolsMagnified;
 
     // ---- Pens, fonts and the switches of the lines and texts ----
+    // The grid lines of a 2D hex with all its lower neighbours, or of a run of such hexes down a
+    // column, made once per mode; the origin is the pixel under the first hex's centre.
+    static constexpr int GridRun = 8;
+    const QImage& GridStamp(QPoint& origin, bool run) const;
+
     QPen gridPen;
+    mutable std::array<QImage, 6> gridStamps; // by mode: one hex, a run
     QPen outlinePen3D{QColor(0, 0, 0), 1};
     std::array<QPen, 4> framePens; // gold 2, light 2, gold 1, light 1 pixels
     QPen contourPen{QColor(115, 74, 0), 2};

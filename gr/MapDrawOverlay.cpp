@@ -318,7 +318,9 @@ void MapDraw::DrawLinkGraph(QPainter& dc) const {
     dc.restore();
 }
 
-// Each hex draws its upper sides; the lowest row closes the grid with its bottom sides.
+// Each hex draws its upper sides; the lowest row closes the grid with its bottom sides. In 2D the
+// lines of a hex with all its lower neighbours do not depend on the ground: they come from a stamp of
+// one hex, or of a run of hexes down a column.
 void MapDraw::DrawOutlines(QPainter& dc, const QRect& rect) const {
     TRACE_OP(2, "MapDraw::DrawOutlines");
     if (!hexOutlines)
@@ -330,8 +332,20 @@ void MapDraw::DrawOutlines(QPainter& dc, const QRect& rect) const {
     HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
     dc.save();
     dc.setPen(Is3D() ? outlinePen3D : gridPen);
-    for (int x = x0; x < x0 + columns; ++x)
-        for (int y = y0; y < y0 + rows; ++y) {
+    for (int x = x0; x < x0 + columns; ++x) {
+        int y = y0;
+        const bool inner = !Is3D() && x >= 1 && x + 1 < engine->width;
+        // The stamps stop above the map's last row, which draws its bottom sides too.
+        const int stampedEnd = inner ? std::min(y0 + rows, engine->height - 1) : y0;
+        for (; y < stampedEnd; ++y) {
+            const bool run = y + GridRun <= stampedEnd;
+            QPoint origin;
+            const QImage& stamp = GridStamp(origin, run);
+            dc.drawImage(HexCentreX(x, y) - origin.x(), HexCentreY(x, y) - origin.y(), stamp);
+            if (run)
+                y += GridRun - 1;
+        }
+        for (; y < y0 + rows; ++y) {
             QPoint points[MaxOutlinePoints];
             bool flags[MaxOutlinePoints] = {};
             dc.drawPolyline(points, ContourOutline(points, flags, x, y));
@@ -339,6 +353,7 @@ void MapDraw::DrawOutlines(QPainter& dc, const QRect& rect) const {
             if (BottomEdge(points, lower, x, y))
                 dc.drawLine(points[0], points[1]);
         }
+    }
     dc.restore();
 }
 
@@ -378,6 +393,29 @@ void MapDraw::DrawWireMarks(QPainter& dc, const QRect& rect) {
         }
     textAlign = saved;
     dc.restore();
+}
+
+const QImage& MapDraw::GridStamp(QPoint& origin, bool run) const {
+    TRACE_OP(4, "MapDraw::GridStamp");
+    const int W = ColumnPitch();
+    const int Q = EdgeHalfWidth();
+    const int h2 = HalfRowPitch();
+    const int H = RowPitch();
+    origin = QPoint(W - Q + 1, h2 + 1);
+    QImage& stamp = gridStamps[static_cast<size_t>(std::clamp(viewMode, 0, 2) * 2 + (run ? 1 : 0))];
+    if (!stamp.isNull())
+        return stamp;
+    const int hexes = run ? GridRun : 1;
+    stamp = QImage(2 * (W - Q) + 3, (hexes - 1) * H + h2 + 3, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    QPainter dc(&stamp);
+    dc.setPen(gridPen);
+    dc.translate(origin);
+    for (int k = 0; k < hexes; ++k) {
+        const QPoint lines[] = {{Q - W, k * H}, {-Q, k * H - h2}, {Q, k * H - h2}, {W - Q, k * H}};
+        dc.drawPolyline(lines, 4);
+    }
+    return stamp;
 }
 
 void MapDraw::SetMessage(const CharString& text, int x, int y) {

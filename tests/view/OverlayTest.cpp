@@ -266,6 +266,48 @@ TEST_F(OverlayFixture, OutlinesDrawTheGridOnlyWhenOn) {
     EXPECT_EQ(Count(Drawn([&](QPainter& dc) { view->DrawOutlines(dc, WholeRect()); }), Grid), 0);
 }
 
+// The 2D grid drawn from the stamp is the grid of the polylines, pixel for pixel, under the redraw's
+// translation and clip and over hills, at the map's edges included.
+TEST_F(OverlayFixture, TheGridStampDrawsExactlyThePolylines) {
+    MakeMap(12, 10);
+    SetLevel(4, 4, 3);
+    SetLevel(5, 4, 1);
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        view->SetMode(mode);
+        const QRect rect(7, 5, view->MapPixelWidth() - 20, view->MapPixelHeight() - 9);
+        const auto draw = [&](bool polylines) {
+            QImage image = WholeMap();
+            QPainter dc(&image);
+            dc.setClipRect(QRect(3, 2, image.width() - 30, image.height() - 20));
+            dc.translate(-7, -5);
+            if (!polylines) {
+                view->DrawOutlines(dc, rect);
+                return image;
+            }
+            dc.setPen(QPen(QColor(99, 99, 99), 1));
+            int x0 = 0;
+            int y0 = 0;
+            int columns = 0;
+            int rows = 0;
+            view->HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+            for (int x = x0; x < x0 + columns; ++x)
+                for (int y = y0; y < y0 + rows; ++y) {
+                    QPoint points[9];
+                    bool flags[9] = {};
+                    dc.drawPolyline(points, view->ContourOutline(points, flags, x, y));
+                    bool lower = false;
+                    if (view->BottomEdge(points, lower, x, y))
+                        dc.drawLine(points[0], points[1]);
+                }
+            return image;
+        };
+        const QImage stamped = draw(false);
+        EXPECT_GT(Count(stamped, Grid), 100);
+        EXPECT_TRUE(stamped == draw(true));
+    }
+}
+
 // A raised hex: in 2D a contour on all six sides; in 3D on the sides it falls off only.
 TEST_F(OverlayFixture, ContoursFollowTheOutlinesFlags) {
     SetLevel(6, 5, 2);
