@@ -1,10 +1,31 @@
 #include "MapDraw.h"
 
 #include "Logging.h"
+#include "Misc.h"
+#include "xmfc/Gdi.h"
+
+namespace {
+
+// Drawn without smoothing, as everything on the map: the texts keep their exact colours.
+QFont Font(const char* face, int height, bool bold) {
+    QFont font = *NewFont(face, height, 0, 0, 0, bold ? 700 : 0, 0, false, false, false, 0, 0, 0, 0);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+} // namespace
 
 MapDraw::MapDraw(Control* engine_, QWidget* parent)
     : Geometry(engine_, parent), layout(AltSheetLayout ? &media::AlternativeLayout : &media::DefaultLayout) {
     TRACE_OP(1, "MapDraw::MapDraw");
+    gridPen = IsWWI() ? QPen(QColor(122, 122, 122), 1) : QPen(QColor(99, 99, 99), 1);
+    const QColor gold(255, 215, 0);
+    const QColor light(244, 239, 239);
+    framePens = {QPen(gold, 2), QPen(light, 2), QPen(gold, 1), QPen(light, 1)};
+    messageFont = Font("MS Shell Dlg 2", 16, true);
+    labelFonts = {Font("Arial", 16, false), Font("Arial", 20, true), Font("Arial", 24, true),
+                  Font("Arial", 36, true)};
+    smallFonts = {Font("Arial", 8, false), Font("Arial", 11, false), Font("Arial", 14, false)};
 }
 
 MapDraw::~MapDraw() {
@@ -15,10 +36,6 @@ MapDraw::~MapDraw() {
 
 bool MapDraw::BridgeDamaged(int x, int y, DirectionSet direction) const {
     return false;
-}
-
-void MapDraw::DrawLabels(QPainter& dc, bool wholeMap) {
-    TRACE_OP(1, "MapDraw::DrawLabels");
 }
 
 // In 3D the hot spot lies under the counters the layers above draw.
@@ -79,8 +96,4 @@ void MapDraw::SetCurrentHex(int x, int y) {
         RedrawHex(oldX, oldY);
     }
     RedrawHex(currentX, currentY);
-}
-
-void MapDraw::Startup() {
-    TRACE_OP(1, "MapDraw::Startup");
 }

@@ -3,11 +3,13 @@
 // per-hex texts, the hex message and the hot spot. The engine-state questions let it pick damaged, wired
 // and rubbled pictures without knowing the units layer: they answer "nothing" here and the units layer
 // above answers from the engine.
+#include "CharString.h"
 #include "Direction.h"
 #include "Geometry.h"
 #include "MediaLayout.h"
 #include "xmfc/XCBitmap.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPen>
 #include <QPoint>
@@ -171,6 +173,83 @@ public:
     int TileOffsetY() const;
     int ZoomScaled(int value) const;
 
+    // ---- Lines and texts over the ground ----
+    // Where a text stands against its point on the baseline.
+    enum TextAlign { AlignLeft, AlignCentre, AlignRight };
+    // The sides where the map's area letter changes.
+    void DrawAreaLines(QPainter& dc, const QRect& rect) const;
+    // The compass rose at the label anchor with the six direction names around it; view mode 1 only.
+    void DrawCompass(QPainter& dc);
+    // The sides where the elevation changes (in 3D: falls).
+    void DrawContours(QPainter& dc, const QRect& rect) const;
+    void DrawCoordinates(QPainter& dc, const QRect& rect);
+    void DrawElevations(QPainter& dc, const QRect& rect);
+    void DrawHexFrame(QPainter& dc, int x, int y, bool light) const;
+    void DrawHexMessage(QPainter& dc);
+    // The map's hex links and their marked hexes, over the whole map whatever was redrawn.
+    void DrawLinkGraph(QPainter& dc) const;
+    // The grid.
+    void DrawOutlines(QPainter& dc, const QRect& rect) const;
+    void DrawWireMarks(QPainter& dc, const QRect& rect);
+    // The free text shown at a hex; empty text or -1 shows nothing.
+    void SetMessage(const CharString& text, int x, int y);
+    // The view mode's overlay text: small or normal face, transparent, white, centred on the baseline.
+    void SetOverlayFont(QPainter& dc, bool small);
+    // Draws text on the baseline at (x, y), placed by the alignment last chosen.
+    void TextOut(QPainter& dc, int x, int y, const QString& text) const;
+    void SetTextAlign(TextAlign align) { textAlign = align; }
+
+    // ---- Settings and start-up ----
+    // The scroll position that puts the hex in the middle of the window.
+    QPoint CentreOrigin(int x, int y) const;
+    // Whole hexes the window shows: columns and rows, within the map.
+    QSize ClientHexCounts() const;
+    // Centres the view on the hex under a map pixel and makes it current.
+    void JumpToPixel(int px, int py);
+    void ResetScrollRanges();
+    // Draws the whole map as the view shows it, without the hot spot, and writes it in the format its
+    // extension names; false when the picture cannot be made or written, the old file then intact.
+    bool SaveMapImage(const std::string& path);
+    void SetAltLabelStyle(bool on);
+    void SetAreas(bool on);
+    void SetBlink(bool on);
+    void SetCombatModifiers(bool on);
+    void SetContours(bool on, bool redraw);
+    void SetElevations(bool on);
+    void SetGroundCondition(int condition, bool redraw);
+    void SetHexOutlines(bool on);
+    // 0 no labels, 1 all, 2 sizes 2 and 3 only; above 0 the compass moves to the window's corner.
+    void SetLabelMode(int mode, bool redraw);
+    void SetLinkGraph(bool on);
+    void SetNightShading(bool on);
+    void SetSlopes(bool on, bool redraw);
+    // Changes the view mode with the hex in the middle of the window.
+    void SetViewModeAt(int mode, int x, int y);
+    // Changes the view mode keeping the hex under the mouse cursor under it.
+    void SetViewModeKeepCursor(int mode);
+    void SetWireMarks(bool on) { wireMarks = on; }
+    void ToggleCoordinates();
+
+    bool ShowsAltLabelStyle() const { return altLabelStyle; }
+    bool ShowsAreas() const { return areas; }
+    bool ShowsBlink() const { return blink; }
+    bool ShowsCombatModifiers() const { return combatModifiers; }
+    bool ShowsContours() const { return contours; }
+    bool ShowsCoordinates() const { return coordinates; }
+    bool ShowsElevations() const { return elevations; }
+    bool ShowsHexOutlines() const { return hexOutlines; }
+    bool ShowsLinkGraph() const { return linkGraph; }
+    bool ShowsNightShading() const { return nightShading; }
+    bool ShowsSlopes() const { return slopes; }
+    bool ShowsWireMarks() const { return wireMarks; }
+    int LabelMode() const { return labelMode; }
+    QPoint LabelAnchor() const { return QPoint(labelAnchorX, labelAnchorY); }
+    const CharString& Message() const { return message; }
+    QPoint MessageHex() const { return QPoint(messageX, messageY); }
+    int LoadedRegion() const { return loadedRegion; }
+    int TargetX() const { return targetX; }
+    int TargetY() const { return targetY; }
+
     int CurrentX() const { return currentX; }
     int CurrentY() const { return currentY; }
     int GroundCondition() const { return groundCondition; }
@@ -203,4 +282,44 @@ protected:
     std::unique_ptr<XCBitmap> symbolsLarge;
     std::unique_ptr<XCBitmap> symbolsSmall;
     std::unique_ptr<XCBitmap> symbolsMagnified;
+
+    // ---- Pens, fonts and the switches of the lines and texts ----
+    // The grid lines of a 2D hex with all its lower neighbours, or of a run of such hexes down a
+    // column, made once per mode; the origin is the pixel under the first hex's centre.
+    static constexpr int GridRun = 8;
+    const QImage& GridStamp(QPoint& origin, bool run) const;
+
+    QPen gridPen;
+    mutable std::array<QImage, 6> gridStamps; // by mode: one hex, a run
+    QPen outlinePen3D{QColor(0, 0, 0), 1};
+    std::array<QPen, 4> framePens; // gold 2, light 2, gold 1, light 1 pixels
+    QPen contourPen{QColor(115, 74, 0), 2};
+    QPen areaPen{QColor(255, 255, 0), 2};
+    QPen linkPen{QColor(0, 255, 255), 4};
+    std::array<QPen, 2> sidePens{QPen(QColor(0, 0, 255), 4), QPen(QColor(255, 0, 0), 4)};
+    QFont messageFont;
+    std::array<QFont, 4> labelFonts;
+    std::array<QFont, 3> smallFonts; // 8, 11 and 14
+    TextAlign textAlign = AlignLeft;
+    int labelMode = 0;
+    bool wireMarks = false;
+    bool hexOutlines = true;
+    bool contours = false;
+    bool slopes = true;
+    bool areas = false;
+    bool blink = true;
+    bool elevations = false;
+    bool coordinates = false;
+    bool combatModifiers = false;
+    bool altLabelStyle = true;
+    bool linkGraph = false;
+    bool nightShading = true;
+    int labelAnchorX = 1;
+    int labelAnchorY = 1;
+    CharString message;
+    int messageX = -1;
+    int messageY = -1;
+    int loadedRegion = 0;
+    int targetX = 0;
+    int targetY = 0;
 };

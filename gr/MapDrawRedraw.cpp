@@ -106,6 +106,9 @@ void MapDraw::DrawHexByHex(QPainter& dc, const QRect& rect) {
     int rows = 0;
     HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
     DrawHexRange(dc, x0, y0, columns, rows);
+    DrawOutlines(dc, rect);
+    DrawContours(dc, rect);
+    DrawAreaLines(dc, rect);
 }
 
 // Square in 2D, the hexagon in 3D, where a raised lower neighbour may cover part of it.
@@ -190,6 +193,8 @@ int MapDraw::OnCreate() {
     if (Geometry::OnCreate() == -1)
         return -1;
     GrowBackBuffer();
+    LoadSymbolSheets();
+    LoadBitmaps();
     SetTimer(BlinkTimer, BlinkPeriod);
     return 0;
 }
@@ -279,6 +284,14 @@ void MapDraw::RedrawRegion(const QRect& rect) {
         if (!Is3D() && hotSpotShown)
             DrawHotSpot(dc);
         PopClip(dc);
+        // The texts and the link graph reach past the rectangle unclipped.
+        DrawWireMarks(dc, rect);
+        DrawElevations(dc, rect);
+        DrawCoordinates(dc, rect);
+        DrawLinkGraph(dc);
+        if (labelMode > 0)
+            DrawLabels(dc, false);
+        DrawHexMessage(dc);
     }
     if (!shown.isEmpty())
         viewport()->repaint(shown);
@@ -290,6 +303,7 @@ void MapDraw::resizeEvent(QResizeEvent* event) {
     if (!backBuffer)
         return;
     GrowBackBuffer();
+    ResetScrollRanges();
     RedrawAll();
 }
 

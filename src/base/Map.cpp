@@ -88,6 +88,7 @@ void Map::Clear() {
     Resize(1, 1);
     DefaultElevations();
     region = RegionDefault;
+    orientation = 0;
     hexes(0, 0) = Hex();
     letters(0, 0) = -1;
     LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Map::Clear", "in %s(), set region %d (XDefaultRegion)", "Map::Clear",
@@ -334,6 +335,7 @@ void Map::Swap(Map& other) {
     std::swap(labels.head, other.labels.head);
     letters.Swap(other.letters);
     std::swap(region, other.region);
+    std::swap(orientation, other.orientation);
     linkMarks.Swap(other.linkMarks);
     links.Swap(other.links);
     ++revision;

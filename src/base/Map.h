@@ -123,6 +123,8 @@ public:
     List<MapLabel> labels;
     HexGrid<int> letters; // 'A' is 0; -1 none
     int region;
+    // How the map is turned against north, 0-5: the compass names its directions by it.
+    int orientation = 0;
     HexGrid<char> linkMarks;
     HexGrid<LinkList> links;
 
