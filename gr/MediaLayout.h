@@ -178,6 +178,15 @@ constexpr RoadGapTable<Width> MakeRoadGapTable(const std::array<int, N>& open) {
     return table;
 }
 
+// The road-gap variant of a hex from its piece's list: one of the listed variants by the hash, and
+// variant 0 (open on every side) for a list that names none.
+template <std::size_t Width> constexpr int RoadGapVariant(const std::array<int, Width>& list, int x, int y) {
+    std::size_t length = 0;
+    while (length < Width && list[length] >= 0)
+        ++length;
+    return length == 0 ? 0 : list[static_cast<std::size_t>(SheetHash(x, y, static_cast<int>(length)))];
+}
+
 inline constexpr RoadGapTable<19> ForestRoadGaps = MakeRoadGapTable<19>(ForestRoadOpen);
 inline constexpr RoadGapTable<7> SmallRoadGaps = MakeRoadGapTable<7>(SmallRoadOpen);
 // The 3D villages keep their own list of the same form; ours have the small kinds' six variants.
