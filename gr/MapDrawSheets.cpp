@@ -56,8 +56,10 @@ void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int 
     } else {
         picture = set.At(media::Scale100);
     }
+    // The redraw keeps the painter's default source-over blending, so the sprite goes straight to the
+    // painter: a transparent blit's saving and restoring of the painter state costs more than the blit.
     if (picture)
-        picture->BlitTransparent(dc, QRect(cx - w / 2, cy - h / 2, w, h), QPoint(sx, sy));
+        dc.drawImage(QPoint(cx - w / 2, cy - h / 2), picture->Image(), QRect(sx, sy, w, h));
 }
 
 void MapDraw::LoadBitmaps() {
