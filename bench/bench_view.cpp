@@ -190,6 +190,10 @@ void BM_ReferenceBlits(benchmark::State& state) {
 // One column (or row) forth and back: each iteration is one scroll.
 void Scroll(benchmark::State& state, bool columns) {
     auto view = MakeView(TitleOf(state.range(0)), static_cast<int>(state.range(1)));
+    if ((columns ? view->LastColumn() : view->LastRow()) == 0) {
+        state.SkipWithError("the map fits the window this way: nothing to scroll");
+        return;
+    }
     const int column = view->ColumnPos();
     const int row = view->RowPos();
     bool away = false;
