@@ -335,6 +335,8 @@ void MapDraw::DrawSideLines2D(QPainter& dc, int x, int y) const {
 void MapDraw::DrawSlopes2D(QPainter& dc, int x, int y) const {
     TRACE_OP(4, "MapDraw::DrawSlopes2D");
     const int level = LevelAt(x, y);
+    if (level == 0)
+        return; // nothing lies lower
     for (int index = 0; index < 6; ++index) {
         int nx = 0;
         int ny = 0;

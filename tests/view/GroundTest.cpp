@@ -713,6 +713,40 @@ TEST_F(GroundFixture, OddColumnsShadeOnePixelHigher) {
     }
 }
 
+// The alternative sheets have one night shade per mode group, which also serves as the impassable mark,
+// and no slope pictures.
+TEST_F(GroundFixture, TheAlternativeSheetsShadeByModeAndDrawNoSlopes) {
+    qx::SetGameHomeDirectory(std::string(QX_MEDIA_PROBE) + "/alternative");
+    MapDraw::AltSheetLayout = true;
+    auto alternative = std::make_unique<GroundView>(&engine);
+    MapDraw::AltSheetLayout = false;
+    alternative->LoadBitmaps();
+    const int shade = AlternativeLayout.features.shade;
+    const auto shadeAt = [&](int mode, bool mark) {
+        alternative->SetMode(mode);
+        QImage image(alternative->MapPixelWidth(), alternative->MapPixelHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter dc(&image);
+            if (mark)
+                alternative->DrawImpassableMark(dc, 4, 4);
+            else
+                alternative->DrawNightShade(dc, 4, 4);
+        }
+        return Decode(image, alternative->HexCentreX(4, 4), alternative->HexCentreY(4, 4));
+    };
+    EXPECT_EQ(shadeAt(1, false), (Cell{Features2DCode, AltShadeNightMode1, shade}));
+    EXPECT_EQ(shadeAt(0, false), (Cell{Features2DCode, AltShadeNightOther, shade}));
+    EXPECT_EQ(shadeAt(2, true), (Cell{Features2DCode, AltShadeNightOther, shade}));
+
+    SetPlateau(4, 3, 2);
+    SetNeighbourLevel(4, 3, D::Up, 0);
+    alternative->SetMode(1);
+    const QImage image = Paint([&](QPainter& dc) { alternative->DrawHexRange(dc, 0, 0, 10, 8); });
+    EXPECT_EQ(SheetCode(Decode(image, alternative->HexCentreX(4, 3), alternative->HexCentreY(4, 3))),
+              Terrain2DCode);
+}
+
 TEST_F(GroundFixture, PontoonsCrossWaterOnTheirAxis) {
     const int pontoon = view->Layout().features.pontoon;
     const auto at = [&](int direction, int dy = 0) {
