@@ -1,6 +1,7 @@
 // The map view's full redraw of a 1920 x 1080 window in the five view modes, on the demo map and on the
 // large benchmark map, beside a bare loop that blits the very sprites the redraw blitted (recorded
-// once); and one-column and one-row scrolls beside the full redraw. Needs the offscreen platform, which
+// once) and the repaint that shows the buffer; and one-column and one-row scrolls beside the full
+// redraw. Needs the offscreen platform, which
 // the program picks itself when none is named.
 #include "Auxiliary.h"
 #include "Control.h"
@@ -187,6 +188,14 @@ void BM_ReferenceBlits(benchmark::State& state) {
     SetLabel(state);
 }
 
+// The part of a full redraw that shows the back buffer in the window.
+void BM_ReferenceRepaint(benchmark::State& state) {
+    auto view = MakeView(TitleOf(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state)
+        view->viewport()->repaint();
+    SetLabel(state);
+}
+
 // One column (or row) forth and back: each iteration is one scroll.
 void Scroll(benchmark::State& state, bool columns) {
     auto view = MakeView(TitleOf(state.range(0)), static_cast<int>(state.range(1)));
@@ -223,6 +232,7 @@ void Modes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RedrawAll)->Apply(Modes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceBlits)->Apply(Modes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceRepaint)->Args({1, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollColumn)->Apply(Modes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollRow)->Apply(Modes)->Unit(benchmark::kMillisecond);
 
