@@ -153,6 +153,8 @@ void MapDraw::DrawCover3D(QPainter& dc, int x, int y, int terrain) const {
 void MapDraw::DrawDrop3D(QPainter& dc, int x, int y, int feature, int base) const {
     TRACE_OP(4, "MapDraw::DrawDrop3D");
     const int level = LevelAt(x, y);
+    if (level == 0)
+        return; // nothing lies lower
     const int cx = HexCentreX(x, y);
     const int cy = HexCentreY(x, y);
     const struct {
@@ -344,6 +346,8 @@ void MapDraw::DrawWaterCourse3D(QPainter& dc, int x, int y, Sheet sheet, int fea
     TRACE_OP(4, "MapDraw::DrawWaterCourse3D");
     int chosen[8];
     const int count = WaterCourseSlots(x, y, feature, partner, chosen);
+    if (count == 0)
+        return;
     const int cx = HexCentreX(x, y);
     const int cy = HexCentreY(x, y);
     for (int k = 0; k < count; ++k) {

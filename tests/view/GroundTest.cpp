@@ -222,6 +222,19 @@ TEST_F(GroundFixture, SlopesFollowTheirSwitch) {
     EXPECT_EQ(GroundAt(4, 3), (Cell{Terrain2DCode, MapDraw::SheetHash(4, 3, 6), 2}));
 }
 
+// Reading the map to draw it is no change of the map: what the engine works out from the map (the sight
+// heights) stays valid.
+TEST_F(GroundFixture, DrawingLeavesTheMapUnchanged) {
+    SetLevel(4, 3, 3);
+    SetFeature(4, 3, FeatureStream, D::Up);
+    const unsigned revision = engine.revision;
+    for (int mode : {1, 4}) {
+        view->SetMode(mode);
+        GroundAt(4, 3);
+    }
+    EXPECT_EQ(engine.revision, revision);
+}
+
 // The mark sits on the middle of the damaged side, from the mode's symbol sheet.
 TEST_F(GroundFixture, BridgeDamageMarksTheMiddleOfTheSide) {
     engine.SetBridgeDamage(4, 3, D::UpRight);
