@@ -6,6 +6,7 @@
 #include "MapDraw.h"
 
 #include <QPainter>
+#include <initializer_list>
 
 namespace {
 
@@ -60,6 +61,16 @@ int OverlayRow(const media::SheetLayout& layout, int terrain) {
     default:
         return -1;
     }
+}
+
+// Whether the hex carries any of the features on any side: the ground condition only hides some and
+// shows one as another, so a hex without any shows none in any condition.
+bool AnyFeature(const Control& map, int x, int y, std::initializer_list<int> features) {
+    const Hex& hex = map.HexAt(x, y);
+    for (int feature : features)
+        if (!hex.features[feature].IsEmpty())
+            return true;
+    return false;
 }
 
 // The hex's own sides in 2D, in the order of their picture columns.
@@ -163,11 +174,13 @@ void MapDraw::DrawCrossings2D(QPainter& dc, int x, int y) const {
                      {FeatureLtBridge, rows.ltBridge},
                      {FeatureMedBridge, rows.medBridge},
                      {FeatureHvyBridge, rows.hvyBridge}};
-    for (const auto& crossing : crossings) {
-        const DirectionSet set = engine->FeatureInCondition(x, y, crossing.feature, groundCondition);
-        for (int k = 0; k < 3; ++k)
-            if (set.Contains(OwnSides2D[k]))
-                DrawHexSide2D(*this, dc, x, y, k, crossing.row);
+    if (AnyFeature(*engine, x, y, {FeatureFord, FeatureLtBridge, FeatureMedBridge, FeatureHvyBridge})) {
+        for (const auto& crossing : crossings) {
+            const DirectionSet set = engine->FeatureInCondition(x, y, crossing.feature, groundCondition);
+            for (int k = 0; k < 3; ++k)
+                if (set.Contains(OwnSides2D[k]))
+                    DrawHexSide2D(*this, dc, x, y, k, crossing.row);
+        }
     }
     const DirectionSet ferries = HexsideFerries(x, y);
     for (int k = 0; k < 3; ++k)
@@ -282,7 +295,7 @@ void MapDraw::DrawRoads2D(QPainter& dc, int x, int y) const {
     const bool water = engine->Terrain(x, y) == TerrainWater;
     const int w = media::PieceWidth2D;
     const int h = media::PieceHeight2D;
-    if (!water) {
+    if (!water && (trail | secondary | primary | rail) != 0) {
         if (trail != 0)
             DrawPiece(*this, dc, x, y, Trails2D, trail | secondary, w, h);
         if (secondary != 0)
@@ -315,6 +328,8 @@ void MapDraw::DrawRoads2D(QPainter& dc, int x, int y) const {
 
 void MapDraw::DrawSideLines2D(QPainter& dc, int x, int y) const {
     TRACE_OP(4, "MapDraw::DrawSideLines2D");
+    if (!AnyFeature(*engine, x, y, {FeatureEmbank, FeatureEscarp, FeatureCliff, FeatureDike}))
+        return;
     const media::HexSideRows& rows = layout->sides;
     const struct {
         int feature, row;
@@ -365,6 +380,8 @@ void MapDraw::DrawTerrain2D(QPainter& dc, int x, int y) const {
 // Only the hex's own sides: the others belong to the neighbours.
 void MapDraw::DrawWaterSides2D(QPainter& dc, int x, int y) const {
     TRACE_OP(4, "MapDraw::DrawWaterSides2D");
+    if (!AnyFeature(*engine, x, y, {FeatureStream, FeatureRiver, FeatureCanal, FeatureGully, FeatureDune}))
+        return;
     const media::HexSideRows& rows = layout->sides;
     const struct {
         int feature, row;

@@ -222,6 +222,16 @@ TEST_F(GroundFixture, SlopesFollowTheirSwitch) {
     EXPECT_EQ(GroundAt(4, 3), (Cell{Terrain2DCode, MapDraw::SheetHash(4, 3, 6), 2}));
 }
 
+// Frozen ground shows rivers and canals as gullies and hides streams.
+TEST_F(GroundFixture, FrozenWaterCoursesAreGullies) {
+    SetFeature(4, 3, FeatureRiver, D::UpRight);
+    SetFeature(6, 3, FeatureStream, D::UpRight);
+    view->SetGround(4);
+    view->LoadConditions();
+    EXPECT_EQ(GroundAt(4, 3), (Cell{HexSides2DCode, 1, view->Layout().sides.gully}));
+    EXPECT_EQ(SheetCode(GroundAt(6, 3)), Terrain2DCode + 3);
+}
+
 // Reading the map to draw it is no change of the map: what the engine works out from the map (the sight
 // heights) stays valid.
 TEST_F(GroundFixture, DrawingLeavesTheMapUnchanged) {
