@@ -247,7 +247,7 @@ int Geometry::LabelPixelY(double fx, double fy) const {
 }
 
 int Geometry::LevelAt(int x, int y) const {
-    return engine->OnMap(x, y) ? engine->HexAt(x, y).level : 0;
+    return engine->OnMap(x, y) ? engine->ElevationLevel(x, y) : 0;
 }
 
 int Geometry::MapPixelHeight() const {

@@ -255,6 +255,45 @@ public:
     int GroundCondition() const { return groundCondition; }
     const media::SheetLayout& Layout() const { return *layout; }
 
+    // ---- The ground's later passes, its 3D form and the sprites the layers above draw with ----
+    // The 2D passes after the cover, one hex each, in their order.
+    void DrawSlopes2D(QPainter& dc, int x, int y) const;
+    void DrawWaterSides2D(QPainter& dc, int x, int y) const;
+    // Trails, roads, rails, anti-tank ditches, full-hex bridges and the bridge-damage marks.
+    void DrawRoads2D(QPainter& dc, int x, int y) const;
+    // Embankments, escarpments, cliffs and dikes.
+    void DrawSideLines2D(QPainter& dc, int x, int y) const;
+    // Fords, bridges and ferries on the hex's own sides.
+    void DrawCrossings2D(QPainter& dc, int x, int y) const;
+    // One whole 3D hex: ground, trench, features and cover.
+    void DrawHex3D(QPainter& dc, int x, int y) const;
+    // A 3D tile, then its walls and drops.
+    void DrawTile3D(QPainter& dc, int x, int y, int terrain) const;
+    void DrawCover3D(QPainter& dc, int x, int y, int terrain) const;
+    // Road and rail pieces, water courses, ditches, fords and bridges of a 3D hex.
+    void DrawFeatures3D(QPainter& dc, int x, int y) const;
+    // The faces of an escarpment (base 0) or cliff (base 100) where a lower neighbour's side faces the hex.
+    void DrawDrop3D(QPainter& dc, int x, int y, int feature, int base) const;
+    // The walls of a feature from a 3DWalls row; a wall the map keeps on both hexes is drawn once.
+    void DrawWalls3D(QPainter& dc, int x, int y, int feature, int row) const;
+    // One water course (a feature and its partner) of a 3D hex from its sheet's small pieces.
+    void DrawWaterCourse3D(QPainter& dc, int x, int y, Sheet sheet, int feature, int partner) const;
+    // The piece slots that course draws in the hex, in drawing order; their count (at most 8).
+    int WaterCourseSlots(int x, int y, int feature, int partner, int* chosen) const;
+    // A 3DFeatures base cell under a 3D counter, the pair's column alternating between hexes.
+    void DrawBaseCell3D(QPainter& dc, int x, int y, media::BaseCell cell) const;
+    // The pillbox base: built-up hexes have their own.
+    media::BaseCell PillboxBaseCell(int x, int y) const;
+    void DrawImpassableMark(QPainter& dc, int x, int y) const;
+    void DrawNightShade(QPainter& dc, int x, int y) const;
+    // A pontoon across a Water hex on the axis of Up, Up Right or Down Right.
+    void DrawPontoon(QPainter& dc, int x, int y, int direction) const;
+    // The overview picture's cells of a hex: pieces of its half-size sprites copied into a small
+    // rectangle.
+    void OverviewCoverCell(QPainter& dc, int x, int y, const QRect& dest) const;
+    void OverviewTerrainCell(QPainter& dc, int x, int y, const QRect& dest) const;
+    void OverviewWaterCell(QPainter& dc, int x, int y, const QRect& dest) const;
+
 protected:
     // The window keeps the buffer at least the screen and never shrinks it.
     void GrowBackBuffer();
@@ -305,6 +344,7 @@ protected:
     bool wireMarks = false;
     bool hexOutlines = true;
     bool contours = false;
+    // The slopes pass; only the default sheet layout has their pictures.
     bool slopes = true;
     bool areas = false;
     bool blink = true;

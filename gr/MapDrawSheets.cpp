@@ -31,125 +31,7 @@ constexpr SheetName LoadOrder[] = {
     {MapDraw::SandDunes3D, "3DSandDunes", false}, {MapDraw::Walls3D, "3DWalls", false},
 };
 
-// The road-gap variant of a hex from its piece's list; variant 0 (open on all sides) for an empty list.
-template <size_t Width> int RoadGapVariant(const std::array<int, Width>& list, int x, int y) {
-    size_t length = 0;
-    while (length < Width && list[length] >= 0)
-        ++length;
-    return length == 0 ? 0 : list[static_cast<size_t>(MapDraw::SheetHash(x, y, static_cast<int>(length)))];
-}
-
-// The 2DFeatures row of a terrain's cover; -1 none.
-int CoverRow(const media::SheetLayout& layout, int terrain) {
-    switch (terrain) {
-    case TerrainBrush:
-        return layout.features.brush;
-    case TerrainOrchard:
-        return layout.features.orchard;
-    case TerrainForest:
-        return layout.features.forest;
-    case TerrainJungle:
-        return layout.features.jungle;
-    case TerrainRough:
-        return layout.features.rough;
-    case TerrainBroken:
-        return MapDraw::BrokenCoverLayer ? layout.features.broken : -1;
-    case TerrainVillage:
-        return layout.features.village;
-    case TerrainTown:
-        return layout.features.town;
-    case TerrainCity:
-        return layout.features.city;
-    case TerrainIndustrial:
-        return layout.features.industrial;
-    case TerrainImpassable:
-        return layout.features.shade;
-    default:
-        return -1;
-    }
-}
-
-// The 2DFeatures row of the overlay drawn over a terrain's tile; -1 none.
-int OverlayRow(const media::SheetLayout& layout, int terrain) {
-    switch (terrain) {
-    case TerrainField:
-        return layout.features.field;
-    case TerrainVineyard:
-        return layout.features.vineyard;
-    case TerrainMarsh:
-        return layout.features.marsh;
-    case TerrainSwamp:
-        return layout.features.swamp;
-    case TerrainBocage:
-        return layout.features.bocage;
-    case TerrainBeach:
-    case TerrainSand:
-        return layout.features.beach;
-    case TerrainBroken:
-        return MapDraw::BrokenCoverLayer ? -1 : layout.features.broken;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
-
-void MapDraw::DrawCover2D(QPainter& dc, int x, int y) const {
-    TRACE_OP(4, "MapDraw::DrawCover2D");
-    const int terrain = engine->TerrainInCondition(x, y, groundCondition);
-    const int row = CoverRow(*layout, terrain);
-    if (row < 0)
-        return;
-    const bool rubble = HexRubble(x, y);
-    const int rubbleRow = layout->features.rubble;
-    if (rubble && (terrain == TerrainVillage || terrain == TerrainTown)) {
-        DrawFeature2D(dc, x, y, SheetHash(x, y, 3), rubbleRow);
-        return;
-    }
-    if (rubble && (terrain == TerrainCity || terrain == TerrainIndustrial)) {
-        DrawFeature2D(dc, x, y, SheetHash(x, y, 3) + media::RubbleCityColumn, rubbleRow);
-        return;
-    }
-    int roads = 0;
-    for (int feature : {FeatureTrail, FeatureSecondary, FeaturePrimary, FeatureRail})
-        roads |= engine->FeatureInCondition(x, y, feature, groundCondition);
-    const int piece = PieceIndex(roads);
-    int roadRow = -1;
-    int variant = 0;
-    if (piece >= 0 && terrain == TerrainForest) {
-        roadRow = layout->features.forestRoads;
-        variant = RoadGapVariant(media::ForestRoadGaps[static_cast<size_t>(piece)], x, y);
-    } else if (piece >= 0 &&
-               (terrain == TerrainBrush || terrain == TerrainOrchard || terrain == TerrainVillage)) {
-        roadRow = terrain == TerrainBrush     ? layout->features.brushRoads
-                  : terrain == TerrainOrchard ? layout->features.orchardRoads
-                                              : layout->features.villageRoads;
-        variant = RoadGapVariant(media::SmallRoadGaps[static_cast<size_t>(piece)], x, y);
-    }
-    if (roadRow >= 0)
-        DrawFeature2D(dc, x, y, variant % media::FeatureColumns, roadRow + variant / media::FeatureColumns);
-    else
-        DrawFeature2D(dc, x, y, terrain == TerrainImpassable ? 0 : SheetHash(x, y, media::FeatureColumns),
-                      row);
-}
-
-void MapDraw::DrawFeature2D(QPainter& dc, int x, int y, int column, int row) const {
-    DrawSprite(dc, SheetOf(Features2D), HexCentreX(x, y), HexCentreY(x, y), layout->featureWidth,
-               layout->featureHeight, column * layout->featureWidth, row * layout->featureHeight);
-}
-
-// Each pass covers the whole range before the next, so that a later pass lies over a neighbour's earlier one.
-void MapDraw::DrawHexRange(QPainter& dc, int x0, int y0, int columns, int rows) const {
-    TRACE_OP(2, "MapDraw::DrawHexRange");
-    if (Is3D())
-        return;
-    for (int x = x0; x < x0 + columns; ++x)
-        for (int y = y0; y < y0 + rows; ++y)
-            DrawTerrain2D(dc, x, y);
-    for (int x = x0; x < x0 + columns; ++x)
-        for (int y = y0; y < y0 + rows; ++y)
-            DrawCover2D(dc, x, y);
-}
 
 void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int w, int h, int sx,
                          int sy) const {
@@ -174,25 +56,10 @@ void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int 
     } else {
         picture = set.At(media::Scale100);
     }
+    // The redraw keeps the painter's default source-over blending, so the sprite goes straight to the
+    // painter: a transparent blit's saving and restoring of the painter state costs more than the blit.
     if (picture)
-        picture->BlitTransparent(dc, QRect(cx - w / 2, cy - h / 2, w, h), QPoint(sx, sy));
-}
-
-void MapDraw::DrawTerrain2D(QPainter& dc, int x, int y) const {
-    TRACE_OP(4, "MapDraw::DrawTerrain2D");
-    const int terrain = engine->TerrainInCondition(x, y, groundCondition);
-    if (terrain == TerrainWater) {
-        DrawFeature2D(dc, x, y, SheetHash(x, y, media::FeatureColumns), layout->features.water);
-        return;
-    }
-    const bool sandy = terrain == TerrainBeach || terrain == TerrainSand;
-    const int row = sandy && layout == &media::AlternativeLayout ? media::AltBeachTerrainRow : LevelAt(x, y);
-    const int height = layout->terrainCellHeight;
-    DrawSprite(dc, SheetOf(Terrain2D), HexCentreX(x, y), HexCentreY(x, y) + 1, media::TerrainCellWidth,
-               height, SheetHash(x, y, layout->terrainVariants) * media::TerrainCellWidth, row * height);
-    const int overlay = OverlayRow(*layout, terrain);
-    if (overlay >= 0)
-        DrawFeature2D(dc, x, y, SheetHash(x, y, media::FeatureColumns), overlay);
+        dc.drawImage(QPoint(cx - w / 2, cy - h / 2), picture->Image(), QRect(sx, sy, w, h));
 }
 
 void MapDraw::LoadBitmaps() {

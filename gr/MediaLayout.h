@@ -134,13 +134,18 @@ inline constexpr std::array<int, PieceCount> PieceTable = {
     40, 48, 4,  51, 39, 61, 59, 55, 47, 52, 44, 21, 42, 49, 32, 35, 7,  14, 28, 56, 54,
     19, 22, 26, 38, 37, 16, 25, 13, 11, 41, 50, 8,  58, 53, 15, 30, 60, 57, 31, 62, 63};
 
+// The piece of each set of directions, by the set; -1 for the empty set.
+inline constexpr std::array<int, 64> PieceOfSet = [] {
+    std::array<int, 64> pieces{};
+    pieces[0] = -1;
+    for (int i = 0; i < PieceCount; ++i)
+        pieces[static_cast<std::size_t>(PieceTable[static_cast<std::size_t>(i)])] = i;
+    return pieces;
+}();
+
 // The piece of a set of directions; -1 for a set that has none (0 or above 63).
 inline constexpr int PieceIndex(int directionSet) {
-    for (int i = 0; i < PieceCount; ++i) {
-        if (PieceTable[static_cast<std::size_t>(i)] == directionSet)
-            return i;
-    }
-    return -1;
+    return directionSet > 0 && directionSet < 64 ? PieceOfSet[static_cast<std::size_t>(directionSet)] : -1;
 }
 
 // The picture variant of a hex: stable, and different between neighbours.
@@ -176,6 +181,15 @@ constexpr RoadGapTable<Width> MakeRoadGapTable(const std::array<int, N>& open) {
             table[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)] = -1;
     }
     return table;
+}
+
+// The road-gap variant of a hex from its piece's list: one of the listed variants by the hash, and
+// variant 0 (open on every side) for a list that names none.
+template <std::size_t Width> constexpr int RoadGapVariant(const std::array<int, Width>& list, int x, int y) {
+    std::size_t length = 0;
+    while (length < Width && list[length] >= 0)
+        ++length;
+    return length == 0 ? 0 : list[static_cast<std::size_t>(SheetHash(x, y, static_cast<int>(length)))];
 }
 
 inline constexpr RoadGapTable<19> ForestRoadGaps = MakeRoadGapTable<19>(ForestRoadOpen);
