@@ -203,4 +203,13 @@ protected:
     std::unique_ptr<XCBitmap> symbolsLarge;
     std::unique_ptr<XCBitmap> symbolsSmall;
     std::unique_ptr<XCBitmap> symbolsMagnified;
+
+    // ---- The hex a release or a right press names ----
+public:
+    int TargetX() const { return targetX; }
+    int TargetY() const { return targetY; }
+
+protected:
+    int targetX = 0;
+    int targetY = 0;
 };
