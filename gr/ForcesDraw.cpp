@@ -1,12 +1,13 @@
 #include "ForcesDraw.h"
 
+#include "ArrowDraw.h"
 #include "Auxiliary.h"
 #include "CompoundItem.h"
 #include "Control.h"
-#include "xmfc/DibFile.h"
 #include "Logging.h"
 #include "SymbolTables.h"
 #include "UnitItem.h"
+#include "xmfc/DibFile.h"
 
 #include <QPainter>
 #include <cstdint>
@@ -109,6 +110,20 @@ int ForcesDraw::DeceptionSide(int x, int y) const {
     return -1;
 }
 
+void ForcesDraw::DrawArrow(QPainter& dc, const QPen& pen, const Item* organisation, int x1, int y1, int x2,
+                           int y2) {
+    TRACE_OP(3, "ForcesDraw::DrawArrow");
+    if (!organisation || x1 == -1 || y1 == -1 || x2 == -1 || y2 == -1)
+        return;
+    int w = organisation->echelon < EchelonD    ? 3 * RowPitch()
+            : organisation->echelon == EchelonD ? 2 * RowPitch()
+                                                : RowPitch();
+    if (Is3D())
+        w *= 2;
+    ArrowDraw arrow(dc, pen, Is3D());
+    arrow.Draw(HexCentreX(x1, y1), HexCentreY(x1, y1), HexCentreX(x2, y2), HexCentreY(x2, y2), w);
+}
+
 void ForcesDraw::DrawCentredText(QPainter& dc, int x, int y, const QString& text, const QColor& colour) {
     dc.setPen(colour);
     dc.drawText(x - dc.fontMetrics().horizontalAdvance(text) / 2, y, text);
@@ -159,6 +174,7 @@ void ForcesDraw::DrawHexContents(QPainter& dc, int x, int y) {
 
 void ForcesDraw::DrawHexForces(QPainter& dc, int x, int y) {
     TRACE_OP(4, "ForcesDraw::DrawHexForces");
+    DrawPontoons(dc, x, y);
     const bool marker = HasHexMarker(x, y);
     if (markersOnTop && (marker || SupplySourceShown(x, y) || HasSAMSite(x, y))) {
         if (marker)
@@ -291,6 +307,16 @@ void ForcesDraw::DrawPlottedFire(QPainter& dc, int x, int y) {
     TRACE_OP(4, "ForcesDraw::DrawPlottedFire");
     if (artilleryMode && PlottedFireShown(x, y))
         DrawMapCell(dc, viewMode == 0 ? 101 : media::CellPlottedFire, x, y);
+}
+
+void ForcesDraw::DrawPontoons(QPainter& dc, int x, int y) {
+    TRACE_OP(4, "ForcesDraw::DrawPontoons");
+    for (int direction : {DirectionSet::Up, DirectionSet::UpRight, DirectionSet::DownRight}) {
+        int nx = 0;
+        int ny = 0;
+        if (Neighbour(direction, x, y, nx, ny) && engine->PontoonCrossing(nx, ny, x, y))
+            DrawPontoon(dc, x, y, direction);
+    }
 }
 
 void ForcesDraw::DrawSAMSite(QPainter& dc, int x, int y) {
@@ -622,6 +648,8 @@ void ForcesDraw::RegionDraw(QPainter& dc, int x0, int y0, int columns, int rows)
             if (HexNeedsForces(x, y))
                 DrawHexContents(dc, x, y);
             DrawPlottedFire(dc, x, y);
+            if (Flags(x, y) & HexImpassable)
+                DrawImpassableMark(dc, x, y);
         }
     }
 }

@@ -88,6 +88,8 @@ public:
     bool ObjectiveShown(int x, int y) const;
     bool SupplySourceShown(int x, int y) const;
     int UnitSymbolIndex(const Counter& counter) const;
+    // An organisation's arrow between two hexes: wider for larger echelons, flat in 3D.
+    void DrawArrow(QPainter& dc, const QPen& pen, const Item* organisation, int x1, int y1, int x2, int y2);
     // The face of the top counter: divisional bar, travel mark, symbol and the unit-flag mark.
     void DrawTopCounter(QPainter& dc, const Counter& counter, int x, int y, const QRect& rect,
                         const XCBitmap* sheet);
@@ -120,6 +122,8 @@ protected:
     void DrawNationCell(QPainter& dc, int nation, int cell, const QRect& rect);
     void DrawObjective(QPainter& dc, int x, int y);
     void DrawPlottedFire(QPainter& dc, int x, int y);
+    // Across the hexsides Up, Up Right and Down Right.
+    void DrawPontoons(QPainter& dc, int x, int y);
     void DrawSAMSite(QPainter& dc, int x, int y);
     // Four counters at most, or only the headquarters; the top one with its face.
     void DrawStack(QPainter& dc, int x, int y, bool headquartersOnly);

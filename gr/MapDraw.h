@@ -212,4 +212,15 @@ public:
 protected:
     int targetX = 0;
     int targetY = 0;
+
+    // ---- Marks the unit and overlay layers place on a hex ----
+public:
+    void DrawImpassableMark(QPainter& dc, int x, int y) const;
+    void DrawNightShade(QPainter& dc, int x, int y) const;
+    // A pontoon across the hexside Up, Up Right or Down Right of a water hex.
+    void DrawPontoon(QPainter& dc, int x, int y, int direction) const;
+
+protected:
+    // The shade row's cell of a column, 2D or 3D, where the shades lie.
+    void DrawShadeCell(QPainter& dc, int x, int y, int column) const;
 };
