@@ -49,16 +49,15 @@ constexpr std::array<MarkerState, 12> KnownStates = {{{HexPersistentChemical, me
                                                       {HexPillbox, media::CellPillbox},
                                                       {HexFort, media::CellFort}}};
 
-// The nearest commanding ancestor, or the unit itself.
-const Item* CommandedItem(const UnitItem* unit) {
+} // namespace
+
+const Item* ForcesDraw::CommandedItem(const UnitItem* unit) {
     for (const Item* item = unit->parent; item; item = item->parent) {
         if (item->IsCommand())
             return item;
     }
     return unit;
 }
-
-} // namespace
 
 ForcesDraw::ForcesDraw(Control* engine_, QWidget* parent)
     : MapCopy(engine_, parent), smallLabelFont("Small Font"), largeLabelFont("Arial") {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Item;
+class UnitItem;
 
 class ForcesDraw : public MapCopy {
 public:
@@ -103,6 +104,8 @@ public:
     bool ArtilleryModeOn() const { return artilleryMode; }
 
 protected:
+    // The item whose colour marks a unit: its nearest commanding ancestor, or the unit itself.
+    static const Item* CommandedItem(const UnitItem* unit);
     // A cell of a sheet into a rectangle; in the magnified view without its own sheet, stretched twice
     // as large about the same centre.
     void BlitCell(QPainter& dc, const XCBitmap* sheet, const QRect& dest, const QPoint& origin) const;

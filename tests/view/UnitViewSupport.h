@@ -62,6 +62,7 @@ protected:
         view->LoadBitmaps();
         view->LoadSymbolSheets();
         view->LoadNationSheets();
+        view->LoadCounterSheets();
     }
     void TearDown() override { SetTitleEra(0); }
 
