@@ -219,6 +219,12 @@ public:
     void DrawNightShade(QPainter& dc, int x, int y) const;
     // A pontoon across the hexside Up, Up Right or Down Right of a water hex.
     void DrawPontoon(QPainter& dc, int x, int y, int direction) const;
+    // Centres the view on the hex under a map pixel and makes that hex current.
+    void JumpToPixel(int px, int py);
+    // Small rectangles of a hex for the overview picture, from the centres of its half-size sprites.
+    void OverviewCoverCell(QPainter& dc, int x, int y, const QRect& dest) const;
+    void OverviewTerrainCell(QPainter& dc, int x, int y, const QRect& dest) const;
+    void OverviewWaterCell(QPainter& dc, int x, int y, const QRect& dest) const;
 
 protected:
     // The shade row's cell of a column, 2D or 3D, where the shades lie.

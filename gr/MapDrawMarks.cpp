@@ -1,7 +1,10 @@
-// The shades and pontoons that the unit and overlay layers place on hexes.
+// The shades and pontoons that the unit and overlay layers place on hexes, and the cells of a hex in the
+// overview picture.
 #include "Control.h"
 #include "Logging.h"
 #include "MapDraw.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -10,6 +13,50 @@ constexpr int NightColumn = 1;
 constexpr int ImpassableColumn = 3;
 constexpr int DawnColumn = 4;
 constexpr int DuskColumn = 5;
+
+// The 2DFeatures row that covers a terrain in the overview; -1 none.
+int OverviewCoverRow(const media::SheetLayout& layout, int terrain) {
+    switch (terrain) {
+    case TerrainBrush:
+        return layout.features.brush;
+    case TerrainOrchard:
+        return layout.features.orchard;
+    case TerrainForest:
+        return layout.features.forest;
+    case TerrainJungle:
+        return layout.features.jungle;
+    case TerrainRough:
+        return layout.features.rough;
+    case TerrainBroken:
+        return layout.features.broken;
+    case TerrainVillage:
+        return layout.features.village;
+    case TerrainTown:
+        return layout.features.town;
+    case TerrainCity:
+        return layout.features.city;
+    case TerrainIndustrial:
+        return layout.features.industrial;
+    case TerrainField:
+        return layout.features.field;
+    case TerrainVineyard:
+        return layout.features.vineyard;
+    case TerrainMarsh:
+        return layout.features.marsh;
+    case TerrainSwamp:
+        return layout.features.swamp;
+    case TerrainBocage:
+        return layout.features.bocage;
+    default:
+        return -1;
+    }
+}
+
+// The small ones show at half the cell.
+bool HalfCover(int terrain) {
+    return terrain == TerrainBrush || terrain == TerrainOrchard || terrain == TerrainBroken ||
+           terrain == TerrainRough || terrain == TerrainVillage;
+}
 
 } // namespace
 
@@ -61,4 +108,53 @@ void MapDraw::DrawShadeCell(QPainter& dc, int x, int y, int column) const {
     const int dy = viewMode == 1 && x % 2 == 1 ? -1 : 0;
     DrawSprite(dc, SheetOf(Features2D), cx + dx, cy + dy, layout->featureWidth, layout->featureHeight,
                column * layout->featureWidth, layout->features.shade * layout->featureHeight);
+}
+
+void MapDraw::OverviewCoverCell(QPainter& dc, int x, int y, const QRect& dest) const {
+    TRACE_OP(4, "MapDraw::OverviewCoverCell");
+    const int terrain = engine->TerrainInCondition(x, y, groundCondition);
+    const int row = OverviewCoverRow(*layout, terrain);
+    const XCBitmap* sheet = SheetOf(Features2D).At(media::Scale50);
+    if (row < 0 || !sheet)
+        return;
+    const int w = layout->featureWidth;
+    const int h = layout->featureHeight;
+    const int variant = SheetHash(x, y, media::FeatureColumns);
+    const QRect shown = HalfCover(terrain) ? QRect(dest.topLeft(), dest.size() / 2) : dest;
+    sheet->BlitTransparent(dc, shown, QPoint((variant * w + w / 2) / 2, (row * h + h / 2) / 2));
+}
+
+void MapDraw::OverviewTerrainCell(QPainter& dc, int x, int y, const QRect& dest) const {
+    TRACE_OP(4, "MapDraw::OverviewTerrainCell");
+    const XCBitmap* sheet = SheetOf(Terrain2D).At(media::Scale50);
+    if (!sheet)
+        return;
+    const int h = layout->terrainCellHeight;
+    const int variant = SheetHash(x, y, layout->terrainVariants);
+    sheet->Blit(dc, dest,
+                QPoint((variant * media::TerrainCellWidth + media::TerrainCellWidth / 2) / 2,
+                       (LevelAt(x, y) * h + h / 2) / 2));
+}
+
+void MapDraw::OverviewWaterCell(QPainter& dc, int x, int y, const QRect& dest) const {
+    TRACE_OP(4, "MapDraw::OverviewWaterCell");
+    const XCBitmap* sheet = SheetOf(Features2D).At(media::Scale50);
+    if (!sheet)
+        return;
+    const int w = layout->featureWidth;
+    const int h = layout->featureHeight;
+    const int variant = SheetHash(x, y, media::FeatureColumns);
+    sheet->Blit(dc, dest, QPoint((variant * w + w / 2) / 2, (layout->features.water * h + h / 2) / 2));
+}
+
+void MapDraw::JumpToPixel(int px, int py) {
+    TRACE_OP(1, "MapDraw::JumpToPixel");
+    int x = 0;
+    int y = 0;
+    PixelToHex(px, py, x, y);
+    const int columns = viewport()->width() / ColumnPitch();
+    const int rows = viewport()->height() / RowPitch();
+    ScrollTo(std::clamp(x - columns / 2, 0, std::max(lastColumn, 0)),
+             std::clamp(y - rows / 2, 0, std::max(lastRow, 0)));
+    SetCurrentHex(x, y);
 }

@@ -1,6 +1,7 @@
 #include "ZoomDraw.h"
 
 #include "Auxiliary.h"
+#include "Bounding.h"
 #include "Control.h"
 #include "Logging.h"
 #include "SymbolTables.h"
@@ -214,6 +215,101 @@ void ZoomDraw::DrawHex3D(QPainter& dc, int x, int y) {
     const int deception = DeceptionSide(x, y);
     if (deception != -1)
         DrawCell3D(dc, media::Cell3DDeception + deception, x, y);
+}
+
+void ZoomDraw::DrawJumpMapOverlay(QPainter& dc, int w, int h) {
+    TRACE_OP(2, "ZoomDraw::DrawJumpMapOverlay");
+    const int c = engine->width;
+    const int r = engine->height;
+    if (w <= 0 || h <= 0 || c <= 0 || r <= 0)
+        return;
+    const auto centre = [&](int x, int y) {
+        return QPoint(w * HexCentreX(x, y) / MapPixelWidth(), h * HexCentreY(x, y) / MapPixelHeight());
+    };
+    dc.save();
+    dc.setPen(Qt::NoPen);
+    int cw = w / c;
+    int ch = h / r;
+    if (cw < 5) {
+        cw = 5;
+        ch = 5;
+    }
+    const QColor mines(92, 92, 92);
+    for (int x = 0; x < c; ++x) {
+        for (int y = 0; y < r; ++y) {
+            if (!(Flags(x, y) & HexMinesOrObstacles) || !engine->HexUnitsKnown(x, y))
+                continue;
+            const QRect box(centre(x, y) - QPoint(cw / 2, ch / 2), QSize(cw, ch));
+            if (cw > 4) {
+                dc.setBrush(mines);
+                dc.setPen(Qt::black);
+                dc.drawRect(box);
+                dc.setPen(Qt::NoPen);
+            } else {
+                dc.fillRect(box, mines);
+            }
+        }
+    }
+    const bool small = w / c < 5;
+    const QSize cell = small ? QSize(6, 6) : QSize(w / c + 1, h / r + 1);
+    const QColor sides[2] = {QColor(0, 0, 255), QColor(255, 0, 0)};
+    const bool organisation = highlightOrg && (highlightKind == HighlightOrganization ||
+                                               highlightKind == HighlightHigherOrganization);
+    BoundingBox box;
+    for (int x = 0; x < c; ++x) {
+        for (int y = 0; y < r; ++y) {
+            const QPoint corner = centre(x, y) - QPoint(cell.width() / 2, cell.height() / 2);
+            if (Flags(x, y) & HexImpassable) {
+                dc.fillRect(QRect(corner, cell / 2), QColor(96, 96, 96));
+                continue;
+            }
+            const int side = engine->OccupyingSide(x, y);
+            if (!unitsShown || (side != 0 && side != 1) ||
+                !(engine->ForcesInHex(x, y) || engine->SpottedState(x, y) == 2))
+                continue;
+            if (small) {
+                dc.fillRect(QRect(corner, cell), sides[side]);
+            } else {
+                dc.setPen(Qt::black);
+                dc.setBrush(sides[side]);
+                dc.drawRect(QRect(corner, cell));
+                dc.setPen(Qt::NoPen);
+            }
+            if (organisation && engine->HexHasOrgMember(x, y, highlightOrg))
+                box.Extend(x, y);
+        }
+    }
+    dc.setBrush(Qt::NoBrush);
+    if (showObjectives && unitsShown) {
+        const QSize mark = small ? QSize(6, 6) : cell;
+        for (int x = 0; x < c; ++x) {
+            for (int y = 0; y < r; ++y) {
+                if (!ObjectiveShown(x, y))
+                    continue;
+                const QRect place(centre(x, y) - QPoint(mark.width() / 2, mark.height() / 2), mark);
+                if (mark.width() > 5) {
+                    dc.setPen(Qt::black);
+                    dc.setBrush(QColor(255, 255, 0));
+                    dc.drawRect(place);
+                    dc.setBrush(Qt::NoBrush);
+                } else {
+                    dc.fillRect(place, QColor(255, 255, 0));
+                }
+            }
+        }
+    }
+    if (!box.IsEmpty()) {
+        const int spanX = box.xmax - box.xmin + 1;
+        const int spanY = box.ymax - box.ymin + 1;
+        const int dx = spanX / 3 + (spanX < 10 ? 5 : 0);
+        const int dy = spanY / 3 + (spanY < 10 ? 5 : 0);
+        dc.setPen(QPen(Qt::black, 2));
+        dc.setBrush(Qt::NoBrush);
+        dc.drawEllipse(QRect(centre(box.xmin, box.ymin), centre(box.xmax, box.ymax))
+                           .normalized()
+                           .adjusted(-dx, -dy, dx, dy));
+    }
+    dc.restore();
 }
 
 void ZoomDraw::DrawLaidBridges3D(QPainter& dc, int x, int y) {

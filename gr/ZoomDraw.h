@@ -22,6 +22,8 @@ public:
     // On the current hex a press leafs one counter further through the pile.
     void OnLButtonDown(const QPoint& at) override;
     void OnLButtonDblClk(const QPoint& at) override;
+    // Mines, units, impassable hexes, objectives and the highlighted organisation on the overview.
+    void DrawJumpMapOverlay(QPainter& dc, int w, int h) override;
 
     // ---- Stack selection; positions from 0, those beyond the marks ignored ----
     void ClearSelection();
