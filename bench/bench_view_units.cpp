@@ -84,6 +84,21 @@ Fixture& Loaded() {
     return *fixture;
 }
 
+// The hexes of the window that hold counters.
+double StacksShown(const BenchView& view, const Control& engine) {
+    const QRect shown = view.VisibleMapRect();
+    int x0 = 0;
+    int y0 = 0;
+    int columns = 0;
+    int rows = 0;
+    view.HexRangeOfRect(shown.left(), shown.top(), shown.width(), shown.height(), x0, y0, columns, rows);
+    int stacks = 0;
+    for (int x = x0; x < x0 + columns; ++x)
+        for (int y = y0; y < y0 + rows; ++y)
+            stacks += engine.stacks(x, y).head != nullptr;
+    return stacks;
+}
+
 void Place(BenchView& view, const Control& engine, int mode) {
     view.SetMode(mode);
     view.SetHorizontalRange(view.ColumnPitch(), engine.width - 1);
@@ -100,6 +115,7 @@ void Redraw(benchmark::State& state) {
     for (auto _ : state)
         view.RedrawAll();
     state.SetLabel(state.range(1) ? "units" : "ground only");
+    state.counters["stacks"] = StacksShown(view, fixture.engine);
 }
 
 BENCHMARK(Redraw)
