@@ -8,7 +8,7 @@
 ArrowDraw::ArrowDraw(QPainter& dc, const QPen& pen, bool flat) : dc_(dc), pen_(pen), flat_(flat) {}
 
 void ArrowDraw::Draw(int x0, int y0, int x1, int y1, int w) {
-    TRACE_OP(3, "ArrowDraw::Draw");
+    TRACE_OP(4, "ArrowDraw::Draw");
     dc_.save();
     dc_.setPen(pen_);
     dc_.setBrush(Qt::NoBrush);

@@ -134,7 +134,7 @@ void Draw::DrawOverlay(QPainter& dc, int x0, int y0, int columns, int rows) {
 }
 
 void Draw::DrawPreOrder(QPainter& dc, const PreOrder& order, const PreOrder* previous) {
-    TRACE_OP(3, "Draw::DrawPreOrder");
+    TRACE_OP(4, "Draw::DrawPreOrder");
     int sx = -1;
     int sy = -1;
     if (!PreOrderStart(order, previous, sx, sy) || order.x == -1)
@@ -282,7 +282,7 @@ bool Draw::NightShadingApplies() const {
 }
 
 bool Draw::PreOrderStart(const PreOrder& order, const PreOrder* previous, int& x, int& y) const {
-    TRACE_OP(3, "Draw::PreOrderStart");
+    TRACE_OP(4, "Draw::PreOrderStart");
     if (!order.formation)
         return false;
     BoundingBox box;

@@ -111,7 +111,7 @@ int ForcesDraw::DeceptionSide(int x, int y) const {
 
 void ForcesDraw::DrawArrow(QPainter& dc, const QPen& pen, const Item* organisation, int x1, int y1, int x2,
                            int y2) {
-    TRACE_OP(3, "ForcesDraw::DrawArrow");
+    TRACE_OP(4, "ForcesDraw::DrawArrow");
     if (!organisation || x1 == -1 || y1 == -1 || x2 == -1 || y2 == -1)
         return;
     int w = organisation->echelon < EchelonD    ? 3 * RowPitch()

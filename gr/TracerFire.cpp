@@ -47,7 +47,7 @@ void TracerFire::Segment(int i, QPoint& from, QPoint& to) const {
 }
 
 bool TracerFire::Step(QPainter& dc) {
-    TRACE_OP(3, "TracerFire::Step");
+    TRACE_OP(4, "TracerFire::Step");
     if (done && erased < drawn) {
         saves[static_cast<size_t>(erased % Visible)]->Restore(dc);
         ++erased;
