@@ -1,9 +1,74 @@
 #pragma once
-// Mouse input, view-mode changes, scrolling to a hex and the explosion and firing sheets.
+// Mouse input on the map, scrolling to a hex, and the explosion and firing sheets of the animations. It
+// also fixes the symbol cells every drawing layer above uses. Mouse actions reach the game window only
+// through four callbacks, which read the view's current hex and target hex.
+#include "HexList.h"
 #include "JumpMap.h"
+
+#include <memory>
+
+class Callbackk;
 
 class MapCopy : public JumpMap {
 public:
     explicit MapCopy(Control* engine, QWidget* parent = nullptr);
     ~MapCopy() override;
+
+    // The map view's creation, then the explosion and firing sheets.
+    int OnCreate() override;
+
+    // ---- Mouse input; points in window pixels ----
+    virtual void OnLButtonDown(const QPoint& at);
+    virtual void OnLButtonDblClk(const QPoint& at);
+    void OnLButtonUp(const QPoint& at);
+    void OnMouseMove(const QPoint& at);
+    void OnRButtonDown(const QPoint& at);
+    // Each takes ownership; null leaves the action unreported.
+    void SetSelectCallback(Callbackk* callback);
+    void SetDoubleClickCallback(Callbackk* callback);
+    void SetRightClickCallback(Callbackk* callback);
+    void SetDropCallback(Callbackk* callback);
+    // The hex under the cursor follows the mouse until the next left press.
+    void SetRoamingMode();
+    bool IsRoaming() const { return roaming; }
+
+    // ---- View changes ----
+    // With centre the hex goes to the middle; otherwise the view moves only when the hex lies outside
+    // the middle half of the window. Smooth scroll moves one column, then one row, at a time.
+    void ScrollToHex(int x, int y, bool centre);
+    void SetSmoothScroll(bool on) { smoothScroll = on; }
+    void RedrawArea(int x, int y);
+    void RedrawHexList(const HexPositions& hexes);
+
+    // ---- Sheets ----
+    const XCBitmap* ExplosionSheet() const;
+    const XCBitmap* FiringSheet() const;
+    // 32 pixels; 64 in the magnified view when the magnified symbol sheet is loaded.
+    int SymbolCellSize() const;
+    QPoint SymbolCellOrigin(int index) const;
+    void LoadAnimationSheets();
+
+protected:
+    // The hex under a window point, clamped to the map.
+    void HexAt(const QPoint& at, int& x, int& y) const;
+    static void Report(const std::unique_ptr<Callbackk>& callback);
+    // Whole hexes the window shows.
+    void WindowHexCounts(int& columns, int& rows) const;
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    bool smoothScroll = true;
+    bool buttonDown = false;
+    std::unique_ptr<Callbackk> selectCallback;
+    std::unique_ptr<Callbackk> doubleClickCallback;
+    std::unique_ptr<Callbackk> rightClickCallback;
+    std::unique_ptr<Callbackk> dropCallback;
+    bool roaming = false;
+    std::unique_ptr<XCBitmap> explosions100;
+    std::unique_ptr<XCBitmap> explosions50;
+    std::unique_ptr<XCBitmap> firing100;
+    std::unique_ptr<XCBitmap> firing50;
 };

@@ -183,8 +183,8 @@ TEST_F(SheetFixture, SymbolSheetsFollowTheModeAndTheSharedOneDiesWithTheView) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         view->SetMode(c.mode);
-        EXPECT_EQ(view->SymbolCellSize(), c.size);
-        const QPoint origin = view->SymbolCellOrigin(CellCompass);
+        EXPECT_EQ(view->MapDraw::SymbolCellSize(), c.size);
+        const QPoint origin = view->MapDraw::SymbolCellOrigin(CellCompass);
         EXPECT_EQ(origin, QPoint(0, 2 * c.size));
         ASSERT_NE(view->SymbolSheet(), nullptr);
         const uint32_t rgb =

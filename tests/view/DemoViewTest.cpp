@@ -1,0 +1,84 @@
+// The demo scenario drawn whole from the generated media in the five view modes: the units change the
+// picture around every hex the viewer sees them in. With QX_VIEW_SNAPSHOTS naming a folder, the pictures
+// are written there as "demo-mode<N>.png".
+#include "CountingStreamBuffer.h"
+#include "UnitViewSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using namespace viewtest;
+
+class DemoViewTest : public ::testing::Test, private ApplicationFirst {
+protected:
+    void SetUp() override {
+        qx::_loglevel = 0;
+        qx::_test_mode = true;
+        savedHome = qx::_GameHomeDirectory();
+        ApplyTitle(0);
+        qx::SetGameHomeDirectory(QX_DEMO_DATA);
+        std::ifstream file(std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.scn", std::ios::binary);
+        CountingStreamBuffer buffer(file.rdbuf());
+        std::istream in(&buffer);
+        ASSERT_TRUE(engine.New(in, 0, 0));
+        qx::SetGameHomeDirectory(QX_MEDIA_HOME);
+        view->LoadBitmaps();
+        view->LoadSymbolSheets();
+        view->LoadNationSheets();
+        view->LoadCounterSheets();
+    }
+    void TearDown() override {
+        qx::SetGameHomeDirectory(savedHome);
+        SetMapKeyString("");
+        SetNationSide(0);
+        SetTitleEra(0);
+        qx::_test_mode = false;
+    }
+    QImage Picture() {
+        QImage image(view->MapPixelWidth(), view->MapPixelHeight(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter dc(&image);
+        view->DrawLayers(dc, image.rect());
+        return image;
+    }
+
+    std::string savedHome;
+    Control engine;
+    std::unique_ptr<UnitView> view = std::make_unique<UnitView>(&engine);
+};
+
+TEST_F(DemoViewTest, UnitsShowInEveryMode) {
+    const char* folder = std::getenv("QX_VIEW_SNAPSHOTS");
+    int withUnits = 0;
+    for (int x = 0; x < engine.width; ++x)
+        for (int y = 0; y < engine.height; ++y)
+            withUnits += engine.ForcesInHex(x, y);
+    ASSERT_GT(withUnits, 0);
+    for (int mode = 0; mode < 5; ++mode) {
+        SCOPED_TRACE(mode);
+        view->SetMode(mode);
+        view->SetUnitsOff(false);
+        const QImage ground = Picture();
+        view->SetUnitsOff(true);
+        const QImage units = Picture();
+        if (folder)
+            units.save(QString("%1/demo-mode%2.png").arg(folder).arg(mode));
+        int changed = 0;
+        for (int x = 0; x < engine.width; ++x) {
+            for (int y = 0; y < engine.height; ++y) {
+                if (!engine.ForcesInHex(x, y))
+                    continue;
+                const QPoint c(view->HexCentreX(x, y), view->HexCentreY(x, y));
+                bool differs = false;
+                for (int d = -3; d <= 3 && !differs; ++d)
+                    differs = ground.pixel(c.x() + d, c.y() - 4) != units.pixel(c.x() + d, c.y() - 4);
+                changed += differs;
+            }
+        }
+        EXPECT_GE(changed, withUnits * 9 / 10);
+    }
+}
+
+} // namespace

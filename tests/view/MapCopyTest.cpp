@@ -1,0 +1,143 @@
+// Mouse input and scrolling to a hex: the callbacks a recording window sees for each mouse sequence, and
+// the single steps of a smooth scroll.
+#include "ViewTestSupport.h"
+#include "xmfc/Callback.h"
+
+#include <QMouseEvent>
+#include <string>
+#include <vector>
+
+namespace {
+
+using viewtest::ViewFixture;
+
+// The game window's side of the callbacks: what was called, with the view's current and target hex.
+class RecordingWindow {
+public:
+    explicit RecordingWindow(const MapCopy* view) : view_(view) {}
+    void Select() { Note("select"); }
+    void DoubleClick() { Note("double"); }
+    void RightClick() { Note("right"); }
+    void Drop() { Note("drop"); }
+    void Scrolled() { scrolls.push_back({view_->ColumnPos(), view_->RowPos()}); }
+
+    std::vector<std::string> calls;
+    std::vector<std::pair<int, int>> scrolls;
+
+private:
+    void Note(const char* what) {
+        calls.push_back(std::string(what) + " " + std::to_string(view_->CurrentX()) + "," +
+                        std::to_string(view_->CurrentY()) + " " + std::to_string(view_->TargetX()) + "," +
+                        std::to_string(view_->TargetY()));
+    }
+    const MapCopy* view_;
+};
+
+class MapCopyTest : public ViewFixture {
+protected:
+    void SetUp() override {
+        MakeMap(40, 30);
+        view->resize(10 * view->ColumnPitch() + 2, 8 * view->RowPitch() + 2);
+        view->show();
+        view->SetHorizontalRange(view->ColumnPitch(), 30);
+        view->SetVerticalRange(view->RowPitch(), 22);
+        view->SetSelectCallback(new ClassCallbackk<RecordingWindow>(&window, &RecordingWindow::Select));
+        view->SetDoubleClickCallback(
+            new ClassCallbackk<RecordingWindow>(&window, &RecordingWindow::DoubleClick));
+        view->SetRightClickCallback(
+            new ClassCallbackk<RecordingWindow>(&window, &RecordingWindow::RightClick));
+        view->SetDropCallback(new ClassCallbackk<RecordingWindow>(&window, &RecordingWindow::Drop));
+        view->SetScrollListener(new ClassCallbackk<RecordingWindow>(&window, &RecordingWindow::Scrolled));
+    }
+    // The window point at the hex's centre.
+    QPoint At(int x, int y) const {
+        return QPoint(view->HexCentreX(x, y) - view->ScrollPixelX(),
+                      view->HexCentreY(x, y) - view->ScrollPixelY());
+    }
+
+    RecordingWindow window{view.get()};
+};
+
+TEST_F(MapCopyTest, PressAndReleaseOnOneHexSelectsOnce) {
+    view->OnLButtonDown(At(3, 2));
+    view->OnLButtonUp(At(3, 2));
+    EXPECT_EQ(window.calls, std::vector<std::string>{"select 3,2 0,0"});
+    EXPECT_EQ(view->TargetX(), 3);
+    EXPECT_EQ(view->TargetY(), 2);
+}
+
+TEST_F(MapCopyTest, PressOnAReleaseOnBDrops) {
+    view->OnLButtonDown(At(3, 2));
+    view->OnLButtonUp(At(5, 4));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"select 3,2 0,0", "drop 3,2 5,4"}));
+    // A release without a press drops nothing.
+    view->OnLButtonUp(At(6, 6));
+    EXPECT_EQ(window.calls.size(), 2u);
+}
+
+TEST_F(MapCopyTest, RightPressNamesTheTargetAndKeepsTheCurrentHex) {
+    view->OnLButtonDown(At(3, 2));
+    view->OnRButtonDown(At(7, 1));
+    view->OnLButtonDblClk(At(3, 2));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"select 3,2 0,0", "right 3,2 7,1", "double 3,2 7,1"}));
+}
+
+TEST_F(MapCopyTest, RoamingFollowsTheMouseUntilThePress) {
+    view->OnMouseMove(At(2, 2));
+    EXPECT_TRUE(window.calls.empty());
+    view->SetRoamingMode();
+    view->OnMouseMove(At(2, 2));
+    view->OnMouseMove(At(2, 2));
+    view->OnMouseMove(At(3, 2));
+    view->OnMouseMove(At(4, 2));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"select 2,2 0,0", "select 3,2 0,0", "select 4,2 0,0"}));
+    view->OnLButtonDown(At(6, 6));
+    EXPECT_FALSE(view->IsRoaming());
+    view->OnMouseMove(At(7, 7));
+    EXPECT_EQ(window.calls.size(), 4u);
+    EXPECT_EQ(window.calls.back(), "select 6,6 0,0");
+}
+
+TEST_F(MapCopyTest, MouseEventsOfTheWindowReachTheHandlers) {
+    const QPoint a = At(3, 2);
+    const QPoint b = At(4, 4);
+    QMouseEvent press(QEvent::MouseButtonPress, a, view->viewport()->mapToGlobal(a), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, b, view->viewport()->mapToGlobal(b), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &press);
+    QCoreApplication::sendEvent(view->viewport(), &release);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"select 3,2 0,0", "drop 3,2 4,4"}));
+}
+
+TEST_F(MapCopyTest, SmoothScrollStepsColumnsFirst) {
+    view->ScrollToHex(3 + 5, 2 + 4, true);
+    EXPECT_EQ(window.scrolls, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}));
+    window.scrolls.clear();
+    view->SetSmoothScroll(false);
+    view->ScrollToHex(0, 0, true);
+    EXPECT_EQ(window.scrolls, (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
+TEST_F(MapCopyTest, AHexInTheMiddleHalfDoesNotScroll) {
+    view->ScrollToHex(5, 4, false);
+    EXPECT_TRUE(window.scrolls.empty());
+    view->ScrollToHex(9, 4, false);
+    EXPECT_EQ(view->ColumnPos(), 9 - 3 * 10 / 4);
+    EXPECT_EQ(view->RowPos(), 0);
+    // Far beyond the last position the view stops there.
+    view->ScrollToHex(39, 29, true);
+    EXPECT_EQ(view->ColumnPos(), 30);
+    EXPECT_EQ(view->RowPos(), 22);
+}
+
+TEST_F(MapCopyTest, SymbolCellsAndAnimationSheetsFollowTheMode) {
+    view->SetMode(2);
+    EXPECT_EQ(view->MapCopy::SymbolCellSize(), 32);
+    EXPECT_EQ(view->MapCopy::SymbolCellOrigin(13), QPoint(32, 32));
+    view->SetMode(3);
+    EXPECT_EQ(view->MapCopy::SymbolCellSize(), 32);
+    EXPECT_EQ(view->ExplosionSheet(), nullptr);
+}
+
+} // namespace
