@@ -30,15 +30,17 @@ void AI::AddNewOrder(const Order& order, bool replace) {
             old = order;
             if (keepHold && !(old.flags & OrderActive)) {
                 old.flags |= XHoldOrder;
-                LOG_AT(LOG_AI, false, INFO, 0, "AI::AddNewOrder",
-                       "%s: Turn [%d] Side [%s] Assigning XHoldOrder", "AI::AddNewOrder", turn,
-                       SideName(side));
+                if (qx::_loglevel >= 1)
+                    LOG_AT(LOG_AI, false, INFO, 0, "AI::AddNewOrder",
+                           "%s: Turn [%d] Side [%s] Assigning XHoldOrder", "AI::AddNewOrder", turn,
+                           SideName(side));
             }
             if (parent) {
                 old.flags |= XParentOrder;
-                LOG_AT(LOG_AI, false, INFO, 0, "AI::AddNewOrder",
-                       "%s: Turn [%d] Side [%s] Assigning XParentOrder", "AI::AddNewOrder", turn,
-                       SideName(side));
+                if (qx::_loglevel >= 1)
+                    LOG_AT(LOG_AI, false, INFO, 0, "AI::AddNewOrder",
+                           "%s: Turn [%d] Side [%s] Assigning XParentOrder", "AI::AddNewOrder", turn,
+                           SideName(side));
             }
             return;
         }

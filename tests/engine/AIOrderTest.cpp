@@ -210,8 +210,16 @@ TEST_F(AIOrderTest, TheAISectionReadsBackAsWritten) {
         << "the body's end, then side 0 by hand and side 1";
 
     Control again;
+    again.airUnit = 2;
+    again.attackPosture = true;
+    again.assaultMode = 2;
+    again.deployMode = 1;
     ASSERT_TRUE(ReadBattle(again, saved));
     EXPECT_EQ(Saved(again), saved);
+    EXPECT_EQ(again.airUnit, 0) << "nothing pending from the last battle";
+    EXPECT_FALSE(again.attackPosture);
+    EXPECT_EQ(again.assaultMode, 0);
+    EXPECT_EQ(again.deployMode, 0);
     EXPECT_EQ(again.aiOn[1], 1);
     EXPECT_TRUE(again.fogOfWar[1]);
     EXPECT_TRUE(qx::_isai[1]);
