@@ -51,12 +51,14 @@ private:
     // The contour direction at the hex, away from the excluded one (None: no exclusion).
     DirectionSet ContourDirection(int x, int y, DirectionSet exclude, RandomHolder& random) const;
     bool ContourStep(int x, int y, DirectionSet direction, bool farther) const;
-    // Steps from the enemy as the danger grid holds them.
+    // Steps from the nearest known enemy as the danger grid holds them; unreachable while no grid
+    // has been built.
     int DangerDistance(int x, int y) const;
     void ForgetPendingState();
     int FormationCount() const;
     // The end of a walk of at most steps hexes along the contour, starting in the direction.
     HexPair FrontEnd(HexPair from, DirectionSet direction, int steps, RandomHolder& random) const;
+    // The analysis grids built for a side, and the boxes of the side to move's orders rebuilt.
     void RebuildGridsFor(int forSide);
     void RedoBoxes();
     void SetFrontLine(Order& order, RandomHolder& random) const;
