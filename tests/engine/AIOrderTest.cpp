@@ -332,4 +332,21 @@ TEST_F(AIOrderTest, AnOrderReadWithADestinationNeverHolds) {
     EXPECT_EQ(again.orders[0].head->value.flags, static_cast<uint32_t>(OrderActive));
 }
 
+TEST_F(AIOrderTest, ABattleSavedInMovementWithOrdersResumesTheScanOfTheSideToMove) {
+    OpenKit();
+    ASSERT_EQ(engine->phase, MovementPhase);
+    Item* own = engine->side == 0 ? Org(KitDivision0) : Org(KitDivision1);
+    engine->AddOrder(own, 5, 5, false);
+    Control again;
+    ASSERT_TRUE(ReadBattle(again, Saved(*engine)));
+    EXPECT_EQ(again.currentOrderId, own->id);
+    EXPECT_EQ(again.gridsBuiltFor, again.side);
+
+    ListFreeAll(engine->orders[engine->side]);
+    Control idle;
+    ASSERT_TRUE(ReadBattle(idle, Saved(*engine)));
+    EXPECT_EQ(idle.currentOrderId, -1);
+    EXPECT_EQ(idle.gridsBuiltFor, -1) << "no A/I and no orders for the side to move: no grids";
+}
+
 } // namespace
