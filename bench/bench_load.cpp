@@ -95,12 +95,20 @@ void UseTitle(const Title& title) {
     qx::SetGameHomeDirectory(title.home);
 }
 
+// The scenario with both sides played by hand.
+bool Open(Control& engine, std::istream& in) {
+    const int byHand[2] = {0, 0};
+    const bool clear[2] = {false, false};
+    CharString report;
+    return engine.New(in, byHand, clear, report, 0);
+}
+
 bool LoadOnce(const Title& title, const std::string& text) {
     auto engine = std::make_unique<Control>();
     std::istringstream file(text);
     CountingStreamBuffer buffer(file.rdbuf());
     std::istream in(&buffer);
-    const bool loaded = engine->New(in, 0, 0);
+    const bool loaded = Open(*engine, in);
     benchmark::DoNotOptimize(engine.get());
     return loaded;
 }
@@ -162,7 +170,7 @@ Control& Battle(const Title& title) {
         std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
         CountingStreamBuffer buffer(file.rdbuf());
         std::istream in(&buffer);
-        if (!engine->New(in, 0, 0)) {
+        if (!Open(*engine, in)) {
             std::fprintf(stderr, "%s does not load\n", title.scenario);
             std::exit(1);
         }

@@ -34,7 +34,7 @@ std::unique_ptr<Control> Load(const char* home, const char* scenario) {
     std::ifstream file(path, std::ios::binary);
     CountingStreamBuffer buffer(file.rdbuf());
     std::istream in(&buffer);
-    if (!engine->Read(in)) {
+    if (!engine->Scenario::Read(in)) {
         std::fprintf(stderr, "%s does not load\n", path.c_str());
         std::exit(1);
     }

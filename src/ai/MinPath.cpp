@@ -456,6 +456,8 @@ int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, 
     } else if (result == PathSolver::StartIsEnd) {
         ListAppend(out, HexPair{x2, y2});
         result = PathSolver::Solved;
+    } else if (result == PathSolver::TimeLimit) {
+        ++timeLimitStops;
     }
     if (qx::_loglevel >= 1)
         LOG_AT(LOG_AI, false, INFO, 1, name, "FAST (%d): %d/%d -> %d/%d Range: %d Ret: %d in %.3f seconds.",

@@ -55,6 +55,8 @@ public:
     int pathRange = 0;
     // A step into a hex with a known hazard is refused instead of made dearer.
     bool refuseHazards = true;
+    // Searches the solver's time limit stopped: with an injected clock a run repeats only while none did.
+    int timeLimitStops = 0;
 
 private:
     // The step priced with the knowledge switch off.

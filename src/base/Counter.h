@@ -70,10 +70,15 @@ enum CounterFlag2 : uint32_t {
 // Marks set and cleared within a phase; never written.
 enum CounterWorkFlag : uint32_t {
     WorkAssaultCommitted = 0x1,
+    XAIMoved = 0x2,    // the A/I has dealt with the unit this Movement phase
+    XAIAssigned = 0x4, // the A/I gave the unit a task
     WorkAAFired = 0x8,
     WorkMoveMark = 0x10,
     WorkRetreatTravel = 0x20,
-    WorkAsIfTravel = 0x40
+    WorkAsIfTravel = 0x40,
+    XHasAIHoldOrder = 0x80,
+    XHasAIOrder = 0x100,
+    WorkAIMarks = 0x186
 };
 
 class Counter {

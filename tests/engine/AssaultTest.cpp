@@ -165,6 +165,7 @@ TEST_F(AssaultFixture, OddsTextUnderFogOfWar) {
     foggy.fogSide = 1;
     Place(foggy, KitInfantry1, DX, DY);
     Place(foggy, KitInfantry0, DX, DY + 1);
+    foggy.spotted[0](DX, DY) = 1; // the attacker has seen the defender: fog hides only unseen stacks
     ASSERT_STREQ(foggy.SetDefend(DX, DY), "");
     int one = 1;
     bool refused = false;

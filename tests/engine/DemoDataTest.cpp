@@ -5,6 +5,7 @@
 #include "CompoundItem.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
+#include "EngineKit.h"
 #include "UnitItem.h"
 
 #include <algorithm>
@@ -72,7 +73,8 @@ protected:
         CountingStreamBuffer counting(file.rdbuf());
         std::istream in(&counting);
         qx::_data_error = false;
-        EXPECT_TRUE(engine->Read(in)) << name << " fails at or before line " << counting.ReportLine();
+        EXPECT_TRUE(engine->Scenario::Read(in))
+            << name << " fails at or before line " << counting.ReportLine();
         return engine;
     }
 
@@ -112,7 +114,7 @@ TEST_F(DemoDataTest, AUnitWalksAcrossTheMapAndIsUndone) {
     SetRandomSeed(7);
     auto engine = std::make_unique<Control>();
     std::istringstream file(ScenarioText(ShippedScenarios().front()));
-    ASSERT_TRUE(engine->New(file, 0, Load(ShippedScenarios().front())->optionFlags));
+    ASSERT_TRUE(engine_test::OpenScenario(*engine, file, Load(ShippedScenarios().front())->optionFlags));
     HexPair at;
     for (int x = 0; x < engine->width && at.x == -1; ++x) {
         for (int y = 0; y < engine->height && at.x == -1; ++y) {
@@ -181,14 +183,14 @@ TEST_P(DemoScenarioTest, LoadsWithoutErrorsAndWritesBackAsRead) {
     const std::unique_ptr<Control> engine = Load(GetParam());
     ExpectCleanLog();
     std::ostringstream written;
-    ASSERT_TRUE(engine->Write(written));
+    ASSERT_TRUE(engine->Units::Write(written));
     EXPECT_EQ(written.str(), ScenarioText(GetParam())) << "the file is not in the engine's own form";
 
     auto again = std::make_unique<Control>();
     std::istringstream in(written.str());
-    ASSERT_TRUE(again->Read(in));
+    ASSERT_TRUE(again->Scenario::Read(in));
     std::ostringstream rewritten;
-    again->Write(rewritten);
+    again->Units::Write(rewritten);
     EXPECT_EQ(rewritten.str(), written.str());
 }
 
@@ -196,7 +198,7 @@ TEST_P(DemoScenarioTest, StartsABattleUnderItsOwnRules) {
     auto engine = std::make_unique<Control>();
     std::istringstream file(ScenarioText(GetParam()));
     const std::unique_ptr<Control> header = Load(GetParam());
-    ASSERT_TRUE(engine->New(file, 0, header->optionFlags));
+    ASSERT_TRUE(engine_test::OpenScenario(*engine, file, header->optionFlags));
     ExpectCleanLog();
     int chances[Units::WeatherConditions] = {};
     int lowest = 0;

@@ -186,7 +186,7 @@ protected:
             std::istringstream file(ScenarioText());
             CountingStreamBuffer counting(file.rdbuf());
             std::istream in(&counting);
-            EXPECT_TRUE(header.Read(in));
+            EXPECT_TRUE(header.Scenario::Read(in));
             rules = header.optionFlags;
         }
         SetRandomSeed(seed);
@@ -194,7 +194,7 @@ protected:
         engine.testMode = false; // the full reports
         std::istringstream file(ScenarioText());
         CharString opening;
-        EXPECT_TRUE(engine.New(file, 0, rules, &opening));
+        EXPECT_TRUE(engine_test::OpenScenario(engine, file, rules, &opening));
         record.reports = opening.c_str();
         for (int i = 0; i < phases; ++i) {
             if (engine.phase == MovementPhase)

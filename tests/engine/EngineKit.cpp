@@ -107,10 +107,20 @@ bool ReadScenario(Control& engine, const std::string& text, int* failedLine) {
     CountingStreamBuffer buffer(file.rdbuf());
     std::istream in(&buffer);
     qx::_data_error = false;
-    const bool read = engine.Read(in);
+    const bool read = engine.Scenario::Read(in);
     if (failedLine)
         *failedLine = read ? 0 : buffer.ReportLine();
     return read;
+}
+
+bool OpenScenario(Control& engine, std::istream& in, int optionalRules, CharString* report) {
+    const int byHand[2] = {0, 0};
+    const bool clear[2] = {false, false};
+    CharString opening;
+    const bool opened = engine.New(in, byHand, clear, opening, optionalRules);
+    if (report)
+        *report = opening;
+    return opened;
 }
 
 std::string ScenarioDataHome() {
@@ -119,7 +129,7 @@ std::string ScenarioDataHome() {
 
 std::string WriteScenario(const Control& engine) {
     std::ostringstream out;
-    if (!engine.Write(out))
+    if (!engine.Units::Write(out))
         ADD_FAILURE() << "the scenario does not write";
     return out.str();
 }

@@ -63,10 +63,13 @@ Item* KitItem(const Units& engine, int itemId);
 // Scenarios\\kit.scn, Data\\kit.oob, Data\\kit.pdt, Data\\Weather.dat and Data\\main.ai.
 std::string ScenarioDataHome();
 
-// Units::Write into a text; Control::Read from a text through a counting buffer, the failing line
-// (0 when the read succeeds) in failedLine.
+// The scenario body without the A/I section: Units::Write into a text; Scenario::Read from a text
+// through a counting buffer, the failing line (0 when the read succeeds) in failedLine.
 std::string WriteScenario(const Control& engine);
 bool ReadScenario(Control& engine, const std::string& text, int* failedLine = nullptr);
+// Control::New with both sides played by hand and no fog of war; the opening report into report
+// when given.
+bool OpenScenario(Control& engine, std::istream& in, int optionalRules, CharString* report = nullptr);
 
 // Scripts the game's global random source while it lives: each draw takes the next value; a draw
 // beyond the script fails the test and gives 0.

@@ -142,7 +142,7 @@ TEST_F(UnitsLayerTest, ControlIsCreatedLoadedClearedAndDestroyed) {
         ASSERT_TRUE(ReadScenario(*control, text)) << "a cleared engine loads again";
     }
     std::istringstream in(text);
-    ASSERT_TRUE(engine->New(in, 0, OptionManualDefensiveFire));
+    ASSERT_TRUE(OpenScenario(*engine, in, OptionManualDefensiveFire));
     EXPECT_EQ(engine->optionFlags, static_cast<int>(OptionManualDefensiveFire));
     EXPECT_EQ(engine->eliminated.head, nullptr) << "a new battle starts without losses";
 }

@@ -46,7 +46,7 @@ void CheckStandingPlace(const Control& engine, const Counter& counter, int x, in
 
 std::string ScenarioText(const Control& engine) {
     std::ostringstream out;
-    if (!engine.Write(out))
+    if (!engine.Units::Write(out))
         throw std::runtime_error("the scenario cannot be written");
     return out.str();
 }
@@ -104,7 +104,7 @@ void WriteScenario(const Control& engine, const std::filesystem::path& path) {
     std::istringstream file(text);
     CountingStreamBuffer counting(file.rdbuf());
     std::istream in(&counting);
-    if (!check->Read(in))
+    if (!check->Scenario::Read(in))
         throw std::runtime_error(path.string() + " does not read, at or before line " +
                                  std::to_string(counting.ReportLine()));
     if (ScenarioText(*check) != text)

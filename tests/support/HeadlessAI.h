@@ -1,0 +1,134 @@
+#pragma once
+// Plays a scenario on the engine alone with the A/I on for chosen sides: each phase of an A/I side runs
+// its stages through the step driver, phases end with Scenario::NextPhase and Control::NewPhase, and
+// the run stops after a number of turns or at the end of the battle. Each step's text and the saved
+// battle after each phase are kept; a stage that runs past the step cap is logged as an ERROR.
+#include "AIDriver.h"
+#include "Control.h"
+#include "CountingStreamBuffer.h"
+#include "Logging.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// The view of a headless run: nothing to show, each step's text recorded.
+class RecordingView : public AIDriverView {
+public:
+    void StepBegins() override {}
+    void Busy(bool) override {}
+    void Moved(const CharString& text, const AIMoveStep&) override {
+        if (text.Length() > 0)
+            steps.push_back(text.c_str());
+    }
+    void Propose(int, const CharString& text, HexPair, HexPair, int, bool) override {
+        steps.push_back(text.c_str());
+    }
+    void Carried(int, const CharString& report, HexPair) override { steps.push_back(report.c_str()); }
+    void StagesDone(int) override { ++phasesDone; }
+
+    std::vector<std::string> steps;
+    int phasesDone = 0;
+};
+
+struct HeadlessRun {
+    int aiOn[2] = {1, 1};
+    bool fog[2] = {false, false};
+    int turns = 1;
+    int stepCap = 10000;
+};
+
+struct HeadlessRecord {
+    bool opened = false;
+    bool ended = false; // the battle ended before the turns ran out
+    int phases = 0;
+    int capHits = 0;
+    int timeLimitStops = 0;
+    std::vector<std::string> steps;
+    std::vector<std::string> saves; // the saved battle after each phase
+};
+
+// Runs the A/I's stages of the phase to their end; a stage past the cap stops the phase.
+inline int PlayAIPhase(AIDriver& driver, Control& engine, int stepCap) {
+    int hits = 0;
+    driver.StartState();
+    int stage = driver.state;
+    int steps = 0;
+    driver.CheckAI();
+    while (driver.mode != ModeDone) {
+        if (driver.state != stage) {
+            stage = driver.state;
+            steps = 0;
+        }
+        if (++steps > stepCap) {
+            LOG_AT(LOG_ERROR, false, ERROR, 0, "PlayAIPhase", "A/I stage %d of side %d ran past %d steps",
+                   stage, engine.side, stepCap);
+            ++hits;
+            break;
+        }
+        if (driver.mode == ModeCarryOut)
+            driver.AIOK();
+        else
+            driver.CheckAI();
+    }
+    return hits;
+}
+
+inline std::string SavedBattle(const Control& engine) {
+    std::ostringstream out;
+    engine.Write(out);
+    return out.str();
+}
+
+// The scenario text is read twice: for its optional rules, then to open the battle with them.
+inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRun& run) {
+    HeadlessRecord record;
+    int rules = 0;
+    {
+        auto header = std::make_unique<Control>();
+        std::istringstream file(scenario);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        if (!header->Scenario::Read(in))
+            return record;
+        rules = header->optionFlags;
+    }
+    auto engine = std::make_unique<Control>();
+    engine->solver.SetClock([] { return int64_t{0}; });
+    std::istringstream file(scenario);
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    CharString report;
+    record.opened = engine->New(in, run.aiOn, run.fog, report, rules);
+    if (!record.opened)
+        return record;
+    RecordingView view;
+    AIDriver driver(*engine, view);
+    const int lastTurn = engine->turn + run.turns;
+    for (;;) {
+        if (engine->IsAIControlled(engine->side))
+            record.capHits += PlayAIPhase(driver, *engine, run.stepCap);
+        record.saves.push_back(SavedBattle(*engine));
+        ++record.phases;
+        if (!engine->NextPhase()) {
+            record.ended = true;
+            break;
+        }
+        HexPositions hexes;
+        List<int> lists[6];
+        engine->NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
+        ListFreeAll(hexes);
+        for (List<int>& list : lists)
+            ListFreeAll(list);
+        if (engine->turn >= lastTurn)
+            break;
+    }
+    record.steps = view.steps;
+    record.timeLimitStops = engine->timeLimitStops;
+    return record;
+}
+
+} // namespace test_support
