@@ -4,8 +4,13 @@
 
 AI::AI() {
     TRACE_OP(1, "AI::AI");
+    FirstScan();
+    AllocateAll();
 }
 
 AI::~AI() {
     TRACE_OP(1, "AI::~AI");
+    FreeAll();
+    for (OrderSet& orders : orderSets)
+        ListFreeAll(orders);
 }
