@@ -97,6 +97,13 @@ public:
     int frontRange[2] = {8, 8};
 
 private:
+    // What the danger spread and the front edge ask of a hex's ground, noted once per rebuild.
+    enum GroundBits : unsigned char { GroundWater = 1, GroundBlocked = 2 };
+    unsigned char GroundClass(int x, int y) const;
+    bool DangerStepOpen(int x1, int y1, int x2, int y2, unsigned char ground1, unsigned char ground2) const;
+    bool IsNotedFrontEdge(int x, int y) const;
+    void NoteGround();
+
     void Enqueue(int x, int y) { queue_.push_back(HexPair{x, y}); }
     bool QueueEmpty() const { return queueHead_ == queue_.size(); }
     HexPair Dequeue() { return queue_[queueHead_++]; }
@@ -107,5 +114,6 @@ private:
     // The spreads' first-in first-out queue; kept between builds so that a rebuild allocates nothing.
     std::vector<HexPair> queue_;
     size_t queueHead_ = 0;
+    HexGrid<unsigned char> ground_;
     // ---- analysis grids, map scan and A/I boxes (end)
 };

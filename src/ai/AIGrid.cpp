@@ -37,12 +37,7 @@ void AI::AssessWMD() {
 
 bool AI::CanPassDanger(int x1, int y1, int x2, int y2) const {
     TRACE_OP(4, "AI::CanPassDanger");
-    const DirectionSet d(x1, y1, x2, y2);
-    if (IsWater(x2, y2) && !WaterStepOpen(*this, x1, y1, x2, y2, d))
-        return false;
-    if (IsWater(x1, y1) && !WaterStepOpen(*this, x2, y2, x1, y1, d))
-        return false;
-    return HexTerrain(x2, y2) != TerrainImpassable && !HexFlag(x2, y2, HexImpassable);
+    return DangerStepOpen(x1, y1, x2, y2, GroundClass(x1, y1), GroundClass(x2, y2));
 }
 
 void AI::ClearGradient() {
@@ -75,6 +70,15 @@ int AI::ClosestSide(int x, int y) const {
     return found;
 }
 
+bool AI::DangerStepOpen(int x1, int y1, int x2, int y2, unsigned char ground1, unsigned char ground2) const {
+    const DirectionSet d(x1, y1, x2, y2);
+    if ((ground2 & GroundWater) && !WaterStepOpen(*this, x1, y1, x2, y2, d))
+        return false;
+    if ((ground1 & GroundWater) && !WaterStepOpen(*this, x2, y2, x1, y1, d))
+        return false;
+    return !(ground2 & GroundBlocked);
+}
+
 void AI::FreeAll() {
     TRACE_OP(1, "AI::FreeAll");
     HexGrid<int>().Swap(danger);
@@ -82,6 +86,14 @@ void AI::FreeAll() {
     HexGrid<double>().Swap(frontlineSource);
     HexGrid<int>().Swap(gradient);
     HexGrid<int>().Swap(nearestSide);
+    HexGrid<unsigned char>().Swap(ground_);
+}
+
+unsigned char AI::GroundClass(int x, int y) const {
+    const int terrain = HexTerrain(x, y);
+    const bool blocked = terrain == TerrainImpassable || HexFlag(x, y, HexImpassable);
+    return static_cast<unsigned char>((terrain == TerrainWater ? GroundWater : 0) |
+                                      (blocked ? GroundBlocked : 0));
 }
 
 bool AI::HasPlottedUnit(int x, int y) const {
@@ -124,6 +136,20 @@ bool AI::IsFrontEdge(int x, int y) const {
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
         int nx, ny;
         if (Adjacent(d, x, y, nx, ny) && !NotPassable(nx, ny) && !IsReached(nx, ny))
+            return true;
+    }
+    return false;
+}
+
+// IsFrontEdge over the ground noted for the rebuild.
+bool AI::IsNotedFrontEdge(int x, int y) const {
+    constexpr unsigned char NotPassableGround = GroundWater | GroundBlocked;
+    if (frontline(x, y) == 0.0 || (ground_(x, y) & NotPassableGround))
+        return false;
+    for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+        int nx, ny;
+        if (NeighbourHex(d, x, y, nx, ny, width, height) && !(ground_(nx, ny) & NotPassableGround) &&
+            frontline(nx, ny) == 0.0)
             return true;
     }
     return false;
@@ -187,6 +213,7 @@ void AI::MakeGradient() {
     if (danger.Width() != width || danger.Height() != height)
         AllocateAll();
     ClearGradient();
+    NoteGround();
     MakeDanger();
     MakeFrontline();
     MakeSideMarks();
@@ -206,8 +233,16 @@ void AI::MakeSideMarks() {
 
 bool AI::NotPassable(int x, int y) const {
     TRACE_OP(4, "AI::NotPassable");
-    const int terrain = HexTerrain(x, y);
-    return terrain == TerrainWater || terrain == TerrainImpassable || HexFlag(x, y, HexImpassable);
+    return GroundClass(x, y) != 0;
+}
+
+void AI::NoteGround() {
+    TRACE_OP(2, "AI::NoteGround");
+    ground_.Allocate(width, height);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y)
+            ground_(x, y) = GroundClass(x, y);
+    }
 }
 
 // The known enemy stacks that can still fight, and while the enemy is not fogged the hexes where
@@ -253,7 +288,7 @@ void AI::PrimeGradientQueue() {
     ResetQueue();
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
-            if (IsFrontEdge(x, y)) {
+            if (IsNotedFrontEdge(x, y)) {
                 gradient(x, y) = 0;
                 Enqueue(x, y);
             }
@@ -326,10 +361,11 @@ void AI::WorkDangerQueue() {
     while (!QueueEmpty()) {
         const HexPair h = Dequeue();
         const int next = danger(h.x, h.y) + 1;
-        for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+        const unsigned char ground = ground_(h.x, h.y);
+        for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
             int nx, ny;
-            if (Adjacent(d, h.x, h.y, nx, ny) && danger(nx, ny) == Unreached &&
-                CanPassDanger(h.x, h.y, nx, ny)) {
+            if (NeighbourHex(d, h.x, h.y, nx, ny, width, height) && danger(nx, ny) == Unreached &&
+                DangerStepOpen(h.x, h.y, nx, ny, ground, ground_(nx, ny))) {
                 danger(nx, ny) = next;
                 Enqueue(nx, ny);
             }
@@ -347,9 +383,10 @@ void AI::WorkFrontlineQueue() {
             continue;
         const double source = frontlineSource(h.x, h.y);
         const double spread = reach + 1.0 - 0.5 * source / reach;
-        for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+        for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
             int nx, ny;
-            if (Adjacent(d, h.x, h.y, nx, ny) && frontlineSource(nx, ny) == 0.0 && danger(nx, ny) >= spread) {
+            if (NeighbourHex(d, h.x, h.y, nx, ny, width, height) && frontlineSource(nx, ny) == 0.0 &&
+                danger(nx, ny) >= spread) {
                 frontline(nx, ny) = spread;
                 frontlineSource(nx, ny) = source;
                 Enqueue(nx, ny);
@@ -363,10 +400,10 @@ void AI::WorkGradientQueue() {
     while (!QueueEmpty()) {
         const HexPair h = Dequeue();
         const int g = gradient(h.x, h.y);
-        for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+        for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
             int nx, ny;
-            if (Adjacent(d, h.x, h.y, nx, ny) && gradient(nx, ny) == Unreached) {
-                gradient(nx, ny) = IsReached(nx, ny) ? g + 1 : g - 1;
+            if (NeighbourHex(d, h.x, h.y, nx, ny, width, height) && gradient(nx, ny) == Unreached) {
+                gradient(nx, ny) = frontline(nx, ny) != 0.0 ? g + 1 : g - 1;
                 Enqueue(nx, ny);
             }
         }

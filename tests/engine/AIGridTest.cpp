@@ -2,7 +2,11 @@
 // its units, the gradient from the front edge, the side marks and the ground tests that read them.
 #include "AIGridSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -341,6 +345,89 @@ TEST_F(AIGridFixture, GridsFollowTheMapSize) {
     EXPECT_EQ(0, engine->frontline.Width());
     engine->AllocateAll();
     EXPECT_EQ(-1, engine->nearestSide(11, 9));
+}
+
+} // namespace
+
+namespace {
+
+using namespace ai_grid_test;
+
+// What one call writes to the engine log at a level.
+class AITraceFixture : public AIGridFixture {
+protected:
+    void SetUp() override {
+        AIGridFixture::SetUp();
+        qx::SetLogPaths(folder / "error.log", folder / "engine.log", "");
+    }
+    void TearDown() override {
+        qx::_loglevel = 0;
+        AIGridFixture::TearDown();
+    }
+
+    std::string LogOf(int level, const std::function<void()>& call) {
+        qx::CloseLogFiles();
+        std::filesystem::remove(folder / "engine.log");
+        qx::_loglevel = level;
+        call();
+        qx::_loglevel = 0;
+        qx::FlushLogFiles();
+        return base_test::ReadText(folder / "engine.log");
+    }
+};
+
+TEST_F(AITraceFixture, ARebuildWritesOnlyItsOwnTwoLinesAtTheDefaultLevel) {
+    Place(*engine, KitInfantry0, 2, 2);
+    Place(*engine, KitInfantry1, 7, 3);
+    ScheduleEnemy(*engine, 9, 7);
+    const std::string written = LogOf(1, [this] { engine->MakeGradient(); });
+    EXPECT_EQ(2, std::count(written.begin(), written.end(), '\n')) << written;
+    EXPECT_NE(written.find("entering AI::MakeGradient()"), std::string::npos) << written;
+    EXPECT_NE(written.find("exiting AI::MakeGradient()"), std::string::npos) << written;
+}
+
+TEST_F(AITraceFixture, PerHexTestsAndHexChoicesTraceFromLevelSeven) {
+    Place(*engine, KitInfantry0, 2, 2);
+    Place(*engine, KitInfantry1, 7, 3);
+    ListAppend(engine->orderSets[0], Order());
+    engine->MakeGradient();
+    struct Case {
+        const char* op;
+        std::function<void(AI&)> call;
+    } const cases[] = {
+        {"AI::CanPassDanger", [](AI& e) { e.CanPassDanger(2, 2, 2, 3); }},
+        {"AI::ClosestSide", [](AI& e) { e.ClosestSide(2, 2); }},
+        {"AI::HasPlottedUnit", [](AI& e) { e.HasPlottedUnit(2, 2); }},
+        {"AI::InOctant", [](AI&) { AI::InOctant(1, 1, 2, 2, 3); }},
+        {"AI::IsFrontEdge", [](AI& e) { e.IsFrontEdge(2, 2); }},
+        {"AI::IsPoorGround", [](AI& e) { e.IsPoorGround(2, 2); }},
+        {"AI::IsPressedFront", [](AI& e) { e.IsPressedFront(2, 2); }},
+        {"AI::IsReached", [](AI& e) { e.IsReached(2, 2); }},
+        {"AI::IsSecondBoxUnit", [](AI& e) { AI::IsSecondBoxUnit(e.stacks(2, 2).head->value); }},
+        {"AI::NotPassable", [](AI& e) { e.NotPassable(2, 2); }},
+        {"AI::Surrounded", [](AI& e) { e.Surrounded(2, 2); }},
+        {"AI::UsableLineUnits", [](AI& e) { e.UsableLineUnits(2, 2, true); }},
+        {"AI::WantsBridge", [](AI& e) { e.WantsBridge(2, 2); }},
+        {"AI::FirstScan",
+         [](AI& e) {
+             HexPair cursor;
+             AI::FirstScan(cursor, 0, e.WholeMap());
+         }},
+        {"AI::NextScan", [](AI& e) { e.NextScan(); }},
+        {"AI::AdvanceToward", [](AI& e) { e.AdvanceToward(2, 2); }},
+        {"AI::AdvanceTarget", [](AI& e) { e.AdvanceTarget(2, 2); }},
+        {"AI::UpdateAIBoxes", [](AI& e) { e.UpdateAIBoxes(2, 2); }},
+        {"AI::UpdateAIBox", [](AI& e) { e.UpdateAIBox(2, 2, e.orderSets[0].head->value); }},
+        {"Reinforce::Side", [](AI&) { Reinforce().Side(); }},
+    };
+    for (const Case& c : cases) {
+        const std::string entering = std::string("entering ") + c.op + "()";
+        auto call = [this, &c] { c.call(*engine); };
+        EXPECT_EQ(LogOf(6, call).find(entering), std::string::npos) << c.op << " at level 6";
+        const std::string traced = LogOf(7, call);
+        EXPECT_NE(traced.find("[TRACE ID 2041]"), std::string::npos) << c.op << ": " << traced;
+        EXPECT_NE(traced.find(entering), std::string::npos) << c.op << " at level 7";
+    }
 }
 
 } // namespace
