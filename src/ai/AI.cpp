@@ -11,6 +11,6 @@ AI::AI() {
 AI::~AI() {
     TRACE_OP(1, "AI::~AI");
     FreeAll();
-    for (OrderSet& orders : orderSets)
-        ListFreeAll(orders);
+    for (OrderSet& set : orders)
+        ListFreeAll(set);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The A/I's analysis grids and its switch per side.
+#include "AIData.h"
 #include "Column.h"
 #include "Order.h"
 
@@ -11,6 +12,11 @@ class AI : public Column {
 public:
     AI();
     ~AI() override;
+
+    OrderSet orders[2];
+    // Chemical or nuclear contamination lies somewhere on the map.
+    bool contaminationPresent = false;
+    AIData aiData;
 
     // ---- analysis grids, map scan and A/I boxes (begin)
     // The cleared value of the danger and gradient grids: not reached.
@@ -74,13 +80,13 @@ public:
     void ReinfAIBoxes();
     void UpdateAIBox(int x, int y, Order& order) const;
     void UpdateAIBox(int x, int y, const Item* organisation, BoundingBox& box, Counter& hq,
-                     HexPair& hqLocation) const;
+                     HexPair& hqAt) const;
     void UpdateAIBoxes(const Counter& counter, int x, int y);
     void UpdateAIBoxes(int x, int y);
     // The units of the organisation in the hex extend the box (and the second box when given) and give
     // its HQ.
-    void UpdateBoxes(int x, int y, const Item* organisation, BoundingBox& box, Counter& hq,
-                     HexPair& hqLocation, BoundingBox* secondBox) const;
+    void UpdateBoxes(int x, int y, const Item* organisation, BoundingBox& box, Counter& hq, HexPair& hqAt,
+                     BoundingBox* secondBox) const;
 
     HexGrid<int> danger;             // steps from the nearest known enemy
     HexGrid<double> frontline;       // the own front's spread value, 0 not reached
@@ -90,11 +96,6 @@ public:
     int gridSide = -1;               // the side the grids were built for
     HexPair scanCursor;
     int scanOrder = 0;
-    bool wmdPresent = false; // chemicals or radiation lie somewhere on the map
-    OrderSet orderSets[2];
-    // The parameters the grids read, per side.
-    int contactRange[2] = {3, 3};
-    int frontRange[2] = {8, 8};
 
 private:
     // What the danger spread and the front edge ask of a hex's ground, noted once per rebuild.

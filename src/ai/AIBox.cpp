@@ -15,12 +15,12 @@ bool IsOwnHQ(const Counter& counter, const Item* organisation) {
 
 void AI::ClearAIBoxes() {
     TRACE_OP(2, "AI::ClearAIBoxes");
-    for (ListNode<Order>* node = orderSets[MoverSlot()].head; node; node = node->next) {
+    for (ListNode<Order>* node = orders[MoverSlot()].head; node; node = node->next) {
         Order& order = node->value;
         order.box = BoundingBox();
         order.secondBox = BoundingBox();
         order.hq = Counter();
-        order.hqLocation = HexPair();
+        order.hqAt = HexPair();
     }
 }
 
@@ -55,20 +55,20 @@ void AI::ReinfAIBoxes() {
 
 void AI::UpdateAIBox(int x, int y, Order& order) const {
     TRACE_OP(4, "AI::UpdateAIBox");
-    UpdateBoxes(x, y, order.organisation, order.box, order.hq, order.hqLocation, &order.secondBox);
+    UpdateBoxes(x, y, order.organisation, order.box, order.hq, order.hqAt, &order.secondBox);
 }
 
 void AI::UpdateAIBox(int x, int y, const Item* organisation, BoundingBox& box, Counter& hq,
-                     HexPair& hqLocation) const {
+                     HexPair& hqAt) const {
     TRACE_OP(4, "AI::UpdateAIBox");
-    UpdateBoxes(x, y, organisation, box, hq, hqLocation, nullptr);
+    UpdateBoxes(x, y, organisation, box, hq, hqAt, nullptr);
 }
 
 void AI::UpdateAIBoxes(const Counter& counter, int x, int y) {
     TRACE_OP(4, "AI::UpdateAIBoxes");
     if (!counter.unit)
         return;
-    for (ListNode<Order>* node = orderSets[MoverSlot()].head; node; node = node->next) {
+    for (ListNode<Order>* node = orders[MoverSlot()].head; node; node = node->next) {
         Order& order = node->value;
         if (!InOrgOfSide(order.organisation, counter))
             continue;
@@ -77,7 +77,7 @@ void AI::UpdateAIBoxes(const Counter& counter, int x, int y) {
             order.secondBox.Extend(x, y);
         if (IsOwnHQ(counter, order.organisation)) {
             order.hq = counter;
-            order.hqLocation = HexPair{x, y};
+            order.hqAt = HexPair{x, y};
         }
     }
 }
@@ -88,8 +88,8 @@ void AI::UpdateAIBoxes(int x, int y) {
         UpdateAIBoxes(node->value, x, y);
 }
 
-void AI::UpdateBoxes(int x, int y, const Item* organisation, BoundingBox& box, Counter& hq,
-                     HexPair& hqLocation, BoundingBox* secondBox) const {
+void AI::UpdateBoxes(int x, int y, const Item* organisation, BoundingBox& box, Counter& hq, HexPair& hqAt,
+                     BoundingBox* secondBox) const {
     TRACE_OP(4, "AI::UpdateBoxes");
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         const Counter& counter = node->value;
@@ -100,7 +100,7 @@ void AI::UpdateBoxes(int x, int y, const Item* organisation, BoundingBox& box, C
             secondBox->Extend(x, y);
         if (IsOwnHQ(counter, organisation)) {
             hq = counter;
-            hqLocation = HexPair{x, y};
+            hqAt = HexPair{x, y};
         }
     }
 }

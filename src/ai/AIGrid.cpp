@@ -28,10 +28,10 @@ void AI::AllocateAll() {
 
 void AI::AssessWMD() {
     TRACE_OP(2, "AI::AssessWMD");
-    wmdPresent = false;
-    for (int x = 0; x < width && !wmdPresent; ++x) {
-        for (int y = 0; y < height && !wmdPresent; ++y)
-            wmdPresent = HexFlag(x, y, WmdFlags);
+    contaminationPresent = false;
+    for (int x = 0; x < width && !contaminationPresent; ++x) {
+        for (int y = 0; y < height && !contaminationPresent; ++y)
+            contaminationPresent = HexFlag(x, y, WmdFlags);
     }
 }
 
@@ -167,7 +167,7 @@ bool AI::IsPoorGround(int x, int y) const {
 bool AI::IsPressedFront(int x, int y) const {
     TRACE_OP(4, "AI::IsPressedFront");
     const double source = frontlineSource(x, y);
-    return danger(x, y) <= frontRange[MoverSlot()] && IsFrontEdge(x, y) && source != 0.0 &&
+    return danger(x, y) <= aiData.FrontRange[MoverSlot()] && IsFrontEdge(x, y) && source != 0.0 &&
            frontline(x, y) / source > 2.0;
 }
 
@@ -306,7 +306,7 @@ bool AI::Surrounded(int x, int y) const {
     TRACE_OP(4, "AI::Surrounded");
     int xmin, xmax, ymin, ymax;
     ClampWindow(x, y, 2, xmin, xmax, ymin, ymax);
-    const int contact = contactRange[MoverSlot()];
+    const int contact = aiData.ContactRange[MoverSlot()];
     for (int hx = xmin; hx <= xmax; ++hx) {
         for (int hy = ymin; hy <= ymax; ++hy) {
             if (HexDistance(x, y, hx, hy) == 2 && danger(hx, hy) >= contact)

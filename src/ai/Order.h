@@ -20,7 +20,7 @@ public:
     HexPair front0;
     HexPair front1;
     Counter hq;
-    HexPair hqLocation;
+    HexPair hqAt;
     int octant = 0;
     uint32_t flags = 0;
 };

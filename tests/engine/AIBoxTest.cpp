@@ -38,8 +38,8 @@ protected:
     Order* AddOrder(int side, int organisation) {
         Order order;
         order.organisation = KitItem(*engine, organisation);
-        order.hqLocation = HexPair{0, 0};
-        return &ListAppend(engine->orderSets[side], order)->value;
+        order.hqAt = HexPair{0, 0};
+        return &ListAppend(engine->orders[side], order)->value;
     }
 
     Order* division = nullptr;
@@ -53,13 +53,13 @@ TEST_F(AIBoxFixture, RedoingTheBoxesCoversTheUnitsOnTheMapAndDueAndFindsEachOwnH
     ExpectBox(division->secondBox, 2, 2, 2, 2, "division second box");
     ASSERT_NE(nullptr, division->hq.unit);
     EXPECT_EQ(KitDivHQ0, division->hq.unit->id);
-    EXPECT_EQ(3, division->hqLocation.x);
-    EXPECT_EQ(4, division->hqLocation.y);
+    EXPECT_EQ(3, division->hqAt.x);
+    EXPECT_EQ(4, division->hqAt.y);
     ExpectBox(army->box, 2, 2, 9, 7, "army box");
     ExpectBox(army->secondBox, 2, 2, 2, 2, "army second box");
     ASSERT_NE(nullptr, army->hq.unit);
     EXPECT_EQ(KitArmyHQ0, army->hq.unit->id);
-    EXPECT_EQ(9, army->hqLocation.x);
+    EXPECT_EQ(9, army->hqAt.x);
     // The other side's orders keep their boxes.
     ExpectBox(enemy->box, 1, 1, 2, 2, "enemy box");
 
@@ -67,7 +67,7 @@ TEST_F(AIBoxFixture, RedoingTheBoxesCoversTheUnitsOnTheMapAndDueAndFindsEachOwnH
     EXPECT_TRUE(division->box.IsEmpty());
     EXPECT_TRUE(army->secondBox.IsEmpty());
     EXPECT_EQ(nullptr, division->hq.unit);
-    EXPECT_EQ(-1, army->hqLocation.x);
+    EXPECT_EQ(-1, army->hqAt.x);
     EXPECT_FALSE(enemy->box.IsEmpty());
 }
 
@@ -76,7 +76,7 @@ TEST_F(AIBoxFixture, AnOrganisationWithoutItsOwnHQOnTheMapHasNone) {
     engine->RedoAIBoxes();
     ExpectBox(army->box, 2, 2, 6, 5, "army box");
     EXPECT_EQ(nullptr, army->hq.unit);
-    EXPECT_EQ(-1, army->hqLocation.x);
+    EXPECT_EQ(-1, army->hqAt.x);
 }
 
 TEST_F(AIBoxFixture, AGroupDueOffTheMapIsLeftOut) {
@@ -102,16 +102,16 @@ TEST_F(AIBoxFixture, ASingleOrdersBoxesWithOrWithoutTheSecondBox) {
     engine->UpdateAIBox(7, 1, order); // the other side's hex
     ExpectBox(order.box, 2, 2, 3, 4, "box");
     ExpectBox(order.secondBox, 2, 2, 2, 2, "second box");
-    EXPECT_EQ(3, order.hqLocation.x);
+    EXPECT_EQ(3, order.hqAt.x);
 
     BoundingBox box;
     Counter hq;
-    HexPair hqLocation;
-    engine->UpdateAIBox(2, 2, order.organisation, box, hq, hqLocation);
-    engine->UpdateAIBox(6, 5, order.organisation, box, hq, hqLocation);
+    HexPair hqAt;
+    engine->UpdateAIBox(2, 2, order.organisation, box, hq, hqAt);
+    engine->UpdateAIBox(6, 5, order.organisation, box, hq, hqAt);
     ExpectBox(box, 2, 2, 6, 5, "box without a second box");
     EXPECT_EQ(nullptr, hq.unit);
-    EXPECT_EQ(-1, hqLocation.x);
+    EXPECT_EQ(-1, hqAt.x);
 }
 
 } // namespace

@@ -22,6 +22,12 @@ TEST_F(AIGridFixture, DangerCountsHexStepsFromTheEnemyOnOpenGround) {
             EXPECT_EQ(HexDistance(7, 3, x, y), engine->danger(x, y)) << x << "," << y;
     }
     EXPECT_EQ(0, engine->gridSide);
+    // Built for side 1, whose enemy has nothing on the map.
+    engine->side = 1;
+    engine->MakeGradient();
+    EXPECT_EQ(1, engine->gridSide);
+    EXPECT_EQ(AI::Unreached, engine->danger(7, 3));
+    EXPECT_TRUE(engine->IsReached(7, 3));
 }
 
 // A column of water at x = 5 splits the map; the enemy stands east of it. The only way over is the
@@ -188,7 +194,7 @@ TEST_F(AIGridFixture, APressedFrontIsNearTheEnemyOnTheEdgeAndFarAheadOfItsSource
         engine->frontlineSource(4, 4) = c.source;
         EXPECT_EQ(c.pressed, engine->IsPressedFront(4, 4)) << c.name;
     }
-    engine->frontRange[0] = 9;
+    engine->aiData.FrontRange[0] = 9;
     engine->danger(4, 4) = 9;
     engine->frontline(4, 4) = 9.0;
     engine->frontlineSource(4, 4) = 3.0;
@@ -225,12 +231,12 @@ TEST_F(AIGridFixture, ChemicalsOrRadiationAnywhereMarkTheMapAsContaminated) {
     for (int flag : flags) {
         engine->SetHexFlag(9, 7, flag);
         engine->MakeGradient();
-        EXPECT_TRUE(engine->wmdPresent) << flag;
+        EXPECT_TRUE(engine->contaminationPresent) << flag;
         engine->ClearHexFlag(9, 7, flag);
     }
     engine->SetHexFlag(9, 7, HexMines1 | HexImpassable);
     engine->MakeGradient();
-    EXPECT_FALSE(engine->wmdPresent);
+    EXPECT_FALSE(engine->contaminationPresent);
 }
 
 TEST_F(AIGridFixture, GroundTestsByTerrainFlagAndCondition) {
@@ -265,7 +271,7 @@ TEST_F(AIGridFixture, SurroundedWhenNoHexTwoAwayLiesOutsideContactRange) {
     EXPECT_TRUE(engine->Surrounded(4, 4));
     engine->danger(4, 2) = 3; // two hexes up
     EXPECT_FALSE(engine->Surrounded(4, 4));
-    engine->contactRange[0] = 4;
+    engine->aiData.ContactRange[0] = 4;
     EXPECT_TRUE(engine->Surrounded(4, 4));
     engine->danger(4, 3) = 9; // next to it: not on the ring
     EXPECT_TRUE(engine->Surrounded(4, 4));
@@ -389,7 +395,7 @@ TEST_F(AITraceFixture, ARebuildWritesOnlyItsOwnTwoLinesAtTheDefaultLevel) {
 TEST_F(AITraceFixture, PerHexTestsAndHexChoicesTraceFromLevelSeven) {
     Place(*engine, KitInfantry0, 2, 2);
     Place(*engine, KitInfantry1, 7, 3);
-    ListAppend(engine->orderSets[0], Order());
+    ListAppend(engine->orders[0], Order());
     engine->MakeGradient();
     struct Case {
         const char* op;
@@ -417,7 +423,7 @@ TEST_F(AITraceFixture, PerHexTestsAndHexChoicesTraceFromLevelSeven) {
         {"AI::AdvanceToward", [](AI& e) { e.AdvanceToward(2, 2); }},
         {"AI::AdvanceTarget", [](AI& e) { e.AdvanceTarget(2, 2); }},
         {"AI::UpdateAIBoxes", [](AI& e) { e.UpdateAIBoxes(2, 2); }},
-        {"AI::UpdateAIBox", [](AI& e) { e.UpdateAIBox(2, 2, e.orderSets[0].head->value); }},
+        {"AI::UpdateAIBox", [](AI& e) { e.UpdateAIBox(2, 2, e.orders[0].head->value); }},
         {"Reinforce::Side", [](AI&) { Reinforce().Side(); }},
     };
     for (const Case& c : cases) {
