@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int WmdFlags = HexPersistentChemical | HexNonPersistentChemical | HexRadiation;
-
 // Leaving or entering a water hex: only straight along an intact road bridge, or over a pontoon.
 bool WaterStepOpen(const AI& ai, int landX, int landY, int waterX, int waterY, int direction) {
     return ai.PontoonCrossing(landX, landY, waterX, waterY) ||
@@ -31,7 +29,7 @@ void AI::AssessWMD() {
     contaminationPresent = false;
     for (int x = 0; x < width && !contaminationPresent; ++x) {
         for (int y = 0; y < height && !contaminationPresent; ++y)
-            contaminationPresent = HexFlag(x, y, WmdFlags);
+            contaminationPresent = HexFlag(x, y, HexAnyContamination);
     }
 }
 
