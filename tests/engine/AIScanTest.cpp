@@ -99,7 +99,7 @@ TEST_F(SeededScanFixture, TheWholeMapScanDrawsItsOrderFromAFreshGeneratorAndCove
         int visits = 0;
         for (; engine->scanCursor.x != -1 && visits <= KitWidth * KitHeight; ++visits) {
             seen.insert({engine->scanCursor.x, engine->scanCursor.y});
-            engine->NextScan();
+            engine->AI::NextScan(); // the whole-map scan, whatever later layers name alike
         }
         EXPECT_EQ(KitWidth * KitHeight, visits) << order;
         EXPECT_EQ(static_cast<size_t>(KitWidth * KitHeight), seen.size()) << order;
