@@ -1,7 +1,8 @@
-// Building the A/I's orders: Control::AddOrder for every formation of the side to move, on the large
-// and the demo battle, at log level 0 and at the default level 1 with the engine and A/I logs on disk
-// (the trace share). The reference is one walk over every stack of the map per formation, the least
-// any order's box and headquarters pass can cost.
+// The A/I's analysis grids and orders on the demo and the large battle, at log level 0 and at the
+// default level 1 with the logs on disk (the trace share). Grids: rebuilt for each side beside a plain
+// breadth-first flood over a grid of the same size, the least any rebuild must spend. Orders:
+// Control::AddOrder for every formation of the side to move beside one walk over every stack of the
+// map per formation, the least any order's box and headquarters pass can cost.
 #include "Auxiliary.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
@@ -10,6 +11,7 @@
 #include "Misc.h"
 #include "UnitItem.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -54,15 +56,25 @@ void EndLog() {
     fs::remove_all(LogFolder(), ignored);
 }
 
-// The battle of a title, opened once with both sides played by hand.
-Control& Battle(const Title& title) {
-    static std::unique_ptr<Control> engines[2];
-    std::unique_ptr<Control>& engine = engines[&title == &Large ? 0 : 1];
+double LogSize() {
+    std::error_code missing;
+    const auto size = fs::file_size(LogFolder() / "engine.log", missing);
+    return missing ? 0.0 : static_cast<double>(size);
+}
+
+void UseTitle(const Title& title) {
     qx::_test_mode = true;
     ApplyTitle(0);
     qx::SetGameHomeDirectory(title.home);
+}
+
+// One loaded battle per title, kept for every benchmark of the run.
+Control& Battle(const Title& title) {
+    static std::unique_ptr<Control> engines[2];
+    std::unique_ptr<Control>& engine = engines[&title == &Large ? 0 : 1];
     if (!engine) {
         qx::_loglevel = 0;
+        UseTitle(title);
         engine = std::make_unique<Control>();
         std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
         CountingStreamBuffer buffer(file.rdbuf());
@@ -75,8 +87,93 @@ Control& Battle(const Title& title) {
             std::exit(1);
         }
     }
+    UseTitle(title);
     return *engine;
 }
+
+// Args: the side the grids are built for, the log level.
+void MakeGradient(benchmark::State& state, const Title& title) {
+    Control& e = Battle(title);
+    e.side = static_cast<int>(state.range(0));
+    StartLog(static_cast<int>(state.range(1)));
+    double bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = LogSize();
+        state.ResumeTiming();
+        e.MakeGradient();
+        qx::FlushLogFiles();
+        state.PauseTiming();
+        bytes += LogSize() - before;
+        state.ResumeTiming();
+    }
+    EndLog();
+    int reached = 0;
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y)
+            reached += e.danger(x, y) != AI::Unreached ? 1 : 0;
+    }
+    state.counters["hexes"] = static_cast<double>(e.width * e.height);
+    state.counters["danger reached"] = static_cast<double>(reached);
+    state.counters["log B/call"] =
+        bytes / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+void BM_MakeGradientLarge(benchmark::State& state) {
+    MakeGradient(state, Large);
+}
+BENCHMARK(BM_MakeGradientLarge)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+void BM_MakeGradientDemo(benchmark::State& state) {
+    MakeGradient(state, Demo);
+}
+BENCHMARK(BM_MakeGradientDemo)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The reference: one breadth-first flood over a grid of the battle's size from its middle, with a
+// first-in first-out array and a cleared grid, no rules asked.
+void Flood(benchmark::State& state, const Title& title) {
+    const Control& e = Battle(title);
+    const int w = e.width;
+    const int h = e.height;
+    std::vector<int> cells(static_cast<size_t>(w) * static_cast<size_t>(h));
+    std::vector<int> queue;
+    queue.reserve(cells.size());
+    for (auto _ : state) {
+        std::fill(cells.begin(), cells.end(), -1);
+        queue.clear();
+        const int start = (w / 2) * h + h / 2;
+        cells[static_cast<size_t>(start)] = 0;
+        queue.push_back(start);
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const int at = queue[head];
+            const int x = at / h;
+            const int y = at % h;
+            for (int direction = 1; direction < 64; direction <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (!NeighbourHex(direction, x, y, nx, ny, w, h))
+                    continue;
+                const size_t cell = static_cast<size_t>(nx * h + ny);
+                if (cells[cell] < 0) {
+                    cells[cell] = cells[static_cast<size_t>(at)] + 1;
+                    queue.push_back(static_cast<int>(cell));
+                }
+            }
+        }
+        benchmark::DoNotOptimize(cells.data());
+    }
+    state.counters["hexes"] = static_cast<double>(w * h);
+}
+
+void BM_ReferenceFloodLarge(benchmark::State& state) {
+    Flood(state, Large);
+}
+BENCHMARK(BM_ReferenceFloodLarge)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceFloodDemo(benchmark::State& state) {
+    Flood(state, Demo);
+}
+BENCHMARK(BM_ReferenceFloodDemo)->Unit(benchmark::kMicrosecond);
 
 std::vector<Item*> SideFormations(const Control& engine) {
     std::vector<Item*> formations;

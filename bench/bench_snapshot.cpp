@@ -68,7 +68,10 @@ Scene& LargeScene() {
     std::ifstream file(std::string(QX_BENCH_DATA) + "/Scenarios/Bench.scn", std::ios::binary);
     CountingStreamBuffer buffer(file.rdbuf());
     std::istream in(&buffer);
-    if (!scene.engine->New(in, 0, 0)) {
+    const int byHand[2] = {0, 0};
+    const bool clear[2] = {false, false};
+    CharString opening;
+    if (!scene.engine->New(in, byHand, clear, opening, 0)) {
         std::fprintf(stderr, "the benchmark scenario does not load\n");
         std::exit(1);
     }

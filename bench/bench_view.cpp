@@ -56,7 +56,10 @@ Control& Battle(const Title& title) {
         std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
         CountingStreamBuffer buffer(file.rdbuf());
         std::istream in(&buffer);
-        if (!engine->New(in, 0, 0)) {
+        const int byHand[2] = {0, 0};
+        const bool clear[2] = {false, false};
+        CharString opening;
+        if (!engine->New(in, byHand, clear, opening, 0)) {
             std::fprintf(stderr, "%s does not load\n", title.scenario);
             std::exit(1);
         }

@@ -67,7 +67,10 @@ Fixture& Loaded() {
         std::ifstream file(std::string(QX_BENCH_DATA) + "/Scenarios/Bench.scn", std::ios::binary);
         CountingStreamBuffer buffer(file.rdbuf());
         std::istream in(&buffer);
-        if (!made->engine.New(in, 0, 0))
+        const int byHand[2] = {0, 0};
+        const bool clear[2] = {false, false};
+        CharString opening;
+        if (!made->engine.New(in, byHand, clear, opening, 0))
             std::fprintf(stderr, "bench_view_units: the benchmark scenario does not load\n");
         qx::SetGameHomeDirectory(QX_MEDIA);
         made->view = std::make_unique<BenchView>(&made->engine);

@@ -6,12 +6,13 @@
 
 AI::AI() {
     TRACE_OP(1, "AI::AI");
-    SizeAIGrids();
-    StartScan();
+    AllocateAll();
+    FirstScan();
 }
 
 AI::~AI() {
     TRACE_OP(1, "AI::~AI");
+    FreeAll();
 }
 
 void AI::AddNewOrder(const Order& order, bool replace) {
@@ -55,7 +56,7 @@ void AI::AddNewOrder(const Order& order, bool replace) {
 void AI::Clear() {
     TRACE_OP(1, "AI::Clear");
     Scenario::Clear();
-    StartScan();
+    FirstScan();
 }
 
 bool AI::DeleteOrder(const Item* organisation) {
@@ -83,7 +84,7 @@ bool AI::New(std::istream& in, CharString& report, int optionalRules) {
     TRACE_OP(1, "AI::New");
     const bool read = Scenario::New(in, report, optionalRules);
     aiData.Read(aiFile.c_str());
-    StartScan();
+    FirstScan();
     return read;
 }
 
@@ -93,7 +94,7 @@ CharString AI::NewPhase(HexPositions& reportHexes, List<int>& reinforced, List<i
     TRACE_OP(1, "AI::NewPhase");
     const CharString report =
         Scenario::NewPhase(reportHexes, reinforced, released, supplied, withdrawn, restoredHQs, recoveredAir);
-    StartScan();
+    FirstScan();
     return report;
 }
 
@@ -105,7 +106,7 @@ bool AI::Read(std::istream& in) {
     TRACE_OP(1, "AI::Read");
     const bool read = Scenario::Read(in);
     aiData.Read(aiFile.c_str());
-    StartScan();
+    FirstScan();
     return read;
 }
 
@@ -113,7 +114,7 @@ bool AI::Read(std::istream& in) {
 bool AI::ReadModuleData() {
     TRACE_OP(1, "AI::ReadModuleData");
     const bool read = Column::ReadModuleData();
-    SizeAIGrids();
+    AllocateAll();
     return read;
 }
 
@@ -122,12 +123,4 @@ bool AI::SeesHex(int x, int y) const {
     if (!IsAIFogOfWar(side))
         return true;
     return OnMap(x, y) && spotted[OtherSide(side)](x, y) == 1;
-}
-
-void AI::SizeAIGrids() {
-    TRACE_OP(1, "AI::SizeAIGrids");
-}
-
-void AI::StartScan() {
-    TRACE_OP(4, "AI::StartScan");
 }

@@ -6,7 +6,10 @@
 #include "Column.h"
 #include "Order.h"
 
+#include <climits>
+#include <cstddef>
 #include <iosfwd>
+#include <vector>
 
 class AI : public Column {
 public:
@@ -48,9 +51,103 @@ public:
     bool contaminationPresent = false;
     AIData aiData;
 
+    // ---- analysis grids, map scan and A/I boxes (begin)
+    // The cleared value of the danger and gradient grids: not reached.
+    static constexpr int Unreached = INT_MAX;
+    static constexpr int ScanOrders = 8;
+
+    // Grids: sized to the map and cleared; freed.
+    void AllocateAll();
+    void FreeAll();
+    void ClearGradient();
+    // Every grid rebuilt for the side to move, which they then belong to (gridSide).
+    void MakeGradient();
+    void MakeDanger();
+    void MakeFrontline();
+    void MakeSideMarks();
+    void AssessWMD();
+    void PrimeDangerQueue();
+    void WorkDangerQueue();
+    void PrimeFrontlineQueue();
+    void WorkFrontlineQueue();
+    void PrimeGradientQueue();
+    void WorkGradientQueue();
+
+    // The scan cursor walks the whole map, or a box, in one of eight orders; (-1, -1) once past the
+    // end. An order outside 0..7 leaves the cursor alone.
+    void FirstScan();
+    static void FirstScan(HexPair& cursor, int order, const BoundingBox& box);
+    void NextScan();
+    static void NextScan(HexPair& cursor, int order, const BoundingBox& box);
+    BoundingBox WholeMap() const { return BoundingBox(0, 0, width - 1, height - 1); }
+
+    // Ground and neighbourhood tests of on-map hexes.
+    bool CanPassDanger(int x1, int y1, int x2, int y2) const;
+    int ClosestSide(int x, int y) const;
+    bool HasPlottedUnit(int x, int y) const;
+    static bool InOctant(int a, int b, int c, int d, int octant);
+    bool IsFrontEdge(int x, int y) const;
+    bool IsPoorGround(int x, int y) const;
+    bool IsPressedFront(int x, int y) const;
+    bool IsReached(int x, int y) const;
+    static bool IsSecondBoxUnit(const Counter& counter);
+    bool NotPassable(int x, int y) const;
+    bool Surrounded(int x, int y) const;
+    bool UsableLineUnits(int x, int y, bool ownOnly) const;
+    bool WantsBridge(int x, int y) const;
+
+    // Walks over the danger grid: a step is a neighbour, (-1, -1) when none; the others end on the
+    // hex reached, the start itself when they get nowhere.
+    HexPair AdvanceTarget(int x, int y) const;
+    HexPair AdvanceTargetStep(int x, int y) const;
+    HexPair AdvanceToEnemyStep(int x, int y) const;
+    HexPair AdvanceToNearestEnemy(int x, int y) const;
+    HexPair AdvanceToward(int x, int y) const;
+    HexPair AdvanceTowardDanger(int x, int y) const;
+    HexPair CrossBridge(int x, int y) const;
+
+    // The boxes of the side to move's orders.
+    void ClearAIBoxes();
+    void MapAIBoxes();
+    void RedoAIBoxes();
+    void ReinfAIBoxes();
+    void UpdateAIBox(int x, int y, Order& order) const;
+    void UpdateAIBox(int x, int y, const Item* organisation, BoundingBox& box, Counter& hq,
+                     HexPair& hqAt) const;
+    void UpdateAIBoxes(const Counter& counter, int x, int y);
+    void UpdateAIBoxes(int x, int y);
+    // The units of the organisation in the hex extend the box (and the second box when given) and give
+    // its HQ.
+    void UpdateBoxes(int x, int y, const Item* organisation, BoundingBox& box, Counter& hq, HexPair& hqAt,
+                     BoundingBox* secondBox) const;
+
+    HexGrid<int> danger;             // steps from the nearest known enemy
+    HexGrid<double> frontline;       // the own front's spread value, 0 not reached
+    HexGrid<double> frontlineSource; // the danger of the own hex the spread came from
+    HexGrid<int> gradient;           // steps from the front edge: up behind it, down before it
+    HexGrid<int> nearestSide;        // at link-marked hexes: the side holding the ground near, -1 none
+    int gridSide = -1;               // the side the grids were built for
+    HexPair scanCursor;
+    int scanOrder = 0;
+
 private:
-    // Where the map scan of the fire and assault steps starts again.
-    void StartScan();
-    // Where the analysis grids follow the size of the map that is held.
-    void SizeAIGrids();
+    // What the danger spread and the front edge ask of a hex's ground, noted once per rebuild.
+    enum GroundBits : unsigned char { GroundWater = 1, GroundBlocked = 2 };
+    unsigned char GroundClass(int x, int y) const;
+    bool DangerStepOpen(int x1, int y1, int x2, int y2, unsigned char ground1, unsigned char ground2) const;
+    bool IsNotedFrontEdge(int x, int y) const;
+    void NoteGround();
+
+    void Enqueue(int x, int y) { queue_.push_back(HexPair{x, y}); }
+    bool QueueEmpty() const { return queueHead_ == queue_.size(); }
+    HexPair Dequeue() { return queue_[queueHead_++]; }
+    void ResetQueue();
+    // The slot of the side to move in the per-side arrays.
+    int MoverSlot() const { return side == 1 ? 1 : 0; }
+
+    // The spreads' first-in first-out queue; kept between builds so that a rebuild allocates nothing.
+    std::vector<HexPair> queue_;
+    size_t queueHead_ = 0;
+    HexGrid<unsigned char> ground_;
+    // ---- analysis grids, map scan and A/I boxes (end)
 };

@@ -50,17 +50,6 @@ void AIMove::AddNewOrder(const Order& order, bool replace) {
     }
 }
 
-// Not yet walked: a box walk in an octant's order starts nowhere.
-HexPair AIMove::BoxScanStart(const BoundingBox& /*box*/, int /*order*/) const {
-    TRACE_OP(4, "AIMove::BoxScanStart");
-    return HexPair{};
-}
-
-void AIMove::BoxScanNext(HexPair& at, const BoundingBox& /*box*/, int /*order*/) const {
-    TRACE_OP(4, "AIMove::BoxScanNext");
-    at = HexPair{};
-}
-
 void AIMove::BridgeMessage(const int* units, int count, int x, int y) {
     TRACE_OP(2, "AIMove::BridgeMessage");
     ActionMessage("Performing bridge operations", units, count, x, y);
@@ -129,7 +118,9 @@ void AIMove::FirstMove() {
 void AIMove::FirstMoveScan() {
     TRACE_OP(2, "AIMove::FirstMoveScan");
     const Order* order = CurrentOrder();
-    scanPosition = order ? BoxScanStart(order->box, order->octant) : HexPair{};
+    scanPosition = HexPair{};
+    if (order)
+        AI::FirstScan(scanPosition, order->octant, order->box);
     marchPoint = order ? order->destination : HexPair{};
 }
 
@@ -185,7 +176,7 @@ void AIMove::NextScan() {
     TRACE_OP(4, "AIMove::NextScan");
     const Order* order = CurrentOrder();
     if (order)
-        BoxScanNext(scanPosition, order->box, order->octant);
+        AI::NextScan(scanPosition, order->octant, order->box);
     else
         scanPosition = HexPair{};
 }

@@ -90,8 +90,6 @@ public:
 
 private:
     // The first hex of the walk over a box in an octant's order, and the next one; (-1, -1) past the end.
-    HexPair BoxScanStart(const BoundingBox& box, int order) const;
-    void BoxScanNext(HexPair& at, const BoundingBox& box, int order) const;
     // The scan over the organisations starts again without a current order.
     void RestartWithoutOrder();
 };

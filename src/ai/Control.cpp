@@ -7,7 +7,6 @@
 #include "Misc.h"
 #include "UnitItem.h"
 
-#include <climits>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -111,12 +110,12 @@ DirectionSet Control::ContourDirection(int x, int y, DirectionSet exclude, Rando
             return s;
     }
     // Around a river on the side away from the enemy.
-    const int here = DangerDistance(x, y);
+    const int here = danger(x, y);
     for (DirectionSet s : order) {
         int nx = 0;
         int ny = 0;
         if (s == exclude || !Adjacent(s, x, y, nx, ny) || !HasRiverHexside(x, y, nx, ny) ||
-            DangerDistance(nx, ny) != here)
+            danger(nx, ny) != here)
             continue;
         for (DirectionSet around : {s.Clockwise(), s.CounterClockwise()}) {
             if (ContourStep(x, y, around, true))
@@ -141,13 +140,9 @@ bool Control::ContourStep(int x, int y, DirectionSet direction, bool farther) co
     const int terrain = HexTerrain(nx, ny);
     if (terrain == TerrainWater || terrain == TerrainImpassable || HexFlag(nx, ny, HexImpassable))
         return false;
-    const int here = DangerDistance(x, y);
-    const int there = DangerDistance(nx, ny);
+    const int here = danger(x, y);
+    const int there = danger(nx, ny);
     return farther ? there > here : there == here;
-}
-
-int Control::DangerDistance(int /*x*/, int /*y*/) const {
-    return INT_MAX;
 }
 
 void Control::DetermineOrders() {
@@ -196,7 +191,7 @@ bool Control::New(std::istream& in, const int aiOnIn[2], const bool fogIn[2], Ch
         ListFreeAll(orders[each]);
     }
     ForgetPendingState();
-    gridsBuiltFor = boxesBuiltFor = -1;
+    gridSide = boxesBuiltFor = -1;
     if (!AIMove::New(in, report, optionalRules)) {
         Clear();
         return false;
@@ -225,7 +220,7 @@ CharString Control::NewPhase(HexPositions& reportHexes, List<int>& reinforced, L
         } else if (orders[side].head) {
             RedoBoxes();
         }
-    } else if (gridsBuiltFor != side) {
+    } else if (gridSide != side) {
         RebuildGridsFor(side);
         RedoBoxes();
     }
@@ -243,7 +238,7 @@ bool Control::Read(std::istream& in) {
         ListFreeAll(orders[each]);
     }
     ForgetPendingState();
-    gridsBuiltFor = boxesBuiltFor = -1;
+    gridSide = boxesBuiltFor = -1;
     if (!AIMove::Read(in))
         return false;
     bool read = true;
@@ -313,13 +308,18 @@ bool Control::ReadOrders(std::istream& in, int forSide) {
     return true;
 }
 
+// The grids are built for the side to move; an order for the other side needs them built for it.
 void Control::RebuildGridsFor(int forSide) {
     TRACE_OP(1, "Control::RebuildGridsFor");
-    gridsBuiltFor = forSide;
+    const int mover = side;
+    side = forSide;
+    MakeGradient();
+    side = mover;
 }
 
 void Control::RedoBoxes() {
     TRACE_OP(1, "Control::RedoBoxes");
+    RedoAIBoxes();
     boxesBuiltFor = side;
 }
 
@@ -352,7 +352,7 @@ void Control::SetFrontLine(Order& order, RandomHolder& random) const {
     const int steps = FrontHalfLength[order.organisation->echelon];
     DirectionSet first = DirectionSet::None;
     DirectionSet second = DirectionSet::None;
-    if (DangerDistance(at.x, at.y) != 0) {
+    if (danger(at.x, at.y) != 0) {
         first = ContourDirection(at.x, at.y, DirectionSet::None, random);
         second = ContourDirection(at.x, at.y, first, random);
     }

@@ -43,17 +43,13 @@ public:
     bool Write(std::ostream& out) const;
     bool WriteOrders(std::ostream& out, int forSide) const;
 
-    // The side the analysis grids and the boxes were last built for; -1 before the first build.
-    int gridsBuiltFor = -1;
+    // The side the boxes were last built for; -1 before the first build (the grids keep their own).
     int boxesBuiltFor = -1;
 
 private:
     // The contour direction at the hex, away from the excluded one (None: no exclusion).
     DirectionSet ContourDirection(int x, int y, DirectionSet exclude, RandomHolder& random) const;
     bool ContourStep(int x, int y, DirectionSet direction, bool farther) const;
-    // Steps from the nearest known enemy as the danger grid holds them; unreachable while no grid
-    // has been built.
-    int DangerDistance(int x, int y) const;
     void ForgetPendingState();
     int FormationCount() const;
     // The end of a walk of at most steps hexes along the contour, starting in the direction.

@@ -395,43 +395,6 @@ const char* NationName(int nation) {
     return nation >= 0 && nation < NationCount ? NationNames[nation] : "Unknown";
 }
 
-bool NeighbourHex(int direction, int x, int y, int& nx, int& ny, int width, int height) {
-    const int odd = Parity(x);
-    int tx = x;
-    int ty = y;
-    switch (direction) {
-    case DirectionSet::Up:
-        ty = y - 1;
-        break;
-    case DirectionSet::UpRight:
-        tx = x + 1;
-        ty = y - odd;
-        break;
-    case DirectionSet::DownRight:
-        tx = x + 1;
-        ty = y + 1 - odd;
-        break;
-    case DirectionSet::Down:
-        ty = y + 1;
-        break;
-    case DirectionSet::DownLeft:
-        tx = x - 1;
-        ty = y + 1 - odd;
-        break;
-    case DirectionSet::UpLeft:
-        tx = x - 1;
-        ty = y - odd;
-        break;
-    default:
-        return false;
-    }
-    if (tx < 0 || tx >= width || ty < 0 || ty >= height)
-        return false;
-    nx = tx;
-    ny = ty;
-    return true;
-}
-
 int OtherSide(int side) {
     return side == 0 ? 1 : side == 1 ? 0 : -1;
 }

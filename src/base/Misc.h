@@ -22,7 +22,43 @@ int SectorRowsDown(int x1, int x2);
 void DirectionsTo(int x1, int y1, int x2, int y2, int& first, int& second);
 bool InDirectionArc(int x1, int y1, int direction, int x2, int y2);
 // The neighbour on a width x height map; false (outputs untouched) at the edge or for no single direction.
-bool NeighbourHex(int direction, int x, int y, int& nx, int& ny, int width, int height);
+// Inline: the A/I's spreads ask it six times per hex. The directions are the DirectionSet bits.
+inline bool NeighbourHex(int direction, int x, int y, int& nx, int& ny, int width, int height) {
+    const int odd = x & 1;
+    int tx = x;
+    int ty = y;
+    switch (direction) {
+    case 1: // Up
+        ty = y - 1;
+        break;
+    case 2: // Up Right
+        tx = x + 1;
+        ty = y - odd;
+        break;
+    case 4: // Down Right
+        tx = x + 1;
+        ty = y + 1 - odd;
+        break;
+    case 8: // Down
+        ty = y + 1;
+        break;
+    case 16: // Down Left
+        tx = x - 1;
+        ty = y + 1 - odd;
+        break;
+    case 32: // Up Left
+        tx = x - 1;
+        ty = y - odd;
+        break;
+    default:
+        return false;
+    }
+    if (tx < 0 || tx >= width || ty < 0 || ty >= height)
+        return false;
+    nx = tx;
+    ny = ty;
+    return true;
+}
 double HexCentreX(int x);
 double HexCentreY(int x, int y);
 void LineThroughHexes(int x1, int y1, int x2, int y2, double& slope, double& intercept);

@@ -56,7 +56,7 @@ bool Reinforce::Read(std::istream& in, const OB& ob, int fileVersion) {
 }
 
 int Reinforce::Side() const {
-    TRACE_OP(1, "Reinforce::Side");
+    TRACE_OP(4, "Reinforce::Side");
     if (!counters.head || !counters.head->value.unit)
         return -1;
     return SideOfNation(counters.head->value.unit->nation);

@@ -100,7 +100,7 @@ TEST_F(AIControlTest, AFailedOpeningLeavesTheAIAsAfterClear) {
     EXPECT_FALSE(engine->attackPosture);
     EXPECT_EQ(engine->assaultMode, 0);
     EXPECT_EQ(engine->minesToFire, -1);
-    EXPECT_EQ(engine->gridsBuiltFor, -1) << "no grids for a battle that did not open";
+    EXPECT_EQ(engine->gridSide, -1) << "no grids for a battle that did not open";
     EXPECT_NE(ErrorLog().find("not found"), std::string::npos);
 }
 
@@ -123,7 +123,7 @@ TEST_F(AIControlTest, OpeningAScenarioTakesTheSidesAndForgetsTheLastBattle) {
     EXPECT_EQ(engine->marchStage, AIMove::MarchAdvance);
     EXPECT_EQ(engine->aiData.ContactRange[0], 3) << "the scenario's parameter file is read";
     EXPECT_EQ(qx::_demolition.x, -1) << "no demolition message from the last battle";
-    EXPECT_EQ(engine->gridsBuiltFor, engine->side);
+    EXPECT_EQ(engine->gridSide, engine->side);
     EXPECT_EQ(engine->currentOrderId, -1);
 }
 
@@ -135,8 +135,7 @@ TEST_F(AIControlTest, EveryPhaseReadsGridsBuiltForItsSideToMove) {
     for (int phase = 0; phase < 8; ++phase) {
         const int before = engine->side;
         NextPhase();
-        EXPECT_EQ(engine->gridsBuiltFor, engine->side)
-            << "phase " << engine->phase << " turn " << engine->turn;
+        EXPECT_EQ(engine->gridSide, engine->side) << "phase " << engine->phase << " turn " << engine->turn;
         if (engine->phase != MovementPhase && engine->side != before) {
             sideChangedOutsideMovement = true;
             EXPECT_EQ(engine->boxesBuiltFor, engine->side) << "boxes follow a change of side";
@@ -152,10 +151,10 @@ TEST_F(AIControlTest, HandingASideToTheAIBuildsItsGridsOnlyWhenItMoves) {
     engine->SetAI(1, false);
     EXPECT_EQ(engine->aiOn[1], 1);
     EXPECT_FALSE(engine->fogOfWar[1]);
-    EXPECT_EQ(engine->gridsBuiltFor, -1);
+    EXPECT_EQ(engine->gridSide, -1);
     engine->SetAIWithFog(0);
     EXPECT_TRUE(engine->fogOfWar[0]);
-    EXPECT_EQ(engine->gridsBuiltFor, 0);
+    EXPECT_EQ(engine->gridSide, 0);
 
     engine->AddNewOrder(OrderFor(KitDivision0), false);
     engine->AddNewOrder(OrderFor(KitDivision1), false);

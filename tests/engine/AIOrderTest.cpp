@@ -166,7 +166,7 @@ TEST_F(AIOrderTest, AddOrderTakesTheBoxAndHeadquartersFromTheMapAndTheReinforcem
     EXPECT_EQ(order->hqAt.y, 2);
     EXPECT_TRUE(engine->OnMap(order->front0.x, order->front0.y));
     EXPECT_TRUE(engine->OnMap(order->front1.x, order->front1.y));
-    EXPECT_EQ(engine->gridsBuiltFor, 0) << "the first order of a side builds the grids";
+    EXPECT_EQ(engine->gridSide, 0) << "the first order of a side builds the grids";
     EXPECT_EQ(engine->currentOrderId, KitDivision0) << "an order of the side to move restarts the scan";
 }
 
@@ -175,7 +175,7 @@ TEST_F(AIOrderTest, AnOrderForTheSideNotToMoveLeavesTheGridsWithTheSideToMove) {
     engine->side = 0;
     engine->AddOrder(Org(KitDivision1), 1, 1, false);
     EXPECT_NE(OrderSet::Find(Org(KitDivision1), engine->orders[1]), nullptr);
-    EXPECT_EQ(engine->gridsBuiltFor, 0);
+    EXPECT_EQ(engine->gridSide, 0);
     EXPECT_EQ(engine->currentOrderId, -1) << "the scan of the side to move is left alone";
 }
 
@@ -340,13 +340,13 @@ TEST_F(AIOrderTest, ABattleSavedInMovementWithOrdersResumesTheScanOfTheSideToMov
     Control again;
     ASSERT_TRUE(ReadBattle(again, Saved(*engine)));
     EXPECT_EQ(again.currentOrderId, own->id);
-    EXPECT_EQ(again.gridsBuiltFor, again.side);
+    EXPECT_EQ(again.gridSide, again.side);
 
     ListFreeAll(engine->orders[engine->side]);
     Control idle;
     ASSERT_TRUE(ReadBattle(idle, Saved(*engine)));
     EXPECT_EQ(idle.currentOrderId, -1);
-    EXPECT_EQ(idle.gridsBuiltFor, -1) << "no A/I and no orders for the side to move: no grids";
+    EXPECT_EQ(idle.gridSide, -1) << "no A/I and no orders for the side to move: no grids";
 }
 
 } // namespace

@@ -22,7 +22,7 @@ protected:
         std::ifstream file(std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.scn", std::ios::binary);
         CountingStreamBuffer buffer(file.rdbuf());
         std::istream in(&buffer);
-        ASSERT_TRUE(engine.New(in, 0, 0));
+        ASSERT_TRUE(engine_test::OpenScenario(engine, in, 0));
         qx::SetGameHomeDirectory(QX_MEDIA_HOME);
         view->LoadBitmaps();
         view->LoadSymbolSheets();

@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
     std::ifstream file(std::string(argv[1]) + "/" + argv[3], std::ios::binary);
     CountingStreamBuffer buffer(file.rdbuf());
     std::istream in(&buffer);
-    if (!file || !engine.New(in, 0, 0)) {
+    const int byHand[2] = {0, 0};
+    const bool clear[2] = {false, false};
+    CharString opening;
+    if (!file || !engine.New(in, byHand, clear, opening, 0)) {
         std::fprintf(stderr, "mapsnap: %s/%s does not load\n", argv[1], argv[3]);
         return 1;
     }
