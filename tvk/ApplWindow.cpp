@@ -28,6 +28,9 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+// The window whose callbacks the settings call; a window unbinds them only while they are its own.
+ApplWindow* ApplWindow::settingsWindow = nullptr;
+
 namespace {
 // The first paint of the program's life opens the first battle.
 bool firstPaintPending = true;
@@ -65,7 +68,10 @@ ApplWindow::ApplWindow(WindowServices services)
 
 ApplWindow::~ApplWindow() {
     TRACE_OP(1, "ApplWindow::~ApplWindow");
-    GameSettings::Instance().UnbindAll();
+    if (settingsWindow == this) {
+        GameSettings::Instance().UnbindAll();
+        settingsWindow = nullptr;
+    }
     DeleteToolBar();
     if (curtain_)
         curtain_->close();
@@ -88,6 +94,12 @@ void ApplWindow::AddCommands() {
         continuous_ = true;
         computerOpponentStart = true;
     });
+    // The commands that change the game; the nested pump refuses them. The A/I menu's speeds and pause
+    // lie outside these ranges.
+    const int changing[][2] = {{101, 108}, {201, 202}, {301, 319},  {401, 404},
+                               {501, 504}, {601, 602}, {1100, 1109}};
+    for (const auto& range : changing)
+        router.MarkGameChanging(range[0], range[1]);
 }
 
 bool ApplWindow::AdvanceNext(bool) {
@@ -540,6 +552,15 @@ void ApplWindow::ShowMessage(const char* text) {
     TRACE_OP(1, "ApplWindow::ShowMessage");
     if (status_)
         status_->SetPaneText(0, QString::fromLatin1(text));
+}
+
+const Counter* ApplWindow::StackCounter(int x, int y, int position) const {
+    if (!engine_->OnMap(x, y) || position < 1)
+        return nullptr;
+    const ListNode<Counter>* node = engine_->stacks(x, y).head;
+    for (int i = 1; node && i < position; ++i)
+        node = node->next;
+    return node ? &node->value : nullptr;
 }
 
 bool ApplWindow::Startup() {

@@ -106,6 +106,8 @@ public:
     int SetDelay(int milliseconds);
     void SetMode(bool move);
     void ShowMessage(const char* text);
+    // The counter at a stack position (from 1) of a hex; none past the stack's end.
+    const Counter* StackCounter(int x, int y, int position) const;
     static void ToOneBasedIds(int* values, int n);
     static void ToZeroBasedIds(int* values, int n);
     void UpdateSelected();
@@ -129,6 +131,8 @@ public:
 
     // ---- Sounds and effects ----
     void AirSound(const Counter& unit);
+    void AnimateFire(const Counter& unit, int x, int y, const char* text, int flag);
+    void AnimateFireAt(int x, int y, int position, const char* text, int flag);
     void AssaultEffects(int x, int y, bool charge);
     void AssaultSound(int x, int y, bool charge);
     void BombEffects(int x, int y, bool carpet);
@@ -212,6 +216,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+    static ApplWindow* settingsWindow;
     // The continuous mode, with reports closing by themselves and no command report.
     bool continuous_ = false;
     WindowServices services_;

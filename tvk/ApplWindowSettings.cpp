@@ -137,6 +137,7 @@ void ApplWindow::GetConfig() {
     });
     bind(s.areas, [&v](bool, bool on, bool) { v.areas = on; });
     bind(s.nightshading, [&v](bool, bool on, bool) { v.nightShading = on; });
+    settingsWindow = this;
     s.RegisterAll();
     loadingConfig_ = true;
     s.Registry().Load();

@@ -37,6 +37,22 @@ void ApplWindow::AirSound(const Counter& unit) {
     PlaySoundFile(name);
 }
 
+void ApplWindow::AnimateFire(const Counter&, int, int, const char*, int) {
+    TRACE_OP(1, "ApplWindow::AnimateFire");
+    repaint();
+    if (DelayOfSideToMove() < SlowestQuiet)
+        return;
+    WeaponSound(9, true);
+    if (!GameSettings::Instance().sound.Get() && !view_->Is3D())
+        PauseWait(DelayOfSideToMove());
+}
+
+void ApplWindow::AnimateFireAt(int x, int y, int position, const char* text, int flag) {
+    TRACE_OP(1, "ApplWindow::AnimateFireAt");
+    if (const Counter* unit = StackCounter(x, y, position))
+        AnimateFire(*unit, x, y, text, flag);
+}
+
 void ApplWindow::AssaultEffects(int x, int y, bool charge) {
     TRACE_OP(1, "ApplWindow::AssaultEffects");
     if (DelayOfSideToMove() >= SlowestQuiet)
@@ -88,13 +104,8 @@ void ApplWindow::FireEffects(const Counter& firer, int, int, const char*, int) {
 
 void ApplWindow::FireEffectsAt(int x, int y, int position, const char* text, int flag) {
     TRACE_OP(1, "ApplWindow::FireEffectsAt");
-    if (!engine_->OnMap(x, y) || position < 1)
-        return;
-    const ListNode<Counter>* node = engine_->stacks(x, y).head;
-    for (int i = 1; node && i < position; ++i)
-        node = node->next;
-    if (node)
-        FireEffects(node->value, x, y, text, flag);
+    if (const Counter* unit = StackCounter(x, y, position))
+        FireEffects(*unit, x, y, text, flag);
 }
 
 void ApplWindow::InterceptSound(bool fighters) {

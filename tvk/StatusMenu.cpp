@@ -1,6 +1,10 @@
 #include "StatusMenu.h"
 
-StatusMenu::StatusMenu(WindowServices services) : ReinfMenu(std::move(services)) {}
+StatusMenu::StatusMenu(WindowServices services) : ReinfMenu(std::move(services)) {
+    Commands().Add(705, [this]() { OnVictory(); });
+    Commands().SetPrompt(705, "Display victory status (Alt+Y)\nVictory (Alt+Y)");
+    Commands().AddAccelerator(705, QKeySequence(Qt::ALT | Qt::Key_Y));
+}
 
 StatusMenu::~StatusMenu() = default;
 

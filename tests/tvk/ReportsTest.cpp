@@ -10,6 +10,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <cstring>
 
 namespace {
 
@@ -159,6 +160,47 @@ TEST_F(ReportsTest, ChosenLineMovesOnlyToAHexOnTheMap) {
     EXPECT_TRUE(PhaseDialog::HexInLine(" at (999,7)", x, y));
     EXPECT_EQ(999, x);
     EXPECT_FALSE(PhaseDialog::HexInLine(" at (,7)", x, y));
+}
+
+} // namespace
+
+namespace {
+
+class EndOfGameTest : public tvktest::WindowFixture {};
+
+TEST_F(EndOfGameTest, VictoryDialogShowsTheTotalsOfTheDemo) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    Control& engine = window.Engine();
+    for (int& v : engine.lossValues)
+        v = 0;
+    engine.lossValues[2 * 1 + (1 - engine.firstSide)] = 300; // the other side lost guns worth 30
+    const int64_t total = VictoryDialog::TotalPoints(engine);
+    EXPECT_EQ(30 + engine.ObjectivePoints(), total);
+    std::string outcome;
+    std::string group;
+    ui.AnswerDialog([&](QDialog& d) {
+        auto& dialog = static_cast<VictoryDialog&>(d);
+        outcome = dialog.Shown(127).toStdString();
+        group = dialog.Shown(112).toStdString();
+        EXPECT_EQ(std::to_string(total), dialog.Shown(126).toStdString());
+        EXPECT_EQ(SideName(engine.firstSide), dialog.Shown(101).toStdString());
+        return IDOK;
+    });
+    window.Commands().Execute(705);
+    EXPECT_EQ(VictoryDialog::Outcome(total, engine.victoryLevels, SideName(engine.firstSide)), outcome);
+    EXPECT_EQ(std::string(SideName(1)) + " Losses", group);
+}
+
+TEST_F(EndOfGameTest, TimeLimitWithoutAPictureEndsWithoutAScreen) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    window.EndScenario();
+    EXPECT_TRUE(Asked("Time limit reached in scenario"));
+    EXPECT_TRUE(Asked("victory.bmp not found"));
+    CharString status;
+    window.GetStatusText(status);
+    EXPECT_NE(nullptr, std::strstr(status.c_str(), " (Completed)"));
 }
 
 } // namespace

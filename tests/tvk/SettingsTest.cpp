@@ -85,6 +85,14 @@ TEST_F(SettingsTest, ASecondWindowLoadsAndSavesAndTheFirstIsUnbound) {
     EXPECT_NE(std::string::npos, ProfileText().find("contourswidth=3"));
 }
 
+TEST_F(SettingsTest, DestroyingAnOlderWindowLeavesTheNewerOneBound) {
+    MakeWindow();
+    MainWindow& second = MakeWindow();
+    windows.erase(windows.begin());
+    GameSettings::Instance().scrollingbuffer.Set(77);
+    EXPECT_EQ(77, second.View()->EdgeBand());
+}
+
 TEST_F(SettingsTest, LastViewOffLeavesTheStartViewAlone) {
     WriteProfile("[Options]\nintro=0\nlast=0\ninitial=3\n");
     MakeWindow();

@@ -1,14 +1,17 @@
 // The game window's base layer: its layout by the panel's position, the pruned and renamed menus, the
 // start of a scenario, and the play-mode-0 multi-player layer.
 #include "Draw.h"
+#include "EventPump.h"
 #include "FlowToolBar.h"
 #include "MainMenu.h"
 #include "MapStatus.h"
 #include "PhaseDialog.h"
 #include "TvkTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -179,6 +182,43 @@ TEST_F(WindowTest, ErrorMessageBeepsWhenTheSettingSaysSo) {
     window.ErrorMessage("Units are not under your command");
     EXPECT_EQ(1, ui.Beeps());
     GameSettings::Instance().beep.Set(true);
+}
+
+} // namespace
+
+namespace {
+
+class NestedPumpTest : public tvktest::WindowFixture {};
+
+TEST_F(NestedPumpTest, IntroductionPlaysTheVideoThenTheCover) {
+    WriteProfile("[Options]\nintro=1\n");
+    Touch("Media/intro.avi");
+    MakeWindow();
+    EXPECT_EQ(2, ui.DialogsRun()); // the video, then the cover splash
+    windows.clear();
+    WriteProfile("[Options]\nintro=0\n");
+    MakeWindow();
+    EXPECT_EQ(2, ui.DialogsRun());
+}
+
+TEST_F(NestedPumpTest, RefusesGameChangingCommandsButNotSpeeds) {
+    MainWindow& window = MakeWindow();
+    int runs = 0;
+    window.Commands().Add(202, [&]() { ++runs; });
+    window.Commands().Add(1810, [&]() { ++runs; });
+    bool next = true;
+    bool faster = false;
+    QTimer::singleShot(0, &window, [&]() {
+        next = window.Commands().Execute(202);
+        faster = window.Commands().Execute(1810);
+    });
+    const QDeadlineTimer deadline(60000);
+    while (!faster && !deadline.hasExpired())
+        qx::PumpEvents();
+    ASSERT_TRUE(faster);
+    EXPECT_FALSE(next);
+    EXPECT_EQ(1, runs);
+    EXPECT_TRUE(window.Commands().Execute(202));
 }
 
 } // namespace
