@@ -392,6 +392,12 @@ void ApplWindow::OnTimer(int id) {
     }
 }
 
+bool ApplWindow::PathTo(HexPositions& list, int fromX, int fromY, int toX, int toY) const {
+    TRACE_OP(1, "ApplWindow::PathTo");
+    MinPath::PathFrom(list, reachable_, fromX, fromY, toX, toY);
+    return list.head == nullptr;
+}
+
 void ApplWindow::PopReportSettings() {
     TRACE_OP(1, "ApplWindow::PopReportSettings");
     reportParent_ = savedReportParent_;

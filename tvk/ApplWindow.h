@@ -4,6 +4,7 @@
 // lays the frame out, and offers the later layers the services through which they show the results
 // of commands: hexes, messages, reports and effects.
 #include "CharString.h"
+#include "HexList.h"
 #include "SoundsDat.h"
 #include "WindowServices.h"
 #include "xmfc/Callback.h"
@@ -93,6 +94,8 @@ public:
     bool IsMoveMode() const;
     void MarkHexFlag(int x, int y, bool secondSide);
     void MoveToHex(int x, int y, bool centre);
+    // The path to a hex from the table of reachable hexes; true when there is none.
+    bool PathTo(HexPositions& list, int fromX, int fromY, int toX, int toY) const;
     void PopReportSettings();
     void PushReportSettings(QWidget* parent, bool continuous, int milliseconds);
     void RedrawArea(int x, int y);

@@ -173,6 +173,43 @@ TEST_F(WindowTest, ReportSettingsPushAndPop) {
     EXPECT_FALSE(s.continuous.Get());
 }
 
+TEST_F(WindowTest, MoveFireButtonFollowsTheModeAndTheCursorFollowsTheButton) {
+    MainWindow& window = MakeWindow();
+    GameSettings::Instance().cursorsize.Set(CursorSizeValue(2));
+    EXPECT_EQ(2, window.View()->CursorIndex());
+    window.Commands().Execute(1827);
+    EXPECT_FALSE(window.IsMoveMode());
+    window.Commands().Update(1827);
+    EXPECT_TRUE(window.Commands().Action(1827)->isChecked());
+    EXPECT_EQ(5, window.View()->CursorIndex());
+    window.specialWeapon = 3;
+    window.Commands().Update(1827);
+    EXPECT_EQ(8, window.View()->CursorIndex());
+    window.SetMode(true);
+    window.Commands().Update(1827);
+    EXPECT_FALSE(window.Commands().Action(1827)->isChecked());
+    EXPECT_EQ(2, window.View()->CursorIndex());
+    window.RestoreMode();
+    EXPECT_FALSE(window.IsMoveMode());
+    HexPositions path;
+    EXPECT_TRUE(window.PathTo(path, 1, 1, 2, 2)); // no reachable hexes yet
+}
+
+TEST_F(WindowTest, ChangedHexMarksTheBattleAndBecomesCurrent) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    window.Startup();
+    window.SetModified(false);
+    window.HexChanged(3, 4);
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_EQ(3, window.View()->CurrentX());
+    EXPECT_EQ(4, window.View()->CurrentY());
+    window.Reset();
+    EXPECT_FALSE(window.IsModified());
+    window.SelectHex(-1, 99, true); // off the map: nothing changes
+    EXPECT_EQ(3, window.View()->CurrentX());
+}
+
 TEST_F(WindowTest, ErrorMessageBeepsWhenTheSettingSaysSo) {
     MainWindow& window = MakeWindow();
     GameSettings::Instance().beep.Set(true);
