@@ -224,10 +224,6 @@ void ApplWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void ApplWindow::keyReleaseEvent(QKeyEvent* event) {
-    XCWindow::keyReleaseEvent(event);
-}
-
 // Places the tool bar, the map and the panel in the client area by the panel's position.
 void ApplWindow::LayOut() {
     if (!client_)

@@ -216,7 +216,6 @@ protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
     static ApplWindow* settingsWindow;
@@ -276,5 +275,4 @@ private:
     int panelPosition_ = 0;
     bool loadingConfig_ = false;
     bool firstPaintDone_ = false;
-    bool ctrlHeld_ = false;
 };

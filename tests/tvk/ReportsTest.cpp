@@ -8,6 +8,7 @@
 #include "TvkTestSupport.h"
 #include "VictoryDialog.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <cstring>
@@ -201,6 +202,28 @@ TEST_F(EndOfGameTest, TimeLimitWithoutAPictureEndsWithoutAScreen) {
     CharString status;
     window.GetStatusText(status);
     EXPECT_NE(nullptr, std::strstr(status.c_str(), " (Completed)"));
+}
+
+TEST_F(EndOfGameTest, ADrawShowsTheDrawScreenAndWarnsOfItsMissingSound) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    Control& engine = window.Engine();
+    for (int& v : engine.lossValues)
+        v = 0;
+    const int64_t total = VictoryDialog::TotalPoints(engine);
+    engine.victoryLevels[0] = static_cast<int>(total) - 20;
+    engine.victoryLevels[1] = static_cast<int>(total) - 10;
+    engine.victoryLevels[2] = static_cast<int>(total) + 10;
+    engine.victoryLevels[3] = static_cast<int>(total) + 20;
+    QImage picture(64, 48, QImage::Format_RGB888);
+    picture.fill(Qt::darkGreen);
+    std::filesystem::create_directories(home + "/Screens");
+    ASSERT_TRUE(picture.save(QString::fromStdString(home + "/Screens/nvictory.bmp"), "BMP"));
+    window.VictoryScreen();
+    EXPECT_TRUE(Asked("Media/nvictory.wav not found"));
+    EXPECT_FALSE(Asked("nvictory.bmp not found"));
+    window.StopVictorySound();
+    EXPECT_TRUE(sounds.stopped.empty());
 }
 
 } // namespace

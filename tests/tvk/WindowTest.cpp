@@ -7,6 +7,7 @@
 #include "MapStatus.h"
 #include "PhaseDialog.h"
 #include "TvkTestSupport.h"
+#include "xmfc/XCDrawnToolBar.h"
 
 #include <QDeadlineTimer>
 #include <QMenu>
@@ -99,6 +100,13 @@ TEST_F(WindowTest, RenameMenusSwapsTheNextCommandOnMenuAndToolBar) {
     EXPECT_EQ("Turn", window.Menu()->actions()[mainmenu::Turn]->text().toStdString());
     EXPECT_TRUE(turn->actions().contains(window.Commands().Action(202)));
     EXPECT_EQ(202, window.StaticToolBar()->CommandAt(0));
+    window.Engine().optionFlags |= OptionManualDefensiveFire;
+    GameSettings::Instance().toolbarcategory.Set(ToolBarCategoryValue(2)); // a drawn bar made in phased play
+    ASSERT_TRUE(window.DrawnToolBar());
+    EXPECT_EQ(201, window.DrawnToolBar()->CommandAt(36));
+    window.Engine().optionFlags &= ~OptionManualDefensiveFire;
+    window.RenameMenus();
+    EXPECT_EQ(202, window.DrawnToolBar()->CommandAt(36));
     EXPECT_EQ(std::string(SideName(1)) + " (Automatic with Fog-of-War)",
               window.Commands().Action(1105)->text().toStdString());
 }
