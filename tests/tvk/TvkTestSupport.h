@@ -85,10 +85,17 @@ protected:
         platformtest::ScriptedFixture::TearDown();
     }
 
-    // Replaces the profile's file with a text and reads it afresh.
+    // Starts a profile from a text, in a file of its own: a settings file rewritten in place within the
+    // same second and at the same size could be taken for the one read before.
     void WriteProfile(const std::string& text) {
-        const std::string path = profile->FilePath();
         profile.reset();
+        qx::SettingsProfile::RedirectTo(folder.path().toStdString() + "/settings" +
+                                        std::to_string(++profiles));
+        std::string path;
+        {
+            qx::SettingsProfile probe("PlatformTests");
+            path = probe.FilePath();
+        }
         test_support::WriteText(path, text);
         profile = std::make_unique<qx::SettingsProfile>("PlatformTests");
         qx::SetProfileStore(profile.get());
@@ -138,6 +145,7 @@ protected:
     int screenWidth = 1920;
     bool maximised = true;
     int savedDelays[3] = {};
+    int profiles = 0;
     std::vector<std::unique_ptr<MainWindow>> windows;
 };
 
