@@ -1,0 +1,229 @@
+// Reports: the alternative sections of report texts, the report box, the phase dialog's list and its
+// hex lines, and the victory outcome at each level.
+#include "Control.h"
+#include "Draw.h"
+#include "PhaseDialog.h"
+#include "ReportDialog.h"
+#include "ReportText.h"
+#include "TvkTestSupport.h"
+#include "VictoryDialog.h"
+
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <cstring>
+
+namespace {
+
+TEST(FilterReportTextTest, ChoosesOneAlternativePerSection) {
+    struct Case {
+        const char* text;
+        bool first;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Fire <hits 3 men|hits> at (4,5)", true, "Fire hits 3 men at (4,5)"},
+        {"Fire <hits 3 men|hits> at (4,5)", false, "Fire hits at (4,5)"},
+        {"<a|b> and <c|d>", false, "b and d"},
+        {"plain text", true, "plain text"},
+        {"kept <as it is", true, "kept <as it is"},
+        {"kept <as|it is", false, "kept <as|it is"},
+        {"<x|y> then <broken", true, "x then <broken"},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        CharString out;
+        FilterReportText(out, c.text, c.first);
+        EXPECT_STREQ(c.out, out.c_str()) << c.text;
+    }
+}
+
+TEST(ReportDialogTextTest, BangHidesItsLineOnlyInSelfClosingReports) {
+    EXPECT_EQ("Units hitnext", ReportDialog::FormatText("Units hit! (details)\nnext\n", true));
+    EXPECT_EQ("Units hit (details)\r\nnext", ReportDialog::FormatText("Units hit! (details)\nnext\n", false));
+    EXPECT_EQ("a\r\n\r\nb", ReportDialog::FormatText("a\n\nb", false));
+    const std::string longText(20000, 'x');
+    EXPECT_EQ(static_cast<size_t>(ReportDialog::MaxText),
+              ReportDialog::FormatText(longText.c_str(), false).size());
+}
+
+TEST(VictoryOutcomeTest, EachLevelBoundary) {
+    const int levels[4] = {-100, -20, 20, 100};
+    struct Case {
+        int64_t total;
+        const char* outcome;
+    };
+    const Case cases[] = {{-101, "Red Major Defeat"},
+                          {-100, "Red Major Defeat"},
+                          {-99, "Red Minor Defeat"},
+                          {-20, "Red Minor Defeat"},
+                          {-19, "Draw"},
+                          {19, "Draw"},
+                          {20, "Red Minor Victory"},
+                          {99, "Red Minor Victory"},
+                          {100, "Red Major Victory"},
+                          {int64_t(1) << 40, "Red Major Victory"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.outcome, VictoryDialog::Outcome(c.total, levels, "Red")) << c.total;
+    const int inverted[4] = {0, -50, 20, 100}; // a major level above the minor one hides "Minor Defeat"
+    EXPECT_EQ("Red Major Defeat", VictoryDialog::Outcome(-50, inverted, "Red"));
+    EXPECT_EQ("Red Major Defeat", VictoryDialog::Outcome(-10, inverted, "Red"));
+}
+
+class ReportsTest : public tvktest::WindowFixture {};
+
+TEST_F(ReportsTest, TotalsDoNotOverflow) {
+    Control engine;
+    engine.firstSide = 0;
+    for (int& v : engine.lossValues)
+        v = 0;
+    engine.lossValues[1] = 2000000000; // side 1's men
+    engine.lossValues[3] = 2000000000 / 10 * 10;
+    EXPECT_EQ(int64_t(2000000000) / 100 + int64_t(2000000000) / 10, VictoryDialog::TotalPoints(engine));
+}
+
+TEST_F(ReportsTest, StopKeepsASelfClosingReportOpenUntilOk) {
+    ReportDialog dialog("ReportOKDialog", nullptr, true);
+    dialog.SetAutoClose(true);
+    dialog.SetAutoCloseDelay(60000);
+    dialog.SetText("Assault report!x\nline two\n", "Assault");
+    ui.AnswerDialog([](QDialog& d) {
+        auto& report = static_cast<ReportDialog&>(d);
+        EXPECT_EQ("Stop", report.OkButton()->text().toStdString());
+        EXPECT_EQ("Assault", report.windowTitle().toStdString());
+        EXPECT_EQ("Assault reportline two", report.Shown().toStdString());
+        report.OkButton()->click();
+        EXPECT_TRUE(report.isVisible());
+        EXPECT_EQ("OK", report.OkButton()->text().toStdString());
+        report.OkButton()->click();
+        EXPECT_FALSE(report.isVisible());
+        return IDOK;
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+}
+
+TEST_F(ReportsTest, ReportMessageShowsNothingOnTheMapOrWhenFast) {
+    MainWindow& window = MakeWindow();
+    GameSettings::Instance().onmap.Set(true);
+    window.ReportMessage("Mines hit", "Mine Attack Report", 2, 2);
+    EXPECT_EQ(0, ui.DialogsRun());
+    GameSettings::Instance().onmap.Set(false);
+    qx::_delay = 1023;
+    window.ReportMessage("Mines hit", "Mine Attack Report", 2, 2);
+    EXPECT_EQ(0, ui.DialogsRun());
+    qx::_delay = 1024;
+    ui.AnswerDialog([](QDialog& d) {
+        EXPECT_EQ("Mines hit", static_cast<ReportDialog&>(d).Shown().toStdString());
+        return IDOK;
+    });
+    window.ReportMessage("Mines hit", "Mine Attack Report", 2, 2);
+    EXPECT_EQ(1, ui.DialogsRun());
+}
+
+TEST_F(ReportsTest, LinesAfterALongLineStayInTheList) {
+    MainWindow& window = MakeWindow();
+    PhaseDialog* dialog = window.Phases();
+    ASSERT_TRUE(dialog);
+    const std::string longLine(3000, 'z');
+    dialog->SetText(("first\n" + longLine + "\nafter the long line\n").c_str());
+    dialog->Refresh(&window.Engine());
+    ASSERT_EQ(3, dialog->List()->count());
+    EXPECT_EQ(PhaseDialog::MaxLine, dialog->List()->item(1)->text().size());
+    EXPECT_EQ("after the long line", dialog->List()->item(2)->text().toStdString());
+    dialog->SetText("");
+    dialog->Refresh(&window.Engine());
+    ASSERT_EQ(1, dialog->List()->count());
+    EXPECT_EQ("*** No changes in command ***", dialog->List()->item(0)->text().toStdString());
+}
+
+TEST_F(ReportsTest, ChosenLineMovesOnlyToAHexOnTheMap) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    Control& engine = window.Engine();
+    ASSERT_TRUE(engine.OnMap(12, 7));
+    PhaseDialog* dialog = window.Phases();
+    dialog->SetText("Reinforcements arrive at (12,7)\nAir strike at (999,7)\nSupply at (a,b)\nNo hex here\n"
+                    "Unit at (3\n");
+    dialog->Refresh(&engine);
+    dialog->OnSelectReport(1);
+    EXPECT_EQ(-1, dialog->ChosenX());
+    dialog->OnSelectReport(2);
+    dialog->OnSelectReport(3);
+    dialog->OnSelectReport(4);
+    EXPECT_EQ(-1, dialog->ChosenX());
+    dialog->OnSelectReport(0);
+    EXPECT_EQ(12, dialog->ChosenX());
+    EXPECT_EQ(7, dialog->ChosenY());
+    EXPECT_EQ(12, window.View()->CurrentX());
+    EXPECT_EQ(7, window.View()->CurrentY());
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(PhaseDialog::HexInLine(" at (999,7)", x, y));
+    EXPECT_EQ(999, x);
+    EXPECT_FALSE(PhaseDialog::HexInLine(" at (,7)", x, y));
+}
+
+} // namespace
+
+namespace {
+
+class EndOfGameTest : public tvktest::WindowFixture {};
+
+TEST_F(EndOfGameTest, VictoryDialogShowsTheTotalsOfTheDemo) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    Control& engine = window.Engine();
+    for (int& v : engine.lossValues)
+        v = 0;
+    engine.lossValues[2 * 1 + (1 - engine.firstSide)] = 300; // the other side lost guns worth 30
+    const int64_t total = VictoryDialog::TotalPoints(engine);
+    EXPECT_EQ(30 + engine.ObjectivePoints(), total);
+    std::string outcome;
+    std::string group;
+    ui.AnswerDialog([&](QDialog& d) {
+        auto& dialog = static_cast<VictoryDialog&>(d);
+        outcome = dialog.Shown(127).toStdString();
+        group = dialog.Shown(112).toStdString();
+        EXPECT_EQ(std::to_string(total), dialog.Shown(126).toStdString());
+        EXPECT_EQ(SideName(engine.firstSide), dialog.Shown(101).toStdString());
+        return IDOK;
+    });
+    window.Commands().Execute(705);
+    EXPECT_EQ(VictoryDialog::Outcome(total, engine.victoryLevels, SideName(engine.firstSide)), outcome);
+    EXPECT_EQ(std::string(SideName(1)) + " Losses", group);
+}
+
+TEST_F(EndOfGameTest, TimeLimitWithoutAPictureEndsWithoutAScreen) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    window.EndScenario();
+    EXPECT_TRUE(Asked("Time limit reached in scenario"));
+    EXPECT_TRUE(Asked("victory.bmp not found"));
+    CharString status;
+    window.GetStatusText(status);
+    EXPECT_NE(nullptr, std::strstr(status.c_str(), " (Completed)"));
+}
+
+TEST_F(EndOfGameTest, ADrawShowsTheDrawScreenAndWarnsOfItsMissingSound) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    Control& engine = window.Engine();
+    for (int& v : engine.lossValues)
+        v = 0;
+    const int64_t total = VictoryDialog::TotalPoints(engine);
+    engine.victoryLevels[0] = static_cast<int>(total) - 20;
+    engine.victoryLevels[1] = static_cast<int>(total) - 10;
+    engine.victoryLevels[2] = static_cast<int>(total) + 10;
+    engine.victoryLevels[3] = static_cast<int>(total) + 20;
+    QImage picture(64, 48, QImage::Format_RGB888);
+    picture.fill(Qt::darkGreen);
+    std::filesystem::create_directories(home + "/Screens");
+    ASSERT_TRUE(picture.save(QString::fromStdString(home + "/Screens/nvictory.bmp"), "BMP"));
+    window.VictoryScreen();
+    EXPECT_TRUE(Asked("Media/nvictory.wav not found"));
+    EXPECT_FALSE(Asked("nvictory.bmp not found"));
+    window.StopVictorySound();
+    EXPECT_TRUE(sounds.stopped.empty());
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+// The game window's base layer: its layout by the panel's position, the pruned and renamed menus, the
+// start of a scenario, and the play-mode-0 multi-player layer.
+#include "Draw.h"
+#include "EventPump.h"
+#include "FlowToolBar.h"
+#include "MainMenu.h"
+#include "MapStatus.h"
+#include "PhaseDialog.h"
+#include "TvkTestSupport.h"
+#include "xmfc/XCDrawnToolBar.h"
+
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+
+class WindowTest : public tvktest::WindowFixture {
+protected:
+    // True when some menu of the bar holds the command's entry.
+    static bool InMenus(MainWindow& window, int id) {
+        QAction* action = window.Commands().Action(id);
+        for (QObject* holder : action->associatedObjects())
+            if (qobject_cast<QMenu*>(holder))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(WindowTest, LayoutFollowsThePanelPosition) {
+    MainWindow& window = MakeWindow();
+    const int w = 1000;
+    const int h = 700;
+    window.OnSize(0, w, h);
+    const int top = window.ToolBar()->sizeHint().height();
+    struct Case {
+        int position;
+        QRect map;
+        QRect panel;
+    };
+    const int work = h - top;
+    const Case cases[] = {
+        {0, QRect(188, top, w - 188, work), QRect(0, top, 188, work)},
+        {1, QRect(0, top, w - 188, work), QRect(w - 188, top, 188, work)},
+        {2, QRect(0, top + 125, w, work - 125), QRect(0, top, w, 125)},
+        {3, QRect(0, top, w, work - 125), QRect(0, top + work - 125, w, 125)},
+    };
+    for (const Case& c : cases) {
+        GameSettings::Instance().info.Set(HexInfoPosition(c.position));
+        window.OnSize(0, w, h);
+        EXPECT_EQ(c.map, window.View()->geometry()) << c.position;
+        EXPECT_EQ(c.panel, window.Panel()->geometry()) << c.position;
+    }
+    window.ToggleFullScreen();
+    window.OnSize(0, w, h);
+    EXPECT_EQ(QRect(0, top, w, work), window.View()->geometry());
+    EXPECT_TRUE(window.Panel()->isHidden());
+    window.ToggleFullScreen();
+    window.OnSize(0, w, h);
+    EXPECT_FALSE(window.Panel()->isHidden());
+}
+
+TEST_F(WindowTest, PruneMenuKeepsOnlyTheManualsThatTheHelpCommandsOpen) {
+    Touch("Manuals/notes.pdf");
+    Touch("guide.pdf"); // in the working folder, where Help does not look
+    std::vector<std::string> opened;
+    qx::SetOpenDocumentHook([&](const std::string& path, const std::string&) {
+        opened.push_back(path);
+        return true;
+    });
+    MainWindow& window = MakeWindow();
+    EXPECT_TRUE(InMenus(window, 1604));
+    EXPECT_FALSE(InMenus(window, 1606));
+    EXPECT_FALSE(InMenus(window, 1607));
+    for (int id : {319, 906, 317, 313, 309, 310, 402, 403, 827, 1309})
+        EXPECT_FALSE(InMenus(window, id)) << id;
+    EXPECT_TRUE(InMenus(window, 404));
+    EXPECT_EQ("Damage Bridge or High Wall", window.Commands().Action(404)->text().toStdString());
+    EXPECT_TRUE(window.Commands().Execute(1604));
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ(home + "/Manuals/notes.pdf", opened[0]);
+    qx::SetOpenDocumentHook(nullptr);
+}
+
+TEST_F(WindowTest, RenameMenusSwapsTheNextCommandOnMenuAndToolBar) {
+    WriteProfile("[Options]\nintro=0\ntoolbartype=3\ntoolbarcategory=-1\n");
+    MainWindow& window = MakeWindow();
+    QMenu* turn = window.Menu()->actions()[mainmenu::Turn]->menu();
+    ASSERT_TRUE(turn);
+    window.Engine().optionFlags |= OptionManualDefensiveFire;
+    window.RenameMenus();
+    EXPECT_EQ("Phase", window.Menu()->actions()[mainmenu::Turn]->text().toStdString());
+    EXPECT_TRUE(turn->actions().contains(window.Commands().Action(201)));
+    EXPECT_FALSE(turn->actions().contains(window.Commands().Action(202)));
+    EXPECT_EQ("Next", window.Commands().Action(201)->text().toStdString());
+    EXPECT_EQ(201, window.StaticToolBar()->CommandAt(0));
+    window.Engine().optionFlags &= ~OptionManualDefensiveFire;
+    window.RenameMenus();
+    EXPECT_EQ("Turn", window.Menu()->actions()[mainmenu::Turn]->text().toStdString());
+    EXPECT_TRUE(turn->actions().contains(window.Commands().Action(202)));
+    EXPECT_EQ(202, window.StaticToolBar()->CommandAt(0));
+    window.Engine().optionFlags |= OptionManualDefensiveFire;
+    GameSettings::Instance().toolbarcategory.Set(ToolBarCategoryValue(2)); // a drawn bar made in phased play
+    ASSERT_TRUE(window.DrawnToolBar());
+    EXPECT_EQ(201, window.DrawnToolBar()->CommandAt(36));
+    window.Engine().optionFlags &= ~OptionManualDefensiveFire;
+    window.RenameMenus();
+    EXPECT_EQ(202, window.DrawnToolBar()->CommandAt(36));
+    EXPECT_EQ(std::string(SideName(1)) + " (Automatic with Fog-of-War)",
+              window.Commands().Action(1105)->text().toStdString());
+}
+
+TEST_F(WindowTest, StartupOfTheDemoScenario) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    ASSERT_TRUE(window.Startup());
+    EXPECT_EQ(window.Engine().title.c_str(), window.windowTitle().toStdString());
+    CharString status;
+    window.GetStatusText(status);
+    EXPECT_GT(status.Length(), 0);
+    EXPECT_EQ(status.c_str(), window.StatusBar()->PaneText(0).toStdString());
+    EXPECT_EQ(std::string(SideName(window.Engine().side)) + " Command Report",
+              window.Phases()->Title().c_str());
+    EXPECT_FALSE(window.Phases()->IsShown());
+    EXPECT_EQ(std::string(SideName(0)) + " (Manual)", window.Commands().Action(1100)->text().toStdString());
+    const HexPair centre = window.Engine().OrgCentre(nullptr);
+    EXPECT_EQ(centre.x, window.View()->CurrentX());
+    EXPECT_EQ(centre.y, window.View()->CurrentY());
+    EXPECT_TRUE(window.CommandReport("", window.Engine().side));
+    EXPECT_TRUE(window.Phases()->IsShown());
+}
+
+TEST_F(WindowTest, PlayModeZeroIsLocalAndSendsNothingAnywhere) {
+    MainWindow& window = MakeWindow();
+    EXPECT_TRUE(window.IsLocalControl());
+    window.tripFireInProgress = true;
+    EXPECT_FALSE(window.IsLocalControl());
+    window.tripFireInProgress = false;
+    window.ModemMove(1, 2, 3, 4);
+    window.ModemBomb(5, 6);
+    EXPECT_EQ((std::vector<std::string>{"x 1 2 3 4", "E 5 6"}), sent);
+    CharString before;
+    window.GetStatusText(before);
+    GameEvents::Instance().Post(GameEvents::EndScenario, &window.Engine());
+    CharString after;
+    window.GetStatusText(after);
+    EXPECT_EQ(std::string(before.c_str()) + " (Completed)", after.c_str());
+}
+
+TEST_F(WindowTest, ContinuousModeCommands) {
+    MainWindow& window = MakeWindow();
+    window.Commands().Execute(1707);
+    EXPECT_FALSE(window.ContinuousMode());
+    EXPECT_TRUE(ui.Questions().empty());
+    window.Commands().Execute(1828);
+    EXPECT_TRUE(window.ContinuousMode());
+    EXPECT_TRUE(window.computerOpponentStart);
+    window.Commands().Execute(1707);
+    EXPECT_FALSE(window.ContinuousMode());
+    EXPECT_TRUE(Asked("Continuous mode off"));
+}
+
+TEST_F(WindowTest, ReportSettingsPushAndPop) {
+    MainWindow& window = MakeWindow();
+    GameSettings& s = GameSettings::Instance();
+    s.continuous.Set(true);
+    QWidget dialog;
+    window.PushReportSettings(&dialog, false, 500);
+    EXPECT_TRUE(s.continuous.Get());
+    EXPECT_EQ(&dialog, window.ReportParent());
+    EXPECT_EQ(500, window.ReportDelay());
+    window.PopReportSettings();
+    EXPECT_EQ(&window, window.ReportParent());
+    EXPECT_EQ(1024, window.ReportDelay());
+    s.continuous.Set(false);
+    window.PushReportSettings(&dialog, true, 1024);
+    EXPECT_TRUE(s.continuous.Get());
+    EXPECT_EQ(1024, window.SetDelay(1024)); // the same value keeps the saved one
+    window.PopReportSettings();
+    EXPECT_FALSE(s.continuous.Get());
+}
+
+TEST_F(WindowTest, MoveFireButtonFollowsTheModeAndTheCursorFollowsTheButton) {
+    MainWindow& window = MakeWindow();
+    GameSettings::Instance().cursorsize.Set(CursorSizeValue(2));
+    EXPECT_EQ(2, window.View()->CursorIndex());
+    window.Commands().Execute(1827);
+    EXPECT_FALSE(window.IsMoveMode());
+    window.Commands().Update(1827);
+    EXPECT_TRUE(window.Commands().Action(1827)->isChecked());
+    EXPECT_EQ(5, window.View()->CursorIndex());
+    window.specialWeapon = 3;
+    window.Commands().Update(1827);
+    EXPECT_EQ(8, window.View()->CursorIndex());
+    window.SetMode(true);
+    window.Commands().Update(1827);
+    EXPECT_FALSE(window.Commands().Action(1827)->isChecked());
+    EXPECT_EQ(2, window.View()->CursorIndex());
+    window.RestoreMode();
+    EXPECT_FALSE(window.IsMoveMode());
+    HexPositions path;
+    EXPECT_TRUE(window.PathTo(path, 1, 1, 2, 2)); // no reachable hexes yet
+}
+
+TEST_F(WindowTest, ChangedHexMarksTheBattleAndBecomesCurrent) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    window.Startup();
+    window.SetModified(false);
+    window.HexChanged(3, 4);
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_EQ(3, window.View()->CurrentX());
+    EXPECT_EQ(4, window.View()->CurrentY());
+    window.Reset();
+    EXPECT_FALSE(window.IsModified());
+    window.SelectHex(-1, 99, true); // off the map: nothing changes
+    EXPECT_EQ(3, window.View()->CurrentX());
+}
+
+TEST_F(WindowTest, ErrorMessageBeepsWhenTheSettingSaysSo) {
+    MainWindow& window = MakeWindow();
+    GameSettings::Instance().beep.Set(true);
+    window.ErrorMessage("Units are not under your command");
+    EXPECT_EQ(1, ui.Beeps());
+    GameSettings::Instance().beep.Set(false);
+    window.ErrorMessage("Units are not under your command");
+    EXPECT_EQ(1, ui.Beeps());
+    GameSettings::Instance().beep.Set(true);
+}
+
+} // namespace
+
+namespace {
+
+class NestedPumpTest : public tvktest::WindowFixture {};
+
+TEST_F(NestedPumpTest, IntroductionPlaysTheVideoThenTheCover) {
+    WriteProfile("[Options]\nintro=1\n");
+    Touch("Media/intro.avi");
+    MakeWindow();
+    EXPECT_EQ(2, ui.DialogsRun()); // the video, then the cover splash
+    windows.clear();
+    WriteProfile("[Options]\nintro=0\n");
+    MakeWindow();
+    EXPECT_EQ(2, ui.DialogsRun());
+}
+
+TEST_F(NestedPumpTest, RefusesGameChangingCommandsButNotSpeeds) {
+    MainWindow& window = MakeWindow();
+    int runs = 0;
+    window.Commands().Add(202, [&]() { ++runs; });
+    window.Commands().Add(1810, [&]() { ++runs; });
+    bool next = true;
+    bool faster = false;
+    QTimer::singleShot(0, &window, [&]() {
+        next = window.Commands().Execute(202);
+        faster = window.Commands().Execute(1810);
+    });
+    const QDeadlineTimer deadline(60000);
+    while (!faster && !deadline.hasExpired())
+        qx::PumpEvents();
+    ASSERT_TRUE(faster);
+    EXPECT_FALSE(next);
+    EXPECT_EQ(1, runs);
+    EXPECT_TRUE(window.Commands().Execute(202));
+}
+
+} // namespace

@@ -1,0 +1,5 @@
+#include "AssaultMenu.h"
+
+AssaultMenu::AssaultMenu(WindowServices services) : UnitsMenu(std::move(services)) {}
+
+AssaultMenu::~AssaultMenu() = default;

@@ -1,0 +1,109 @@
+#include "ModemMenu.h"
+
+#include "Control.h"
+#include "Logging.h"
+
+ModemMenu::ModemMenu(WindowServices services) : OptionsMenu(std::move(services)) {
+    endToken_ = GameEvents::Instance().Subscribe(GameEvents::EndScenario,
+                                                 [this](const Scenario*) { completed_ = true; });
+}
+
+ModemMenu::~ModemMenu() = default;
+
+bool ModemMenu::AdvanceNext(bool local) {
+    return OptionsMenu::AdvanceNext(local);
+}
+
+bool ModemMenu::CanCommandUnits(const int*, int, int, int) const {
+    return true;
+}
+
+void ModemMenu::GetStatusText(CharString& out) {
+    TRACE_OP(1, "ModemMenu::GetStatusText");
+    OptionsMenu::GetStatusText(out);
+    if (completed_)
+        out += " (Completed)";
+}
+
+bool ModemMenu::IsLocalControl() {
+    return !tripFireInProgress;
+}
+
+void ModemMenu::ModemAirMission(int x, int y, int airPosition, int counter) {
+    Sender().AirMission(x, y, airPosition, counter);
+}
+
+void ModemMenu::ModemAssault(int x, int y, bool charge) {
+    Sender().Assault(x, y, charge);
+}
+
+void ModemMenu::ModemBomb(int x, int y) {
+    Sender().Bomb(x, y);
+}
+
+void ModemMenu::ModemDeleteOrder(const Item* organisation) {
+    Sender().DeleteOrder(organisation);
+}
+
+void ModemMenu::ModemFire(int position, int firerX, int firerY, int kind, int targetX, int targetY,
+                          int flag) {
+    Sender().Fire(position, firerX, firerY, kind, targetX, targetY, flag);
+}
+
+void ModemMenu::ModemFireResult(int firerX, int firerY, int targetX, int targetY) {
+    Sender().FireResult(firerX, firerY, targetX, targetY);
+}
+
+void ModemMenu::ModemHexArea(int x, int y) {
+    Sender().HexArea(x, y);
+}
+
+void ModemMenu::ModemHexList(const std::vector<HexXY>& hexes) {
+    Sender().HexList(hexes);
+}
+
+void ModemMenu::ModemHexRecord(int x, int y) {
+    Sender().HexRecord(x, y);
+}
+
+void ModemMenu::ModemHexReport(const CharString& text, int x, int y) {
+    Sender().HexReport(text, x, y);
+}
+
+void ModemMenu::ModemHexReportAll(const CharString& text, int x, int y) {
+    Sender().HexReportAll(text, x, y);
+}
+
+void ModemMenu::ModemHexState(int x, int y) {
+    Sender().HexState(x, y);
+}
+
+void ModemMenu::ModemHexStateMarked(int x, int y) {
+    Sender().HexStateMarked(x, y);
+}
+
+void ModemMenu::ModemMine(int x, int y) {
+    Sender().Mine(x, y);
+}
+
+void ModemMenu::ModemMove(int fromX, int fromY, int toX, int toY) {
+    Sender().Move(fromX, fromY, toX, toY);
+}
+
+void ModemMenu::ModemReinforce(int position) {
+    Sender().Reinforce(position);
+}
+
+void ModemMenu::SetModified(bool on) {
+    TRACE_OP(1, "ModemMenu::SetModified");
+    XCWindow::SetModified(on);
+    GameEvents::Instance().Post(GameEvents::Nudge, &Engine());
+}
+
+void ModemMenu::SignalKey() {}
+
+bool ModemMenu::Startup() {
+    TRACE_OP(1, "ModemMenu::Startup");
+    completed_ = false;
+    return OptionsMenu::Startup();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The multi-player layer. Until the play modes come, the game is played on this machine alone (play
+// mode 0): every side is under local control except while trip fire is resolved, the status text says
+// " (Completed)" once the scenario has ended, and the action messages go to the window's sender, which
+// drops them.
+#include "ActionSender.h"
+#include "GameEvents.h"
+#include "OptionsMenu.h"
+
+class ModemMenu : public OptionsMenu {
+    Q_OBJECT
+public:
+    explicit ModemMenu(WindowServices services);
+    ~ModemMenu() override;
+
+    bool Startup() override;
+    void GetStatusText(CharString& out) override;
+    bool AdvanceNext(bool local) override;
+    bool IsLocalControl() override;
+    // Tells the peer of a key that ends a wait; nobody to tell in play mode 0.
+    virtual void SignalKey();
+
+    bool IsLocalMode() const { return true; }
+    bool IsReplaying() const { return false; }
+    bool CanCommandUnits(const int* positions, int count, int x, int y) const;
+    void SetModified(bool on);
+
+    // ---- The action messages ----
+    void ModemAirMission(int x, int y, int airPosition, int counter);
+    void ModemAssault(int x, int y, bool charge);
+    void ModemBomb(int x, int y);
+    void ModemDeleteOrder(const Item* organisation);
+    void ModemFire(int position, int firerX, int firerY, int kind, int targetX, int targetY, int flag);
+    void ModemFireResult(int firerX, int firerY, int targetX, int targetY);
+    void ModemHexArea(int x, int y);
+    void ModemHexList(const std::vector<HexXY>& hexes);
+    void ModemHexRecord(int x, int y);
+    void ModemHexReport(const CharString& text, int x, int y);
+    void ModemHexReportAll(const CharString& text, int x, int y);
+    void ModemHexState(int x, int y);
+    void ModemHexStateMarked(int x, int y);
+    void ModemMine(int x, int y);
+    void ModemMove(int fromX, int fromY, int toX, int toY);
+    void ModemReinforce(int position);
+
+    bool Completed() const { return completed_; }
+
+private:
+    ActionSender& Sender() { return *services_.sender; }
+
+    bool completed_ = false;
+    GameEvents::TokenPtr endToken_;
+};

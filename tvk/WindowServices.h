@@ -1,0 +1,15 @@
+#pragma once
+// What the game window is given from outside: the sound player, the sender of action messages and
+// the screen it judges its tool bar by. Tests put in recording and fixed ones.
+#include "ActionSender.h"
+#include "SoundPlayer.h"
+
+#include <functional>
+#include <memory>
+
+struct WindowServices {
+    std::unique_ptr<SoundPlayer> player;   // none: the audio device
+    std::unique_ptr<ActionSender> sender;  // none: the silent sender
+    std::function<int()> screenWidth;      // none: the primary screen's width
+    std::function<bool()> activeMaximised; // none: the active window's state (maximised when none)
+};
