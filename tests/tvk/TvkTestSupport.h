@@ -128,11 +128,14 @@ protected:
             std::istringstream file(text);
             CountingStreamBuffer counting(file.rdbuf());
             std::istream in(&counting);
-            ASSERT_TRUE(header.Read(in));
+            ASSERT_TRUE(header.Scenario::Read(in));
             rules = header.optionFlags;
         }
         std::istringstream in(text);
-        ASSERT_TRUE(window.Engine().New(in, 0, rules));
+        const int byHand[2] = {0, 0};
+        const bool clear[2] = {false, false};
+        CharString opening;
+        ASSERT_TRUE(window.Engine().New(in, byHand, clear, opening, rules));
     }
 
     void Touch(const std::string& relative) { test_support::WriteText(home + "/" + relative, "x"); }
