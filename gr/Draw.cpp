@@ -87,11 +87,7 @@ void Draw::DrawHexColours(QPainter& dc, int x0, int y0, int columns, int rows) {
 void Draw::DrawLayers(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "Draw::DrawLayers");
     AnimateDraw::DrawLayers(dc, rect);
-    int x0 = 0;
-    int y0 = 0;
-    int columns = 0;
-    int rows = 0;
-    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     DrawFireMarks(dc);
     DrawUndoTrail(dc);
     if (showAIOrders)

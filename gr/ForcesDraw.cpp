@@ -236,11 +236,7 @@ void ForcesDraw::DrawLaidBridges(QPainter& dc, int x, int y) {
 void ForcesDraw::DrawLayers(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "ForcesDraw::DrawLayers");
     MapDraw::DrawLayers(dc, rect);
-    int x0 = 0;
-    int y0 = 0;
-    int columns = 0;
-    int rows = 0;
-    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     RegionDraw(dc, x0, y0, columns, rows);
     if (localSupplyValues)
         DrawLocalSupplyValues(dc, x0, y0, columns, rows);

@@ -188,6 +188,13 @@ int Geometry::HexOutline(QPoint* points, int x, int y) const {
     return 5;
 }
 
+Geometry::HexRange Geometry::HexRangeOfRect(const QRect& rect) const {
+    HexRange range;
+    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), range.x0, range.y0, range.columns,
+                   range.rows);
+    return range;
+}
+
 void Geometry::HexRangeOfRect(int left, int top, int width, int height, int& x0, int& y0, int& columns,
                               int& rows) const {
     TRACE_OP(3, "Geometry::HexRangeOfRect");

@@ -39,6 +39,13 @@ public:
     // The hexes to visit for a map-pixel rectangle, with a margin of one hex, never beyond the map.
     void HexRangeOfRect(int left, int top, int width, int height, int& x0, int& y0, int& columns,
                         int& rows) const;
+    struct HexRange {
+        int x0 = 0;
+        int y0 = 0;
+        int columns = 0;
+        int rows = 0;
+    };
+    HexRange HexRangeOfRect(const QRect& rect) const;
     // Nine points, closed: the upper half of the hexagon with its sides hanging down twice the lift.
     void HexSlabPoints(QPoint* points, int x, int y) const;
     int InsetHexOutline(QPoint* points, int x, int y) const;

@@ -51,11 +51,7 @@ void MapDraw::DrawAreaLines(QPainter& dc, const QRect& rect) const {
     TRACE_OP(2, "MapDraw::DrawAreaLines");
     if (!areas)
         return;
-    int x0 = 0;
-    int y0 = 0;
-    int columns = 0;
-    int rows = 0;
-    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     dc.save();
     dc.setPen(areaPen);
     for (int x = x0; x < x0 + columns; ++x)
@@ -115,11 +111,7 @@ void MapDraw::DrawContours(QPainter& dc, const QRect& rect) const {
     TRACE_OP(2, "MapDraw::DrawContours");
     if (!contours)
         return;
-    int x0 = 0;
-    int y0 = 0;
-    int columns = 0;
-    int rows = 0;
-    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     dc.save();
     dc.setPen(contourPen);
     for (int x = x0; x < x0 + columns; ++x)
@@ -141,11 +133,7 @@ void MapDraw::DrawCoordinates(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "MapDraw::DrawCoordinates");
     if (!coordinates)
         return;
-    int x0 = 0;
-    int y0 = 0;
-    int columns = 0;
-    int rows = 0;
-    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     dc.save();
     const TextAlign saved = textAlign;
     SetOverlayFont(dc, true);
@@ -167,11 +155,7 @@ void MapDraw::DrawElevations(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "MapDraw::DrawElevations");
     if (!elevations)
         return;
-    int x0 = 0;
-    int y0 = 0;
-    int columns = 0;
-    int rows = 0;
-    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     dc.save();
     const TextAlign saved = textAlign;
     SetOverlayFont(dc, true);
@@ -325,11 +309,7 @@ void MapDraw::DrawOutlines(QPainter& dc, const QRect& rect) const {
     TRACE_OP(2, "MapDraw::DrawOutlines");
     if (!hexOutlines)
         return;
-    int x0 = 0;
-    int y0 = 0;
-    int columns = 0;
-    int rows = 0;
-    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     dc.save();
     dc.setPen(Is3D() ? outlinePen3D : gridPen);
     for (int x = x0; x < x0 + columns; ++x) {
@@ -361,11 +341,7 @@ void MapDraw::DrawWireMarks(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "MapDraw::DrawWireMarks");
     if (!wireMarks)
         return;
-    int x0 = 0;
-    int y0 = 0;
-    int columns = 0;
-    int rows = 0;
-    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     dc.save();
     const TextAlign saved = textAlign;
     SetOverlayFont(dc, false);

@@ -100,11 +100,7 @@ void MapDraw::ClipHexArea(QPainter& dc, int x, int y) {
 void MapDraw::DrawHexByHex(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "MapDraw::DrawHexByHex");
     FillMargins(dc, rect);
-    int x0 = 0;
-    int y0 = 0;
-    int columns = 0;
-    int rows = 0;
-    HexRangeOfRect(rect.left(), rect.top(), rect.width(), rect.height(), x0, y0, columns, rows);
+    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     DrawHexRange(dc, x0, y0, columns, rows);
     DrawOutlines(dc, rect);
     DrawContours(dc, rect);

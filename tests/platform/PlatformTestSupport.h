@@ -3,6 +3,7 @@
 // logging kept out of the repository, and a fixture that scripts every question and keeps the
 // profile in a temporary folder.
 #include "Auxiliary.h"
+#include "HomeFolder.h"
 #include "Logging.h"
 #include "Platform.h"
 #include "Profile.h"
@@ -40,19 +41,7 @@ template <class Condition> bool RunUntil(Condition condition, int seconds = 60) 
     return condition();
 }
 
-// Moves the home folder for a test and puts it back afterwards.
-class HomeFolder {
-public:
-    explicit HomeFolder(const std::string& folder) : saved_(qx::_GameHomeDirectory()) {
-        qx::SetGameHomeDirectory(folder);
-    }
-    ~HomeFolder() { qx::SetGameHomeDirectory(saved_); }
-    HomeFolder(const HomeFolder&) = delete;
-    HomeFolder& operator=(const HomeFolder&) = delete;
-
-private:
-    std::string saved_;
-};
+using test_support::HomeFolder;
 
 // Scripted questions, a profile in a temporary folder and boxes recorded instead of suppressed.
 class ScriptedFixture : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The lines and texts over the ground: grid, contours, area lines, per-hex numbers, wire marks, the
 // link graph, labels with the compass, and the hex message; read back from pictures drawn on black.
 #include "Auxiliary.h"
+#include "HomeFolder.h"
 #include "MediaLayout.h"
 #include "PictureProbe.h"
 #include "ViewTestSupport.h"
@@ -21,18 +22,7 @@ constexpr QRgb Contour = 0x734a00;
 constexpr QRgb Area = 0xffff00;
 constexpr QRgb Link = 0x00ffff;
 
-class HomeFolder {
-public:
-    explicit HomeFolder(const std::string& folder) : saved_(qx::_GameHomeDirectory()) {
-        qx::SetGameHomeDirectory(folder);
-    }
-    ~HomeFolder() { qx::SetGameHomeDirectory(saved_); }
-    HomeFolder(const HomeFolder&) = delete;
-    HomeFolder& operator=(const HomeFolder&) = delete;
-
-private:
-    std::string saved_;
-};
+using test_support::HomeFolder;
 
 // Marks hexes of the link graph as held by a side.
 class SideView : public viewtest::TestView {

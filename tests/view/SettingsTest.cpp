@@ -1,6 +1,7 @@
 // The view's switches, its reset for a new scenario, the scroll ranges that follow the mode and the
 // window, and the view-mode changes around a hex.
 #include "Auxiliary.h"
+#include "HomeFolder.h"
 #include "MediaLayout.h"
 #include "PictureProbe.h"
 #include "ViewTestSupport.h"
@@ -11,18 +12,7 @@
 
 namespace {
 
-class HomeFolder {
-public:
-    explicit HomeFolder(const std::string& folder) : saved_(qx::_GameHomeDirectory()) {
-        qx::SetGameHomeDirectory(folder);
-    }
-    ~HomeFolder() { qx::SetGameHomeDirectory(saved_); }
-    HomeFolder(const HomeFolder&) = delete;
-    HomeFolder& operator=(const HomeFolder&) = delete;
-
-private:
-    std::string saved_;
-};
+using test_support::HomeFolder;
 
 // Counts the redraws and puts the mouse cursor where a test wants it.
 class SettingsView : public viewtest::TestView {

@@ -1,6 +1,7 @@
 // The sprite sheets: the piece table and variant hash, loading by region and ground condition, and the
 // one sprite blit at each scale, read back from the probe pictures at a hex centre.
 #include "Auxiliary.h"
+#include "HomeFolder.h"
 #include "MediaLayout.h"
 #include "TempFolder.h"
 #include "ViewTestSupport.h"
@@ -25,18 +26,7 @@ constexpr int Features2DCode = 4;
 constexpr int Trees3DCode = 18;
 constexpr int TreesSnow3DCode = 19;
 
-class HomeFolder {
-public:
-    explicit HomeFolder(const std::string& folder) : saved_(qx::_GameHomeDirectory()) {
-        qx::SetGameHomeDirectory(folder);
-    }
-    ~HomeFolder() { qx::SetGameHomeDirectory(saved_); }
-    HomeFolder(const HomeFolder&) = delete;
-    HomeFolder& operator=(const HomeFolder&) = delete;
-
-private:
-    std::string saved_;
-};
+using test_support::HomeFolder;
 
 class SheetFixture : public ViewFixture {
 protected:

@@ -2,6 +2,7 @@
 // What the tests of units on the map share: the probe pictures as the home folder, the engine kit's
 // order of battle on its 10 x 8 map, a view that loads every sheet, and the probe code of a drawn pixel.
 #include "EngineKit.h"
+#include "HomeFolder.h"
 #include "MediaLayout.h"
 #include "ViewTestSupport.h"
 
@@ -25,18 +26,7 @@ constexpr int NationCode(int nation, int kind) {
     return media::NationProbeBase + nation * 16 + kind;
 }
 
-class HomeFolder {
-public:
-    explicit HomeFolder(const std::string& folder) : saved_(qx::_GameHomeDirectory()) {
-        qx::SetGameHomeDirectory(folder);
-    }
-    ~HomeFolder() { qx::SetGameHomeDirectory(saved_); }
-    HomeFolder(const HomeFolder&) = delete;
-    HomeFolder& operator=(const HomeFolder&) = delete;
-
-private:
-    std::string saved_;
-};
+using test_support::HomeFolder;
 
 // The A/I's answers a test sets: a side under fog of war, and whether units show at all.
 class ViewEngine : public Control {
