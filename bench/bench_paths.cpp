@@ -20,6 +20,7 @@
 #include <queue>
 #include <random>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -173,6 +174,13 @@ private:
     std::priority_queue<Entry> heap_;
 };
 
+// On a loaded machine a query's wall time is mostly waiting: its own processor time shows its cost.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 int SolverQuery(Control& e, const Query& q, std::vector<astar::State>& route, float& cost) {
     Prepare(e, q);
     e.solver.Reset();
@@ -189,10 +197,13 @@ void BM_SolverQueries(benchmark::State& state) {
     int sameCosts = 0;
     int timeLimits = 0;
     double slowest = 0;
+    double slowestCpu = 0;
     for (const Query& q : Queries()) {
         float cost = 0;
         const auto began = std::chrono::steady_clock::now();
+        const double cpuBegan = ThreadCpuSeconds();
         const int result = SolverQuery(e, q, route, cost);
+        slowestCpu = std::max(slowestCpu, ThreadCpuSeconds() - cpuBegan);
         slowest = std::max(slowest,
                            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
         timeLimits += result == 3 ? 1 : 0;
@@ -216,6 +227,7 @@ void BM_SolverQueries(benchmark::State& state) {
     state.counters["same costs"] = sameCosts;
     state.counters["time limits"] = timeLimits;
     state.counters["slowest ms"] = slowest * 1000;
+    state.counters["slowest CPU ms"] = slowestCpu * 1000;
 }
 BENCHMARK(BM_SolverQueries)->Unit(benchmark::kMillisecond);
 

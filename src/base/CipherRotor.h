@@ -15,6 +15,10 @@ public:
     unsigned char BackwardPass(unsigned char c) const { return ShiftOut(ReverseLookup(ShiftIn(c))); }
     unsigned char ForwardLookup(unsigned char c) const { return IsPrintable(c) ? forward[c - First] : c; }
     unsigned char ForwardPass(unsigned char c) const { return ShiftOut(ForwardLookup(ShiftIn(c))); }
+    // The passes on offsets from First (0..94). The position and the table entries are printable, so
+    // each shift stays within one turn: no division per character.
+    int BackwardOffset(int i) const { return OffsetOut(reverse[OffsetIn(i)]); }
+    int ForwardOffset(int i) const { return OffsetOut(forward[OffsetIn(i)]); }
     bool IsPrintable(unsigned char c) const { return c >= First && c < First + Size; }
     void MakePermutation(RandomSC& generator);
     void MakeReflector(RandomSC& generator);
@@ -31,6 +35,15 @@ public:
         return static_cast<unsigned char>(First + (offset < 0 ? offset + Size : offset));
     }
     void Step() { position = static_cast<unsigned char>(First + (position - First + 1) % Size); }
+
+    int OffsetIn(int i) const {
+        const int j = i + (position - First);
+        return j >= Size ? j - Size : j;
+    }
+    int OffsetOut(unsigned char c) const {
+        const int offset = (c - First) - (position - First);
+        return offset < 0 ? offset + Size : offset;
+    }
 
     unsigned char forward[Size];
     unsigned char reverse[Size];

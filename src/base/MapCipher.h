@@ -15,13 +15,16 @@ public:
         StepRotors();
         return reflector.IsPrintable(c) ? Pass(c) : c;
     }
+    // A printable character through the rotors, the reflector and back: each rotor's ForwardPass and
+    // BackwardPass, worked on offsets.
     unsigned char Pass(unsigned char c) const {
+        int i = c - CipherRotor::First;
         for (const CipherRotor& rotor : rotors)
-            c = rotor.ForwardPass(c);
-        c = reflector.ForwardPass(c);
+            i = rotor.ForwardOffset(i);
+        i = reflector.ForwardOffset(i);
         for (auto rotor = rotors.rbegin(); rotor != rotors.rend(); ++rotor)
-            c = rotor->BackwardPass(c);
-        return c;
+            i = rotor->BackwardOffset(i);
+        return static_cast<unsigned char>(CipherRotor::First + i);
     }
     // New tables and positions, drawn from the generator: rotor 0, 1, ..., then the reflector.
     void Setup(RandomSC& generator);

@@ -93,6 +93,24 @@ void WriteLayer(std::ostream& out, const Map& map, const char* marker, CharOf ch
     }
 }
 
+// A layer row is read a character at a time, straight from the stream's buffer: istream::get would
+// build a sentry per character. RowStarts does the sentry's check once per row (a stream that is not
+// good fails as get would fail), NextInRow marks the end of the stream as get does; a row ends at its
+// first failure.
+bool RowStarts(std::istream& in) {
+    if (in.good())
+        return true;
+    in.setstate(std::ios::failbit);
+    return false;
+}
+
+int NextInRow(std::istream& in) {
+    const int c = in.rdbuf()->sbumpc();
+    if (c == std::char_traits<char>::eof())
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+    return c;
+}
+
 // Every value must come back from its layer character unchanged.
 bool Writable(const Map& map) {
     for (int x = 0; x < map.width; ++x) {
@@ -134,8 +152,10 @@ bool Map::DecipherTerrain(std::istream& in, std::vector<char>& rows) const {
     rows.clear();
     rows.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
+        if (!RowStarts(in))
+            return false;
         for (int x = 0; x < width; ++x) {
-            const int raw = in.get();
+            const int raw = NextInRow(in);
             if (!StreamGood(in))
                 return false;
             const unsigned char c = cipher.Decode(static_cast<unsigned char>(raw));
@@ -364,8 +384,10 @@ template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
     const bool decipher = version >= FirstEncipheredVersion;
     MapCipher& cipher = TheMapCipher();
     for (int y = 0; y < height; ++y) {
+        if (!RowStarts(in))
+            return Refuse();
         for (int x = 0; x < width; ++x) {
-            const int raw = in.get();
+            const int raw = NextInRow(in);
             if (!StreamGood(in) || raw == '\n' || raw == '\r')
                 return Refuse();
             const unsigned char c = static_cast<unsigned char>(raw);

@@ -31,6 +31,41 @@ constexpr double ColumnWidth = 0.8660254037844386; // the square root of 3, halv
 constexpr double HalfSide = 0.28867513459481287;
 constexpr double Radius = 0.5773502691896257;
 
+// The segment from (x1, y1) to x2 along slope s against the line: where they meet, compared in
+// single precision with the segment's ends.
+bool CrossesWithSlope(double x1, double y1, double x2, double s, double slope, double intercept) {
+    if (s == slope)
+        return false;
+    const double xi = (intercept - (y1 - s * x1)) / (s - slope);
+    return IsBetween(x1, xi, x2);
+}
+
+// The slopes of the slanted sides of a column's hexes, as the segment test works them out from the
+// corners: sight lines test several sides per hex, and a division each is their main cost. The
+// corners' rise is exactly half a row; the widths of the sides differ between columns in their last
+// bits, so each column keeps its own. Up Right has the right slope and Down Right its negation, Down
+// Left the left slope and Up Left its negation.
+struct SideSlopes {
+    double right = 0;
+    double left = 0;
+};
+
+SideSlopes SideSlopesFor(int x) {
+    const double cx = HexCentreX(x);
+    return SideSlopes{0.5 / ((cx + Radius) - (cx + HalfSide)), 0.5 / ((cx - HalfSide) - (cx - Radius))};
+}
+
+SideSlopes SideSlopesOf(int x) {
+    constexpr int Tabled = 1024; // beyond the widest map
+    static const std::vector<SideSlopes> columns = [] {
+        std::vector<SideSlopes> made;
+        for (int column = 0; column < Tabled; ++column)
+            made.push_back(SideSlopesFor(column));
+        return made;
+    }();
+    return x >= 0 && x < Tabled ? columns[static_cast<size_t>(x)] : SideSlopesFor(x);
+}
+
 struct SideState {
     std::string names[2] = {"Allied", "Axis"};
     bool namesMissing = false;
@@ -340,19 +375,20 @@ bool IsWWI() {
 bool LineCrossesHexside(int direction, int x, int y, double slope, double intercept) {
     const double cx = HexCentreX(x);
     const double cy = HexCentreY(x, y);
+    const SideSlopes slopes = SideSlopesOf(x);
     switch (direction) {
     case DirectionSet::Up:
-        return SegmentCrossesLine(cx - HalfSide, cy - 0.5, cx + HalfSide, cy - 0.5, slope, intercept);
+        return CrossesWithSlope(cx - HalfSide, cy - 0.5, cx + HalfSide, 0.0, slope, intercept);
     case DirectionSet::UpRight:
-        return SegmentCrossesLine(cx + HalfSide, cy - 0.5, cx + Radius, cy, slope, intercept);
+        return CrossesWithSlope(cx + HalfSide, cy - 0.5, cx + Radius, slopes.right, slope, intercept);
     case DirectionSet::DownRight:
-        return SegmentCrossesLine(cx + Radius, cy, cx + HalfSide, cy + 0.5, slope, intercept);
+        return CrossesWithSlope(cx + Radius, cy, cx + HalfSide, -slopes.right, slope, intercept);
     case DirectionSet::Down:
-        return SegmentCrossesLine(cx + HalfSide, cy + 0.5, cx - HalfSide, cy + 0.5, slope, intercept);
+        return CrossesWithSlope(cx + HalfSide, cy + 0.5, cx - HalfSide, -0.0, slope, intercept);
     case DirectionSet::DownLeft:
-        return SegmentCrossesLine(cx - HalfSide, cy + 0.5, cx - Radius, cy, slope, intercept);
+        return CrossesWithSlope(cx - HalfSide, cy + 0.5, cx - Radius, slopes.left, slope, intercept);
     case DirectionSet::UpLeft:
-        return SegmentCrossesLine(cx - Radius, cy, cx - HalfSide, cy - 0.5, slope, intercept);
+        return CrossesWithSlope(cx - Radius, cy, cx - HalfSide, -slopes.left, slope, intercept);
     default:
         return false;
     }
@@ -441,11 +477,7 @@ int SectorRowsUp(int x1, int x2) {
 
 // No hex side is vertical, so x1 and x2 always differ.
 bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept) {
-    const double s = (y2 - y1) / (x2 - x1);
-    if (s == slope)
-        return false;
-    const double xi = (intercept - (y1 - s * x1)) / (s - slope);
-    return IsBetween(x1, xi, x2);
+    return CrossesWithSlope(x1, y1, x2, (y2 - y1) / (x2 - x1), slope, intercept);
 }
 
 void SetDelay(int side, int delay) {

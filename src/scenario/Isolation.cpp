@@ -234,7 +234,10 @@ int Isolation::SupplyValueAt(int x, int y, bool decay, bool edges) {
     for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
         int nx = 0;
         int ny = 0;
-        if (!Adjacent(d, x, y, nx, ny) || !SupplyLinkOK(x, y, nx, ny) || !passable_(nx, ny))
+        // The link test is the dear one: a neighbour that cannot pass supply, or has none that would
+        // raise the value, leaves it as it is without the test.
+        if (!Adjacent(d, x, y, nx, ny) || !passable_(nx, ny) || supply(nx, ny) <= std::min(value, 0) ||
+            !SupplyLinkOK(x, y, nx, ny))
             continue;
         int reached = supply(nx, ny);
         if (reached > 0 && decay)

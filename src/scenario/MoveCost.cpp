@@ -17,6 +17,17 @@ int CostRow(int feature) {
     return Pdata::Terrains + feature;
 }
 
+// Whether a feature other than a road lies on the side as the map holds it. The ground conditions
+// only take features away or read Canal and River as Gully, so a side without one carries none in any
+// condition: most steps cross nothing, and this spares them a look-up per feature and hex.
+bool HasNonRoadFeature(const Map& map, int x, int y, int direction) {
+    const Hex& hex = map.HexAt(x, y);
+    int sides = 0;
+    for (int feature = FeatureStream; feature < FeatureCount; ++feature)
+        sides |= hex.features[feature];
+    return (sides & direction) != 0;
+}
+
 bool Storm(const Move& engine) {
     return IsWWI() && engine.StormInForce();
 }
@@ -184,7 +195,11 @@ int Move::EmptyCost(const Counter& counter, int x1, int y1, int x2, int y2, int 
                                  : "Unit must be in Travel Mode to use bridge or ford");
         return Refuse("Unit cannot cross river hexside");
     }
-    const bool nearer = NearestSpottedEnemy(x2, y2) < NearestSpottedEnemy(x1, y1);
+    // Nearness scans the neighbourhood of both hexes: paths price every step, and only broken units
+    // and disrupted ones in the WWI era ask it.
+    const bool nearer =
+        (Flagged(counter, CounterBroken) || (IsWWI() && Flagged(counter, CounterDisrupted))) &&
+        NearestSpottedEnemy(x2, y2) < NearestSpottedEnemy(x1, y1);
     if (Flagged(counter, CounterBroken) && nearer)
         return Refuse("Broken units cannot move closer to enemy units");
     const bool rubble = HexFlag(x2, y2, HexRubble) && !HexFlag(x2, y2, HexClearingRubble);
@@ -400,12 +415,14 @@ int Move::TerrainCost(const Counter& counter, int x1, int y1, int x2, int y2) {
             return Refuse(IsWWI() ? "Unit cannot cross Wall" : "Unit cannot cross Anti-Tank Ditch");
         cost += ditch * percent / 100;
     }
+    const int back = d.Opposite();
+    if (!HasNonRoadFeature(*this, x1, y1, d) && !HasNonRoadFeature(*this, x2, y2, back))
+        return cost;
     const bool climbs = (unit.flags & UnitClimbing) != 0;
     for (int feature = 0; feature < FeatureCount; ++feature) {
         if (IsRoadFeature(feature))
             continue;
-        if (!HexsideFeature(x1, y1, feature).Contains(d) &&
-            !HexsideFeature(x2, y2, feature).Contains(d.Opposite()))
+        if (!HexsideFeature(x1, y1, feature).Contains(d) && !HexsideFeature(x2, y2, feature).Contains(back))
             continue;
         const int crossing = HexsideCost(counter, feature);
         if (crossing == -1) {

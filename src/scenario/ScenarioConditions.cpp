@@ -339,7 +339,7 @@ CharString Scenario::DeceptionCheck(HexPositions& reportHexes) {
 }
 
 bool Scenario::DigInSucceeds(const Counter& counter, int x, int y) const {
-    TRACE_OP(1, "Scenario::DigInSucceeds");
+    TRACE_OP(4, "Scenario::DigInSucceeds");
     if (!Has(counter, CounterDiggingIn))
         return false;
     double p = 0;
@@ -420,7 +420,7 @@ int Scenario::FatigueStep(Counter& counter) {
 }
 
 bool Scenario::HexBridgeWork(int x, int y, HexPositions& reportHexes) {
-    TRACE_OP(1, "Scenario::HexBridgeWork");
+    TRACE_OP(4, "Scenario::HexBridgeWork");
     bool done = false;
     for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         Counter& counter = node->value;

@@ -114,7 +114,7 @@ bool Sight::CanSeeWith(int x1, int y1, int x2, int y2, bool wantReason, int rang
 
 bool Sight::EitherSideClear(const SightLine& line, int xa, int ya, int a, int xb, int yb, int b) const {
     TRACE_OP(4, "Sight::EitherSideClear");
-    return !OnMap(xa, ya) || HexsideClear(line, xa, ya, a) || !OnMap(xb, yb) || HexsideClear(line, xb, yb, b);
+    return !OnMap(xa, ya) || SideClear(line, xa, ya, a) || !OnMap(xb, yb) || SideClear(line, xb, yb, b);
 }
 
 int Sight::ElevationRise(int xa, int ya, int xb, int yb) const {
@@ -146,6 +146,19 @@ bool Sight::HexClear(const SightLine& line, int x, int y) const {
     return true;
 }
 
+// With prepared heights, a hex whose terrain stays at or below the line and whose ground lies below
+// it passes whatever it holds: the walk goes on without the full test.
+bool Sight::HexPasses(const SightLine& line, int x, int y) const {
+    if (!line.prepared)
+        return HexClear(line, x, y);
+    const HexHeights& hex = heights_[Cell(x, y)];
+    const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
+    const int64_t ground = hex.ground - line.viewerGround;
+    if ((ground + hex.terrain) * line.distance <= lineHeight && ground * line.distance < lineHeight)
+        return true;
+    return HexClear(line, x, y);
+}
+
 bool Sight::HexsideClear(const SightLine& line, int x, int y, int direction) const {
     TRACE_OP(4, "Sight::HexsideClear");
     const HexHeights* prepared = line.prepared ? &heights_[Cell(x, y)] : nullptr;
@@ -166,11 +179,11 @@ bool Sight::LineColumn(const SightLine& line) const {
     const int ahead = step > 0 ? DirectionSet::Down : DirectionSet::Up;
     const int back = step > 0 ? DirectionSet::Up : DirectionSet::Down;
     for (int y = line.y1 + step; y != line.y2; y += step) {
-        if (!HexClear(line, line.x1, y))
+        if (!HexPasses(line, line.x1, y))
             return false;
-        if (y + step != line.y2 && !HexsideClear(line, line.x1, y, ahead))
+        if (y + step != line.y2 && !SideClear(line, line.x1, y, ahead))
             return false;
-        if (y - step != line.y1 && !HexsideClear(line, line.x1, y, back))
+        if (y - step != line.y1 && !SideClear(line, line.x1, y, back))
             return false;
     }
     return Passes();
@@ -185,30 +198,28 @@ bool Sight::LineGeneral(const SightLine& line, int first) const {
     LineThroughHexes(line.x1, line.y1, line.x2, line.y2, slope, intercept);
     const DirectionSet d0(first);
     const int candidates[3] = {d0, d0.Clockwise(), d0.CounterClockwise()};
+    const int opposites[3] = {d0.Opposite(), d0.Clockwise().Opposite(), d0.CounterClockwise().Opposite()};
     int x = line.x1;
     int y = line.y1;
     while (x != line.x2 || y != line.y2) {
         const bool atViewer = x == line.x1 && y == line.y1;
-        if (!atViewer && !HexClear(line, x, y))
+        if (!atViewer && !HexPasses(line, x, y))
             return false;
-        int crossed = DirectionSet::None;
-        for (const int candidate : candidates) {
-            if (LineCrossesHexside(candidate, x, y, slope, intercept)) {
-                crossed = candidate;
-                break;
-            }
-        }
+        int crossing = 0;
+        while (crossing < 3 && !LineCrossesHexside(candidates[crossing], x, y, slope, intercept))
+            ++crossing;
         int nx = 0;
         int ny = 0;
-        if (crossed == DirectionSet::None || !Adjacent(crossed, x, y, nx, ny)) {
+        if (crossing < 3)
+            Step(candidates[crossing], x, y, nx, ny);
+        if (crossing == 3 || !OnMap(nx, ny)) {
             if (reasonWanted)
                 ReasonText() = "Failure of general LOS algorithm";
             return false;
         }
         const bool atTarget = nx == line.x2 && ny == line.y2;
         if (!atViewer && !atTarget &&
-            (!HexsideClear(line, x, y, crossed) ||
-             !HexsideClear(line, nx, ny, DirectionSet(crossed).Opposite())))
+            (!SideClear(line, x, y, candidates[crossing]) || !SideClear(line, nx, ny, opposites[crossing])))
             return false;
         x = nx;
         y = ny;
@@ -229,7 +240,7 @@ bool Sight::LineVertex(const SightLine& line, int a, int b) const {
     int cx = line.x1;
     int cy = line.y1;
     for (int i = 0; i < steps; ++i) {
-        if (i > 0 && (!HexClear(line, cx, cy) || !EitherSideClear(line, cx, cy, backB, cx, cy, backA) ||
+        if (i > 0 && (!HexPasses(line, cx, cy) || !EitherSideClear(line, cx, cy, backB, cx, cy, backA) ||
                       !EitherSideClear(line, cx, cy, a, cx, cy, b)))
             return false;
         int ax = 0;
@@ -264,7 +275,7 @@ int Sight::MaxVisibility() const {
 }
 
 bool Sight::PairClear(const SightLine& line, int xa, int ya, int xb, int yb) const {
-    return !OnMap(xa, ya) || HexClear(line, xa, ya) || !OnMap(xb, yb) || HexClear(line, xb, yb);
+    return !OnMap(xa, ya) || HexPasses(line, xa, ya) || !OnMap(xb, yb) || HexPasses(line, xb, yb);
 }
 
 bool Sight::Passes() const {

@@ -56,6 +56,8 @@ private:
     bool EitherSideClear(const SightLine& line, int xa, int ya, int a, int xb, int yb, int b) const;
     int ElevationRise(int xa, int ya, int xb, int yb) const;
     bool HexClear(const SightLine& line, int x, int y) const;
+    // HexClear where the hex may block: walkers ask it once or twice per hex.
+    bool HexPasses(const SightLine& line, int x, int y) const;
     bool HexsideClear(const SightLine& line, int x, int y, int direction) const;
     // Up or down the viewer's column.
     bool LineColumn(const SightLine& line) const;
@@ -65,6 +67,12 @@ private:
     // One of two hexes beside the same stretch of the line is clear; a hex off the map is clear.
     bool PairClear(const SightLine& line, int xa, int ya, int xb, int yb) const;
     bool Passes() const;
+    // HexsideClear where the side may block: with prepared heights, a side without a dike passes
+    // without the test. Walkers ask it several times per hex.
+    bool SideClear(const SightLine& line, int x, int y, int direction) const {
+        return (line.prepared && (heights_[Cell(x, y)].dikes & direction) == 0) ||
+               HexsideClear(line, x, y, direction);
+    }
     // The terrain height of the hex under the current ground condition; 0 for a terrain the parameter
     // table does not hold.
     int TerrainHeight(int x, int y) const;

@@ -225,7 +225,7 @@ void Spotted::Recompute() {
                 Counterbattery(x, y, mover);
                 Dust(x, y, mover);
                 PatrolSpot(x, y, mover);
-            } else if (HasHexState(x, y)) {
+            } else if (HexFlags(x, y) != 0 && HasHexState(x, y)) { // most hexes carry no flag at all
                 WorksSeen(x, y, range);
             }
         }

@@ -545,7 +545,8 @@ CharString Target::FireI(int x1, int y1, int x2, int y2, const int* positions, i
 
 std::string Target::FireLine(const Counter& firer, int value, int modifier, const Counter& target, int x2,
                              int y2, bool direct, const FireNotes& notes) const {
-    std::string line = " " + std::to_string(value);
+    std::string line = " ";
+    line += std::to_string(value);
     if (value == 0)
         return line;
     std::string parts;

@@ -3,6 +3,7 @@
 #include "Direction.h"
 #include "Misc.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <queue>
 #include <vector>
@@ -253,6 +254,44 @@ TEST_F(DirectionTest, LinesBetweenCentresCrossTheSharedSides) {
     EXPECT_FALSE(SegmentCrossesLine(0, 0, 1, 1, 1.0, 5.0)) << "parallel";
     EXPECT_TRUE(IsBetween(2.0, 1.0 + 1e-12, 1.0)) << "compared in single precision";
     EXPECT_FALSE(IsBetween(2.0, 0.99, 1.0));
+}
+
+// The side test against the segment test of the side's own corners, bit for bit: sight lines between
+// random hexes, on columns across the whole map range, beyond it and below 0.
+TEST_F(DirectionTest, SideCrossingsMatchTheSegmentTestOfTheCorners) {
+    constexpr double Width = 0.8660254037844386;
+    constexpr double Half = 0.28867513459481287;
+    constexpr double Radius = 0.5773502691896257;
+    uint32_t seed = 77;
+    auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    int crossings = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const int x = next(1100) - 40;
+        const int y = next(600) - 40;
+        const int x2 = x + next(41) - 20;
+        if (x2 == x)
+            continue;
+        double slope = 0, intercept = 0;
+        LineThroughHexes(x, y, x2, y + next(41) - 20, slope, intercept);
+        const double cx = x * Width;
+        const double cy = HexCentreY(x, y);
+        const double corners[6][4] = {
+            {cx - Half, cy - 0.5, cx + Half, cy - 0.5}, {cx + Half, cy - 0.5, cx + Radius, cy},
+            {cx + Radius, cy, cx + Half, cy + 0.5},     {cx + Half, cy + 0.5, cx - Half, cy + 0.5},
+            {cx - Half, cy + 0.5, cx - Radius, cy},     {cx - Radius, cy, cx - Half, cy - 0.5},
+        };
+        for (int i = 0; i < 6; ++i) {
+            const double* c = corners[i];
+            const bool crossed = SegmentCrossesLine(c[0], c[1], c[2], c[3], slope, intercept);
+            crossings += crossed ? 1 : 0;
+            ASSERT_EQ(LineCrossesHexside(Six[i], x, y, slope, intercept), crossed)
+                << "hex " << x << "," << y << " side " << DirectionName(Six[i]) << " line to column " << x2;
+        }
+    }
+    EXPECT_GT(crossings, 20000) << "most lines cross two sides of the hex they leave from";
 }
 
 TEST_F(DirectionTest, BoundingBox) {

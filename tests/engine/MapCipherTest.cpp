@@ -113,6 +113,32 @@ TEST_F(MapCipherTest, SeededTablesArePermutationsAndTheReflectorPairs) {
     }
 }
 
+// The machine's pass against each rotor's own passes in turn, at every position of both rotors and
+// for every printable character.
+TEST_F(MapCipherTest, PassComposesTheRotorPassesAtEveryPosition) {
+    for (uint32_t seed : {3u, 2024u}) {
+        MapCipher cipher(2);
+        RandomSC generator(seed);
+        cipher.Setup(generator);
+        for (int p0 = 32; p0 <= 126; ++p0) {
+            for (int p1 = 32; p1 <= 126; ++p1) {
+                cipher.rotors[0].position = static_cast<unsigned char>(p0);
+                cipher.rotors[1].position = static_cast<unsigned char>(p1);
+                for (int c = 32; c <= 126; ++c) {
+                    unsigned char plain = static_cast<unsigned char>(c);
+                    plain = cipher.rotors[0].ForwardPass(plain);
+                    plain = cipher.rotors[1].ForwardPass(plain);
+                    plain = cipher.reflector.ForwardPass(plain);
+                    plain = cipher.rotors[1].BackwardPass(plain);
+                    plain = cipher.rotors[0].BackwardPass(plain);
+                    ASSERT_EQ(cipher.Pass(static_cast<unsigned char>(c)), plain)
+                        << seed << " at " << p0 << "/" << p1 << " char " << c;
+                }
+            }
+        }
+    }
+}
+
 std::string TablesOf(const MapCipher& cipher) {
     std::string tables;
     for (const CipherRotor& rotor : cipher.rotors)

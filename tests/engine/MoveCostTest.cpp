@@ -1,4 +1,5 @@
 // The price of one step and the refusals of the step checks.
+#include "Misc.h"
 #include "MoveSupport.h"
 
 #include <functional>
@@ -179,6 +180,17 @@ const StepCase Cases[] = {
          e.spotted[0](3, 0) = 1;
      },
      0, "Broken units cannot move closer to enemy units"},
+    {"a disrupted unit closing on a spotted enemy pays three times in the WWI era", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair) {
+         SetTitleEra(2);
+         c.flags |= CounterDisrupted;
+         Place(e, KitInfantry1, 3, 0);
+         e.spotted[0](3, 0) = 1;
+     },
+     3 * 2, ""},
+    {"a one-way cliff on the destination's side", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) { e.HexAt(to.x, to.y).features[FeatureCliff] |= D::Down; }, 0,
+     "Unit is blocked by hexside"},
     {"ZOC multiplier between spotted enemy zones", KitInfantry0, Open, D::Up,
      [](Control& e, Counter&, HexPair) {
          HexPair enemy;

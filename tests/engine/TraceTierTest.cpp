@@ -60,6 +60,12 @@ TEST_F(TraceTierTest, PerHexAndPerItemOperationsTraceFromLevelSeven) {
         {"Sight::CanSee", [](Control& e) { e.CanSee(2, 2, 6, 3, false); }},
         {"Spotted::HasHexState", [](Control& e) { e.HasHexState(6, 3); }},
         {"Spotted::IsSpotted", [](Control& e) { e.IsSpotted(6, 3, 0); }},
+        {"Scenario::DigInSucceeds", [](Control& e) { e.DigInSucceeds(e.stacks(2, 2).head->value, 2, 2); }},
+        {"Scenario::HexBridgeWork",
+         [](Control& e) {
+             HexPositions reportHexes;
+             e.HexBridgeWork(2, 2, reportHexes);
+         }},
     };
     for (const Case& c : cases) {
         const std::string entering = std::string("entering ") + c.op + "()";
