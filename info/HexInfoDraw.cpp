@@ -21,10 +21,11 @@ constexpr int SymbolSize = 32;
 constexpr int SheetColumns = 12;
 constexpr int TravelMarkCell = 14; // (64, 32) on the large symbol sheet
 
-QFont PanelFont(PanelText::Font font) {
+// The bold face is larger only on screens of more than 96 pixels per logical inch.
+QFont PanelFont(PanelText::Font font, bool highDensity) {
     QFont result("Arial");
     if (font == PanelText::Bold) {
-        result.setPixelSize(16);
+        result.setPixelSize(highDensity ? 16 : 14);
         result.setWeight(QFont::Bold);
     } else {
         result.setPixelSize(12);
@@ -144,8 +145,9 @@ void HexInfo::DrawTexts(QPainter& dc, const std::vector<PanelText>& texts) const
     TRACE_OP(4, "HexInfo::DrawTexts");
     dc.save();
     dc.setBackgroundMode(Qt::TransparentMode);
+    const bool highDensity = logicalDpiY() > 96;
     for (const PanelText& text : texts) {
-        dc.setFont(PanelFont(text.font));
+        dc.setFont(PanelFont(text.font, highDensity));
         const QString words = QString::fromStdString(text.text);
         const int flags = text.align | Qt::TextSingleLine;
         dc.setPen(Qt::black);
