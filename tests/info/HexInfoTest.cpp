@@ -157,6 +157,17 @@ TEST_F(HexInfoTest, ClicksToggleTheBoxUnderThePointAndNothingPastTheLastBox) {
     EXPECT_EQ(panel->SelectedIndices(), std::vector<int>{1});
 }
 
+TEST_F(HexInfoTest, ResetDropsTheSelectionOfThePreviousStack) {
+    Place(*engine, KitInfantry0, 2, 2);
+    Place(*engine, KitArmour0, 2, 2);
+    auto panel = MakePanel(HexInfo::Left, 3);
+    panel->SetHexUnits(2, 2, {0, 1});
+    ASSERT_EQ(panel->SelectedIndices(), (std::vector<int>{0, 1}));
+    panel->Reset();
+    EXPECT_EQ(panel->ListCount(), 0);
+    EXPECT_TRUE(panel->SelectedIndices().empty());
+}
+
 TEST_F(HexInfoTest, SpottingStateThreeShowsOnlyHeadquartersAndSelectsNothing) {
     Place(*engine, KitInfantry0, 2, 2);
     Place(*engine, KitDivHQ0, 2, 2);
