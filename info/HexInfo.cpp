@@ -20,6 +20,17 @@ bool FollowedBy(const std::string& text, size_t at, size_t length, const char* a
 
 } // namespace
 
+bool HexInfo::IsSafePictureKey(const std::string& key) {
+    TRACE_OP(4, "HexInfo::IsSafePictureKey");
+    if (key.find("..") != std::string::npos)
+        return false;
+    for (const char c : key) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
 CharString HexInfo::PicturePath(const char* nationKeyword, const char* equipment) {
     TRACE_OP(4, "HexInfo::PicturePath");
     std::string path = std::string(nationKeyword ? nationKeyword : "") + "/Units/";
@@ -34,7 +45,7 @@ CharString HexInfo::PicturePath(const char* nationKeyword, const char* equipment
             path += "19";
         else if (c == '*')
             path += '+';
-        else if (c == '/')
+        else if (c == '/' || c == '\\')
             path += '-';
         else
             path += c;

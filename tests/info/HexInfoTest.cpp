@@ -1,0 +1,388 @@
+// The hex-information panel offscreen over the probe pictures: the stack's boxes and shift buttons, the
+// hidden selection and its clicks, the spotting states, the texts of a box and the unit pictures.
+#include "HexInfo.h"
+
+#include "Auxiliary.h"
+#include "Counter.h"
+#include "EngineKit.h"
+#include "ItemTables.h"
+#include "Logging.h"
+#include "UnitItem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace engine_test;
+
+namespace {
+
+void EnsureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "info_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+const std::string ProbeHome = std::string(QX_MEDIA_PROBE) + "/default";
+
+QSize ProbeSize(const char* file) {
+    return QImage(QString::fromStdString(ProbeHome + "/Info/" + file)).size();
+}
+
+std::vector<std::string> Texts(const std::vector<PanelText>& lines) {
+    std::vector<std::string> texts;
+    for (const PanelText& line : lines)
+        texts.push_back(line.text);
+    return texts;
+}
+
+class HexInfoTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        EngineFixture::SetUp();
+        qx::SetGameHomeDirectory(ProbeHome);
+    }
+
+    // A panel in the position with room for the given number of unit boxes and a little more.
+    std::unique_ptr<HexInfo> MakePanel(int position, int boxes) {
+        auto panel = std::make_unique<HexInfo>(engine.get(), nullptr);
+        const QSize box(ProbeBox().width() / 2, ProbeBox().height());
+        if (position < HexInfo::Top)
+            panel->resize(188, ProbeSize("TerrainV.bmp").height() + boxes * box.height() + box.height() / 2);
+        else
+            panel->resize(ProbeSize("TerrainH.bmp").width() + boxes * box.width() + box.width() / 2, 125);
+        panel->OnCreate();
+        panel->SetPosition(position);
+        return panel;
+    }
+
+    QImage ProbeBox() const {
+        return QImage(QString::fromStdString(ProbeHome + "/" + NationKeyword(0) + "/Unitbox.bmp"));
+    }
+
+    Counter& StackCounter(int x, int y, int index) {
+        ListNode<Counter>* node = engine->stacks(x, y).head;
+        for (int i = 0; i < index; ++i)
+            node = node->next;
+        return node->value;
+    }
+
+    // Presses and releases the left button at the point.
+    static void Click(HexInfo& panel, QPoint at) {
+        panel.LeftButtonDown(at.x(), at.y());
+        panel.LeftButtonUp(at.x(), at.y());
+    }
+};
+
+// The back and forward buttons' inner points for the panel's last drawing.
+std::pair<QPoint, QPoint> ShiftButtonPoints(const HexInfo& panel, bool vertical) {
+    if (vertical) {
+        const QSize down = ProbeSize("ShiftDownU.bmp");
+        const int b = panel.Cursor().y() - ProbeSize("TerrainV.bmp").height() - down.height();
+        return {QPoint(1, b + 1), QPoint(down.width() + 1, b + 1)};
+    }
+    const QSize right = ProbeSize("ShiftRightU.bmp");
+    const int a = panel.Cursor().x() - ProbeSize("TerrainH.bmp").width() - right.width();
+    return {QPoint(a + 1, 1), QPoint(a + 1, right.height() + 1)};
+}
+
+TEST_F(HexInfoTest, StackOverCapacityShiftsByOneBoxWithTheHiddenCounts) {
+    for (const int unit : {KitInfantry0, KitArmour0, KitArtillery0, KitEngineer0})
+        Place(*engine, unit, 2, 2);
+    for (const int position : {HexInfo::Left, HexInfo::Bottom}) {
+        SCOPED_TRACE(position);
+        auto panel = MakePanel(position, 2);
+        panel->SetHex(2, 2);
+        EXPECT_EQ(panel->Capacity(), 2);
+        EXPECT_EQ(panel->ShownIndices(), (std::vector<int>{0, 1}));
+        EXPECT_TRUE(panel->HasMore());
+        EXPECT_EQ(Texts(panel->ShiftButtonTexts(0, 0)), std::vector<std::string>{"2"});
+
+        const bool vertical = position == HexInfo::Left;
+        Click(*panel, ShiftButtonPoints(*panel, vertical).second);
+        EXPECT_EQ(panel->FirstShown(), 1);
+        EXPECT_EQ(panel->ShownIndices(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(Texts(panel->ShiftButtonTexts(0, 0)), (std::vector<std::string>{"1", "1"}));
+
+        // Pressed over the button but released elsewhere: no step.
+        const QPoint back = ShiftButtonPoints(*panel, vertical).first;
+        panel->LeftButtonDown(back.x(), back.y());
+        panel->LeftButtonUp(500, 500);
+        EXPECT_EQ(panel->FirstShown(), 1);
+        Click(*panel, back);
+        EXPECT_EQ(panel->FirstShown(), 0);
+        EXPECT_EQ(Texts(panel->ShiftButtonTexts(0, 0)), std::vector<std::string>{"2"});
+
+        // A new hex starts again from the top of its stack.
+        Click(*panel, ShiftButtonPoints(*panel, vertical).second);
+        panel->SetHex(2, 2);
+        EXPECT_EQ(panel->FirstShown(), 0);
+    }
+}
+
+TEST_F(HexInfoTest, ClicksToggleTheBoxUnderThePointAndNothingPastTheLastBox) {
+    Place(*engine, KitInfantry0, 2, 2);
+    Place(*engine, KitArmour0, 2, 2);
+    auto panel = MakePanel(HexInfo::Left, 3);
+    int changes = 0;
+    panel->SetChangeCallback([&changes] { ++changes; });
+    panel->SetHexUnits(2, 2, {0});
+    EXPECT_EQ(panel->ListCount(), 2);
+    EXPECT_EQ(panel->SelectedIndices(), std::vector<int>{0});
+
+    const int boxHeight = panel->UnitBoxSize().height();
+    Click(*panel, QPoint(10, boxHeight + 5));
+    EXPECT_EQ(panel->SelectedIndices(), (std::vector<int>{0, 1}));
+    Click(*panel, QPoint(10, 5));
+    EXPECT_EQ(panel->SelectedIndices(), std::vector<int>{1});
+
+    EXPECT_EQ(panel->UnitIndexAtY(2 * boxHeight + 5), 2);
+    const int before = changes;
+    Click(*panel, QPoint(10, 2 * boxHeight + 5));
+    EXPECT_EQ(panel->SelectedIndices(), std::vector<int>{1});
+    EXPECT_EQ(changes, before);
+
+    panel->SelectAll(true);
+    EXPECT_EQ(panel->SelectedIndices(), (std::vector<int>{0, 1}));
+    panel->ClearSelection();
+    EXPECT_TRUE(panel->SelectedIndices().empty());
+    panel->SelectUnit(1);
+    EXPECT_EQ(panel->SelectedIndices(), std::vector<int>{1});
+}
+
+TEST_F(HexInfoTest, ResetDropsTheSelectionOfThePreviousStack) {
+    Place(*engine, KitInfantry0, 2, 2);
+    Place(*engine, KitArmour0, 2, 2);
+    auto panel = MakePanel(HexInfo::Left, 3);
+    panel->SetHexUnits(2, 2, {0, 1});
+    ASSERT_EQ(panel->SelectedIndices(), (std::vector<int>{0, 1}));
+    panel->Reset();
+    EXPECT_EQ(panel->ListCount(), 0);
+    EXPECT_TRUE(panel->SelectedIndices().empty());
+}
+
+TEST_F(HexInfoTest, SpottingStateThreeShowsOnlyHeadquartersAndSelectsNothing) {
+    Place(*engine, KitInfantry0, 2, 2);
+    Place(*engine, KitDivHQ0, 2, 2);
+    Place(*engine, KitArmour0, 2, 2);
+    engine->fogOfWar[0] = true;
+    engine->spotted[1](2, 2) = 3;
+    auto panel = MakePanel(HexInfo::Left, 3);
+    panel->SetHexUnits(2, 2, {0, 1});
+    EXPECT_EQ(panel->ListCount(), 0);
+    EXPECT_EQ(panel->ShownIndices().size(), 1u);
+    EXPECT_EQ(panel->Cursor().y(), panel->UnitBoxSize().height() + ProbeSize("TerrainV.bmp").height());
+    Click(*panel, QPoint(10, 5));
+    EXPECT_TRUE(panel->SelectedIndices().empty());
+}
+
+TEST_F(HexInfoTest, SpottingStateTwoShowsOneUnknownBox) {
+    Place(*engine, KitInfantry0, 2, 2);
+    Place(*engine, KitArmour0, 2, 2);
+    engine->fogOfWar[0] = true;
+    engine->spotted[1](2, 2) = 2;
+    auto panel = MakePanel(HexInfo::Left, 3);
+    panel->SetHex(2, 2);
+    EXPECT_TRUE(panel->ShownIndices().empty());
+    EXPECT_EQ(panel->ListCount(), 0);
+    EXPECT_EQ(panel->Cursor().y(), panel->UnitBoxSize().height() + ProbeSize("TerrainV.bmp").height());
+    const QImage nationBox(QString::fromStdString(
+        ProbeHome + "/" + NationKeyword(KitUnitItem(*engine, KitInfantry0)->nation) + "/Unitbox.bmp"));
+    EXPECT_EQ(panel->Image().pixel(1, 1), nationBox.pixel(1, 1));
+}
+
+TEST_F(HexInfoTest, FatigueLine) {
+    Counter& counter = Place(*engine, KitInfantry0, 2, 2);
+    auto panel = MakePanel(HexInfo::Left, 1);
+    panel->SetHex(2, 2);
+    struct Case {
+        int fatigue;
+        const char* text;
+        QColor colour;
+    };
+    for (const Case& c :
+         {Case{300, "Max Fatigue", QColor(235, 100, 0)}, Case{0, "Fatigue 0", QColor(Qt::white)},
+          Case{20, "Fatigue 20", QColor(0, 235, 0)}}) {
+        counter.fatigue = c.fatigue;
+        const PanelText line = panel->FactorLines(counter, 0, 0, 180).at(3);
+        EXPECT_EQ(line.text, c.text);
+        EXPECT_EQ(line.colour, c.colour) << c.text;
+        EXPECT_EQ(line.place, QRect(0, 97, 172, 18));
+    }
+    engine->fogOfWar[0] = true;
+    EXPECT_EQ(panel->FactorLines(counter, 0, 0, 180).at(3).text, "Fatigue ?");
+}
+
+TEST_F(HexInfoTest, StrengthLineShowsThePercentageInYellowBelowFull) {
+    Counter& counter = Place(*engine, KitInfantry0, 2, 2);
+    auto panel = MakePanel(HexInfo::Left, 1);
+    panel->SetHex(2, 2);
+    PanelText line = panel->FactorLines(counter, 0, 0, 180).at(0);
+    EXPECT_NE(line.text.find("600 "), std::string::npos);
+    EXPECT_NE(line.text.find(" (100%)"), std::string::npos);
+    EXPECT_EQ(line.colour, QColor(Qt::white));
+    counter.strength = 300;
+    line = panel->FactorLines(counter, 0, 0, 180).at(0);
+    EXPECT_NE(line.text.find(" (50%)"), std::string::npos);
+    EXPECT_EQ(line.colour, QColor(235, 235, 0));
+}
+
+TEST_F(HexInfoTest, StatusLinesFillThreeSlotsInTheTablesOrder) {
+    Counter& counter = Place(*engine, KitInfantry0, 2, 2);
+    auto panel = MakePanel(HexInfo::Left, 1);
+    panel->SetHex(2, 2);
+    counter.flags = CounterIsolated | CounterDiggingIn | CounterDeploying | CounterBroken | CounterCaptured;
+    const std::vector<PanelText> lines = panel->StatusLines(counter, 10, 20, 180);
+    EXPECT_EQ(Texts(lines), (std::vector<std::string>{" CAPTURED ", " BROKEN ", " Deploying "}));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].place, QRect(10, 45, 180, 20));
+    EXPECT_EQ(lines[1].place, QRect(10, 61, 180, 20));
+    EXPECT_EQ(lines[2].place, QRect(10, 29, 180, 20));
+    EXPECT_EQ(lines[1].colour, QColor(235, 0, 0));
+}
+
+TEST_F(HexInfoTest, StatusLinesOfSupplyStateAndHiddenSides) {
+    Counter& infantry = Place(*engine, KitInfantry0, 2, 2);
+    Counter& hq = Place(*engine, KitDivHQ0, 2, 2);
+    Counter& engineer = Place(*engine, KitEngineer0, 2, 2);
+    auto panel = MakePanel(HexInfo::Left, 1);
+    panel->SetHex(2, 2);
+    struct Case {
+        Counter* counter;
+        uint32_t flags;
+        bool hidden;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {&infantry, CounterLowAmmo, false, {" LOW AMMO "}},
+        {&infantry, CounterLowAmmo | CounterLowFuel, false, {" LOW AMMO/FUEL "}},
+        {&infantry, CounterLowFuel | CounterFixed, false, {" LOW FUEL ", " FIXED "}},
+        {&hq, CounterLowAmmo, false, {" OUT OF COMMAND "}},
+        {&infantry, CounterLowAmmo | CounterFixed | CounterStockpiled, true, {}},
+        {&infantry, CounterPlotted, false, {" Plotted "}},
+        {&infantry, CounterPlotted, true, {}},
+        {&engineer, CounterPlotted | CounterSetUp, true, {" Bridge Ops "}},
+        {&engineer, CounterSetUp, false, {" Has Boats "}},
+        {&infantry, CounterSetUp, false, {" Setup Required "}},
+    };
+    for (const Case& c : cases) {
+        c.counter->flags = c.flags;
+        engine->fogOfWar[0] = c.hidden;
+        EXPECT_EQ(Texts(panel->StatusLines(*c.counter, 0, 0, 180)), c.texts)
+            << std::hex << c.flags << " hidden " << c.hidden;
+        c.counter->flags = 0;
+    }
+}
+
+TEST_F(HexInfoTest, AlternateViewShowsTheChainAndTheValuesWhileTabIsHeld) {
+    Counter& infantry = Place(*engine, KitInfantry0, 2, 2);
+    Counter& hq = Place(*engine, KitDivHQ0, 2, 2);
+    auto panel = MakePanel(HexInfo::Left, 2);
+    panel->SetHex(2, 2);
+    const QImage normal = panel->Image();
+    panel->OnTabDown();
+    EXPECT_TRUE(panel->IsAlternateView());
+    EXPECT_NE(panel->Image(), normal);
+    panel->OnTabUp();
+    EXPECT_FALSE(panel->IsAlternateView());
+    EXPECT_EQ(panel->Image(), normal);
+
+    panel->SetCurrentItem(KitItem(*engine, KitDivision0));
+    const std::vector<PanelText> chain = panel->OrgChainLines(infantry, 0, 0);
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_EQ(chain[1].text, KitUnitItem(*engine, KitInfantry0)->name.c_str());
+    EXPECT_EQ(chain[1].colour, QColor(Qt::white));
+    EXPECT_EQ(chain[2].text, KitItem(*engine, KitDivision0)->name.c_str());
+    EXPECT_EQ(chain[2].colour, QColor(235, 192, 0));
+
+    const std::vector<std::string> rows = Texts(panel->ValueRows(infantry, 0, 0, 180));
+    for (const char* label : {"Hard", "Soft", "Assault", "AA", "Defense", "Speed"})
+        EXPECT_NE(std::find(rows.begin(), rows.end(), label), rows.end()) << label;
+    const std::vector<std::string> hqRows = Texts(panel->ValueRows(hq, 0, 0, 180));
+    EXPECT_EQ(hqRows.at(0), "HQ");
+    EXPECT_EQ(std::find(hqRows.begin(), hqRows.end(), "Hard"), hqRows.end());
+
+    // A hidden side keeps its normal box.
+    engine->fogOfWar[0] = true;
+    engine->spotted[1](2, 2) = 1;
+    panel->SetHex(2, 2);
+    const QImage hidden = panel->Image();
+    panel->OnTabDown();
+    EXPECT_EQ(panel->Image(), hidden);
+}
+
+TEST(HexInfoFactors, FormatFactors) {
+    EXPECT_EQ(HexInfo::FormatFactors(12, 3, 1), "12/3/1");
+    EXPECT_EQ(HexInfo::FormatFactors(12, 3, 0), "12/3");
+    EXPECT_EQ(HexInfo::FormatFactors(0, 3, 0), "0");
+    EXPECT_EQ(HexInfo::FormatFactors(0, 3, 2), "0/3/2");
+}
+
+TEST(HexInfoPictureNames, SpecialCharactersAndUnsafeKeys) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Gun 7.5\" How", "N/Units/Gun 7.5in How.bmp"}, {"Tank '41", "N/Units/Tank 1941.bmp"},
+        {"Rocket*2", "N/Units/Rocket+2.bmp"},           {"AT/AA Gun", "N/Units/AT-AA Gun.bmp"},
+        {"AT\\AA Gun", "N/Units/AT-AA Gun.bmp"},        {"Rifles : 1st Plt", "N/Units/Rifles.bmp"},
+        {"Rifles:Guard", "N/Units/Rifles.bmp"},         {"Don't", "N/Units/Don't.bmp"},
+    };
+    for (const auto& [equipment, path] : cases)
+        EXPECT_STREQ(HexInfo::PicturePath("N", equipment).c_str(), path) << equipment;
+    EXPECT_TRUE(HexInfo::IsSafePictureKey("GE/Pz IV (3)"));
+    EXPECT_FALSE(HexInfo::IsSafePictureKey("GE/../../etc"));
+    EXPECT_FALSE(HexInfo::IsSafePictureKey("GE/Pz\tIV"));
+}
+
+TEST_F(HexInfoTest, UnitPictureFollowsTheShortenedNamesAndMissingOnesAreListed) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qx::SetGameHomeDirectory(home.path().toStdString());
+    UnitItem& tank = *KitUnitItem(*engine, KitArmour0);
+    const std::string keyword = NationKeyword(tank.nation);
+    ASSERT_TRUE(QDir(home.path()).mkpath(QString::fromStdString(keyword + "/Units")));
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(
+        QString::fromStdString(home.path().toStdString() + "/" + keyword + "/Units/Pz IV.bmp"), "BMP"));
+
+    HexInfo panel(engine.get(), nullptr);
+    tank.second = "GE Pz IV (3)";
+    panel.LoadNationBitmap(tank);
+    EXPECT_STREQ(panel.MissingPictures().c_str(), "");
+
+    UnitItem& infantry = *KitUnitItem(*engine, KitInfantry0);
+    infantry.second = "GE Pz V (3)";
+    panel.LoadNationBitmap(infantry);
+    panel.LoadNationBitmap(infantry);
+    const std::string infantryKey = "\"" + std::string(NationKeyword(infantry.nation)) + "/GE Pz V (3)\"";
+    EXPECT_EQ(panel.MissingPictures().c_str(), infantryKey);
+
+    UnitItem& fighter = *KitUnitItem(*engine, KitFighter0);
+    fighter.second = "Nowhere";
+    panel.LoadNationBitmap(fighter);
+    EXPECT_EQ(panel.MissingPictures().c_str(), infantryKey);
+
+    // A name that climbs out of the folders is never looked up; it counts as missing.
+    infantry.second = "../../Pz IV";
+    panel.LoadNationBitmap(infantry);
+    EXPECT_NE(std::string(panel.MissingPictures().c_str()).find("/../../Pz IV\""), std::string::npos);
+
+    for (int i = 0; i < 40; ++i) {
+        infantry.second = ("Missing unit number " + std::to_string(i)).c_str();
+        panel.LoadNationBitmap(infantry);
+    }
+    const std::string list = panel.MissingPictures().c_str();
+    EXPECT_EQ(list.substr(list.size() - 14), "\nand others...");
+    EXPECT_EQ(list.find("and others"), list.rfind("and others"));
+
+    panel.ClearPictures();
+    EXPECT_STREQ(panel.MissingPictures().c_str(), "");
+}
+
+} // namespace
