@@ -3,6 +3,7 @@
 // the attack posture and the A/I parameters; the scenario, phase and saved-battle links of the
 // A/I layers.
 #include "AIData.h"
+#include "Assess.h"
 #include "Column.h"
 #include "Order.h"
 
@@ -33,6 +34,19 @@ public:
     bool DeleteOrder(const Item* organisation);
     // The side of the organisation's nation.
     static int OrderSide(const Item* organisation);
+
+    // ---- Force assessment of the side to move ----
+    // Every formation with a unit on the map or due, in the order first met: map hexes, then scheduled
+    // groups, then the reinforcement list. Groups due off the map are left out.
+    void AssessForces(List<Assess>& list) const;
+    void AssessForces(List<Assess>& list, const List<Counter>& counters, int x, int y, bool reinforcement,
+                      bool entrenched) const;
+    // Counts the counter for every formation above its unit; a captured unit counts for none.
+    void AssessForces(List<Assess>& list, const Counter& counter, int x, int y, bool reinforcement,
+                      bool entrenched) const;
+    void MapAssessForces(List<Assess>& list) const;
+    void ReinfAssessForces(List<Assess>& list) const;
+    void SlatedAssessForces(List<Assess>& list) const;
 
     // ---- Links of the engine chain ----
     void Clear();

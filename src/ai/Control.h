@@ -19,6 +19,8 @@ public:
     // it. An organisation of another order of battle or a destination off the map only warns.
     void AddOrder(Item* organisation, int x, int y, bool replace);
     void DetermineOrders();
+    // The organisation has an HQ among its own units and something of it was counted.
+    static bool OrgAssessed(const Item* organisation, const List<Assess>& list);
     void SetPreOrders(int forSide);
 
     // ---- Hooks of the game window ----
