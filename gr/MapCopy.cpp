@@ -15,6 +15,22 @@ MapCopy::MapCopy(Control* engine_, QWidget* parent) : JumpMap(engine_, parent) {
 
 MapCopy::~MapCopy() = default;
 
+void MapCopy::ChangeView(int mode, bool keepWindowCentre, bool atCursor) {
+    TRACE_OP(1, "MapCopy::ChangeView");
+    if (atCursor) {
+        SetViewModeKeepCursor(mode);
+        return;
+    }
+    if (!keepWindowCentre) {
+        SetViewModeAt(mode, currentX, currentY);
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    WindowHexCounts(w, h);
+    SetViewModeAt(mode, columnPos + w / 2, rowPos + h / 2);
+}
+
 const XCBitmap* MapCopy::ExplosionSheet() const {
     return viewMode == 3 ? explosions50.get() : explosions100.get();
 }

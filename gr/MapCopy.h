@@ -36,7 +36,11 @@ public:
     // With centre the hex goes to the middle; otherwise the view moves only when the hex lies outside
     // the middle half of the window. Smooth scroll moves one column, then one row, at a time.
     void ScrollToHex(int x, int y, bool centre);
+    // A new view mode around a hex: the one under the mouse cursor stays under it, else the one in the
+    // middle of the window stays there, else the current hex comes to the middle.
+    void ChangeView(int mode, bool keepWindowCentre, bool atCursor);
     void SetSmoothScroll(bool on) { smoothScroll = on; }
+    bool IsSmoothScroll() const { return smoothScroll; }
     void RedrawArea(int x, int y);
     void RedrawHexList(const HexPositions& hexes);
 

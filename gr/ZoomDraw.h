@@ -37,6 +37,7 @@ public:
     void SetUnitBasesOff(bool shown);
     void LoadCounterSheets();
     int StackOffset() const { return stackOffset; }
+    bool Counters3DOn() const { return counters3D; }
 
     // The contents of one hex in 3D.
     void DrawHex3D(QPainter& dc, int x, int y);

@@ -84,6 +84,8 @@ void ApplWindow::AddCommands() {
     router.SetPrompt(706, "Display command report (Alt+K)\nCommand Report (Alt+K)");
     router.AddAccelerator(706, QKeySequence(Qt::ALT | Qt::Key_K));
     router.Add(1707, [this]() { OnContinuous(); });
+    router.Add(1708, [this]() { view_->SetRoamingMode(); });
+    router.AddAccelerator(1708, QKeySequence(Qt::CTRL | Qt::Key_Space));
     router.Add(1827, [this]() { OnMode(); });
     router.SetPrompt(1827, "Toggle Move/Fire Mode\nToggle Move/Fire Mode");
     router.AddUpdate(1827, [this](qx::CommandUi& ui) {
@@ -112,6 +114,13 @@ void ApplWindow::changeEvent(QEvent* event) {
         LayOut();
 }
 
+void ApplWindow::ChangeView(int mode, bool atCursor) {
+    TRACE_OP(1, "ApplWindow::ChangeView");
+    const bool alt = services_.altDown ? services_.altDown()
+                                       : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    view_->ChangeView(mode, alt, atCursor);
+}
+
 bool ApplWindow::CheckStartup() {
     return true;
 }
@@ -122,6 +131,7 @@ void ApplWindow::ClearFireDisplay(int firerX, int firerY, int targetX, int targe
     TRACE_OP(1, "ApplWindow::ClearFireDisplay");
     engine_->flash.from = HexPair{-1, -1};
     engine_->flash.to = HexPair{-1, -1};
+    view_->RedrawBetween(firerX, firerY, targetX, targetY);
     view_->RedrawHex(firerX, firerY);
     RedrawArea(targetX, targetY);
 }
@@ -135,6 +145,7 @@ void ApplWindow::ClearMessage() {
         if (engine_->OnMap(blocked.x, blocked.y))
             view_->RedrawHex(blocked.x, blocked.y);
     }
+    view_->SetMessage("", -1, -1);
 }
 
 void ApplWindow::ClearOld() {
@@ -250,7 +261,8 @@ void ApplWindow::MoveToHex(int x, int y, bool centre) {
     TRACE_OP(1, "ApplWindow::MoveToHex");
     SelectHexIfNew(x, y);
     repaint();
-    SelectHex(x, y, centre);
+    if (engine_->OnMap(x, y))
+        view_->ScrollToHex(x, y, centre);
 }
 
 bool ApplWindow::NewPhase() {
@@ -479,10 +491,13 @@ void ApplWindow::RenameMenus() {
 
 void ApplWindow::Reset() {
     TRACE_OP(1, "ApplWindow::Reset");
+    engine_->Clear();
     SetModified(false);
     ClearMessage();
     ClearOld();
     ClearDisplay();
+    if (view_->Overlay() != Draw::OverlayNone)
+        view_->SetOverlayMode(view_->Overlay());
     view_->RedrawAll();
     setWindowTitle(engine_->title.c_str());
     UpdateStatus();
@@ -509,9 +524,11 @@ void ApplWindow::RestoreMode() {
     moveMode_ = savedMoveMode_;
 }
 
-void ApplWindow::SelectHex(int x, int y, bool) {
+void ApplWindow::SelectHex(int x, int y, bool centre) {
     TRACE_OP(1, "ApplWindow::SelectHex");
     SetCurrentHex(x, y);
+    if (engine_->OnMap(x, y))
+        view_->ScrollToHex(x, y, centre);
 }
 
 void ApplWindow::SelectHexIfNew(int x, int y) {
@@ -567,6 +584,7 @@ const Counter* ApplWindow::StackCounter(int x, int y, int position) const {
 
 bool ApplWindow::Startup() {
     TRACE_OP(1, "ApplWindow::Startup");
+    view_->SetGroundCondition(engine_->condition, false);
     ClearMessage();
     view_->Startup();
     ClearDisplay();

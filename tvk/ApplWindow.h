@@ -30,25 +30,13 @@ class XCDrawnToolBar;
 class XCSplashDS;
 struct PathHex;
 
-// Display settings the map view takes from the settings; the view's layers read them as they come.
+// The settings the map view holds no switch for: the beep on errors, the alternative scrolling and the
+// contour pen's colour and width.
 struct ViewSettings {
     bool beep = true;
-    bool blink = true;
-    bool smooth = false;
-    bool icons = false;
-    bool outlines = true;
-    bool altHighlight = false;
     bool altScroll = false;
-    bool divisional = false;
-    bool altLabels = true;
-    bool counters3D = true;
-    bool slopes = true;
-    bool contours = false;
     int contourColor = 1;
     int contourWidth = 2;
-    int labels = 1;
-    bool areas = false;
-    bool nightShading = true;
 };
 
 class ApplWindow : public XCWindow {
@@ -86,6 +74,8 @@ public:
     void ToggleFullScreen();
 
     // ---- Display services ----
+    // A view mode from the View commands; with Alt held the hex in the middle of the window stays there.
+    void ChangeView(int mode, bool atCursor);
     void ClearFireDisplay(int firerX, int firerY, int targetX, int targetY);
     void ClearMessage();
     void ClearOld();
@@ -134,14 +124,14 @@ public:
 
     // ---- Sounds and effects ----
     void AirSound(const Counter& unit);
-    void AnimateFire(const Counter& unit, int x, int y, const char* text, int flag);
-    void AnimateFireAt(int x, int y, int position, const char* text, int flag);
+    void AnimateFire(const Counter& unit, int x, int y, int targetX, int targetY);
+    void AnimateFireAt(int x, int y, int position, int targetX, int targetY);
     void AssaultEffects(int x, int y, bool charge);
     void AssaultSound(int x, int y, bool charge);
     void BombEffects(int x, int y, bool carpet);
     void DigSound(int x, int y, const int* units, int count);
-    void FireEffects(const Counter& firer, int firerX, int firerY, const char* text, int flag);
-    void FireEffectsAt(int x, int y, int position, const char* text, int flag);
+    void FireEffects(const Counter& firer, int firerX, int firerY, int targetX, int targetY);
+    void FireEffectsAt(int x, int y, int position, int targetX, int targetY);
     void InterceptSound(bool fighters);
     bool IsCharge(int x, int y) const;
     void MineAttack(int x, int y, int direction);
@@ -226,6 +216,7 @@ protected:
 private:
     void AddCommands();
     int DelayOfSideToMove() const;
+    void FireOrPause(const Counter& firer, int firerX, int firerY, int targetX, int targetY);
     void Introduction();
     void LayOut();
     void OnContinuous();

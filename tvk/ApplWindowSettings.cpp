@@ -42,10 +42,19 @@ void ApplWindow::GetConfig() {
         };
     };
     bind(s.beep, [&v](bool, bool on, bool) { v.beep = on; });
-    bind(s.blink, [&v](bool, bool on, bool) { v.blink = on; });
-    bind(s.smooth, [&v](bool, bool on, bool) { v.smooth = on; });
-    bind(s.icons, [&v](bool, bool on, bool) { v.icons = on; });
-    bind(s.outlines, [&v](bool, bool on, bool) { v.outlines = on; });
+    bind(s.blink, [this](bool, bool on, bool) {
+        if (on != view_->ShowsBlink())
+            view_->SetBlink(on);
+    });
+    bind(s.smooth, [this](bool, bool on, bool) { view_->SetSmoothScroll(on); });
+    bind(s.icons, [this](bool, bool on, bool) {
+        if (on != view_->UnitIconsOn())
+            view_->SetUnitIcons(on);
+    });
+    bind(s.outlines, [this](bool, bool on, bool) {
+        if (on != view_->ShowsHexOutlines())
+            view_->SetHexOutlines(on);
+    });
     bind(s.background, [this](bool, bool on, bool) {
         if (on)
             PlayBackground(true);
@@ -90,8 +99,8 @@ void ApplWindow::GetConfig() {
         qx::_hex_highlight_type = kind;
         view_->RedrawAll();
     });
-    bind(s.highlight, [this, &v](bool, bool on, bool initial) {
-        v.altHighlight = on;
+    bind(s.highlight, [this](bool, bool on, bool initial) {
+        view_->SetAltHighlight(on);
         if (!initial) {
             panel_->update();
             view_->RedrawAll();
@@ -105,22 +114,30 @@ void ApplWindow::GetConfig() {
             LayOut();
     });
     bind(s.altscroll, [&v](bool, bool on, bool) { v.altScroll = on; });
-    bind(s.divisional, [&v](bool, bool on, bool) { v.divisional = on; });
-    bind(s.altlabels, [&v](bool, bool on, bool) { v.altLabels = on; });
-    bind(s.counters, [&v](bool, bool on, bool) { v.counters3D = on; });
+    bind(s.divisional, [this](bool, bool on, bool initial) {
+        if (initial || on != view_->DivisionalMarkingsOn())
+            view_->SetDivisionalMarkings(on);
+    });
+    bind(s.altlabels, [this](bool, bool on, bool initial) {
+        if (initial || on != view_->ShowsAltLabelStyle())
+            view_->SetAltLabelStyle(on);
+    });
+    bind(s.counters, [this](bool, bool on, bool initial) {
+        if (initial || on != view_->Counters3DOn())
+            view_->SetCounters3D(on);
+    });
     bind(s.onmap, [this](bool, bool on, bool) { onMapResults_ = on; });
     bind(s.delay, [](int, int ms, bool) { qx::_delay = ms; });
     bind(s.delayisai, [](int, int ms, bool) { qx::_delay_isai = ms; });
     bind(s.delayinreplay, [](int, int ms, bool) { qx::_delay_in_replay = ms; });
-    const auto redrawn = [this](bool& flag) {
-        return [this, &flag](bool, bool on, bool initial) {
-            flag = on;
-            if (!initial)
-                view_->RedrawAll();
-        };
-    };
-    bind(s.slopes, redrawn(v.slopes));
-    bind(s.contours, redrawn(v.contours));
+    bind(s.slopes, [this](bool, bool on, bool initial) {
+        if (initial || on != view_->ShowsSlopes())
+            view_->SetSlopes(on, !initial);
+    });
+    bind(s.contours, [this](bool, bool on, bool initial) {
+        if (initial || on != view_->ShowsContours())
+            view_->SetContours(on, !initial);
+    });
     bind(s.contourscolor, [this, &s, &v](ContourColorValue, ContourColorValue colour, bool initial) {
         if (Clamp(s.contourscolor, colour, 0, 2) || colour == v.contourColor)
             return;
@@ -135,14 +152,20 @@ void ApplWindow::GetConfig() {
         if (!initial)
             view_->RedrawAll();
     });
-    bind(s.areas, [&v](bool, bool on, bool) { v.areas = on; });
-    bind(s.nightshading, [&v](bool, bool on, bool) { v.nightShading = on; });
+    bind(s.areas, [this](bool, bool on, bool initial) {
+        if (initial || on != view_->ShowsAreas())
+            view_->SetAreas(on);
+    });
+    bind(s.nightshading, [this](bool, bool on, bool initial) {
+        if (on != view_->ShowsNightShading() || (initial && on))
+            view_->SetNightShading(on);
+    });
     settingsWindow = this;
     s.RegisterAll();
     loadingConfig_ = true;
     s.Registry().Load();
     loadingConfig_ = false;
-    v.labels = s.labels.Get();
+    view_->SetLabelMode(s.labels.Get(), false);
     if (startView >= 0 && startView <= 4)
         s.initial.Set(ZoomLevel(startView));
     engine_->optionFlags = static_cast<int>(GetRuleMask());

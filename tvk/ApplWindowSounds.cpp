@@ -37,26 +37,29 @@ void ApplWindow::AirSound(const Counter& unit) {
     PlaySoundFile(name);
 }
 
-void ApplWindow::AnimateFire(const Counter&, int, int, const char*, int) {
+void ApplWindow::AnimateFire(const Counter& unit, int x, int y, int targetX, int targetY) {
     TRACE_OP(1, "ApplWindow::AnimateFire");
     repaint();
+    view_->Refresh2D();
     if (DelayOfSideToMove() < SlowestQuiet)
         return;
     WeaponSound(9, true);
-    if (!GameSettings::Instance().sound.Get() && !view_->Is3D())
-        PauseWait(DelayOfSideToMove());
+    FireOrPause(unit, x, y, targetX, targetY);
 }
 
-void ApplWindow::AnimateFireAt(int x, int y, int position, const char* text, int flag) {
+void ApplWindow::AnimateFireAt(int x, int y, int position, int targetX, int targetY) {
     TRACE_OP(1, "ApplWindow::AnimateFireAt");
     if (const Counter* unit = StackCounter(x, y, position))
-        AnimateFire(*unit, x, y, text, flag);
+        AnimateFire(*unit, x, y, targetX, targetY);
 }
 
 void ApplWindow::AssaultEffects(int x, int y, bool charge) {
     TRACE_OP(1, "ApplWindow::AssaultEffects");
-    if (DelayOfSideToMove() >= SlowestQuiet)
-        AssaultSound(x, y, charge);
+    if (DelayOfSideToMove() < SlowestQuiet)
+        return;
+    AssaultSound(x, y, charge);
+    if (view_->Is3D())
+        view_->AnimateAssault(engine_->side, x, y);
 }
 
 void ApplWindow::AssaultSound(int, int, bool charge) {
@@ -67,10 +70,13 @@ void ApplWindow::AssaultSound(int, int, bool charge) {
         PlaySoundFile(Numbered("assault", sounds_->Variant(SoundsDat::Assault)).c_str());
 }
 
-void ApplWindow::BombEffects(int, int, bool carpet) {
+void ApplWindow::BombEffects(int x, int y, bool carpet) {
     TRACE_OP(1, "ApplWindow::BombEffects");
-    if (DelayOfSideToMove() >= SlowestQuiet)
-        PlaySoundFile(carpet ? "Carpet.wav" : "Bomb.wav");
+    if (DelayOfSideToMove() < SlowestQuiet)
+        return;
+    PlaySoundFile(carpet ? "Carpet.wav" : "Bomb.wav");
+    if (view_->Is3D())
+        view_->AnimateBombing(engine_->side, x, y);
 }
 
 int ApplWindow::DelayOfSideToMove() const {
@@ -88,24 +94,33 @@ void ApplWindow::DigSound(int x, int y, const int* units, int count) {
         PlaySoundFile("Dig.wav");
 }
 
-void ApplWindow::FireEffects(const Counter& firer, int, int, const char*, int) {
+void ApplWindow::FireEffects(const Counter& firer, int firerX, int firerY, int targetX, int targetY) {
     TRACE_OP(1, "ApplWindow::FireEffects");
     repaint();
+    view_->Refresh2D();
     if (DelayOfSideToMove() < SlowestQuiet)
         return;
-    if (specialWeapon != 0 && (firer.flags2 & 0x1c) != 0)
-        return;
-    const int weaponClass = WeaponClass(firer);
-    WeaponSound(weaponClass, true);
-    if (!GameSettings::Instance().sound.Get() && !view_->Is3D())
-        PauseWait(DelayOfSideToMove());
-    WeaponSound(weaponClass, false);
+    if (specialWeapon == 0 || (firer.flags2 & 0x1c) == 0) {
+        const int weaponClass = WeaponClass(firer);
+        WeaponSound(weaponClass, true);
+        FireOrPause(firer, firerX, firerY, targetX, targetY);
+        WeaponSound(weaponClass, false);
+    }
+    view_->AnimateFiring(engine_->side, firer, targetX, targetY);
 }
 
-void ApplWindow::FireEffectsAt(int x, int y, int position, const char* text, int flag) {
+void ApplWindow::FireEffectsAt(int x, int y, int position, int targetX, int targetY) {
     TRACE_OP(1, "ApplWindow::FireEffectsAt");
     if (const Counter* unit = StackCounter(x, y, position))
-        FireEffects(*unit, x, y, text, flag);
+        FireEffects(*unit, x, y, targetX, targetY);
+}
+
+// Without sounds a 2D view only waits the delay out; otherwise the view animates the shot.
+void ApplWindow::FireOrPause(const Counter& firer, int firerX, int firerY, int targetX, int targetY) {
+    if (!GameSettings::Instance().sound.Get() && !view_->Is3D())
+        PauseWait(DelayOfSideToMove());
+    else
+        view_->AnimateFire(firer, firerX, firerY, targetX, targetY);
 }
 
 void ApplWindow::InterceptSound(bool fighters) {
@@ -132,8 +147,11 @@ void ApplWindow::MineAttack(int x, int y, int direction) {
     TRACE_OP(1, "ApplWindow::MineAttack");
     if (!engine_->OnMap(x, y) || (!engine_->HexFlag(x, y, HexAnyMines) && direction == 64))
         return;
-    if (DelayOfSideToMove() >= SlowestQuiet)
-        MineSound();
+    if (DelayOfSideToMove() < SlowestQuiet)
+        return;
+    MineSound();
+    if (view_->Is3D() && engine_->HexUnitsKnown(x, y))
+        view_->AnimateExplosion(engine_->side, x, y, direction);
 }
 
 void ApplWindow::MineSound() {

@@ -1,6 +1,6 @@
 #pragma once
 // What the game window is given from outside: the sound player, the sender of action messages and
-// the screen it judges its tool bar by. Tests put in recording and fixed ones.
+// the screen it judges its tool bar by, and the Alt key's state. Tests put in recording and fixed ones.
 #include "ActionSender.h"
 #include "SoundPlayer.h"
 
@@ -12,4 +12,5 @@ struct WindowServices {
     std::unique_ptr<ActionSender> sender;  // none: the silent sender
     std::function<int()> screenWidth;      // none: the primary screen's width
     std::function<bool()> activeMaximised; // none: the active window's state (maximised when none)
+    std::function<bool()> altDown;         // none: the keyboard's state
 };

@@ -138,6 +138,18 @@ TEST_F(SettingsFixture, ViewModeChangesKeepTheChosenHexInPlace) {
     }
 }
 
+// At the cursor wins over the window centre; without either the current hex comes to the middle.
+TEST_F(SettingsFixture, ChangeViewPicksTheHexThatStays) {
+    view->SetViewModeAt(1, 30, 25);
+    view->cursorInWindow = QPoint(150, 120);
+    const QPoint underCursor = HexUnder(view->cursorInWindow);
+    view->ChangeView(2, true, true);
+    EXPECT_EQ(HexUnder(view->cursorInWindow), underCursor);
+    view->SetCurrentHexQuiet(12, 9);
+    view->ChangeView(1, false, false);
+    EXPECT_EQ(QPoint(view->ColumnPos(), view->RowPos()), view->CentreOrigin(12, 9));
+}
+
 TEST_F(SettingsFixture, JumpToPixelCentresAndMovesTheHotSpot) {
     const int px = view->HexCentreX(40, 30);
     const int py = view->HexCentreY(40, 30);
