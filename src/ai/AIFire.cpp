@@ -289,6 +289,23 @@ bool AIFire::PassedOver(const Counter& counter) const {
     return std::find(passedOver_.begin(), passedOver_.end(), counter.unit) != passedOver_.end();
 }
 
+// Weapons that leave the ground contaminated spare the attacker's own objectives and routes.
+bool AIFire::ShouldFireLasting(int rounds, const Counter& counter, int tx, int ty, const char* operation,
+                               const char* retaliation) const {
+    if (rounds <= 0 || !(counter.unit->flags & UnitWMD) || IsWater(tx, ty) ||
+        HexFlag(tx, ty, HexAnyContamination))
+        return false;
+    if (attackPosture &&
+        (objectives(tx, ty).type != ObjectiveNone || HexHasRoadExit(tx, ty) || HexHasRail(tx, ty)))
+        return false;
+    if (contaminationPresent) {
+        if (qx::_loglevel >= 2)
+            LOG_AT(LOG_AI, false, INFO, 0, operation, "in %s(), %s", operation, retaliation);
+        return true;
+    }
+    return RoundsAllowDraw(rounds, lastTurn - turn);
+}
+
 bool AIFire::ShouldFireMine(const Counter& counter) {
     TRACE_OP(2, "AIFire::ShouldFireMine");
     const int rounds = artilleryMineLimit[FireSlot()];
@@ -347,38 +364,14 @@ bool AIFire::ShouldFireNonPersist(const Counter& counter, int tx, int ty) const 
 
 bool AIFire::ShouldFireNuke(const Counter& counter, int tx, int ty) const {
     TRACE_OP(2, "AIFire::ShouldFireNuke");
-    const int rounds = nuclearLimit[FireSlot()];
-    if (rounds <= 0 || !(counter.unit->flags & UnitWMD) || IsWater(tx, ty) ||
-        HexFlag(tx, ty, HexAnyContamination))
-        return false;
-    if (attackPosture &&
-        (objectives(tx, ty).type != ObjectiveNone || HexHasRoadExit(tx, ty) || HexHasRail(tx, ty)))
-        return false;
-    if (contaminationPresent) {
-        if (qx::_loglevel >= 2)
-            LOG_AT(LOG_AI, false, INFO, 0, "AIFire::ShouldFireNuke", "in %s(), Nuclear weapon retaliation",
-                   "AIFire::ShouldFireNuke");
-        return true;
-    }
-    return RoundsAllowDraw(rounds, lastTurn - turn);
+    return ShouldFireLasting(nuclearLimit[FireSlot()], counter, tx, ty, "AIFire::ShouldFireNuke",
+                             "Nuclear weapon retaliation");
 }
 
 bool AIFire::ShouldFirePersist(const Counter& counter, int tx, int ty) const {
     TRACE_OP(2, "AIFire::ShouldFirePersist");
-    const int rounds = persistentChemicalLimit[FireSlot()];
-    if (rounds <= 0 || !(counter.unit->flags & UnitWMD) || IsWater(tx, ty) ||
-        HexFlag(tx, ty, HexAnyContamination))
-        return false;
-    if (attackPosture &&
-        (objectives(tx, ty).type != ObjectiveNone || HexHasRoadExit(tx, ty) || HexHasRail(tx, ty)))
-        return false;
-    if (contaminationPresent) {
-        if (qx::_loglevel >= 2)
-            LOG_AT(LOG_AI, false, INFO, 0, "AIFire::ShouldFirePersist",
-                   "in %s(), Chemical weapon retaliation", "AIFire::ShouldFirePersist");
-        return true;
-    }
-    return RoundsAllowDraw(rounds, lastTurn - turn);
+    return ShouldFireLasting(persistentChemicalLimit[FireSlot()], counter, tx, ty,
+                             "AIFire::ShouldFirePersist", "Chemical weapon retaliation");
 }
 
 void AIFire::StartStage() {

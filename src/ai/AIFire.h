@@ -33,6 +33,8 @@ public:
     bool ShouldFireNonPersist(const Counter& counter, int tx, int ty) const;
     bool ShouldFireNuke(const Counter& counter, int tx, int ty) const;
     bool ShouldFirePersist(const Counter& counter, int tx, int ty) const;
+    bool ShouldFireLasting(int rounds, const Counter& counter, int tx, int ty, const char* operation,
+                           const char* retaliation) const;
     bool TriggerArtyMine(const Counter& counter, int x, int y);
     bool TriggerClosest(const Counter& counter, int x, int y, int mode);
     bool TriggerDirect(const Counter& counter, int x, int y, int mode);
