@@ -4,6 +4,7 @@
 // Control::AddOrder for every formation of the side to move beside one walk over every stack of the
 // map per formation, the least any order's box and headquarters pass can cost.
 #include "Auxiliary.h"
+#include "BenchLog.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Item.h"
@@ -19,12 +20,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace bench_log;
 
 struct Title {
     const char* home;
@@ -33,34 +33,6 @@ struct Title {
 
 constexpr Title Large = {QX_BENCH_DATA, "Scenarios/Bench.scn"};
 constexpr Title Demo = {QX_DEMO_DATA, "Scenarios/Valcresse.scn"};
-
-const fs::path& LogFolder() {
-    static const fs::path folder = fs::temp_directory_path() / ("bench_ai_" + std::to_string(getpid()));
-    return folder;
-}
-
-void StartLog(int level) {
-    qx::CloseLogFiles();
-    std::error_code ignored;
-    fs::remove_all(LogFolder(), ignored);
-    fs::create_directories(LogFolder(), ignored);
-    qx::SetLogPaths((LogFolder() / "error.log").string(), (LogFolder() / "engine.log").string(),
-                    (LogFolder() / "ai.log").string());
-    qx::_loglevel = level;
-}
-
-void EndLog() {
-    qx::_loglevel = 0;
-    qx::CloseLogFiles();
-    std::error_code ignored;
-    fs::remove_all(LogFolder(), ignored);
-}
-
-double LogSize() {
-    std::error_code missing;
-    const auto size = fs::file_size(LogFolder() / "engine.log", missing);
-    return missing ? 0.0 : static_cast<double>(size);
-}
 
 void UseTitle(const Title& title) {
     qx::_test_mode = true;
@@ -95,7 +67,7 @@ Control& Battle(const Title& title) {
 void MakeGradient(benchmark::State& state, const Title& title) {
     Control& e = Battle(title);
     e.side = static_cast<int>(state.range(0));
-    StartLog(static_cast<int>(state.range(1)));
+    StartLog(static_cast<int>(state.range(1)), true);
     double bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -191,7 +163,7 @@ void AddOrders(benchmark::State& state, const Title& title) {
     // Each order heads for the centre of the map.
     const int x = engine.width / 2;
     const int y = engine.height / 2;
-    StartLog(static_cast<int>(state.range(0)));
+    StartLog(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
         for (Item* formation : formations)
             engine.AddOrder(formation, x, y, true);

@@ -1,6 +1,7 @@
 // Loading a scenario and one spotting recompute at the default log level 1 against level 0, with the
 // engine log's size per load; the load beside a plain read of the same files into memory.
 #include "Auxiliary.h"
+#include "BenchLog.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Logging.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace bench_log;
 
 struct Title {
     const char* home;
@@ -41,38 +42,9 @@ std::string ReadWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-const fs::path& LogFolder() {
-    static const fs::path folder = fs::temp_directory_path() / ("bench_load_" + std::to_string(getpid()));
-    return folder;
-}
-
-// A benchmark logs into a fresh engine log, opened once as a program opens it; each run flushes what
-// it wrote, and the growth of the file is what the run wrote.
-void StartLog(int level) {
-    qx::CloseLogFiles();
-    std::error_code ignored;
-    fs::remove_all(LogFolder(), ignored);
-    fs::create_directories(LogFolder(), ignored);
-    qx::SetLogPaths((LogFolder() / "error.log").string(), (LogFolder() / "engine.log").string(), "");
-    qx::_loglevel = level;
-}
-
-void EndLog() {
-    qx::_loglevel = 0;
-    qx::CloseLogFiles();
-    std::error_code ignored;
-    fs::remove_all(LogFolder(), ignored);
-}
-
-double LogSize() {
-    std::error_code missing;
-    const auto size = fs::file_size(LogFolder() / "engine.log", missing);
-    return missing ? 0.0 : static_cast<double>(size);
-}
-
 // Runs the work once per iteration with the log flushed after it; the log's growth per run.
 template <class Work> double LoggedRuns(benchmark::State& state, Work work) {
-    StartLog(static_cast<int>(state.range(0)));
+    StartLog(static_cast<int>(state.range(0)), false);
     double bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
