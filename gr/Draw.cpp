@@ -40,9 +40,29 @@ void Draw::BuildSAMCoverage() {
     }
 }
 
-// The order sets of the A/I are not kept yet: with them come the arrows of the side to move.
+// A side under the A/I's fog of war keeps its plans to itself.
 void Draw::DrawAIOrders(QPainter& dc) {
     TRACE_OP(2, "Draw::DrawAIOrders");
+    const int side = engine->side;
+    if (side < 0 || side > 1 || engine->IsAIFogOfWar(side))
+        return;
+    for (const ListNode<Order>* node = engine->orders[side].head; node; node = node->next) {
+        const Order& order = node->value;
+        if (highlightOrg && !highlightOrg->Contains(order.organisation))
+            continue;
+        HexPair start = order.hqAt;
+        if (start.x == -1) {
+            if (order.box.IsEmpty())
+                continue;
+            start = order.CentreOfBox();
+        }
+        const HexPair end = order.destination.x == -1 ? start : order.destination;
+        const int orgSide = order.organisation ? SideOfNation(order.organisation->nation) : 0;
+        const QPen& pen = order.organisation && order.organisation == highlightOrg
+                              ? highlightPen
+                              : sidePens[orgSide == 1 ? 1 : 0];
+        DrawArrow(dc, pen, order.organisation, start.x, start.y, end.x, end.y);
+    }
 }
 
 void Draw::DrawFireMarks(QPainter& dc) {
@@ -187,7 +207,10 @@ QPoint Draw::FirerPoint(int x, int y) const {
 }
 
 int Draw::HexValue(int x, int y) const {
-    return -1;
+    const HexGrid<int>& nearest = engine->nearestSide;
+    if (x < 0 || y < 0 || x >= nearest.Width() || y >= nearest.Height())
+        return -1;
+    return nearest(x, y);
 }
 
 bool Draw::InOverlay(int x, int y) {
