@@ -74,10 +74,12 @@ Fixture& Loaded() {
             std::fprintf(stderr, "bench_view_units: the benchmark scenario does not load\n");
         qx::SetGameHomeDirectory(QX_MEDIA);
         made->view = std::make_unique<BenchView>(&made->engine);
-        made->view->resize(1024, 768);
+        made->view->resize(1920, 1080);
         made->view->show();
         made->view->LoadBitmaps();
         made->view->LoadSymbolSheets();
+        made->view->LoadNationSheets();
+        made->view->LoadCounterSheets();
         int x = 0;
         int y = 0;
         BusiestHex(made->engine, x, y);
