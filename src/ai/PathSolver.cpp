@@ -44,12 +44,6 @@ PathSolver::~PathSolver() {
 void PathSolver::AddBlock() {
     TRACE_OP(2, "PathSolver::AddBlock");
     blocks_.push_back(std::make_unique<PathNode[]>(static_cast<size_t>(allocate_)));
-    PathNode* block = blocks_.back().get();
-    for (int i = allocate_ - 1; i >= 0; --i) {
-        block[i].next = free_;
-        free_ = &block[i];
-    }
-    available_ += allocate_;
 }
 
 void PathSolver::BuildRoute(const PathNode* end, State start, std::vector<State>& route) {
@@ -79,16 +73,18 @@ PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNo
         }
         link = &node->child[state < node->state ? 0 : 1];
     }
-    if (!free_)
-        AddBlock();
-    PathNode* node = free_;
-    free_ = node->next;
+    if (nextInBlock_ == allocate_) {
+        ++block_;
+        nextInBlock_ = 0;
+        if (block_ == blocks_.size())
+            AddBlock();
+    }
+    PathNode* node = &blocks_[block_][static_cast<size_t>(nextInBlock_++)];
     *node = PathNode{};
     node->state = state;
     StartFrame(node, fromStart, toGoal, parent);
     *link = node;
     ++inUse_;
-    --available_;
     return node;
 }
 
@@ -121,18 +117,10 @@ void PathSolver::Neighbours(PathNode* node) {
 
 void PathSolver::Reset() {
     TRACE_OP(2, "PathSolver::Reset");
-    blocks_.resize(1);
-    if (inUse_ > 0) {
+    if (inUse_ > 0)
         std::fill(buckets_.begin(), buckets_.end(), nullptr);
-        PathNode* block = blocks_.front().get();
-        free_ = nullptr;
-        for (int i = allocate_ - 1; i >= 0; --i) {
-            block[i] = PathNode{};
-            block[i].next = free_;
-            free_ = &block[i];
-        }
-    }
-    available_ = allocate_;
+    block_ = 0;
+    nextInBlock_ = 0;
     inUse_ = 0;
     cacheUsed_ = 0;
     frame_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// A* over the states of an abstract graph. Nodes come from blocks and are found again through a
-// hash of binary trees; each state's neighbour list is cached until Reset, so a series of searches
+// A* over the states of an abstract graph. Nodes come from blocks, handed out in order and all taken
+// back at Reset (the blocks stay for the next search), and are found again through a hash of binary
+// trees; each state's neighbour list is cached until Reset, so a series of searches
 // prices every step once. A search stops at a wall-time limit and at an optional cost limit.
 #include "AStarGraph.h"
 #include "OpenList.h"
@@ -49,10 +50,10 @@ private:
     std::vector<std::unique_ptr<astar::PathNode[]>> blocks_;
     std::vector<NodeCost> cache_;
     size_t cacheUsed_ = 0;
-    astar::PathNode* free_ = nullptr;
+    size_t block_ = 0;    // the block the next node comes from
+    int nextInBlock_ = 0; // its first unused node
     int allocate_;
     int inUse_ = 0;
-    int available_ = 0;
     int hashBits_;
     std::vector<astar::StateCost> graphOut_;
     std::vector<NodeCost> expanding_;
