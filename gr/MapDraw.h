@@ -295,8 +295,16 @@ public:
     void OverviewWaterCell(QPainter& dc, int x, int y, const QRect& dest) const;
 
 protected:
+    // Room on every side of the back buffer within its store: a scroll moves the buffer over the
+    // store, and pixels move only when the buffer would leave it.
+    static constexpr int BackMargin = 512;
+
     // The window keeps the buffer at least the screen and never shrinks it.
     void GrowBackBuffer();
+    void PlaceBackBuffer(QPoint origin);
+    // What stays in view moves by (dx, dy): the buffer slides over its store, or, out of room, the
+    // pixels move so that it sits in the middle of the store again.
+    void ShiftBackBuffer(int dx, int dy);
     bool OnMap(int x, int y) const;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -308,7 +316,10 @@ protected:
     void LoadSet(Sheet sheet, const char* name, bool withDoubled);
 
     QPen hotSpotPen{QColor(255, 0, 0), 2};
+    // A picture over part of backStore's pixels, at backOrigin.
     std::unique_ptr<QImage> backBuffer;
+    std::unique_ptr<QImage> backStore;
+    QPoint backOrigin;
     // The head is the clip in force; each in the buffer's own pixels.
     std::vector<QRegion> clips;
     bool redrawEnabled = true;

@@ -1,5 +1,6 @@
 // The back buffer, the one redraw routine every change goes through, clips, scrolling and the hot spot.
-// The buffer is in window pixels; drawing into it in map pixels translates by the scroll origin.
+// The buffer is in window pixels; drawing into it in map pixels translates by the scroll origin. It
+// lies over a larger store, so a scroll usually moves the buffer instead of its pixels.
 #include "Control.h"
 #include "Logging.h"
 #include "MapDraw.h"
@@ -45,37 +46,14 @@ void MapDraw::AfterScrollY(int dy) {
         RedrawRegion(Span(sx, sy, sx + W, sy + dy));
 }
 
-// Each row of the client area moves sideways within itself.
 void MapDraw::BeforeScrollX(int dx) {
     TRACE_OP(2, "MapDraw::BeforeScrollX");
-    if (!backBuffer)
-        return;
-    const int W = std::min(viewport()->width(), backBuffer->width());
-    const int H = std::min(viewport()->height(), backBuffer->height());
-    const int moved = W - std::abs(dx);
-    if (moved <= 0)
-        return;
-    const int to = dx > 0 ? dx : 0;
-    const int from = dx > 0 ? 0 : -dx;
-    for (int row = 0; row < H; ++row) {
-        auto* line = reinterpret_cast<uint32_t*>(backBuffer->scanLine(row));
-        std::memmove(line + to, line + from, sizeof(uint32_t) * static_cast<size_t>(moved));
-    }
+    ShiftBackBuffer(dx, 0);
 }
 
-// The rows are contiguous, so the client area's rows move as one block.
 void MapDraw::BeforeScrollY(int dy) {
     TRACE_OP(2, "MapDraw::BeforeScrollY");
-    if (!backBuffer)
-        return;
-    const int H = std::min(viewport()->height(), backBuffer->height());
-    const int moved = H - std::abs(dy);
-    if (moved <= 0)
-        return;
-    const int to = dy > 0 ? dy : 0;
-    const int from = dy > 0 ? 0 : -dy;
-    const size_t line = static_cast<size_t>(backBuffer->bytesPerLine());
-    std::memmove(backBuffer->scanLine(to), backBuffer->scanLine(from), line * static_cast<size_t>(moved));
+    ShiftBackBuffer(0, dy);
 }
 
 void MapDraw::ClipHex(QPainter& dc, int x, int y) {
@@ -157,13 +135,16 @@ void MapDraw::GrowBackBuffer() {
     const QSize want = have.expandedTo(screenSize).expandedTo(viewport()->size());
     if (backBuffer && want == have)
         return;
-    auto grown = std::make_unique<QImage>(want, QImage::Format_RGB32);
-    grown->fill(Qt::black);
+    auto store = std::make_unique<QImage>(want + QSize(2 * BackMargin, 2 * BackMargin), QImage::Format_RGB32);
+    store->fill(Qt::black);
     if (backBuffer) {
-        QPainter dc(grown.get());
-        dc.drawImage(0, 0, *backBuffer);
+        QPainter dc(store.get());
+        dc.drawImage(BackMargin, BackMargin, *backBuffer);
+    } else {
+        backBuffer = std::make_unique<QImage>();
     }
-    backBuffer = std::move(grown);
+    backStore.swap(store);
+    PlaceBackBuffer(QPoint(BackMargin, BackMargin));
 }
 
 QRegion MapDraw::LessHigherNeighbours(QRegion region, int x, int y) const {
@@ -216,6 +197,15 @@ void MapDraw::paintEvent(QPaintEvent* event) {
         return;
     QPainter dc(viewport());
     dc.drawImage(event->rect(), *backBuffer, event->rect());
+}
+
+void MapDraw::PlaceBackBuffer(QPoint origin) {
+    TRACE_OP(2, "MapDraw::PlaceBackBuffer");
+    backOrigin = origin;
+    const qsizetype line = backStore->bytesPerLine();
+    uchar* first = backStore->bits() + origin.y() * line + origin.x() * qsizetype{sizeof(uint32_t)};
+    *backBuffer = QImage(first, backStore->width() - 2 * BackMargin, backStore->height() - 2 * BackMargin,
+                         line, QImage::Format_RGB32);
 }
 
 void MapDraw::PopClip(QPainter& dc) {
@@ -308,6 +298,34 @@ void MapDraw::SetCurrentHexQuiet(int x, int y) {
     currentX = x;
     currentY = y;
     hotSpotShown = true;
+}
+
+void MapDraw::ShiftBackBuffer(int dx, int dy) {
+    TRACE_OP(2, "MapDraw::ShiftBackBuffer");
+    if (!backBuffer)
+        return;
+    const QPoint wanted = backOrigin - QPoint(dx, dy);
+    if (QRect(0, 0, 2 * BackMargin + 1, 2 * BackMargin + 1).contains(wanted)) {
+        PlaceBackBuffer(wanted);
+        return;
+    }
+    const int W = std::min(viewport()->width(), backBuffer->width()) - std::abs(dx);
+    const int H = std::min(viewport()->height(), backBuffer->height()) - std::abs(dy);
+    const QPoint middle(BackMargin, BackMargin);
+    if (W > 0 && H > 0) {
+        const QPoint from = backOrigin + QPoint(std::max(-dx, 0), std::max(-dy, 0));
+        const QPoint to = middle + QPoint(std::max(dx, 0), std::max(dy, 0));
+        const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(W);
+        // Rows go in the order that never overwrites a row still to be read.
+        const bool down = to.y() > from.y();
+        for (int i = 0; i < H; ++i) {
+            const int row = down ? H - 1 - i : i;
+            const auto* source = reinterpret_cast<const uint32_t*>(backStore->constScanLine(from.y() + row));
+            auto* target = reinterpret_cast<uint32_t*>(backStore->scanLine(to.y() + row));
+            std::memmove(target + to.x(), source + from.x(), bytes);
+        }
+    }
+    PlaceBackBuffer(middle);
 }
 
 QRect MapDraw::VisibleMapRect() const {

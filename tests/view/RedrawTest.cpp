@@ -191,4 +191,51 @@ TEST_F(RedrawFixture, ScrollShiftsTheBufferAndDrawsTheStrip) {
     EXPECT_EQ(RedIn(HexBox(5, 3)), before);
 }
 
+// Every hex a colour of its own, so a picture shows where each hex was drawn.
+class PatternView : public viewtest::TestView {
+public:
+    using TestView::TestView;
+    void DrawLayers(QPainter& dc, const QRect& rect) override {
+        dc.fillRect(rect, Qt::white);
+        const int w = ColumnPitch();
+        const int h = RowPitch();
+        for (int x = 0; x < engine->width; ++x)
+            for (int y = 0; y < engine->height; ++y)
+                dc.fillRect(QRect(HexCentreX(x, y) - w / 2, HexCentreY(x, y) - h / 2, w, h),
+                            QColor(x * 4, y * 4, (x + y) % 256));
+    }
+};
+
+// Runs of scrolls slide the buffer over its store and, past its room, move the pixels back to the
+// middle (the first four runs end on that step): after each run the window shows what a full redraw
+// at that place shows.
+TEST(ScrollRuns, EndWhereAFullRedrawWouldHaveDrawn) {
+    viewtest::EnsureApplication();
+    Control engine;
+    engine.Resize(100, 80);
+    engine.SizeGrids();
+    PatternView view(&engine);
+    // Larger than the room around the buffer, so the moved pixels overlap where they were.
+    view.resize(700, 600);
+    view.show();
+    view.SetHorizontalRange(view.ColumnPitch(), 99);
+    view.SetVerticalRange(view.RowPitch(), 79);
+    view.RedrawAll();
+    const auto shown = [&] { return view.BackBuffer()->copy(view.viewport()->rect()); };
+    const struct {
+        int columns;
+        int rows;
+    } runs[] = {{20, 0}, {0, 18}, {-20, 0}, {0, -18}, {25, 18}, {-40, -20}};
+    for (const auto& run : runs) {
+        for (int i = 0; i < std::abs(run.columns); ++i)
+            run.columns > 0 ? view.LineRight() : view.LineLeft();
+        for (int i = 0; i < std::abs(run.rows); ++i)
+            run.rows > 0 ? view.LineDown() : view.LineUp();
+        SCOPED_TRACE(testing::Message() << view.ScrollPixelX() << "," << view.ScrollPixelY());
+        const QImage scrolled = shown();
+        view.RedrawAll();
+        EXPECT_TRUE(scrolled == shown());
+    }
+}
+
 } // namespace
