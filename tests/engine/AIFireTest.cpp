@@ -1,8 +1,10 @@
 // The A/I's fire step on the kit's open ground: who fires in which mode, the morale test, artillery
 // holding its fire, the target searches, the mine shots, the weapon choice and the carrying out.
 #include "AIGridSupport.h"
+#include "Misc.h"
 #include "UnitItem.h"
 
+#include <set>
 #include <utility>
 
 namespace {
@@ -14,6 +16,8 @@ protected:
     void SetUp() override {
         AIGridFixture::SetUp();
         qx::SetFreshSeedSource([this] { return seed_++; });
+        // The kit builds its map without opening a scenario, which is what starts the scan.
+        engine->FirstScan();
     }
     void TearDown() override {
         qx::SetFreshSeedSource(nullptr);
@@ -153,6 +157,24 @@ TEST_F(AIFireFixture, OnTheAttackChemicalsAndNuclearWeaponsKeepToTheirGround) {
     EXPECT_TRUE(engine->ShouldFireNonPersist(gun, 1, 0));
     engine->SetHexFlag(1, 0, HexPersistentChemical);
     EXPECT_FALSE(engine->ShouldFireNonPersist(gun, 1, 0));
+}
+
+// ---- The whole step ----
+
+TEST_F(AIFireFixture, TheBatteryFiresAtTheSpottedEnemyAndTheStageEnds) {
+    Battery(2, 3);
+    Enemy(6, 3);
+    ScriptedRandom draws({0.5, 0.5, 0.5, 0.5});
+    const CharString text = Step(0);
+    ASSERT_GT(text.Length(), 0);
+    EXPECT_EQ(2, proposed.x);
+    EXPECT_EQ(3, proposed.y);
+    EXPECT_EQ(2, unit) << "the gun under the infantry";
+    EXPECT_EQ(6, target.x);
+    EXPECT_EQ(3, target.y);
+    EXPECT_FALSE(flying);
+    EXPECT_EQ(0u, std::string(text).rfind("Firing unit", 0)) << text;
+    EXPECT_NE(std::string::npos, std::string(text).find("Target unit")) << text;
 }
 
 } // namespace
