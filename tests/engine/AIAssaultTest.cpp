@@ -242,14 +242,17 @@ TEST_F(AIAssaultFixture, AUnitThatJoinsOnlyInTravelModeIsRestoredAtPlanningAndSw
     ASSERT_FALSE(engine->CanAttack(below.x, below.y, tanks)) << "a ford wants travel mode";
     engine->AssaultReset();
 
-    ASSERT_TRUE(engine->PlanAssault(DX, DY)) << engine->assaultMessage;
+    HexPair defending;
+    {
+        ScriptedRandom none;
+        ASSERT_GT(engine->AssaultAISecondPass(defending).Length(), 0);
+    }
     EXPECT_TRUE(Marked(tanks, WorkAssaultCommitted | WorkAsIfTravel));
-    EXPECT_FALSE(tanks.flags & CounterTravel);
+    EXPECT_FALSE(tanks.flags & CounterTravel) << "the proposal leaves it as it was";
     EXPECT_EQ(4, tanks.moved);
 
-    engine->aiDefendHex = HexPair{DX, DY};
     SetRandomSeed(5);
-    HexPair defending;
+    defending = HexPair{};
     const CharString report = engine->AssaultOK(defending);
     EXPECT_EQ(DX, defending.x);
     EXPECT_EQ(DY, defending.y);

@@ -323,4 +323,20 @@ TEST_F(AIFireFixture, CarryingOutAStaleProposalIsCancelled) {
     EXPECT_TRUE(gun.flags & CounterFired);
 }
 
+// A cursor left off the map (a scan started before the map had its size) ends the stage and starts a
+// fresh scan instead of reading beyond the map.
+TEST_F(AIFireFixture, ACursorOffTheMapEndsTheStageWithAFreshScan) {
+    Battery(2, 3);
+    Enemy(6, 3);
+    for (const HexPair off : {HexPair{KitWidth + 3, 0}, HexPair{0, KitHeight}}) {
+        engine->scanCursor = off;
+        EXPECT_EQ(0, Step(0).Length());
+        EXPECT_TRUE(engine->OnMap(engine->scanCursor.x, engine->scanCursor.y));
+        engine->scanCursor = off;
+        HexPair defending;
+        EXPECT_EQ(0, engine->AssaultAISecondPass(defending).Length());
+        EXPECT_TRUE(engine->OnMap(engine->scanCursor.x, engine->scanCursor.y));
+    }
+}
+
 } // namespace
