@@ -90,7 +90,7 @@ CharString AIFire::FireAI(int mode, HexPair& firing, HexPair& target, int& unit,
     NoteLastProposal(mode);
     if (mode == 0)
         CheckMines();
-    while (scanCursor.x >= 0) {
+    while (scanCursor.x >= 0 && OnMap(scanCursor.x, scanCursor.y)) {
         if (TryFireHex(scanCursor.x, scanCursor.y, mode)) {
             firing = aiFiringHex;
             target = aiTargetHex;

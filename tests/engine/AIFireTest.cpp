@@ -1,8 +1,11 @@
 // The A/I's fire step on the kit's open ground: who fires in which mode, the morale test, artillery
 // holding its fire, the target searches, the mine shots, the weapon choice and the carrying out.
 #include "AIGridSupport.h"
+#include "Misc.h"
 #include "UnitItem.h"
 
+#include <functional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -14,6 +17,8 @@ protected:
     void SetUp() override {
         AIGridFixture::SetUp();
         qx::SetFreshSeedSource([this] { return seed_++; });
+        // The kit builds its map without opening a scenario, which is what starts the scan.
+        engine->FirstScan();
     }
     void TearDown() override {
         qx::SetFreshSeedSource(nullptr);
@@ -153,6 +158,185 @@ TEST_F(AIFireFixture, OnTheAttackChemicalsAndNuclearWeaponsKeepToTheirGround) {
     EXPECT_TRUE(engine->ShouldFireNonPersist(gun, 1, 0));
     engine->SetHexFlag(1, 0, HexPersistentChemical);
     EXPECT_FALSE(engine->ShouldFireNonPersist(gun, 1, 0));
+}
+
+// ---- The whole step ----
+
+TEST_F(AIFireFixture, TheBatteryFiresAtTheSpottedEnemyAndTheStageEnds) {
+    Battery(2, 3);
+    Enemy(6, 3);
+    ScriptedRandom draws({0.5, 0.5, 0.5, 0.5});
+    const CharString text = Step(0);
+    ASSERT_GT(text.Length(), 0);
+    EXPECT_EQ(2, proposed.x);
+    EXPECT_EQ(3, proposed.y);
+    EXPECT_EQ(2, unit) << "the gun under the infantry";
+    EXPECT_EQ(6, target.x);
+    EXPECT_EQ(3, target.y);
+    EXPECT_FALSE(flying);
+    EXPECT_EQ(0u, std::string(text).rfind("Firing unit", 0)) << text;
+    EXPECT_NE(std::string::npos, std::string(text).find("Target unit")) << text;
+}
+
+TEST_F(AIFireFixture, AUnitWhoseProposalChangedNothingIsNotProposedAgainInTheStage) {
+    Counter& gun = Battery(2, 3);
+    Counter& tank = Place(*engine, KitArmour0, 4, 3);
+    Enemy(6, 3);
+    ScriptedRandom draws({0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+    std::set<int> columns;
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_GT(Step(4).Length(), 0) << step;
+        columns.insert(proposed.x);
+    }
+    EXPECT_EQ((std::set<int>{2, 4}), columns) << "each once";
+    EXPECT_EQ(0, Step(4).Length()) << "neither proposal was carried out: the stage ends";
+
+    // A new stage proposes them again; a proposal that changed its unit leaves the unit eligible.
+    ASSERT_GT(Step(4).Length(), 0);
+    Counter& fired = proposed.x == 2 ? gun : tank;
+    fired.flags |= CounterFired;
+    fired.moved += 1;
+    const int column = proposed.x;
+    ASSERT_GT(Step(4).Length(), 0);
+    EXPECT_EQ(column, proposed.x) << "the same unit, changed by its fire";
+}
+
+TEST_F(AIFireFixture, DirectFireGoesAtTheNearestTargetWithTiesBrokenByAFreshGenerator) {
+    const HexPair nearA{3, 2};
+    const HexPair nearB{3, 4};
+    const HexPair far{5, 3};
+    std::set<std::pair<int, int>> closest;
+    std::set<std::pair<int, int>> evenly;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        for (const double draw : {0.1, 0.9}) {
+            OpenGround();
+            Counter& tank = Place(*engine, KitArmour0, 3, 3);
+            for (const HexPair h : {nearA, nearB, far})
+                Enemy(h.x, h.y);
+            ASSERT_EQ(1, HexDistance(3, 3, nearA.x, nearA.y));
+            ASSERT_EQ(1, HexDistance(3, 3, nearB.x, nearB.y));
+            ASSERT_EQ(2, HexDistance(3, 3, far.x, far.y));
+            ASSERT_TRUE(engine->CanFireHex(tank, 3, 3, far.x, far.y, FireNormal, false));
+            seed_ = seed;
+            engine->FirstScan();
+            // The choice between the nearest target and any target, then the target unit's draws.
+            ScriptedRandom draws({draw, 0.5, 0.5, 0.5});
+            ASSERT_GT(Step(4).Length(), 0) << seed;
+            (draw < 0.75 ? closest : evenly).insert({target.x, target.y});
+        }
+    }
+    EXPECT_EQ((std::set<std::pair<int, int>>{{nearA.x, nearA.y}, {nearB.x, nearB.y}}), closest);
+    EXPECT_EQ(3u, evenly.size());
+}
+
+TEST_F(AIFireFixture, TheFlaggedOnlySearchRunsOnlyWithScenarioOption0x40) {
+    const uint32_t flaggedSearch = 0x40;
+    for (const bool option : {false, true}) {
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            OpenGround();
+            Battery(2, 3);
+            Enemy(6, 5);
+            // Reported but not spotted.
+            Place(*engine, KitInfantry1, 6, 2);
+            engine->SetHexFlag(6, 2, HexSpotted);
+            engine->optionFlags = option ? static_cast<int>(engine->optionFlags | flaggedSearch)
+                                         : static_cast<int>(engine->optionFlags & ~flaggedSearch);
+            seed_ = seed;
+            engine->FirstScan();
+            ScriptedRandom draws({0.5, 0.5, 0.5, 0.5});
+            ASSERT_GT(Step(0).Length(), 0) << option << " " << seed;
+            EXPECT_EQ(option ? 2 : 5, target.y) << option << " " << seed;
+        }
+    }
+}
+
+TEST_F(AIFireFixture, ArtilleryNextToTheEnemyHoldsItsFireWhileAnUnseenHexLiesBehindIt) {
+    for (const bool seenEverywhere : {false, true}) {
+        OpenGround();
+        Place(*engine, KitArtillery0, 2, 3);
+        Enemy(3, 3);
+        Enemy(6, 3);
+        if (seenEverywhere) {
+            for (int x = 0; x < KitWidth; ++x)
+                for (int y = 0; y < KitHeight; ++y)
+                    engine->spotted[1](x, y) = 1;
+        }
+        engine->FirstScan();
+        // In the enemy's zone of control: the nearest target, then the target unit's draw.
+        ScriptedRandom draws({0.1, 0.5, 0.5, 0.5});
+        const CharString text = Step(0);
+        if (!seenEverywhere) {
+            EXPECT_EQ(0, text.Length()) << "it can slip away out of sight";
+            EXPECT_EQ(4u, draws.Remaining());
+        } else {
+            ASSERT_GT(text.Length(), 0) << "nowhere to hide";
+            EXPECT_EQ(6, target.x) << "the neighbour is inside the minimum range";
+        }
+    }
+}
+
+TEST_F(AIFireFixture, CarryingOutAStaleProposalIsCancelled) {
+    struct Case {
+        const char* name;
+        std::function<void(Control&)> change;
+    };
+    const Case cases[] = {
+        {"gone", [](Control& e) { e.EliminateCounter(2, 3, *e.CounterAt(2, 3, 2)); }},
+        {"another unit in its place",
+         [](Control& e) {
+             const int gun = 2;
+             e.StackToTop(2, 3, &gun, 1);
+         }},
+        {"the other side to move", [](Control& e) { e.side = 1; }},
+        {"a fire group beyond the stack", [](Control& e) { e.fireGroup.push_back(3); }},
+    };
+    for (const Case& c : cases) {
+        OpenGround();
+        Battery(2, 3);
+        Enemy(6, 3);
+        engine->FirstScan();
+        {
+            ScriptedRandom draws({0.5, 0.5, 0.5, 0.5});
+            ASSERT_GT(Step(0).Length(), 0) << c.name;
+        }
+        c.change(*engine);
+        HexPair firing;
+        HexPair at;
+        EXPECT_STREQ(engine->FireOK(firing, at), "Fire cancelled") << c.name;
+        EXPECT_EQ(2, firing.x) << c.name;
+        EXPECT_EQ(6, at.x) << c.name;
+    }
+    OpenGround();
+    Counter& gun = Battery(2, 3);
+    Enemy(6, 3);
+    engine->FirstScan();
+    {
+        ScriptedRandom draws({0.5, 0.5, 0.5, 0.5});
+        ASSERT_GT(Step(0).Length(), 0);
+    }
+    SetRandomSeed(9);
+    HexPair firing;
+    HexPair at;
+    const CharString report = engine->FireOK(firing, at);
+    EXPECT_STRNE(report, "Fire cancelled");
+    EXPECT_GT(report.Length(), 0);
+    EXPECT_TRUE(gun.flags & CounterFired);
+}
+
+// A cursor left off the map (a scan started before the map had its size) ends the stage and starts a
+// fresh scan instead of reading beyond the map.
+TEST_F(AIFireFixture, ACursorOffTheMapEndsTheStageWithAFreshScan) {
+    Battery(2, 3);
+    Enemy(6, 3);
+    for (const HexPair off : {HexPair{KitWidth + 3, 0}, HexPair{0, KitHeight}}) {
+        engine->scanCursor = off;
+        EXPECT_EQ(0, Step(0).Length());
+        EXPECT_TRUE(engine->OnMap(engine->scanCursor.x, engine->scanCursor.y));
+        engine->scanCursor = off;
+        HexPair defending;
+        EXPECT_EQ(0, engine->AssaultAISecondPass(defending).Length());
+        EXPECT_TRUE(engine->OnMap(engine->scanCursor.x, engine->scanCursor.y));
+    }
 }
 
 } // namespace
