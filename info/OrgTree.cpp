@@ -25,14 +25,6 @@ const Units::StrengthRow& RowOf(const Units::StrengthTallies& tallies, int id) {
     return id >= 0 && static_cast<size_t>(id) < tallies.size() ? tallies[static_cast<size_t>(id)] : none;
 }
 
-bool IsEmpty(const Units::StrengthRow& row) {
-    for (const int value : row.byClass) {
-        if (value != 0)
-            return false;
-    }
-    return true;
-}
-
 std::string Summary(const Units::StrengthRow& row) {
     std::string parts;
     for (const int strengthClass : SummaryClasses) {

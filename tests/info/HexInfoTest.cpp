@@ -309,13 +309,14 @@ TEST_F(HexInfoTest, AlternateViewShowsTheChainAndTheValuesWhileTabIsHeld) {
     EXPECT_EQ(hqRows.at(0), "HQ");
     EXPECT_EQ(std::find(hqRows.begin(), hqRows.end(), "Hard"), hqRows.end());
 
-    // A hidden side keeps its normal box.
+    // A hidden side keeps its normal box; only the terrain section below the boxes changes.
     engine->fogOfWar[0] = true;
     engine->spotted[1](2, 2) = 1;
     panel->SetHex(2, 2);
-    const QImage hidden = panel->Image();
+    const QRect boxes(0, 0, panel->width(), panel->Cursor().y() - ProbeSize("TerrainV.bmp").height());
+    const QImage hidden = panel->Image().copy(boxes);
     panel->OnTabDown();
-    EXPECT_EQ(panel->Image(), hidden);
+    EXPECT_EQ(panel->Image().copy(boxes), hidden);
 }
 
 // The terrain section draws its texts in the rectangle beside its picture: the table's cells in rows

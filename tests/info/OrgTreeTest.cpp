@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -130,12 +131,15 @@ TEST_F(OrgTreeTest, NationGroupsKeepOnlyTheNationsWithFormations) {
     EXPECT_EQ(Text(root), "Forces");
     const int american = KitItem(*engine, KitArmy0)->nation;
     const int german = KitItem(*engine, KitArmy1)->nation;
+    // The groups follow the nation codes.
     ASSERT_EQ(root->childCount(), 2);
-    EXPECT_EQ(Text(root->child(0)), NationName(american));
-    EXPECT_EQ(Text(root->child(1)), NationName(german));
+    const int first = std::min(american, german);
+    EXPECT_EQ(Text(root->child(0)), NationName(first));
+    EXPECT_EQ(Text(root->child(1)), NationName(std::max(american, german)));
     EXPECT_TRUE(root->child(0)->isExpanded());
     EXPECT_EQ(OrgTree::ObjectOf(root->child(0)), nullptr);
-    EXPECT_EQ(Text(root->child(1)->child(0)).rfind("7th Army", 0), 0u);
+    const int army = first == german ? KitArmy1 : KitArmy0;
+    EXPECT_EQ(Entry(*tree, army)->parent(), root->child(0));
     // Units are left out unless asked for.
     EXPECT_EQ(Entry(*tree, KitInfantry0), nullptr);
 }
