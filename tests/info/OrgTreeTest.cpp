@@ -231,12 +231,27 @@ TEST_F(OrgTreeTest, PicturesAreStripsThenFlagsAndAMissingFlagKeepsTheLaterIndice
     EXPECT_EQ(PictureColour(images[OrgTree::FlagBase + 1], 1, 1).alpha(), 0);
     EXPECT_EQ(PictureColour(images[OrgTree::FlagBase + 2], 5, 5), QColor(Qt::red));
 
-    // A top-level formation shows its flag, the entries below their echelon's picture.
+    // A top-level formation shows its flag, the entries below their echelon's picture, a unit of another
+    // nation than its formation its own flag.
+    auto* attached = new UnitItem(KitItem(*engine, KitArmy1)->nation, EchelonC, nullptr);
+    attached->id = 90;
+    attached->name = "Attached Company";
+    ASSERT_TRUE(engine->ob.Add(static_cast<CompoundItem*>(KitItem(*engine, KitDivision0)), attached));
+    tree->Fill();
+    EXPECT_EQ(tree->FindItem(attached)->data(0, OrgTree::ImageRole).toInt(),
+              OrgTree::FlagBase + attached->nation);
     const Item* army = KitItem(*engine, KitArmy0);
     EXPECT_EQ(Entry(*tree, KitArmy0)->data(0, OrgTree::ImageRole).toInt(), OrgTree::FlagBase + army->nation);
     EXPECT_EQ(Entry(*tree, KitDivision0)->data(0, OrgTree::ImageRole).toInt(), EchelonD + 1);
     EXPECT_EQ(Entry(*tree, KitInfantry0)->data(0, OrgTree::ImageRole).toInt(),
               KitItem(*engine, KitInfantry0)->echelon + 1);
+
+    // Grouped by nation, the groups show the flags and the top-level formations their echelon.
+    tree->SetGroupByNation(true);
+    tree->Fill();
+    EXPECT_EQ(Entry(*tree, KitArmy0)->parent()->data(0, OrgTree::ImageRole).toInt(),
+              OrgTree::FlagBase + army->nation);
+    EXPECT_EQ(Entry(*tree, KitArmy0)->data(0, OrgTree::ImageRole).toInt(), EchelonA + 1);
 }
 
 } // namespace

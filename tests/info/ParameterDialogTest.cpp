@@ -24,14 +24,17 @@ protected:
             new QApplication(argc, argv);
         }
         EngineFixture::SetUp();
-        dialog = std::make_unique<ParameterDialog>(&parent);
+        parent = std::make_unique<QWidget>();
+        dialog = std::make_unique<ParameterDialog>(parent.get());
     }
     void TearDown() override {
         dialog.reset();
+        parent.reset();
         EngineFixture::TearDown();
     }
 
-    QWidget parent;
+    // Widgets come after the application, which the first test makes.
+    std::unique_ptr<QWidget> parent;
     std::unique_ptr<ParameterDialog> dialog;
 };
 
