@@ -93,6 +93,11 @@ public:
     std::vector<PanelText> OrgChainLines(const Counter& counter, int x, int y) const;
     std::vector<PanelText> ShiftButtonTexts(int x, int y) const;
     std::vector<PanelText> StatusLines(const Counter& counter, int x, int y, int w) const;
+    // The terrain section of the shown hex in the text rectangle: the normal view's table, or the
+    // alternate view's hexside labels around the hexagon and the stacking points in its middle.
+    std::vector<PanelText> TerrainTexts(const QRect& textRect) const;
+    // Where the terrain section's text goes when the section's picture stands at (x, y).
+    QRect TerrainTextRect(int x, int y) const;
     std::vector<PanelText> ValueRows(const Counter& counter, int x, int y, int w) const;
 
     // ---- State the tests read ----
@@ -133,6 +138,7 @@ private:
     bool ClientInvalid() const { return image.isNull(); }
     int BoxStep() const { return Vertical() ? boxHeight : boxWidth; }
     void DrawBackground(QPainter& dc);
+    void DrawHexOutline(QPainter& dc, const QRect& textRect) const;
     void DrawNameBar(QPainter& dc, int x, int y);
     void DrawShiftButtons(QPainter& dc);
     void DrawStack(QPainter& dc, bool hqOnly);

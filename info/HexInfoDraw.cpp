@@ -78,6 +78,19 @@ void HexInfo::DrawBackground(QPainter& dc) {
     cursorY = 0;
 }
 
+void HexInfo::DrawHexOutline(QPainter& dc, const QRect& textRect) const {
+    TRACE_OP(2, "HexInfo::DrawHexOutline");
+    const int cx = textRect.left() + textRect.width() / 2;
+    const int cy = textRect.top() + textRect.height() / 2;
+    const QPoint corners[7] = {QPoint(cx - 17, cy - 30), QPoint(cx + 17, cy - 30), QPoint(cx + 35, cy),
+                               QPoint(cx + 17, cy + 30), QPoint(cx - 17, cy + 30), QPoint(cx - 35, cy),
+                               QPoint(cx - 17, cy - 30)};
+    dc.save();
+    dc.setPen(QPen(Qt::black, 2, Qt::SolidLine));
+    dc.drawPolyline(corners, 7);
+    dc.restore();
+}
+
 void HexInfo::DrawNameBar(QPainter& dc, int x, int y) {
     TRACE_OP(4, "HexInfo::DrawNameBar");
     if (nameBar)
@@ -131,14 +144,19 @@ void HexInfo::DrawStack(QPainter& dc, bool hqOnly) {
 
 void HexInfo::DrawTerrain(QPainter& dc) {
     TRACE_OP(2, "HexInfo::DrawTerrain");
-    // The terrain text goes into the rectangle beside the picture; the section's text layer fills it.
+    const int x = cursorX;
+    const int y = cursorY;
     if (Vertical()) {
-        BlitWhole(dc, terrainV.get(), cursorX, cursorY);
+        BlitWhole(dc, terrainV.get(), x, y);
         cursorY += Height(terrainV.get());
     } else {
-        BlitWhole(dc, terrainH.get(), cursorX, cursorY);
+        BlitWhole(dc, terrainH.get(), x, y);
         cursorX += Width(terrainH.get());
     }
+    const QRect textRect = TerrainTextRect(x, y);
+    if (alternateView)
+        DrawHexOutline(dc, textRect);
+    DrawTexts(dc, TerrainTexts(textRect));
 }
 
 void HexInfo::DrawTexts(QPainter& dc, const std::vector<PanelText>& texts) const {

@@ -29,6 +29,8 @@ protected:
         qx::_loglevel = 0;
         qx::_test_mode = true;
         savedHome = qx::_GameHomeDirectory();
+        savedSides[0] = SideName(0);
+        savedSides[1] = SideName(1);
         ApplyTitle(0);
         qx::SetGameHomeDirectory(QX_DEMO_DATA);
         std::ifstream file(std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.scn", std::ios::binary);
@@ -45,6 +47,8 @@ protected:
         SetMapKeyString("");
         SetNationSide(0);
         SetTitleEra(0);
+        // The title's side names would reach the texts of the tests that follow.
+        SetSideNames(savedSides[0].c_str(), savedSides[1].c_str());
         qx::_test_mode = false;
     }
 
@@ -65,6 +69,7 @@ protected:
     }
 
     std::string savedHome;
+    std::string savedSides[2];
     Control engine;
     std::unique_ptr<Draw> view;
 };

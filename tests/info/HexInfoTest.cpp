@@ -309,13 +309,59 @@ TEST_F(HexInfoTest, AlternateViewShowsTheChainAndTheValuesWhileTabIsHeld) {
     EXPECT_EQ(hqRows.at(0), "HQ");
     EXPECT_EQ(std::find(hqRows.begin(), hqRows.end(), "Hard"), hqRows.end());
 
-    // A hidden side keeps its normal box.
+    // A hidden side keeps its normal box; only the terrain section below the boxes changes.
     engine->fogOfWar[0] = true;
     engine->spotted[1](2, 2) = 1;
     panel->SetHex(2, 2);
-    const QImage hidden = panel->Image();
+    const QRect boxes(0, 0, panel->width(), panel->Cursor().y() - ProbeSize("TerrainV.bmp").height());
+    const QImage hidden = panel->Image().copy(boxes);
     panel->OnTabDown();
-    EXPECT_EQ(panel->Image(), hidden);
+    EXPECT_EQ(panel->Image().copy(boxes), hidden);
+}
+
+// The terrain section draws its texts in the rectangle beside its picture: the table's cells in rows
+// below the top, the hexside labels around the centre with the stacking points in it.
+TEST_F(HexInfoTest, TerrainSectionPlacesTheTableOrTheHexsideLabelsInBothForms) {
+    Place(*engine, KitInfantry0, 4, 1);
+    const QSize terrainV = ProbeSize("TerrainV.bmp");
+    const QSize terrainH = ProbeSize("TerrainH.bmp");
+    const QSize blankV = ProbeSize("BlankboxV.bmp");
+    for (const int position : {HexInfo::Left, HexInfo::Top}) {
+        SCOPED_TRACE(position);
+        const bool vertical = position == HexInfo::Left;
+        auto panel = MakePanel(position, 2);
+        panel->SetHex(4, 1);
+        const QRect textRect = panel->TerrainTextRect(0, 0);
+        EXPECT_EQ(textRect, vertical ? QRect((blankV.width() - terrainH.width()) / 2, 0, terrainH.width(),
+                                             terrainV.height())
+                                     : QRect(QPoint(0, 0), terrainH));
+
+        const std::vector<PanelText> table = panel->TerrainTexts(textRect);
+        ASSERT_GE(table.size(), 4u);
+        const int rowHeight = vertical ? 13 : 14;
+        EXPECT_EQ(table[0].text, "Clear");
+        EXPECT_EQ(table[0].place, QRect(textRect.left(), 5, 120, rowHeight));
+        EXPECT_TRUE(table[0].align & Qt::AlignLeft);
+        EXPECT_EQ(table[2].text, "Elevation");
+        EXPECT_EQ(table[3].place, QRect(textRect.left(), 5 + rowHeight, 120, rowHeight));
+        EXPECT_TRUE(table[3].align & Qt::AlignRight);
+        EXPECT_EQ(table[0].style, PanelText::Shadowed);
+
+        const QImage normal = panel->Image();
+        panel->OnTabDown();
+        const std::vector<PanelText> alternate = panel->TerrainTexts(textRect);
+        std::vector<std::string> texts = Texts(alternate);
+        // The river on the Down side sits on the inner ring, a pixel further up in the vertical form.
+        const auto river = std::find(texts.begin(), texts.end(), "River");
+        ASSERT_NE(river, texts.end());
+        EXPECT_EQ(alternate[static_cast<size_t>(river - texts.begin())].place,
+                  textRect.translated(0, vertical ? 35 : 36));
+        EXPECT_EQ(alternate.back().place, textRect);
+        EXPECT_EQ(alternate.back().text, std::to_string(engine->HexPoints(4, 1, true)));
+        EXPECT_NE(panel->Image(), normal);
+        panel->OnTabUp();
+        EXPECT_EQ(panel->Image(), normal);
+    }
 }
 
 TEST(HexInfoFactors, FormatFactors) {
