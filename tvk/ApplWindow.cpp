@@ -323,6 +323,14 @@ void ApplWindow::MakeDialogs() {
         std::make_unique<ClassCallbackk<ApplWindow>>(this, &ApplWindow::OnPhaseDialogSelect));
 }
 
+void ApplWindow::MarkHex(int x, int y, int side) {
+    TRACE_OP(1, "ApplWindow::MarkHex");
+    if (x == -1 || y == -1)
+        return;
+    engine_->UpdatePlotMark(x, y, side);
+    RefreshHex(x, y);
+}
+
 void ApplWindow::MarkHexFlag(int x, int y, bool secondSide) {
     TRACE_OP(1, "ApplWindow::MarkHexFlag");
     if (!engine_->OnMap(x, y))

@@ -86,6 +86,8 @@ public:
     void ErrorMessage(const char* text);
     void HexChanged(int x, int y);
     bool IsMoveMode() const;
+    // The side's target mark again from the hexes its counters plot.
+    void MarkHex(int x, int y, int side);
     void MarkHexFlag(int x, int y, bool secondSide);
     void MoveToHex(int x, int y, bool centre);
     // The path to a hex from the table of reachable hexes; true when there is none.

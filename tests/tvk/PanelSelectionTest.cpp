@@ -283,6 +283,28 @@ TEST_F(PanelSelectionTest, PhasedFireDeselectsThePanelsUnits) {
     EXPECT_TRUE(panel.SelectedIndices().empty());
 }
 
+TEST_F(PanelSelectionTest, MarkHexFollowsThePlotsOfTheSide) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    QPoint hex;
+    int hq = -1;
+    ASSERT_TRUE(FindStack(window, 1, false, hex, hq));
+    Counter& firer = engine.stacks(hex.x(), hex.y()).head->value;
+    ASSERT_NE(TypeENG, firer.unit->type);
+    const int side = engine.OccupyingSide(hex.x(), hex.y());
+    const int mark = side == 0 ? HexPlotMark0 : HexPlotMark1;
+    const QPoint target(hex.x(), hex.y() == 0 ? 1 : hex.y() - 1);
+    firer.flags |= CounterPlotted;
+    firer.plotted = HexPair{target.x(), target.y()};
+    window.MarkHex(target.x(), target.y(), side);
+    EXPECT_TRUE(engine.HexFlag(target.x(), target.y(), mark));
+    firer.flags &= ~CounterPlotted;
+    window.MarkHex(-1, target.y(), side);
+    EXPECT_TRUE(engine.HexFlag(target.x(), target.y(), mark));
+    window.MarkHex(target.x(), target.y(), side);
+    EXPECT_FALSE(engine.HexFlag(target.x(), target.y(), mark));
+}
+
 TEST_F(PanelSelectionTest, HoldingTabShowsThePanelsAlternateView) {
     MainWindow& window = Demo();
     HexInfo& panel = *window.Panel();
