@@ -103,9 +103,11 @@ public:
     // ---- State the tests read ----
     int Capacity() const { return capacity; }
     QPoint Cursor() const { return QPoint(cursorX, cursorY); }
+    QPoint ShownHex() const { return QPoint(hexX, hexY); }
     int FirstShown() const { return firstShown; }
     bool HasMore() const { return more; }
     bool IsAlternateView() const { return alternateView; }
+    int Position() const { return position; }
     int ListCount() const { return static_cast<int>(listNames.size()); }
     // The stack indices whose boxes the last drawing showed, in order.
     const std::vector<int>& ShownIndices() const { return shownIndices; }

@@ -1,12 +1,14 @@
 #include "ApplWindow.h"
 
 #include "Auxiliary.h"
+#include "CompoundItem.h"
 #include "Control.h"
 #include "DevicePlayer.h"
 #include "Draw.h"
 #include "FlowToolBar.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
+#include "HexInfo.h"
 #include "Logging.h"
 #include "MainMenu.h"
 #include "MapStatus.h"
@@ -15,6 +17,8 @@
 #include "PhaseDialog.h"
 #include "Profile.h"
 #include "UiServices.h"
+#include "UnitItem.h"
+#include "WaitCursor.h"
 #include "xmfc/XCCurtain.h"
 #include "xmfc/XCDrawnToolBar.h"
 #include "xmfc/XCSplashDS.h"
@@ -59,9 +63,19 @@ ApplWindow::ApplWindow(WindowServices services)
     client_ = new QWidget(this);
     setCentralWidget(client_);
     view_ = new Draw(engine_.get(), client_);
+    panel_ = new HexInfo(engine_.get(), view_, client_);
+    panel_->setObjectName("HexInfoArea");
+    panel_->SetChangeCallback([this]() { OnHexInfoSelect(); });
     reportParent_ = this;
     savedReportParent_ = this;
-    continuous_ = false;
+    const StartValues& start = services_.start;
+    computerOpponentStart = start.playSideGiven;
+    computerOpponentSide = start.playSideGiven ? start.playSide : -1;
+    openGettingStarted = start.openGettingStarted;
+    specialMode = start.specialMode;
+    testMode = start.testMode;
+    startView = start.startView;
+    continuous_ = start.continuousAI || start.specialMode;
     connect(
         this, &ApplWindow::backgroundEnded, this, [this]() { OnSoundNotify(1); }, Qt::QueuedConnection);
 }
@@ -131,6 +145,10 @@ void ApplWindow::ClearFireDisplay(int firerX, int firerY, int targetX, int targe
     TRACE_OP(1, "ApplWindow::ClearFireDisplay");
     engine_->flash.from = HexPair{-1, -1};
     engine_->flash.to = HexPair{-1, -1};
+    if ((engine_->optionFlags & OptionManualDefensiveFire) != 0)
+        panel_->SelectAll(false);
+    else
+        panel_->Output();
     view_->RedrawBetween(firerX, firerY, targetX, targetY);
     view_->RedrawHex(firerX, firerY);
     RedrawArea(targetX, targetY);
@@ -161,6 +179,15 @@ void ApplWindow::ClearOld() {
 
 void ApplWindow::DeleteDialogs() {}
 
+void ApplWindow::DisplayUnit(Item* unit) {
+    TRACE_OP(2, "ApplWindow::DisplayUnit");
+    view_->SetHighlightOrg(unit);
+    panel_->SetCurrentItem(unit);
+    panel_->DrawAll();
+    if (unit && selectionNotifier_)
+        selectionNotifier_->Call();
+}
+
 void ApplWindow::ErrorMessage(const char* text) {
     TRACE_OP(1, "ApplWindow::ErrorMessage");
     ShowMessage(text);
@@ -179,11 +206,43 @@ void ApplWindow::GetStatusText(CharString& out) {
     out = engine_->StatusText();
 }
 
+bool ApplWindow::focusNextPrevChild(bool) {
+    return false;
+}
+
 void ApplWindow::HexChanged(int x, int y) {
     TRACE_OP(1, "ApplWindow::HexChanged");
     SetModified(true);
     RedrawArea(x, y);
     SetCurrentHex(x, y);
+}
+
+void ApplWindow::HighlightOrganization(const Counter& unit) {
+    TRACE_OP(2, "ApplWindow::HighlightOrganization");
+    if (!unit.unit)
+        return;
+    if (SideHidden(SideOfNation(unit.unit->nation))) {
+        DisplayUnit(nullptr);
+        return;
+    }
+    if (view_->Highlight() == ForcesDraw::HighlightSpotters) {
+        if ((unit.unit->flags & 1) != 0) {
+            DisplayUnit(engine_->CommandingFormation(unit, false));
+            return;
+        }
+        if (view_->HighlightOrg())
+            return;
+    }
+    DisplayUnit(unit.unit->parent);
+}
+
+void ApplWindow::HighlightSelectedOrganization() {
+    TRACE_OP(2, "ApplWindow::HighlightSelectedOrganization");
+    const std::vector<const Counter*> selected = SelectedCounters();
+    if (!selected.empty() && selected.front())
+        HighlightOrganization(*selected.front());
+    if (selectionNotifier_)
+        selectionNotifier_->Call();
 }
 
 void ApplWindow::Introduction() {
@@ -217,7 +276,22 @@ bool ApplWindow::IsMoveMode() const {
 
 void ApplWindow::keyPressEvent(QKeyEvent* event) {
     XCWindow::keyPressEvent(event);
-    switch (event->key()) {
+    OnKeyDown(event->key());
+}
+
+void ApplWindow::keyReleaseEvent(QKeyEvent* event) {
+    XCWindow::keyReleaseEvent(event);
+    // A held key repeats as pairs of release and press: the alternate view stays until the real release.
+    if (!event->isAutoRepeat())
+        OnKeyUp(event->key());
+}
+
+void ApplWindow::OnKeyDown(int key) {
+    TRACE_OP(2, "ApplWindow::OnKeyDown");
+    switch (key) {
+    case Qt::Key_Tab:
+        panel_->OnTabDown();
+        break;
     case Qt::Key_Left:
         view_->LineLeft();
         break;
@@ -247,6 +321,14 @@ void ApplWindow::MakeDialogs() {
     phaseDialog_ = std::make_unique<PhaseDialog>(this);
     phaseDialog_->SetCallback(
         std::make_unique<ClassCallbackk<ApplWindow>>(this, &ApplWindow::OnPhaseDialogSelect));
+}
+
+void ApplWindow::MarkHex(int x, int y, int side) {
+    TRACE_OP(1, "ApplWindow::MarkHex");
+    if (x == -1 || y == -1)
+        return;
+    engine_->UpdatePlotMark(x, y, side);
+    RefreshHex(x, y);
 }
 
 void ApplWindow::MarkHexFlag(int x, int y, bool secondSide) {
@@ -291,8 +373,7 @@ int ApplWindow::OnCreate() {
     GetConfig();
     MakeStatusBar();
     MakeToolBar();
-    panel_ = new QWidget(client_);
-    panel_->setObjectName("HexInfoArea");
+    panel_->OnCreate();
     client_->installEventFilter(this);
     menu_ = menuBar();
     Commands().BuildMenuBar(menu_, mainmenu::Table());
@@ -324,10 +405,36 @@ void ApplWindow::OnFirstPaint() {
 }
 
 void ApplWindow::OnHexInfoSelect() {
-    TRACE_OP(1, "ApplWindow::OnHexInfoSelect");
+    TRACE_OP(2, "ApplWindow::OnHexInfoSelect");
     if (!selectionReactions)
         return;
-    status_->ShowCoordinates(view_->CurrentX(), view_->CurrentY());
+    const std::vector<int> selected = panel_->SelectedIndices();
+    view_->SetSelection(selected.data(), static_cast<int>(selected.size()));
+    const int highlight = view_->Highlight();
+    if (highlight == ForcesDraw::HighlightOrganization || highlight == ForcesDraw::HighlightSpotters)
+        HighlightSelectedOrganization();
+    switch (view_->Overlay()) {
+    case Draw::OverlayCommandRange:
+        ShowCommandRange();
+        break;
+    case Draw::OverlayTargets:
+    case Draw::OverlayMaximumRange:
+        ShowUnitRange();
+        break;
+    case Draw::OverlayReachable:
+        ShowReachableHexes();
+        break;
+    default:
+        break;
+    }
+    if (status_)
+        status_->ShowCoordinates(view_->CurrentX(), view_->CurrentY());
+}
+
+void ApplWindow::OnKeyUp(int key) {
+    TRACE_OP(2, "ApplWindow::OnKeyUp");
+    if (key == Qt::Key_Tab)
+        panel_->OnTabUp();
 }
 
 void ApplWindow::OnMode() {
@@ -449,8 +556,14 @@ void ApplWindow::RedrawArea(int x, int y) {
 
 void ApplWindow::RefreshHex(int x, int y) {
     TRACE_OP(1, "ApplWindow::RefreshHex");
-    if (engine_->OnMap(x, y))
-        view_->RedrawHex(x, y);
+    if (!engine_->OnMap(x, y))
+        return;
+    const bool current = x == view_->CurrentX() && y == view_->CurrentY();
+    if (current)
+        view_->ClearSelection();
+    view_->RedrawHex(x, y);
+    if (current)
+        panel_->Output();
 }
 
 void ApplWindow::RenameMenus() {
@@ -524,6 +637,22 @@ void ApplWindow::RestoreMode() {
     moveMode_ = savedMoveMode_;
 }
 
+std::vector<const Counter*> ApplWindow::SelectedCounters() const {
+    std::vector<int> positions = panel_->SelectedIndices();
+    ToOneBasedIds(positions.data(), static_cast<int>(positions.size()));
+    std::vector<const Counter*> counters;
+    for (const int position : positions)
+        counters.push_back(StackCounter(view_->CurrentX(), view_->CurrentY(), position));
+    return counters;
+}
+
+void ApplWindow::SelectAllUnits() {
+    TRACE_OP(1, "ApplWindow::SelectAllUnits");
+    panel_->SelectAll(true);
+    if (selectionNotifier_)
+        selectionNotifier_->Call();
+}
+
 void ApplWindow::SelectHex(int x, int y, bool centre) {
     TRACE_OP(1, "ApplWindow::SelectHex");
     SetCurrentHex(x, y);
@@ -537,11 +666,30 @@ void ApplWindow::SelectHexIfNew(int x, int y) {
         SetCurrentHex(x, y);
 }
 
+void ApplWindow::SelectUnits(int x, int y, const int* indexes, int count) {
+    TRACE_OP(1, "ApplWindow::SelectUnits");
+    qx::_in_pause = false;
+    if (!engine_->OnMap(x, y))
+        return;
+    const int shown = std::clamp(count, 0, HexInfo::MaxSelected);
+    view_->SelectUnitsAt(x, y, indexes, shown);
+    panel_->SetHexUnits(x, y, std::vector<int>(indexes, indexes + shown));
+}
+
+void ApplWindow::SelectUnitsAndScroll(int x, int y, const int* indexes, int count, bool centre) {
+    TRACE_OP(1, "ApplWindow::SelectUnitsAndScroll");
+    SelectUnits(x, y, indexes, count);
+    if (engine_->OnMap(x, y))
+        view_->ScrollToHex(x, y, centre);
+}
+
 void ApplWindow::SetCurrentHex(int x, int y) {
     TRACE_OP(1, "ApplWindow::SetCurrentHex");
     qx::_in_pause = false;
-    if (engine_->OnMap(x, y))
-        view_->SetCurrentHex(x, y);
+    if (!engine_->OnMap(x, y))
+        return;
+    view_->SetCurrentHex(x, y);
+    panel_->SetHex(x, y);
 }
 
 int ApplWindow::SetDelay(int milliseconds) {
@@ -567,6 +715,28 @@ void ApplWindow::showEvent(QShowEvent* event) {
     }
 }
 
+void ApplWindow::SetSelectionNotifier(std::unique_ptr<Callbackk> notifier) {
+    selectionNotifier_ = std::move(notifier);
+}
+
+bool ApplWindow::SideHidden(int side) const {
+    return side >= 0 && side <= 1 && engine_->IsAIFogOfWar(side);
+}
+
+void ApplWindow::ShowCommandRange() {
+    TRACE_OP(2, "ApplWindow::ShowCommandRange");
+    for (const Counter* unit : SelectedCounters()) {
+        if (!unit || !unit->unit || !unit->unit->IsHQ())
+            continue;
+        if (!SideHidden(unit->Side())) {
+            view_->SetOverlayUnit(*unit, view_->CurrentX(), view_->CurrentY());
+            return;
+        }
+        view_->SetOverlayMode(Draw::OverlayNone);
+    }
+    view_->SetOverlayUnit(Counter(), -1, -1);
+}
+
 void ApplWindow::ShowMessage(const char* text) {
     TRACE_OP(1, "ApplWindow::ShowMessage");
     if (status_)
@@ -582,11 +752,52 @@ const Counter* ApplWindow::StackCounter(int x, int y, int position) const {
     return node ? &node->value : nullptr;
 }
 
+void ApplWindow::ShowReachableHexes() {
+    TRACE_OP(2, "ApplWindow::ShowReachableHexes");
+    WaitCursor wait;
+    std::vector<int> positions = panel_->SelectedIndices();
+    if (!positions.empty()) {
+        const int x = view_->CurrentX();
+        const int y = view_->CurrentY();
+        if (SideHidden(engine_->OccupyingSide(x, y))) {
+            reachable_.clear();
+        } else {
+            ToOneBasedIds(positions.data(), static_cast<int>(positions.size()));
+            engine_->ReachableHexes(x, y, positions.data(), static_cast<int>(positions.size()), reachable_);
+        }
+    }
+    HexPositions hexes;
+    for (auto hex = reachable_.rbegin(); hex != reachable_.rend(); ++hex)
+        ListPrepend(hexes, HexPair{hex->x, hex->y});
+    view_->SetReachableHexes(hexes);
+    ListFreeAll(hexes);
+}
+
+void ApplWindow::ShowUnitRange() {
+    TRACE_OP(2, "ApplWindow::ShowUnitRange");
+    const std::vector<const Counter*> selected = SelectedCounters();
+    if (selected.empty()) {
+        view_->SetOverlayUnit(Counter(), -1, -1);
+        return;
+    }
+    for (const Counter* unit : selected) {
+        if (!unit || !unit->unit)
+            continue;
+        if (!SideHidden(unit->Side())) {
+            view_->SetOverlayUnit(*unit, view_->CurrentX(), view_->CurrentY());
+            return;
+        }
+        view_->SetOverlayMode(Draw::OverlayNone);
+    }
+    view_->RedrawAll();
+}
+
 bool ApplWindow::Startup() {
     TRACE_OP(1, "ApplWindow::Startup");
     view_->SetGroundCondition(engine_->condition, false);
     ClearMessage();
     view_->Startup();
+    panel_->Reset();
     ClearDisplay();
     setWindowTitle(engine_->title.c_str());
     UpdateStatus();
@@ -600,6 +811,13 @@ bool ApplWindow::Startup() {
         phaseDialog_->Refresh(engine_.get());
     }
     return true;
+}
+
+void ApplWindow::SyncHexInfo() {
+    TRACE_OP(2, "ApplWindow::SyncHexInfo");
+    const QPoint shown = panel_->ShownHex();
+    if (shown.x() != view_->CurrentX() || shown.y() != view_->CurrentY())
+        panel_->SetHex(view_->CurrentX(), view_->CurrentY());
 }
 
 void ApplWindow::ToggleFullScreen() {
@@ -626,5 +844,8 @@ void ApplWindow::ToZeroBasedIds(int* values, int n) {
 void ApplWindow::UpdateSelected() {
     TRACE_OP(1, "ApplWindow::UpdateSelected");
     qx::_in_pause = false;
-    RefreshHex(view_->CurrentX(), view_->CurrentY());
+    view_->ClearSelection();
+    if (engine_->OnMap(view_->CurrentX(), view_->CurrentY()))
+        view_->RedrawHex(view_->CurrentX(), view_->CurrentY());
+    panel_->Output();
 }

@@ -20,6 +20,8 @@ class Control;
 class Counter;
 class Draw;
 class FlowToolBar;
+class HexInfo;
+class Item;
 class MapStatus;
 class PhaseDialog;
 class QMenuBar;
@@ -79,9 +81,13 @@ public:
     void ClearFireDisplay(int firerX, int firerY, int targetX, int targetY);
     void ClearMessage();
     void ClearOld();
+    // The unit or formation the view highlights and the panel marks; none drops the highlight.
+    void DisplayUnit(Item* unit);
     void ErrorMessage(const char* text);
     void HexChanged(int x, int y);
     bool IsMoveMode() const;
+    // The side's target mark again from the hexes its counters plot.
+    void MarkHex(int x, int y, int side);
     void MarkHexFlag(int x, int y, bool secondSide);
     void MoveToHex(int x, int y, bool centre);
     // The path to a hex from the table of reachable hexes; true when there is none.
@@ -93,14 +99,21 @@ public:
     int ResetAssault();
     void RestoreDelay();
     void RestoreMode();
+    void SelectAllUnits();
     void SelectHex(int x, int y, bool centre);
     void SelectHexIfNew(int x, int y);
+    // Stack positions from 0, as the panel's list counts them.
+    void SelectUnits(int x, int y, const int* indexes, int count);
+    void SelectUnitsAndScroll(int x, int y, const int* indexes, int count, bool centre);
     void SetCurrentHex(int x, int y);
     int SetDelay(int milliseconds);
     void SetMode(bool move);
+    // Told when the shown unit or the panel's selection changes; none to stop.
+    void SetSelectionNotifier(std::unique_ptr<Callbackk> notifier);
     void ShowMessage(const char* text);
     // The counter at a stack position (from 1) of a hex; none past the stack's end.
     const Counter* StackCounter(int x, int y, int position) const;
+    void SyncHexInfo();
     static void ToOneBasedIds(int* values, int n);
     static void ToZeroBasedIds(int* values, int n);
     void UpdateSelected();
@@ -160,13 +173,23 @@ public:
     void OnTimer(int id) override;
 
     // ---- Panel selection and the phase dialog ----
+    // The first selected unit's organisation, as the highlight kind asks.
+    void HighlightOrganization(const Counter& unit);
+    void HighlightSelectedOrganization();
     void OnHexInfoSelect();
     void OnPhaseDialogSelect();
+    void ShowCommandRange();
+    void ShowReachableHexes();
+    void ShowUnitRange();
+
+    // ---- Keys: Tab holds the panel's alternate view, the arrows scroll the map ----
+    void OnKeyDown(int key);
+    void OnKeyUp(int key);
 
     // ---- State for the later layers and for tests ----
     Control& Engine() { return *engine_; }
     Draw* View() const { return view_; }
-    QWidget* Panel() const { return panel_; }
+    HexInfo* Panel() const { return panel_; }
     QWidget* Client() const { return client_; }
     MapStatus* StatusBar() const { return status_; }
     QWidget* ToolBar() const { return toolBarWidget_; }
@@ -185,6 +208,7 @@ public:
     QWidget* ReportParent() const { return reportParent_; }
     const std::string& SoundsFolder() const { return soundsFolder_; }
     int BackgroundPlayId() const { return backgroundPlayId_; }
+    const std::vector<PathHex>& ReachableTable() const { return reachable_; }
 
     // Set from the command line through the layers above.
     bool computerOpponentStart = false;
@@ -205,7 +229,10 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab belongs to the panel, not to the focus chain.
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
     static ApplWindow* settingsWindow;
@@ -223,7 +250,11 @@ private:
     void OnFirstPaint();
     void OnMode();
     void OnSoundNotify(int which);
+    // The counters of the panel's selection on the current hex, in list order; at most MaxSelected.
+    std::vector<const Counter*> SelectedCounters() const;
     bool ScreenMaximised() const;
+    // A side whose units the A/I's fog of war hides; no side hides nothing.
+    bool SideHidden(int side) const;
     int ScreenWidth() const;
     int ToolBarHeight() const;
     void WrapDrawn(int width);
@@ -243,7 +274,7 @@ private:
     std::vector<PathHex> reachable_;
     QWidget* client_ = nullptr;
     Draw* view_ = nullptr;
-    QWidget* panel_ = nullptr;
+    HexInfo* panel_ = nullptr;
     MapStatus* status_ = nullptr;
     QMenuBar* menu_ = nullptr;
     QWidget* toolBarWidget_ = nullptr;

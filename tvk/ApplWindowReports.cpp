@@ -6,6 +6,7 @@
 #include "GameEvents.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
+#include "HexInfo.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "PhaseDialog.h"

@@ -3,6 +3,7 @@
 #include "Control.h"
 #include "Draw.h"
 #include "GameSettings.h"
+#include "HexInfo.h"
 #include "Logging.h"
 #include "Misc.h"
 
@@ -110,6 +111,7 @@ void ApplWindow::GetConfig() {
         if (Clamp(s.info, position, 0, 3) || position == panelPosition_)
             return;
         panelPosition_ = position;
+        panel_->SetPosition(position);
         if (!initial)
             LayOut();
     });

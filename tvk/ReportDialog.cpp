@@ -1,12 +1,11 @@
 #include "ReportDialog.h"
 
 #include "Logging.h"
+#include "WorkAreas.h"
 
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <cstring>
 #include <strings.h>
@@ -31,6 +30,9 @@ ReportDialog::ReportDialog(const char* templateName, QWidget* parent, bool modal
     SetControl(1, ok_);
     if (cancel)
         SetControl(2, cancel);
+    // A report beside play must not take the keys from the map.
+    if (!modal_)
+        setAttribute(Qt::WA_ShowWithoutActivating);
     closer_.setSingleShot(true);
     connect(&closer_, &QTimer::timeout, this, [this]() { CSmartDialog::OnOK(); });
     resize(420, 260);
@@ -59,6 +61,11 @@ std::string ReportDialog::FormatText(const char* text, bool autoClose) {
     return out.size() > MaxText ? out.substr(0, MaxText) : out;
 }
 
+QPoint ReportDialog::LowerLeftPlace(const QRect& screen, const QSize& size) {
+    return QPoint(screen.x() + screen.width() / 4 - size.width() / 2,
+                  screen.y() + screen.height() * 3 / 4 - size.height() / 2);
+}
+
 bool ReportDialog::OnInitDialog() {
     TRACE_OP(1, "ReportDialog::OnInitDialog");
     if (title_.Length() > 0)
@@ -80,6 +87,19 @@ void ReportDialog::OnOK() {
         return;
     }
     CSmartDialog::OnOK();
+}
+
+void ReportDialog::OnShowWindow(bool shown) {
+    TRACE_OP(1, "ReportDialog::OnShowWindow");
+    CSmartDialog::OnShowWindow(shown);
+    if (!shown || modal_ || ReadPreference("POS_SAVED", 0) != 0)
+        return;
+    const std::vector<QRect> screens = qx::WorkAreas();
+    if (screens.empty())
+        return;
+    const QRect place(LowerLeftPlace(screens.front(), size()), size());
+    move(place.topLeft());
+    KeepOnMonitor(this, place);
 }
 
 void ReportDialog::SetText(const char* text, const char* title) {

@@ -33,9 +33,15 @@ public:
     QString Shown() const;
     const CharString& Title() const { return title_; }
 
+    // A report shown beside play: its centre at a quarter of the primary screen's width and three quarters
+    // of its height.
+    static QPoint LowerLeftPlace(const QRect& screen, const QSize& size);
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    // A report shown beside play goes to the lower left, unless the player has placed it before.
+    void OnShowWindow(bool shown) override;
 
 private:
     void ShowText();

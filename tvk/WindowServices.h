@@ -1,8 +1,10 @@
 #pragma once
 // What the game window is given from outside: the sound player, the sender of action messages and
-// the screen it judges its tool bar by, and the Alt key's state. Tests put in recording and fixed ones.
+// the screen it judges its tool bar by, the Alt key's state and the command line's values. Tests put in
+// recording and fixed ones.
 #include "ActionSender.h"
 #include "SoundPlayer.h"
+#include "StartValues.h"
 
 #include <functional>
 #include <memory>
@@ -13,4 +15,5 @@ struct WindowServices {
     std::function<int()> screenWidth;      // none: the primary screen's width
     std::function<bool()> activeMaximised; // none: the active window's state (maximised when none)
     std::function<bool()> altDown;         // none: the keyboard's state
+    StartValues start;
 };

@@ -1,6 +1,7 @@
 // The game.
 #include "Logging.h"
 #include "MainWindow.h"
+#include "MapDraw.h"
 #include "Misc.h"
 #include "Platform.h"
 
@@ -11,9 +12,19 @@ int main(int argc, char** argv) {
     SetModuleName();
     qx::InstallPlatform(ProgramName());
     ApplyTitle(RunningTitleIndex());
+    WindowServices services;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    if (!services.start.Parse(StartValues::JoinArguments(arguments)))
+        LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "main", "%s", "no side 0 or 1 after the switch x");
+    if (services.start.logLevel >= 0)
+        SetLogLevel(services.start.logLevel);
+    if (services.start.altSheetLayout)
+        MapDraw::AltSheetLayout = true;
     int code = 0;
     {
-        MainWindow window;
+        MainWindow window(std::move(services));
         window.showMaximized();
         code = QApplication::exec();
     }

@@ -7,6 +7,7 @@
 #include "ReportText.h"
 #include "TvkTestSupport.h"
 #include "VictoryDialog.h"
+#include "WorkAreas.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -100,6 +101,27 @@ TEST_F(ReportsTest, StopKeepsASelfClosingReportOpenUntilOk) {
         return IDOK;
     });
     EXPECT_EQ(IDOK, dialog.DoModal());
+}
+
+TEST_F(ReportsTest, AReportBesidePlayOpensLowerLeftUnlessPlacedBefore) {
+    const QRect screen(0, 0, 1600, 1200);
+    qx::SetWorkAreas({screen, QRect(1600, 0, 1024, 768)});
+    QPoint first;
+    {
+        ReportDialog dialog("ReportOKDialog", nullptr, false);
+        dialog.SetText("Trip fire", "Report");
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_EQ(ReportDialog::LowerLeftPlace(screen, dialog.size()), dialog.pos());
+        first = dialog.pos();
+        dialog.move(first + QPoint(7, -9));
+        dialog.SavePlacement();
+    }
+    ReportDialog again("ReportOKDialog", nullptr, false);
+    again.SetText("Trip fire", "Report");
+    EXPECT_EQ(first + QPoint(7, -9), again.pos());
+    EXPECT_EQ(QPoint(screen.width() / 4 - 50, screen.height() * 3 / 4 - 20),
+              ReportDialog::LowerLeftPlace(QRect(0, 0, screen.width(), screen.height()), QSize(100, 40)));
 }
 
 TEST_F(ReportsTest, ReportMessageShowsNothingOnTheMapOrWhenFast) {

@@ -3,6 +3,7 @@
 #include "Draw.h"
 #include "EventPump.h"
 #include "FlowToolBar.h"
+#include "HexInfo.h"
 #include "MainMenu.h"
 #include "MapStatus.h"
 #include "PhaseDialog.h"

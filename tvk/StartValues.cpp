@@ -1,0 +1,120 @@
+#include "StartValues.h"
+
+#include "Logging.h"
+#include "Misc.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The side after "x", blanks before it allowed; -1 unless it is one digit, 0 or 1. Without digits the
+// reading stays where it was, so that a file name after a blank is not taken for switches.
+int ReadSide(const std::string& line, size_t& at) {
+    size_t first = at;
+    while (first < line.size() && IsBlank(line[first]))
+        ++first;
+    size_t end = first;
+    while (end < line.size() && IsDigit(line[end]))
+        ++end;
+    if (end == first)
+        return -1;
+    at = end;
+    if (end - first != 1)
+        return -1;
+    const int side = line[first] - '0';
+    return side <= 1 ? side : -1;
+}
+} // namespace
+
+std::string StartValues::JoinArguments(const std::vector<std::string>& arguments) {
+    TRACE_OP(1, "StartValues::JoinArguments");
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty())
+            line += ' ';
+        const bool quoted = argument.find(' ') != std::string::npos;
+        line += quoted ? "\"" + argument + "\"" : argument;
+    }
+    return line;
+}
+
+bool StartValues::Parse(const std::string& line) {
+    TRACE_OP(1, "StartValues::Parse");
+    bool valid = true;
+    size_t at = 0;
+    for (;;) {
+        while (at < line.size() && IsBlank(line[at]))
+            ++at;
+        if (at >= line.size() || line[at] != '-')
+            break;
+        for (++at; at < line.size() && !IsBlank(line[at]);) {
+            const char letter = line[at++];
+            switch (letter) {
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+                startView = letter - '1';
+                break;
+            case 'Z':
+                startView = RandomInt(5) - 1;
+                break;
+            case 'L':
+            case 'A':
+                // Only a digit belongs to the switch: a blank after it still ends the group.
+                if (at < line.size() && IsDigit(line[at]))
+                    (letter == 'L' ? logLevel : aiLogLevel) = line[at++] - '0';
+                break;
+            case 'T':
+                testMode = true;
+                continuousAI = true;
+                break;
+            case 'C':
+                continuousAI = true;
+                break;
+            case 'M':
+                aiPause = true;
+                break;
+            case 'G':
+                altSheetLayout = true;
+                break;
+            case 'i':
+                specialMode = true;
+                break;
+            case 's':
+                openGettingStarted = true;
+                break;
+            case 'x':
+                playSide = ReadSide(line, at);
+                playSideGiven = playSide != -1;
+                valid = valid && playSideGiven;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    std::string rest = line.substr(std::min(at, line.size()));
+    const size_t end = rest.find_first_of("\r\n");
+    if (end != std::string::npos)
+        rest.resize(end);
+    if (rest.size() > MaxNameLength)
+        rest.resize(MaxNameLength);
+    if (rest.size() >= 2 && (rest.front() == '"' || rest.front() == '\'')) {
+        rest.erase(0, 1);
+        rest.pop_back();
+    } else if (rest.size() == 1 && (rest[0] == '"' || rest[0] == '\'')) {
+        rest.clear();
+    }
+    scenario = rest;
+    return valid;
+}

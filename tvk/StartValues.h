@@ -1,0 +1,29 @@
+#pragma once
+// The values of the game's command line that the window takes before it creates itself: groups of
+// switch letters after "-", then the name of a scenario or battle.
+#include <string>
+#include <vector>
+
+struct StartValues {
+    // Longer names are cut here, as the line reader of the data files cuts its lines.
+    static constexpr size_t MaxNameLength = 10240;
+
+    bool continuousAI = false;       // "C", and "T"
+    bool testMode = false;           // "T"
+    bool aiPause = false;            // "M"
+    bool specialMode = false;        // "i"
+    bool openGettingStarted = false; // "s"
+    bool altSheetLayout = false;     // "G"
+    int startView = -1;              // "1" to "5": 0 to 4; "Z": one of them at random; -1 none
+    int logLevel = -1;               // "L" and a digit; -1 none
+    int aiLogLevel = -1;             // "A" and a digit; -1 none
+    bool playSideGiven = false;      // "x" and a side: that side against the computer
+    int playSide = -1;
+    std::string scenario;
+
+    // The arguments after the program's name as one line, an argument with a blank in quotes.
+    static std::string JoinArguments(const std::vector<std::string>& arguments);
+    // Reads a command line; false when "x" names no side (0 or 1), which then counts as not given.
+    // Letters it does not know are passed over.
+    bool Parse(const std::string& line);
+};
