@@ -180,7 +180,7 @@ bool AIDriver::CheckTripFire(HexPair at, bool closeOnly) {
 // A unit fires at its plotted hex while it may; in the Defensive Fire phase once. The plan is
 // dropped whether or not it could fire: the hex may have been left by the enemy meanwhile.
 void AIDriver::FirePlannedTargets(int x, int y) {
-    TRACE_OP(2, "AIDriver::FirePlannedTargets");
+    TRACE_OP(4, "AIDriver::FirePlannedTargets");
     std::vector<int> planners;
     for (const ListNode<Counter>* node = engine_.stacks(x, y).head; node; node = node->next) {
         if (PlansFire(node->value))
