@@ -225,7 +225,7 @@ CharString AIDriver::FireOK(HexPair& at) {
 }
 
 bool AIDriver::IsPlottedFire() const {
-    TRACE_OP(1, "AIDriver::IsPlottedFire");
+    TRACE_OP(2, "AIDriver::IsPlottedFire");
     if (!IsWWI() || !IsFireStage(state) || !engine_.OnMap(hex.x, hex.y))
         return false;
     const Counter* counter = engine_.CounterAt(hex.x, hex.y, unit);
@@ -245,7 +245,7 @@ CharString AIDriver::MoveStep() {
 }
 
 bool AIDriver::NextAIPhase() {
-    TRACE_OP(1, "AIDriver::NextAIPhase");
+    TRACE_OP(2, "AIDriver::NextAIPhase");
     if (Phased()) {
         if (state != StageAir)
             return false;
@@ -289,7 +289,7 @@ void AIDriver::ResolvePlannedFire() {
 }
 
 CharString AIDriver::StageStep(HexPair& second, bool& flag) {
-    TRACE_OP(1, "AIDriver::StageStep");
+    TRACE_OP(2, "AIDriver::StageStep");
     if (state < 0 || state >= StageCount)
         return "";
     if (FireMode[state] >= 0)
