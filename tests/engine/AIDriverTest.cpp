@@ -213,6 +213,33 @@ TEST_F(AIDriverKitTest, AnAircraftLostBeforeItsMissionIsReportedAndTheStageGoesO
     EXPECT_EQ(driver.mode, ModeNextStep);
 }
 
+TEST_F(AIDriverKitTest, FirstWorldWarArtilleryPlotsItsProposedFireAndFiresNothingYet) {
+    SetTitleEra(2);
+    Place(*engine, KitArtillery0, 4, 2);
+    AIDriver driver(*engine, view);
+    driver.state = StageIndirectFire;
+    driver.CheckAI();
+    ASSERT_EQ(driver.mode, ModeCarryOut);
+    const int stage = driver.state;
+    ASSERT_LE(stage, StageIndirectFireFortified);
+    const Counter* gun = engine->CounterAt(driver.hex.x, driver.hex.y, driver.unit);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->unit->id, KitArtillery0);
+    EXPECT_TRUE(gun->flags & CounterPlotted);
+    const HexPair target = gun->plotted;
+    EXPECT_EQ(engine->OccupyingSide(target.x, target.y), 1);
+    EXPECT_TRUE(engine->HexFlag(target.x, target.y, HexPlotMark0));
+    const int strength = engine->stacks(target.x, target.y).head->value.strength;
+    driver.AIOK();
+    EXPECT_EQ(view.carried, std::vector<std::string>{std::to_string(stage) + ":"});
+    EXPECT_EQ(engine->stacks(target.x, target.y).head->value.strength, strength);
+    EXPECT_FALSE(gun->flags & CounterFired);
+    driver.CheckAI();
+    EXPECT_TRUE(driver.mode != ModeCarryOut ||
+                engine->CounterAt(driver.hex.x, driver.hex.y, driver.unit) != gun)
+        << "a plotted gun is not proposed again";
+}
+
 // Planned fire: the artillery at (5, 3) plots the infantry at (6, 3); a second plan names a hex
 // the enemy has left.
 class PlannedFireTest : public AIDriverKitTest {
