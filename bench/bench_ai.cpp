@@ -2,7 +2,10 @@
 // default level 1 with the logs on disk (the trace share). Grids: rebuilt for each side beside a plain
 // breadth-first flood over a grid of the same size, the least any rebuild must spend. Orders:
 // Control::AddOrder for every formation of the side to move beside one walk over every stack of the
-// map per formation, the least any order's box and headquarters pass can cost.
+// map per formation, the least any order's box and headquarters pass can cost. Stages: the fire, air
+// and assault stages of the side to move's turn played through the step driver on a freshly opened
+// battle, with the target tests and sight lines they cost counted from one traced run.
+#include "AIDriver.h"
 #include "Auxiliary.h"
 #include "BenchLog.h"
 #include "Control.h"
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,24 +44,29 @@ void UseTitle(const Title& title) {
     qx::SetGameHomeDirectory(title.home);
 }
 
+std::unique_ptr<Control> Open(const Title& title) {
+    UseTitle(title);
+    auto engine = std::make_unique<Control>();
+    std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
+    CountingStreamBuffer buffer(file.rdbuf());
+    std::istream in(&buffer);
+    const int byHand[2] = {0, 0};
+    const bool clear[2] = {false, false};
+    CharString report;
+    if (!engine->New(in, byHand, clear, report, 0)) {
+        std::fprintf(stderr, "%s does not load\n", title.scenario);
+        std::exit(1);
+    }
+    return engine;
+}
+
 // One loaded battle per title, kept for every benchmark of the run.
 Control& Battle(const Title& title) {
     static std::unique_ptr<Control> engines[2];
     std::unique_ptr<Control>& engine = engines[&title == &Large ? 0 : 1];
     if (!engine) {
         qx::_loglevel = 0;
-        UseTitle(title);
-        engine = std::make_unique<Control>();
-        std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
-        CountingStreamBuffer buffer(file.rdbuf());
-        std::istream in(&buffer);
-        const int byHand[2] = {0, 0};
-        const bool clear[2] = {false, false};
-        CharString report;
-        if (!engine->New(in, byHand, clear, report, 0)) {
-            std::fprintf(stderr, "%s does not load\n", title.scenario);
-            std::exit(1);
-        }
+        engine = Open(title);
     }
     UseTitle(title);
     return *engine;
@@ -211,5 +220,98 @@ void BM_ReferenceStackWalkDemo(benchmark::State& state) {
     StackWalk(state, Demo);
 }
 BENCHMARK(BM_ReferenceStackWalkDemo)->Unit(benchmark::kMillisecond);
+
+class SilentView : public AIDriverView {
+public:
+    void StepBegins() override {}
+    void Busy(bool) override {}
+    void Moved(const CharString&, const AIMoveStep&) override {}
+    void Propose(int, const CharString&, HexPair, HexPair, int, bool) override { ++steps; }
+    void Carried(int, const CharString&, HexPair) override {}
+    void StagesDone(int) override {}
+
+    int steps = 0;
+};
+
+// Each stage runs alone, in the phase that allows it; the most steps any stage took.
+int PlayStages(Control& engine) {
+    engine.optionFlags |= OptionManualDefensiveFire;
+    SilentView view;
+    AIDriver driver(engine, view);
+    struct Run {
+        int stage;
+        int phase;
+    };
+    const Run runs[] = {
+        {StageIndirectFire, OffensiveFirePhase},  {StageIndirectFireFortified, OffensiveFirePhase},
+        {StageAir, OffensiveFirePhase},           {StageFire, OffensiveFirePhase},
+        {StageFireFortified, OffensiveFirePhase}, {StageAssaultFirstPass, AssaultPhase},
+        {StageAssaultSecondPass, AssaultPhase}};
+    int most = 0;
+    for (const Run& run : runs) {
+        engine.phase = run.phase;
+        driver.state = run.stage;
+        const int before = view.steps;
+        driver.CheckAI();
+        while (driver.mode == ModeCarryOut) {
+            driver.AIOK();
+            driver.CheckAI();
+        }
+        most = std::max(most, view.steps - before);
+    }
+    return most;
+}
+
+// The times the operation was entered in the engine log.
+double Entered(const char* operation) {
+    qx::FlushLogFiles();
+    std::ifstream log(LogFolder() / "engine.log", std::ios::binary);
+    const std::string needle = std::string("entering ") + operation + "()";
+    double count = 0;
+    std::string line;
+    while (std::getline(log, line))
+        count += line.find(needle) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// Args: the log level. The counts come from one more run with the tier-4 traces on.
+void Stages(benchmark::State& state, const Title& title) {
+    qx::_loglevel = 0;
+    qx::SetFreshSeedSource([] { return 7919u; });
+    int mostSteps = 0;
+    StartLog(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int level = qx::_loglevel;
+        qx::_loglevel = 0;
+        SetRandomSeed(1917);
+        std::unique_ptr<Control> engine = Open(title);
+        qx::_loglevel = level;
+        state.ResumeTiming();
+        mostSteps = std::max(mostSteps, PlayStages(*engine));
+        qx::FlushLogFiles();
+    }
+    EndLog();
+    StartLog(0, false);
+    SetRandomSeed(1917);
+    std::unique_ptr<Control> counted = Open(title);
+    qx::_loglevel = TraceThreshold(4);
+    PlayStages(*counted);
+    state.counters["IsTarget"] = Entered("AIFire::IsTarget");
+    state.counters["sight lines"] = Entered("Sight::CanSeeWith");
+    EndLog();
+    qx::SetFreshSeedSource(nullptr);
+    state.counters["most steps"] = mostSteps;
+}
+
+void BM_StagesDemo(benchmark::State& state) {
+    Stages(state, Demo);
+}
+BENCHMARK(BM_StagesDemo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_StagesLarge(benchmark::State& state) {
+    Stages(state, Large);
+}
+BENCHMARK(BM_StagesLarge)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

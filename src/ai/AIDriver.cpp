@@ -2,11 +2,17 @@
 
 #include "Logging.h"
 #include "Misc.h"
+#include "Random.h"
+#include "UnitItem.h"
+
+#include <vector>
 
 namespace {
 
 // The fire mode of each fire stage; -1 for the others.
 constexpr int FireMode[StageCount] = {0, 1, -1, -1, 2, 3, -1, -1, -1, 4, -1, 5, 4, -1};
+// Air units whose interception chance is halved outside the modern era.
+constexpr uint32_t UnitHalvedInterception = 0x40;
 
 bool IsMovementStage(int stage) {
     return stage == StageMovement || stage == StageMovementAgain || stage == StagePlayerMovement;
@@ -14,6 +20,30 @@ bool IsMovementStage(int stage) {
 
 bool IsAssaultStage(int stage) {
     return stage == StageAssaultFirstPass || stage == StageAssaultSecondPass || stage == StagePlayerAssault;
+}
+
+bool IsFireStage(int stage) {
+    return stage >= 0 && stage < StageCount && FireMode[stage] >= 0;
+}
+
+bool IsHex(HexPair hex) {
+    return hex.x != -1 && hex.y != -1;
+}
+
+// Engineers carry the plotted flag for their bridge work, not for fire.
+bool PlansFire(const Counter& counter) {
+    return (counter.flags & CounterPlotted) && counter.unit->type != TypeENG &&
+           !(counter.unit->flags & UnitBridgeEngineer) && IsHex(counter.plotted);
+}
+
+// The counter of the unit in the stack, with its 1-based position; null when it has left.
+Counter* StackCounter(List<Counter>& stack, int unitId, int& position) {
+    position = 1;
+    for (ListNode<Counter>* node = stack.head; node; node = node->next, ++position) {
+        if (node->value.unit->id == unitId)
+            return &node->value;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -27,6 +57,32 @@ AIDriver::AIDriver(Control& engine, AIDriverView& view) : engine_(engine), view_
     TRACE_OP(1, "AIDriver::AIDriver");
 }
 
+// The mission is marked flown before the interception roll, so a lost or intercepted aircraft is
+// not proposed again.
+CharString AIDriver::AirOK(HexPair& at) {
+    TRACE_OP(1, "AIDriver::AirOK");
+    HexPositions spotted;
+    Counter* air = engine_.ProposedAirCounter();
+    if (air) {
+        air->flags |= CounterNotReady | CounterMoveMark;
+        if (air->unit->flags & UnitSingleUse)
+            air->flags |= CounterFixed;
+        bool byAircraft = false;
+        if (engine_.Intercepted(byAircraft, hex.x, hex.y, (air->unit->flags & UnitHalvedInterception) != 0)) {
+            engine_.ForgetAirProposal();
+            at = hex;
+            if (engine_.testMode)
+                return "Intercepted";
+            return byAircraft ? "Air mission intercepted by enemy air units"
+                              : "Air mission intercepted by enemy SAM units";
+        }
+        CheckAAFire(*air, hex);
+    }
+    const CharString report = engine_.AirOK(at, spotted);
+    ListFreeAll(spotted);
+    return report;
+}
+
 void AIDriver::AIOK() {
     TRACE_OP(1, "AIDriver::AIOK");
     if (state < 0 || state >= StageCount)
@@ -35,21 +91,47 @@ void AIDriver::AIOK() {
         CheckAI();
         return;
     }
-    CharString report;
     HexPair at = hex;
-    if (state == StageAir) {
-        HexPositions spotted;
-        report = engine_.AirOK(at, spotted);
-        ListFreeAll(spotted);
-    } else if (IsAssaultStage(state)) {
-        report = engine_.AssaultOK(at);
-        ClearHexMessage(false);
-    } else {
-        HexPair firing;
-        report = engine_.FireOK(firing, at);
-    }
+    CharString report;
+    if (state == StageAir)
+        report = AirOK(at);
+    else if (IsAssaultStage(state))
+        report = AssaultOK(at);
+    else
+        report = FireOK(at);
     mode = ModeNextStep;
     view_.Carried(state, report, at);
+    if (!IsAssaultStage(state) && IsHex(hex))
+        CheckTripFire(hex, false);
+}
+
+CharString AIDriver::AssaultOK(HexPair& at) {
+    TRACE_OP(1, "AIDriver::AssaultOK");
+    if (IsHex(hex)) {
+        for (DirectionSet direction = DirectionSet::Up; direction.More(); direction.Next()) {
+            int nx = 0;
+            int ny = 0;
+            if (engine_.Adjacent(direction, hex.x, hex.y, nx, ny) && engine_.HexHasAttacker(nx, ny))
+                CheckTripFire(HexPair{nx, ny}, false);
+        }
+    }
+    const CharString report = engine_.AssaultOK(at);
+    ClearHexMessage(false);
+    return report;
+}
+
+CharString AIDriver::CheckAAFire(Counter& air, HexPair at) {
+    TRACE_OP(1, "AIDriver::CheckAAFire");
+    const bool heavy = air.unit->IsHeavyAir();
+    if (!engine_.FindAAFire(at.x, at.y, heavy))
+        return "";
+    CharString reports;
+    do {
+        reports += engine_.ResolveAAFire(air);
+    } while (air.strength > 0 && engine_.FindAAFire(at.x, at.y, heavy));
+    engine_.ClearAAMarks(at.x, at.y);
+    view_.Reported("AA Report", reports, at);
+    return reports;
 }
 
 void AIDriver::CheckAI() {
@@ -65,6 +147,9 @@ void AIDriver::CheckAI() {
         const CharString text = StageStep(second, flag);
         view_.Busy(false);
         if (text.Length() > 0) {
+            second_ = second;
+            if (IsPlottedFire())
+                PlotFire(second);
             mode = ModeCarryOut;
             view_.Propose(state, text, hex, second, unit, flag);
             return;
@@ -75,6 +160,76 @@ void AIDriver::CheckAI() {
             return;
         }
     }
+}
+
+bool AIDriver::CheckTripFire(HexPair at, bool closeOnly) {
+    TRACE_OP(1, "AIDriver::CheckTripFire");
+    bool fired = false;
+    if (engine_.FindTripFire(at.x, at.y, closeOnly)) {
+        fired = true;
+        do {
+            const HexPair target = engine_.moverHex;
+            const CharString report = engine_.ResolveTripFire();
+            view_.Reported("Fire Report", report, target);
+        } while (engine_.FindTripFire(at.x, at.y, closeOnly));
+    }
+    engine_.ClearMoveMarks(at.x, at.y);
+    return fired;
+}
+
+// A unit fires at its plotted hex while it may; in the Defensive Fire phase once. The plan is
+// dropped whether or not it could fire: the hex may have been left by the enemy meanwhile.
+void AIDriver::FirePlannedTargets(int x, int y) {
+    TRACE_OP(4, "AIDriver::FirePlannedTargets");
+    std::vector<int> planners;
+    for (const ListNode<Counter>* node = engine_.stacks(x, y).head; node; node = node->next) {
+        if (PlansFire(node->value))
+            planners.push_back(node->value.unit->id);
+    }
+    for (const int unitId : planners) {
+        int position = 0;
+        for (Counter* counter = StackCounter(engine_.stacks(x, y), unitId, position);
+             counter && engine_.CanStillFire(*counter) && !(counter->flags & CounterDisrupted);
+             counter = StackCounter(engine_.stacks(x, y), unitId, position)) {
+            const HexPair target = counter->plotted;
+            if (engine_.OccupyingSide(target.x, target.y) != OtherSide(counter->Side()))
+                break;
+            const int moved = counter->moved;
+            const int targetPosition =
+                1 + static_cast<int>(RandomNumber() * engine_.StackCount(target.x, target.y));
+            const CharString report =
+                engine_.Fire(x, y, target.x, target.y, &position, 1, targetPosition, FireNormal);
+            view_.Reported("Fire Report", report, target);
+            CheckTripFire(HexPair{x, y}, false);
+            counter = StackCounter(engine_.stacks(x, y), unitId, position);
+            if (engine_.phase == DefensiveFirePhase || !counter || counter->moved == moved)
+                break;
+        }
+        if (Counter* counter = StackCounter(engine_.stacks(x, y), unitId, position)) {
+            counter->flags &= ~CounterPlotted;
+            counter->plotted = HexPair{};
+            counter->moved = 0;
+        }
+    }
+}
+
+// In the First World War indirect fire is plotted at the proposal; nothing is fired now.
+CharString AIDriver::FireOK(HexPair& at) {
+    TRACE_OP(1, "AIDriver::FireOK");
+    if (IsPlottedFire()) {
+        at = second_;
+        return "";
+    }
+    HexPair firing;
+    return engine_.FireOK(firing, at);
+}
+
+bool AIDriver::IsPlottedFire() const {
+    TRACE_OP(2, "AIDriver::IsPlottedFire");
+    if (!IsWWI() || !IsFireStage(state) || !engine_.OnMap(hex.x, hex.y))
+        return false;
+    const Counter* counter = engine_.CounterAt(hex.x, hex.y, unit);
+    return counter && (counter->unit->flags & UnitIndirectFire);
 }
 
 CharString AIDriver::MoveStep() {
@@ -90,7 +245,7 @@ CharString AIDriver::MoveStep() {
 }
 
 bool AIDriver::NextAIPhase() {
-    TRACE_OP(1, "AIDriver::NextAIPhase");
+    TRACE_OP(2, "AIDriver::NextAIPhase");
     if (Phased()) {
         if (state != StageAir)
             return false;
@@ -110,8 +265,31 @@ bool AIDriver::Phased() const {
     return (engine_.optionFlags & OptionManualDefensiveFire) != 0;
 }
 
+void AIDriver::PlotFire(HexPair target) {
+    TRACE_OP(1, "AIDriver::PlotFire");
+    Counter* counter = engine_.CounterAt(hex.x, hex.y, unit);
+    if (!counter || !engine_.OnMap(target.x, target.y))
+        return;
+    counter->flags |= CounterPlotted;
+    counter->plotted = target;
+    engine_.SetHexFlag(target.x, target.y, counter->Side() == 0 ? HexPlotMark0 : HexPlotMark1);
+}
+
+void AIDriver::ResolvePlannedFire() {
+    TRACE_OP(1, "AIDriver::ResolvePlannedFire");
+    if (!IsWWI() || (Phased() && engine_.phase != DefensiveFirePhase))
+        return;
+    for (int x = 0; x < engine_.width; ++x) {
+        for (int y = 0; y < engine_.height; ++y) {
+            if (engine_.OccupyingSide(x, y) == engine_.side)
+                FirePlannedTargets(x, y);
+        }
+    }
+    engine_.ClearPlotMarks(engine_.side);
+}
+
 CharString AIDriver::StageStep(HexPair& second, bool& flag) {
-    TRACE_OP(1, "AIDriver::StageStep");
+    TRACE_OP(2, "AIDriver::StageStep");
     if (state < 0 || state >= StageCount)
         return "";
     if (FireMode[state] >= 0)

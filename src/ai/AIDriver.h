@@ -61,6 +61,9 @@ public:
     virtual void Carried(int stage, const CharString& report, HexPair hex) = 0;
     // Every stage of the A/I's work in this phase is done.
     virtual void StagesDone(int stage) = 0;
+    // A report of an event that followed an action (trip fire, anti-aircraft fire) or of planned
+    // fire: its title ("Fire Report", "AA Report") and the hex it concerns.
+    virtual void Reported(const char* /*title*/, const CharString& /*report*/, HexPair /*hex*/) {}
 };
 
 class AIDriver {
@@ -75,6 +78,8 @@ public:
     bool NextAIPhase();
     // The first stage of the A/I's phase.
     void StartState();
+    // Fires the plotted fire of the side to move as a new phase begins (First World War titles).
+    void ResolvePlannedFire();
 
     int state = StageIndirectFire;
     HexPair hex;
@@ -83,11 +88,26 @@ public:
     bool running = false;
 
 private:
-    // One stage's step; an empty text when the stage has nothing more to do.
-    CharString StageStep(HexPair& second, bool& flag);
+    // The carrying out of each kind of action; the report.
+    CharString AirOK(HexPair& at);
+    CharString AssaultOK(HexPair& at);
+    CharString FireOK(HexPair& at);
+    // Anti-aircraft fire at the flying air counter over the hex, shot after shot; the reports.
+    CharString CheckAAFire(Counter& air, HexPair at);
+    // Trip fire drawn by the stack in the hex, repeated while further firers are found; true when
+    // some fired. The hex's move marks are cleared in every case.
+    bool CheckTripFire(HexPair at, bool closeOnly);
+    void FirePlannedTargets(int x, int y);
+    // A proposed fire that the era plots instead of firing: the counter keeps the target.
+    bool IsPlottedFire() const;
     CharString MoveStep();
     bool Phased() const;
+    void PlotFire(HexPair target);
+    // One stage's step; an empty text when the stage has nothing more to do.
+    CharString StageStep(HexPair& second, bool& flag);
 
     Control& engine_;
     AIDriverView& view_;
+    // The second hex of the shown action: the target of a fire.
+    HexPair second_;
 };

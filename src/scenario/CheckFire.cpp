@@ -269,7 +269,7 @@ bool CheckFire::Deny(bool report, const char* text) {
 }
 
 bool CheckFire::ExceedsHexFireLimit(int points, int x, int y) const {
-    TRACE_OP(1, "CheckFire::ExceedsHexFireLimit");
+    TRACE_OP(4, "CheckFire::ExceedsHexFireLimit");
     return 3LL * pdata.maxStacking < static_cast<long long>(points) + fireLoads(x, y);
 }
 

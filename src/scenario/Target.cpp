@@ -357,7 +357,7 @@ int Target::CountFireLossDraw(const Counter& firer, int value, int modifier) con
 }
 
 Counter* Target::CounterAt(int x, int y, int position) const {
-    TRACE_OP(1, "Target::CounterAt");
+    TRACE_OP(4, "Target::CounterAt");
     return ListedCounter(x, y, position);
 }
 

@@ -7,6 +7,7 @@
 #include "HeadlessAI.h"
 #include "Misc.h"
 #include "Random.h"
+#include "UnitItem.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -113,6 +114,194 @@ TEST_F(AIDriverTest, OneStepPassesEveryStageWithNothingToDoAndEndsTheWork) {
     EXPECT_EQ(view.begins, 2) << "a movement stage's carrying out is its next step";
 }
 
+// The kit's battle with a fighter for side 0, whose stages the A/I runs; interception and fresh
+// choices fixed.
+class AIDriverKitTest : public AIDriverTest {
+protected:
+    void SetUp() override {
+        AIDriverTest::SetUp();
+        uint32_t seed = 5;
+        qx::SetFreshSeedSource([seed]() mutable { return seed += 7919; });
+        SetRandomSeed(77);
+        PlaceKitForces(*engine);
+        ListAppend(engine->airUnits, Counter(KitUnitItem(*engine, KitFighter0)));
+        engine->side = 0;
+        engine->hour = 12;
+        engine->visibility = 5;
+        engine->optionFlags = OptionIndirectFireByMap;
+        engine->aiOn[0] = 1;
+        engine->testMode = true;
+        engine->spotted[0](6, 3) = 1;
+        engine->spotted[0](6, 4) = 1;
+        engine->pdata.airInterception[1] = 0;
+        engine->pdata.samIntercept[1] = 0;
+    }
+    void TearDown() override {
+        qx::SetFreshSeedSource(nullptr);
+        AIDriverTest::TearDown();
+    }
+
+    // The air stage's step, its skip draw scripted to fly.
+    void ProposeMission(AIDriver& driver) {
+        ScriptedRandom fly{0.9};
+        driver.state = StageAir;
+        driver.CheckAI();
+    }
+    Counter& Fighter() { return engine->airUnits.head->value; }
+};
+
+TEST_F(AIDriverKitTest, TheDriverFliesTheAirStageOnceForItsOnlyAircraft) {
+    AIDriver driver(*engine, view);
+    ProposeMission(driver);
+    ASSERT_EQ(view.proposals, 1);
+    ASSERT_EQ(driver.state, StageAir);
+    ASSERT_EQ(driver.mode, ModeCarryOut);
+    EXPECT_EQ(driver.unit, 1);
+    EXPECT_EQ(driver.hex.x, 6);
+    driver.AIOK();
+    ASSERT_EQ(view.carried.size(), 1u);
+    const std::string& carried = view.carried[0];
+    EXPECT_EQ(carried.rfind("3:", 0), 0u) << carried;
+    EXPECT_EQ(carried.find("cancelled"), std::string::npos) << carried;
+    EXPECT_EQ(carried.find("ntercepted"), std::string::npos) << carried;
+    EXPECT_TRUE(Fighter().flags & CounterNotReady) << "flown for this phase";
+    EXPECT_EQ(engine->airUnit, 0);
+
+    driver.CheckAI();
+    EXPECT_EQ(view.proposals, 1) << "no aircraft is left for a second mission";
+}
+
+TEST_F(AIDriverKitTest, InterceptedMissionsAreNotFlownAndNameWhoInterceptedThem) {
+    struct Case {
+        int byAir;
+        int bySAM;
+        bool onMap;
+        const char* report;
+    };
+    const Case cases[] = {
+        {100, 0, false, "3:Air mission intercepted by enemy air units"},
+        {0, 100, false, "3:Air mission intercepted by enemy SAM units"},
+        {100, 0, true, "3:Intercepted"},
+    };
+    KitUnitItem(*engine, KitFighter0)->flags |= UnitSingleUse;
+    for (const Case& c : cases) {
+        Fighter().flags = 0;
+        engine->pdata.airInterception[1] = c.byAir;
+        engine->pdata.samIntercept[1] = c.bySAM;
+        engine->testMode = c.onMap;
+        view.carried.clear();
+        AIDriver driver(*engine, view);
+        ProposeMission(driver);
+        ASSERT_EQ(driver.mode, ModeCarryOut);
+        const int enemyStrength = engine->stacks(6, driver.hex.y).head->value.strength;
+        driver.AIOK();
+        EXPECT_EQ(view.carried, std::vector<std::string>{c.report});
+        EXPECT_EQ(engine->stacks(6, driver.hex.y).head->value.strength, enemyStrength);
+        EXPECT_EQ(Fighter().flags & (CounterNotReady | CounterFixed), CounterNotReady | CounterFixed)
+            << "a single-use aircraft is spent";
+        EXPECT_EQ(engine->airUnit, 0) << "the mission is forgotten";
+    }
+}
+
+TEST_F(AIDriverKitTest, AnAircraftLostBeforeItsMissionIsReportedAndTheStageGoesOn) {
+    AIDriver driver(*engine, view);
+    ProposeMission(driver);
+    ASSERT_EQ(driver.mode, ModeCarryOut);
+    ListFreeAll(engine->airUnits);
+    driver.AIOK();
+    EXPECT_EQ(view.carried, std::vector<std::string>{"3:Air strike mission cancelled"});
+    EXPECT_EQ(driver.mode, ModeNextStep);
+}
+
+TEST_F(AIDriverKitTest, FirstWorldWarArtilleryPlotsItsProposedFireAndFiresNothingYet) {
+    SetTitleEra(2);
+    Place(*engine, KitArtillery0, 4, 2);
+    AIDriver driver(*engine, view);
+    driver.state = StageIndirectFire;
+    driver.CheckAI();
+    ASSERT_EQ(driver.mode, ModeCarryOut);
+    const int stage = driver.state;
+    ASSERT_LE(stage, StageIndirectFireFortified);
+    const Counter* gun = engine->CounterAt(driver.hex.x, driver.hex.y, driver.unit);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->unit->id, KitArtillery0);
+    EXPECT_TRUE(gun->flags & CounterPlotted);
+    const HexPair target = gun->plotted;
+    EXPECT_EQ(engine->OccupyingSide(target.x, target.y), 1);
+    EXPECT_TRUE(engine->HexFlag(target.x, target.y, HexPlotMark0));
+    const int strength = engine->stacks(target.x, target.y).head->value.strength;
+    driver.AIOK();
+    EXPECT_EQ(view.carried, std::vector<std::string>{std::to_string(stage) + ":"});
+    EXPECT_EQ(engine->stacks(target.x, target.y).head->value.strength, strength);
+    EXPECT_FALSE(gun->flags & CounterFired);
+    driver.CheckAI();
+    EXPECT_TRUE(driver.mode != ModeCarryOut ||
+                engine->CounterAt(driver.hex.x, driver.hex.y, driver.unit) != gun)
+        << "a plotted gun is not proposed again";
+}
+
+// Planned fire: the artillery at (5, 3) plots the infantry at (6, 3); a second plan names a hex
+// the enemy has left.
+class PlannedFireTest : public AIDriverKitTest {
+protected:
+    void SetUp() override {
+        AIDriverKitTest::SetUp();
+        SetTitleEra(2);
+        engine->optionFlags = OptionManualDefensiveFire | OptionIndirectFireByMap;
+        engine->phase = DefensiveFirePhase;
+        Counter& gun = Place(*engine, KitArtillery0, 5, 3);
+        Plot(gun, 6, 3);
+        Counter& stale = Place(*engine, KitArtillery0, 5, 2);
+        Plot(stale, 4, 4);
+    }
+    void Plot(Counter& counter, int x, int y) {
+        counter.flags |= CounterPlotted;
+        counter.plotted = HexPair{x, y};
+        counter.moved = 3;
+        engine->SetHexFlag(x, y, HexPlotMark0);
+    }
+    class Reports : public CountingView {
+    public:
+        void Reported(const char* title, const CharString& report, HexPair hex) override {
+            reports.push_back(std::string(title) + " (" + std::to_string(hex.x) + "," +
+                              std::to_string(hex.y) + ")");
+            EXPECT_GT(report.Length(), 0);
+        }
+        std::vector<std::string> reports;
+    };
+    Reports reportsView;
+};
+
+TEST_F(PlannedFireTest, TheDefendersPlotsFireOnceAtANewDefensiveFirePhaseAndAreThenDropped) {
+    AIDriver driver(*engine, reportsView);
+    driver.ResolvePlannedFire();
+    ASSERT_FALSE(reportsView.reports.empty());
+    EXPECT_EQ(reportsView.reports[0], "Fire Report (6,3)");
+    for (int x : {4, 5, 6}) {
+        for (int y = 0; y < KitHeight; ++y)
+            EXPECT_FALSE(engine->HexFlag(x, y, HexPlotMark0)) << x << "," << y;
+    }
+    for (int y : {2, 3}) {
+        const Counter& gun = engine->stacks(5, y).head->value;
+        EXPECT_FALSE(gun.flags & CounterPlotted);
+        EXPECT_EQ(gun.plotted.x, -1);
+        EXPECT_EQ(gun.moved, 0);
+    }
+    EXPECT_FALSE(engine->stacks(5, 2).head->value.flags & CounterFired) << "the emptied hex drew no fire";
+}
+
+TEST_F(PlannedFireTest, PlotsWaitOutsideTheDefensiveFirePhaseAndOutsideTheEra) {
+    AIDriver driver(*engine, reportsView);
+    engine->phase = OffensiveFirePhase;
+    driver.ResolvePlannedFire();
+    SetTitleEra(0);
+    engine->phase = DefensiveFirePhase;
+    driver.ResolvePlannedFire();
+    EXPECT_TRUE(reportsView.reports.empty());
+    EXPECT_TRUE(engine->stacks(5, 3).head->value.flags & CounterPlotted);
+    EXPECT_TRUE(engine->HexFlag(6, 3, HexPlotMark0));
+}
+
 class AIDemoTest : public base_test::QuietFixture {
 protected:
     void SetUp() override {
@@ -172,6 +361,17 @@ TEST_F(AIDemoTest, BothSidesUnderTheAIPlaySeveralTurnsAndTheSameSeedsPlayTheSame
     for (size_t phase = 0; phase < first.saves.size(); ++phase)
         EXPECT_EQ(second.saves[phase], first.saves[phase]) << "after phase " << phase;
     EXPECT_EQ(second.steps, first.steps);
+    int proposedFire = 0;
+    int plotted = 0;
+    int fireReports = 0;
+    for (const std::string& step : first.steps) {
+        proposedFire += step.rfind("Firing unit", 0) == 0 ? 1 : 0;
+        plotted += step.empty() ? 1 : 0;
+        fireReports += step.rfind("Fire Report: ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(proposedFire, 0);
+    EXPECT_GT(plotted, 0) << "the artillery of this era plots its fire";
+    EXPECT_GT(fireReports, 0) << "plotted fire and trip fire fired";
     const std::string logs = Logs();
     EXPECT_EQ(logs.find("[ERROR"), std::string::npos) << logs.substr(0, 2000);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Plays a scenario on the engine alone with the A/I on for chosen sides: each phase of an A/I side runs
-// its stages through the step driver, phases end with Scenario::NextPhase and Control::NewPhase, and
-// the run stops after a number of turns or at the end of the battle. Each step's text and the saved
-// battle after each phase are kept; a stage that runs past the step cap is logged as an ERROR.
+// its stages through the step driver, phases end with Scenario::NextPhase and Control::NewPhase, after
+// which the side to move fires its plotted fire; the run stops after a number of turns or at the end of
+// the battle. Each step's text and report and the saved battle after each phase are kept; a stage that
+// runs past the step cap is logged as an ERROR.
 #include "AIDriver.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
@@ -29,9 +30,14 @@ public:
     }
     void Carried(int, const CharString& report, HexPair) override { steps.push_back(report.c_str()); }
     void StagesDone(int) override { ++phasesDone; }
+    void Reported(const char* title, const CharString& report, HexPair) override {
+        steps.push_back(std::string(title) + ": " + report.c_str());
+        ++reports;
+    }
 
     std::vector<std::string> steps;
     int phasesDone = 0;
+    int reports = 0;
 };
 
 struct HeadlessRun {
@@ -123,6 +129,7 @@ inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRu
         ListFreeAll(hexes);
         for (List<int>& list : lists)
             ListFreeAll(list);
+        driver.ResolvePlannedFire();
         if (engine->turn >= lastTurn)
             break;
     }
