@@ -133,6 +133,8 @@ protected:
         engine->testMode = true;
         engine->spotted[0](6, 3) = 1;
         engine->spotted[0](6, 4) = 1;
+        // The kit sizes the map after the engine placed its scan cursor.
+        engine->FirstScan();
         engine->pdata.airInterception[1] = 0;
         engine->pdata.samIntercept[1] = 0;
     }
