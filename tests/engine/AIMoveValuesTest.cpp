@@ -549,6 +549,138 @@ TEST_F(AIMoveValuesFixture, ModeAndGroundTests) {
     EXPECT_FALSE(engine->NeedsClearing(3, 3));
 }
 
+TEST_F(AIMoveValuesFixture, LowFuelUnitsGoBackToAnHQMoreThanTwoHexesAway) {
+    struct Case {
+        uint32_t flags;
+        HexPair hq;
+        bool acts;
+    };
+    const Case cases[] = {{CounterLowFuel, {4, 1}, true},
+                          {CounterLowFuel, {3, 1}, false},
+                          {0, {4, 1}, false},
+                          {CounterLowFuel, {-1, -1}, false}};
+    for (const Case& c : cases) {
+        OpenGround();
+        Enemy(9, 7);
+        GiveOrder(8, 7, 0, c.hq);
+        Place(*engine, KitArmour0, 1, 1).flags |= c.flags;
+        ListFreeAll(path);
+        EXPECT_EQ(c.acts, engine->LowFuelToHQ(1, 1, 1, path)) << c.hq.x << " " << c.flags;
+        EXPECT_EQ(c.acts, engine->stacks(1, 1).head == nullptr);
+    }
+}
+
+TEST_F(AIMoveValuesFixture, AUnitTakesAnEmptyObjectiveNearbyThatIsNotTooFarFromTheFront) {
+    struct Case {
+        HexPair objective;
+        bool occupied;
+        int enemyX;
+        bool acts;
+    };
+    const Case cases[] = {
+        {{3, 2}, false, 7, true},  // danger 4
+        {{3, 2}, true, 7, false},  // held
+        {{5, 2}, false, 7, false}, // 4 hexes away
+        {{3, 2}, false, -1, false} // no enemy: the danger is never within the front range
+    };
+    for (const Case& c : cases) {
+        OpenGround();
+        if (c.enemyX >= 0)
+            Enemy(c.enemyX, 2);
+        engine->objectives(c.objective.x, c.objective.y).type = ObjectiveNormal;
+        if (c.occupied)
+            Place(*engine, KitInfantry0, c.objective.x, c.objective.y);
+        Place(*engine, KitInfantry0, 1, 2);
+        ListFreeAll(path);
+        EXPECT_EQ(c.acts, engine->TakeNearObjective(1, 1, 2, path)) << c.objective.x << " " << c.occupied;
+        if (c.acts) {
+            EXPECT_EQ(c.objective.x, ListNodeAt(path, 0)->value.x);
+            EXPECT_EQ(c.objective.y, ListNodeAt(path, 0)->value.y);
+        }
+    }
+}
+
+TEST_F(AIMoveValuesFixture, SupportGoesToAFreeDestinationNeverToAnEnemyOne) {
+    Enemy(9, 0);
+    GiveOrder(3, 5);
+    Place(*engine, KitArmour0, 1, 5);
+    ASSERT_TRUE(engine->SupportToDest(1, 1, 5, path));
+    ASSERT_NE(nullptr, engine->stacks(3, 5).head);
+    EXPECT_EQ(KitArmour0, engine->stacks(3, 5).head->value.unit->id);
+    // At the destination alone: nothing to do.
+    ListFreeAll(path);
+    EXPECT_FALSE(engine->SupportToDest(1, 3, 5, path));
+    // The enemy holds it.
+    OpenGround();
+    Enemy(3, 5);
+    GiveOrder(3, 5);
+    Place(*engine, KitArmour0, 1, 5);
+    ListFreeAll(path);
+    EXPECT_FALSE(engine->SupportToDest(1, 1, 5, path));
+    EXPECT_EQ(nullptr, path.head);
+}
+
+TEST_F(AIMoveValuesFixture, ThePathToTheHQStopsAtTheFirstHexFarEnoughFromTheEnemy) {
+    Enemy(9, 0);
+    Place(*engine, KitInfantry0, 5, 2);
+    const int units[1] = {1};
+    GiveOrder(8, 7);
+    EXPECT_EQ(-1, engine->PathToHQ(5, 2, units, 1, 6).x); // no HQ location
+    engine->CurrentOrder()->hqAt = HexPair{1, 6};
+    const HexPair far = engine->PathToHQ(5, 2, units, 1, 100);
+    EXPECT_EQ(1, far.x);
+    EXPECT_EQ(6, far.y);
+    const int wanted = engine->danger(5, 2) + 2;
+    const HexPair back = engine->PathToHQ(5, 2, units, 1, wanted);
+    ASSERT_NE(-1, back.x);
+    EXPECT_EQ(wanted, engine->danger(back.x, back.y)); // each step adds one at most
+    engine->CurrentOrder()->hqAt = HexPair{5, 2};
+    EXPECT_EQ(-1, engine->PathToHQ(5, 2, units, 1, 0).x);
+}
+
+TEST_F(AIMoveValuesFixture, OnlyLikeCompaniesInTheSameStateCombine) {
+    Counter& a = Place(*engine, KitEngineer0, 2, 2);
+    Counter& b = Place(*engine, KitEngineer0, 2, 2);
+    Counter& battalion = Place(*engine, KitInfantry0, 2, 2);
+    EXPECT_TRUE(engine->Combinable(a));
+    EXPECT_FALSE(engine->Combinable(battalion));
+    EXPECT_TRUE(engine->CanMerge(a, b));
+    b.flags |= CounterLowFuel;
+    EXPECT_FALSE(engine->CanMerge(a, b));
+    b.flags = 0;
+    b.fatigue = 200;
+    EXPECT_EQ(engine->FatigueLevel(a) == engine->FatigueLevel(b), engine->CanMerge(a, b));
+    for (uint32_t flags : {uint32_t{CounterFixed}, uint32_t{CounterCombined}, uint32_t{CounterHasBridge},
+                           uint32_t{CounterSetUp}}) {
+        a.flags = flags;
+        EXPECT_FALSE(engine->Combinable(a)) << flags;
+    }
+}
+
+TEST_F(AIMoveValuesFixture, ASoftEnemyIsTrucksNextToOwnUnitsWithoutTrucksOrAntiTankGuns) {
+    Place(*engine, KitInfantry0, 4, 4);
+    const Item* division = KitItem(*engine, KitDivision0);
+    const HexPair next = Neighbour(4, 4, true);
+    EXPECT_FALSE(engine->NearSoftEnemy(4, 4, 0, 0, division));
+    Place(*engine, KitArmour1, next.x, next.y); // ARM TRK
+    EXPECT_TRUE(engine->NearSoftEnemy(4, 4, 0, 0, division));
+    EXPECT_FALSE(engine->NearSoftEnemy(4, 4, 0, 0, KitItem(*engine, KitDivision1)));
+    Counter& gun = Place(*engine, KitEngineer0, 4, 4);
+    gun.unit->type = TypeAT;
+    EXPECT_FALSE(engine->NearSoftEnemy(4, 4, 0, 0, division));
+    EXPECT_TRUE(engine->NearSoftEnemy(4, 4, 4, 4, division)); // at the target itself
+    Place(*engine, KitSupply0, 4, 4);                         // SUP TRK
+    EXPECT_FALSE(engine->NearSoftEnemy(4, 4, 4, 4, division));
+}
+
+TEST_F(AIMoveValuesFixture, UnitsOffTheRoadAtNightAreNotAllOnRoad) {
+    Counter& tank = Place(*engine, KitArmour0, 2, 2);
+    const int units[1] = {1};
+    EXPECT_TRUE(engine->NotAllOnRoad(2, 2, 3, 2, units, 1));
+    tank.flags |= CounterRail;
+    EXPECT_FALSE(engine->NotAllOnRoad(2, 2, 3, 2, units, 1));
+}
+
 TEST_F(AIMoveValuesFixture, ASideWithOrdersButNothingToDoEndsTheMovementStage) {
     GiveOrder(8, 7);
     Order second(KitItem(*engine, KitArmy0), 8, 0, 0, KitWidth - 1, 0, KitHeight - 1, Counter(), -1, -1, 0);
