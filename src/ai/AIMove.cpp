@@ -162,16 +162,6 @@ CharString AIMove::NewPhase(HexPositions& reportHexes, List<int>& reinforced, Li
     return report;
 }
 
-CharString AIMove::MoveAI(HexPositions& /*path*/, int* /*units*/, int& /*count*/, HexPositions& /*hexList*/,
-                          int& /*reinforcement*/, DirectionSet& direction) {
-    TRACE_OP(1, "AIMove::MoveAI");
-    bridgeDirection = DirectionSet::None;
-    tripFireSuppressed = false;
-    stepMessage = "";
-    direction = bridgeDirection;
-    return stepMessage;
-}
-
 void AIMove::NextScan() {
     TRACE_OP(4, "AIMove::NextScan");
     const Order* order = CurrentOrder();

@@ -12,24 +12,29 @@ namespace move_test {
 
 using namespace engine_test;
 
+// Every mobility pays the same: Clear, Field and Town 2, Forest 4, Water 0 (naval units 1), roads 1,
+// Trail 2, Stream 2, Ford 1, the other hexsides blocked.
+inline void UseKitMoveCosts(Pdata& p) {
+    for (int m = 0; m < Pdata::Mobilities; ++m) {
+        for (int t = 0; t < Pdata::Terrains; ++t)
+            p.moveCost[t][m] = 2;
+        p.moveCost[TerrainWater][m] = m == MobilityNAV ? 1 : 0;
+        p.moveCost[TerrainForest][m] = 4;
+        p.moveCost[TerrainImpassable][m] = 0;
+        for (int f = 0; f < Pdata::Features; ++f)
+            p.moveCost[Pdata::Terrains + f][m] = -1;
+        for (int f : {FeatureSecondary, FeaturePrimary, FeatureRail, FeatureFord})
+            p.moveCost[Pdata::Terrains + f][m] = 1;
+        p.moveCost[Pdata::Terrains + FeatureTrail][m] = 2;
+        p.moveCost[Pdata::Terrains + FeatureStream][m] = 2;
+    }
+}
+
 class MoveFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Pdata& p = engine->pdata;
-        for (int m = 0; m < Pdata::Mobilities; ++m) {
-            for (int t = 0; t < Pdata::Terrains; ++t)
-                p.moveCost[t][m] = 2;
-            p.moveCost[TerrainWater][m] = m == MobilityNAV ? 1 : 0;
-            p.moveCost[TerrainForest][m] = 4;
-            p.moveCost[TerrainImpassable][m] = 0;
-            for (int f = 0; f < Pdata::Features; ++f)
-                p.moveCost[Pdata::Terrains + f][m] = -1;
-            for (int f : {FeatureSecondary, FeaturePrimary, FeatureRail, FeatureFord})
-                p.moveCost[Pdata::Terrains + f][m] = 1;
-            p.moveCost[Pdata::Terrains + FeatureTrail][m] = 2;
-            p.moveCost[Pdata::Terrains + FeatureStream][m] = 2;
-        }
+        UseKitMoveCosts(engine->pdata);
     }
 
     // The neighbour of (x, y) in the direction; the test fails off the map.
