@@ -133,8 +133,10 @@ protected:
         engine->testMode = true;
         engine->spotted[0](6, 3) = 1;
         engine->spotted[0](6, 4) = 1;
-        // The kit sizes the map after the engine placed its scan cursor.
+        // The kit sizes the map after the engine placed its scan cursor, and opens no battle, which
+        // is what builds the grids.
         engine->FirstScan();
+        engine->MakeGradient();
         engine->pdata.airInterception[1] = 0;
         engine->pdata.samIntercept[1] = 0;
     }
@@ -217,7 +219,8 @@ TEST_F(AIDriverKitTest, AnAircraftLostBeforeItsMissionIsReportedAndTheStageGoesO
 
 TEST_F(AIDriverKitTest, FirstWorldWarArtilleryPlotsItsProposedFireAndFiresNothingYet) {
     SetTitleEra(2);
-    Place(*engine, KitArtillery0, 4, 2);
+    // Beyond the enemy's contact range, so not exposed, and within its own range of the enemy.
+    Place(*engine, KitArtillery0, 1, 2);
     AIDriver driver(*engine, view);
     driver.state = StageIndirectFire;
     driver.CheckAI();
