@@ -363,8 +363,8 @@ protected:
         qx::FlushLogFiles();
         std::istringstream text(base_test::ReadText(log));
         for (std::string line; std::getline(text, line);) {
-            for (const char* name :
-                 {"Control::ShowOrders:", "Control::SetPreOrders:", "Control::MultipleOrder:"}) {
+            for (const char* name : {"Control::ShowOrders:", "Control::SetPreOrders:",
+                                     "Control::SetPreOrder:", "Control::MultipleOrder:"}) {
                 const size_t at = line.find(name);
                 if (at != std::string::npos)
                     orderLines.push_back(line.substr(at));
@@ -401,6 +401,30 @@ TEST_F(AIOrdersDemoTest, BothSidesGiveAndLogOrdersEveryMovementPhaseAndTheSameSe
     const test_support::HeadlessRecord two = Play(1871, turns, second);
     EXPECT_EQ(second, first);
     EXPECT_EQ(two.saves, one.saves);
+    EXPECT_EQ(ErrorLog().find("ERROR"), std::string::npos) << ErrorLog().substr(0, 2000);
+}
+
+// The demo's pre-orders: the 47th Reserve Division's order from turn 1 runs ten turns; the 9th
+// Division, due later, holds until its order starts on turn 2; the 61st Division's direct order stays.
+TEST_F(AIOrdersDemoTest, TheDemosPreOrdersHoldAndExpireByTheirTurns) {
+    std::vector<std::string> lines;
+    const test_support::HeadlessRecord record = Play(1871, 11, lines);
+    ASSERT_TRUE(record.opened);
+    auto turnOf = [&](const std::string& text) {
+        for (const std::string& line : lines) {
+            if (line.find(text) != std::string::npos)
+                return std::stoi(line.substr(line.find("Turn [") + 6));
+        }
+        return -1;
+    };
+    EXPECT_EQ(turnOf("Missing Order For Org [9th Division] [35] PreOrder Dest [22,19] Turn [2] "), 1);
+    EXPECT_EQ(turnOf("Org [9th Division] [35] Dest [22,19]"), 2);
+    EXPECT_EQ(turnOf("Org [47. Reserve-Division] [60] Dest [27,18] F0"), 1);
+    EXPECT_EQ(
+        turnOf("Deleting PreOrder For Org [47. Reserve-Division] Dest [27,18] On Turn [1] Direct [N] Order "
+               "Expired"),
+        11);
+    EXPECT_EQ(turnOf("Deleting PreOrder For Org [61e Division]"), -1) << "a direct order without an end";
     EXPECT_EQ(ErrorLog().find("ERROR"), std::string::npos) << ErrorLog().substr(0, 2000);
 }
 
