@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <vector>
 
 class PreOrder;
@@ -85,6 +86,8 @@ public:
     bool OrderTargets(int x, int y, const Order* except = nullptr) const;
     void GetAttacker(const List<Assess>& assessments, int x, int y);
     void GetDefender(const List<Assess>& assessments, int x, int y);
+    template <class Test>
+    const Assess* NearestWithPath(const List<Assess>& assessments, int x, int y, Test test);
     const Assess* SelectAttacker(const List<Assess>& assessments, int x, int y);
     bool PrefersOwnOrder(const Order* order, HexPair hqAt, int x, int y) const;
     void SupplyDefence(const List<Assess>& assessments);
@@ -122,6 +125,15 @@ public:
     // The path searches the determination asked for, and the time they took.
     int64_t orderPathSearches = 0;
     double orderPathSeconds = 0;
+    // While orders are determined nothing moves, so a search asked again gives what it gave: each is
+    // kept, its hexes or none when it was not solved.
+    struct OrderPathKey {
+        bool slow;
+        int fromX, fromY, toX, toY, mobility, type;
+        auto operator<=>(const OrderPathKey&) const = default;
+    };
+    std::map<OrderPathKey, std::vector<HexPair>> orderPathsSearched;
+    bool keepOrderPaths = false;
     // ---- Order determination and pre-orders (end)
 
     // ---- Hooks of the game window ----

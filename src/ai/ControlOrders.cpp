@@ -194,6 +194,7 @@ void Control::DetermineOrders() {
                "Control::DetermineOrders", turn, SideName(side));
     }
     attackPosture = false;
+    keepOrderPaths = true;
     List<Assess> assessments;
     List<HexPair> objectiveHexes;
     AssessForces(assessments);
@@ -215,6 +216,8 @@ void Control::DetermineOrders() {
                std::string(78, '*').c_str());
     ListFreeAll(assessments);
     ListFreeAll(objectiveHexes);
+    keepOrderPaths = false;
+    orderPathsSearched.clear();
 }
 
 bool Control::EnemyExitOnly(const List<HexPair>& objectiveHexes) const {
@@ -287,28 +290,14 @@ void Control::GetAttacker(const List<Assess>& assessments, int x, int y) {
 // The nearest free division whose HQ finds a path to the hex, within 39 hexes.
 void Control::GetDefender(const List<Assess>& assessments, int x, int y) {
     TRACE_OP(2, "Control::GetDefender");
-    const Assess* chosen = nullptr;
-    int best = 40;
-    for (const ListNode<Assess>* node = assessments.head; node; node = node->next) {
-        const Assess& assessment = node->value;
-        if (assessment.organisation->echelon != EchelonD || !OnMap(assessment.hqAt.x, assessment.hqAt.y) ||
-            !assessment.hq.unit)
-            continue;
+    auto isFree = [this](const Assess& assessment) {
+        if (assessment.organisation->echelon != EchelonD)
+            return false;
         const Order* order =
             OrderSet::Find(assessment.organisation, orders[SideOfNation(assessment.hq.unit->nation)]);
-        if (order && (order->flags & OrderActive))
-            continue;
-        const int distance = HexDistance(assessment.hqAt.x, assessment.hqAt.y, x, y);
-        if (distance >= best)
-            continue;
-        HexPositions path;
-        if (OrderPath(false, assessment.hqAt, {x, y}, assessment.hq.unit, path)) {
-            chosen = &assessment;
-            best = distance;
-        }
-        ListFreeAll(path);
-    }
-    if (chosen)
+        return !order || !(order->flags & OrderActive);
+    };
+    if (const Assess* chosen = NearestWithPath(assessments, x, y, isFree))
         AddOrder(chosen->organisation, x, y, true);
 }
 
@@ -402,6 +391,33 @@ void Control::MultipleOrder(const List<Assess>& assessments, const List<HexPair>
                "Control::MultipleOrder", turn, SideName(side));
 }
 
+// Among the formations with an HQ location that pass the test and lie within 39 hexes: the nearest
+// whose HQ finds a path to the hex, the first listed of equally near ones. Tried nearest first, so
+// the search stops at the first path found.
+template <class Test>
+const Assess* Control::NearestWithPath(const List<Assess>& assessments, int x, int y, Test test) {
+    TRACE_OP(4, "Control::NearestWithPath");
+    std::vector<std::pair<int, const Assess*>> candidates;
+    for (const ListNode<Assess>* node = assessments.head; node; node = node->next) {
+        const Assess& assessment = node->value;
+        if (!OnMap(assessment.hqAt.x, assessment.hqAt.y) || !assessment.hq.unit || !test(assessment))
+            continue;
+        const int distance = HexDistance(assessment.hqAt.x, assessment.hqAt.y, x, y);
+        if (distance < 40)
+            candidates.emplace_back(distance, &assessment);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, assessment] : candidates) {
+        HexPositions path;
+        const bool found = OrderPath(false, assessment->hqAt, {x, y}, assessment->hq.unit, path);
+        ListFreeAll(path);
+        if (found)
+            return assessment;
+    }
+    return nullptr;
+}
+
 HexPair Control::NearestEnemyHex(HexPair from) const {
     TRACE_OP(4, "Control::NearestEnemyHex");
     const int enemy = OtherSide(side);
@@ -440,6 +456,17 @@ void Control::OffensiveObjectives(const List<Assess>& assessments, const List<He
 
 bool Control::OrderPath(bool slow, HexPair from, HexPair to, const UnitItem* kind, HexPositions& path) {
     TRACE_OP(4, "Control::OrderPath");
+    const OrderPathKey key{
+        slow, from.x, from.y, to.x, to.y, kind ? kind->mobility : -1, kind ? kind->type : -1};
+    ListFreeAll(path);
+    if (keepOrderPaths) {
+        const auto kept = orderPathsSearched.find(key);
+        if (kept != orderPathsSearched.end()) {
+            for (const HexPair& hex : kept->second)
+                ListAppend(path, hex);
+            return path.head != nullptr;
+        }
+    }
     const auto started = std::chrono::steady_clock::now();
     int result = 0;
     if (kind)
@@ -449,7 +476,14 @@ bool Control::OrderPath(bool slow, HexPair from, HexPair to, const UnitItem* kin
         result = FastPath(from.x, from.y, to.x, to.y, nullptr, 0, path, false, true);
     ++orderPathSearches;
     orderPathSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return result == 0 && path.head;
+    if (result != 0)
+        ListFreeAll(path);
+    if (keepOrderPaths) {
+        std::vector<HexPair>& kept = orderPathsSearched[key];
+        for (const ListNode<HexPair>* node = path.head; node; node = node->next)
+            kept.push_back(node->value);
+    }
+    return path.head != nullptr;
 }
 
 bool Control::OrderTargets(int x, int y, const Order* except) const {
@@ -501,23 +535,7 @@ bool Control::ReinfLandsAt(int x, int y) const {
 
 const Assess* Control::SelectAttacker(const List<Assess>& assessments, int x, int y) {
     TRACE_OP(4, "Control::SelectAttacker");
-    const Assess* chosen = nullptr;
-    int best = 40;
-    for (const ListNode<Assess>* node = assessments.head; node; node = node->next) {
-        const Assess& assessment = node->value;
-        if (!OnMap(assessment.hqAt.x, assessment.hqAt.y) || !assessment.hq.unit)
-            continue;
-        const int distance = HexDistance(assessment.hqAt.x, assessment.hqAt.y, x, y);
-        if (distance >= best)
-            continue;
-        HexPositions path;
-        if (OrderPath(false, assessment.hqAt, {x, y}, assessment.hq.unit, path)) {
-            chosen = &assessment;
-            best = distance;
-        }
-        ListFreeAll(path);
-    }
-    return chosen;
+    return NearestWithPath(assessments, x, y, [](const Assess&) { return true; });
 }
 
 bool Control::ShouldAttack(const List<HexPair>& objectiveHexes) const {

@@ -283,6 +283,55 @@ TEST_F(AIOrdersTest, NoBlockOrderWithoutAnHQLocation) {
     EXPECT_EQ(DestinationOf(Army0), (HexPair{0, 11})) << "the division's HQ stands in for the army's";
 }
 
+// The enemy stands six hexes below its exit: the block goes to the middle of the enemy's way there.
+TEST_F(AIOrdersTest, ABlockTakesTheMiddleOfTheEnemysWayToItsExit) {
+    SetObjective(10, 0, ObjectiveExit, 1);
+    Put(DivAHQ0, 2, 5);
+    Put(DivAInf0, 3, 4);
+    Put(DivAInf1, 10, 6);
+    engine->MakeGradient();
+    engine->DetermineOrders();
+    EXPECT_EQ(DestinationOf(DivA0), (HexPair{10, 4})) << "the third of the way's seven hexes";
+}
+
+// Plain orders get an exit at every determination; active, hold and direct orders stand.
+TEST_F(AIOrdersTest, OwnExitsReplacePlainOrdersOnly) {
+    SetObjective(19, 0, ObjectiveExit, 0);
+    SetObjective(19, 11, ObjectiveExitNation, 0);
+    PlaceFronts();
+    PlaceSecondDivision();
+    engine->DetermineOrders();
+    for (int id : {Army0, DivA0, DivB0}) {
+        const HexPair exit = DestinationOf(id);
+        EXPECT_TRUE(exit == (HexPair{19, 0}) || exit == (HexPair{19, 11})) << id << ": " << exit;
+    }
+    const std::pair<int, uint32_t> kept[] = {{Army0, OrderActive}, {DivA0, OrderDirect}, {DivB0, 0}};
+    for (const auto& [id, flag] : kept) {
+        engine->AddOrder(ItemOf(id), 6, 6, true);
+        OrderSet::Find(ItemOf(id), engine->orders[0])->flags |= flag;
+    }
+    engine->DetermineOrders();
+    EXPECT_EQ(DestinationOf(Army0), (HexPair{6, 6}));
+    EXPECT_EQ(DestinationOf(DivA0), (HexPair{6, 6}));
+    EXPECT_NE(DestinationOf(DivB0), (HexPair{6, 6})) << "a plain order takes an exit again";
+    engine->AddOrder(ItemOf(DivB0), 6, 6, true);
+    OrderSet::Find(ItemOf(DivB0), engine->orders[0])->flags |= XHoldOrder;
+    engine->DetermineOrders();
+    EXPECT_EQ(DestinationOf(DivB0), (HexPair{6, 6}));
+}
+
+// A supply source of the side within four hexes of the enemy draws the nearest free division.
+TEST_F(AIOrdersTest, ASupplySourceNearTheEnemyIsDefended) {
+    PlaceFronts();
+    engine->supplySources(12, 5).side = 0;
+    engine->supplySources(6, 8).side = 0;
+    engine->supplySources(13, 5).side = 1;
+    List<Assess> assessments = Assessed();
+    engine->SupplyDefence(assessments);
+    EXPECT_EQ(DestinationOf(DivA0), (HexPair{12, 5}));
+    ListFreeAll(assessments);
+}
+
 // Each side's determination sets its own posture; the phase hook restores the side to move's.
 TEST_F(AIOrdersTest, TheAttackPostureIsKeptPerSide) {
     PlaceFronts();
