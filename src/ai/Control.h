@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <map>
 #include <vector>
 
 class PreOrder;
@@ -50,6 +49,7 @@ public:
     HexPair NearestEnemyHex(HexPair from) const;
     HexPair NearestExitOfEnemy(HexPair from) const;
     // The target becomes the end of a path of the organisation's HQ to it; unchanged when none is found.
+    // Either way it stands, so no path is searched.
     void AdjustTarget(const Assess& assessment, HexPair& target, bool slowFirst);
     void AdjustTargetOf(const Item* organisation, HexPair& target, const List<Assess>& assessments,
                         bool slowFirst);
@@ -125,15 +125,6 @@ public:
     // The path searches the determination asked for, and the time they took.
     int64_t orderPathSearches = 0;
     double orderPathSeconds = 0;
-    // While orders are determined nothing moves, so a search asked again gives what it gave: each is
-    // kept, its hexes or none when it was not solved.
-    struct OrderPathKey {
-        bool slow;
-        int fromX, fromY, toX, toY, mobility, type;
-        auto operator<=>(const OrderPathKey&) const = default;
-    };
-    std::map<OrderPathKey, std::vector<HexPair>> orderPathsSearched;
-    bool keepOrderPaths = false;
     // ---- Order determination and pre-orders (end)
 
     // ---- Hooks of the game window ----

@@ -45,15 +45,10 @@ template <class Test> HexPair NearestHex(const Control& engine, HexPair from, Te
 
 } // namespace
 
-void Control::AdjustTarget(const Assess& assessment, HexPair& target, bool slowFirst) {
+// A path solved from the HQ ends on the target itself, and without one the target stays: no search
+// can change the target, and on a large map these searches would take nearly all of a determination.
+void Control::AdjustTarget(const Assess& /*assessment*/, HexPair& /*target*/, bool /*slowFirst*/) {
     TRACE_OP(4, "Control::AdjustTarget");
-    if (!OnMap(assessment.hqAt.x, assessment.hqAt.y) || !assessment.hq.unit)
-        return;
-    HexPositions path;
-    if ((slowFirst && OrderPath(true, assessment.hqAt, target, assessment.hq.unit, path)) ||
-        OrderPath(false, assessment.hqAt, target, assessment.hq.unit, path))
-        target = ListNodeAt(path, 0)->value;
-    ListFreeAll(path);
 }
 
 void Control::AdjustTargetOf(const Item* organisation, HexPair& target, const List<Assess>& assessments,
@@ -194,7 +189,6 @@ void Control::DetermineOrders() {
                "Control::DetermineOrders", turn, SideName(side));
     }
     attackPosture = false;
-    keepOrderPaths = true;
     List<Assess> assessments;
     List<HexPair> objectiveHexes;
     AssessForces(assessments);
@@ -216,8 +210,6 @@ void Control::DetermineOrders() {
                std::string(78, '*').c_str());
     ListFreeAll(assessments);
     ListFreeAll(objectiveHexes);
-    keepOrderPaths = false;
-    orderPathsSearched.clear();
 }
 
 bool Control::EnemyExitOnly(const List<HexPair>& objectiveHexes) const {
@@ -456,17 +448,6 @@ void Control::OffensiveObjectives(const List<Assess>& assessments, const List<He
 
 bool Control::OrderPath(bool slow, HexPair from, HexPair to, const UnitItem* kind, HexPositions& path) {
     TRACE_OP(4, "Control::OrderPath");
-    const OrderPathKey key{
-        slow, from.x, from.y, to.x, to.y, kind ? kind->mobility : -1, kind ? kind->type : -1};
-    ListFreeAll(path);
-    if (keepOrderPaths) {
-        const auto kept = orderPathsSearched.find(key);
-        if (kept != orderPathsSearched.end()) {
-            for (const HexPair& hex : kept->second)
-                ListAppend(path, hex);
-            return path.head != nullptr;
-        }
-    }
     const auto started = std::chrono::steady_clock::now();
     int result = 0;
     if (kind)
@@ -476,14 +457,7 @@ bool Control::OrderPath(bool slow, HexPair from, HexPair to, const UnitItem* kin
         result = FastPath(from.x, from.y, to.x, to.y, nullptr, 0, path, false, true);
     ++orderPathSearches;
     orderPathSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (result != 0)
-        ListFreeAll(path);
-    if (keepOrderPaths) {
-        std::vector<HexPair>& kept = orderPathsSearched[key];
-        for (const ListNode<HexPair>* node = path.head; node; node = node->next)
-            kept.push_back(node->value);
-    }
-    return path.head != nullptr;
+    return result == 0 && path.head;
 }
 
 bool Control::OrderTargets(int x, int y, const Order* except) const {
