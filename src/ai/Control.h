@@ -114,8 +114,8 @@ public:
     void ShowAssessment(const Assess& assessment) const;
     void ShowOrders(int forSide) const;
 
-    // A path of the unit kind (null: no units) between two hexes, counted and timed; solved or not.
-    bool OrderPath(bool slow, HexPair from, HexPair to, const UnitItem* kind, HexPositions& path);
+    // A fast path of the unit kind (null: no units) between two hexes, counted and timed; solved or not.
+    bool OrderPath(HexPair from, HexPair to, const UnitItem* kind, HexPositions& path);
     // The formations of a side, each before its sub-formations, in the order of battle's order.
     std::vector<Item*> SideFormations(int forSide) const;
     static bool SameHex(HexPair a, HexPair b) { return a.x == b.x && a.y == b.y; }

@@ -123,7 +123,7 @@ void Control::BlockOrder(Item* organisation, const List<Assess>& assessments) {
         return;
     }
     HexPositions path;
-    if (OrderPath(false, enemy, exit, nullptr, path)) {
+    if (OrderPath(enemy, exit, nullptr, path)) {
         const int count = ListCount(path);
         const HexPair middle = ListNodeAt(path, count / 2 > 0 ? count / 2 : 1)->value;
         AddOrder(organisation, middle.x, middle.y, true);
@@ -203,7 +203,7 @@ void Control::DetermineOrders() {
         SingleOrder(assessments);
     else
         MultipleOrder(assessments, objectiveHexes);
-    attackPostureOf[side] = attackPosture;
+    attackPostureOf[side == 1 ? 1 : 0] = attackPosture;
     ShowOrders(side);
     if (qx::_loglevel >= 1)
         LOG_AT(LOG_AI, false, INFO, 0, "Control::DetermineOrders", "%s END %s", "Control::DetermineOrders",
@@ -402,7 +402,7 @@ const Assess* Control::NearestWithPath(const List<Assess>& assessments, int x, i
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, assessment] : candidates) {
         HexPositions path;
-        const bool found = OrderPath(false, assessment->hqAt, {x, y}, assessment->hq.unit, path);
+        const bool found = OrderPath(assessment->hqAt, {x, y}, assessment->hq.unit, path);
         ListFreeAll(path);
         if (found)
             return assessment;
@@ -446,13 +446,12 @@ void Control::OffensiveObjectives(const List<Assess>& assessments, const List<He
     }
 }
 
-bool Control::OrderPath(bool slow, HexPair from, HexPair to, const UnitItem* kind, HexPositions& path) {
+bool Control::OrderPath(HexPair from, HexPair to, const UnitItem* kind, HexPositions& path) {
     TRACE_OP(4, "Control::OrderPath");
     const auto started = std::chrono::steady_clock::now();
     int result = 0;
     if (kind)
-        result = slow ? SlowPath(from.x, from.y, to.x, to.y, *kind, path)
-                      : FastPath(from.x, from.y, to.x, to.y, *kind, path);
+        result = FastPath(from.x, from.y, to.x, to.y, *kind, path);
     else
         result = FastPath(from.x, from.y, to.x, to.y, nullptr, 0, path, false, true);
     ++orderPathSearches;
