@@ -332,6 +332,17 @@ TEST_F(AIOrdersTest, ASupplySourceNearTheEnemyIsDefended) {
     ListFreeAll(assessments);
 }
 
+// With no enemy known every hex is unreached: its distance outweighs any points, without overflow.
+TEST_F(AIOrdersTest, AnObjectiveNoEnemyReachesIsNoDefenceCandidate) {
+    Put(DivAHQ0, 2, 5);
+    SetObjective(8, 8, ObjectiveNormal, 0, 1000);
+    engine->MakeGradient();
+    ASSERT_EQ(engine->danger(8, 8), AI::Unreached);
+    EXPECT_FALSE(engine->DefendCandidate(8, 8));
+    engine->danger(8, 8) = 100;
+    EXPECT_TRUE(engine->DefendCandidate(8, 8));
+}
+
 // Each side's determination sets its own posture; the phase hook restores the side to move's.
 TEST_F(AIOrdersTest, TheAttackPostureIsKeptPerSide) {
     PlaceFronts();
