@@ -145,16 +145,13 @@ bool Control::ContourStep(int x, int y, DirectionSet direction, bool farther) co
     return farther ? there > here : there == here;
 }
 
-void Control::DetermineOrders() {
-    TRACE_OP(1, "Control::DetermineOrders");
-}
-
 void Control::ForgetPendingState() {
     TRACE_OP(1, "Control::ForgetPendingState");
     ForgetAssaultProposal();
     ForgetAirProposal();
     ForgetFireProposal();
     attackPosture = false;
+    attackPostureOf[0] = attackPostureOf[1] = false;
     ResetMoveState();
     qx::_demolition = {-1, -1};
 }
@@ -184,7 +181,7 @@ HexPair Control::FrontEnd(HexPair from, DirectionSet direction, int steps, Rando
 
 bool Control::New(std::istream& in, const int aiOnIn[2], const bool fogIn[2], CharString& report,
                   int optionalRules) {
-    TRACE_OP(1, "Control::New");
+    TRACE_OP(2, "Control::New");
     for (int each = 0; each < 2; ++each) {
         aiOn[each] = aiOnIn[each];
         fogOfWar[each] = fogIn[each];
@@ -209,9 +206,10 @@ bool Control::New(std::istream& in, const int aiOnIn[2], const bool fogIn[2], Ch
 CharString Control::NewPhase(HexPositions& reportHexes, List<int>& reinforced, List<int>& released,
                              List<int>& supplied, List<int>& withdrawn, List<int>& restoredHQs,
                              List<int>& recoveredAir) {
-    TRACE_OP(1, "Control::NewPhase");
+    TRACE_OP(2, "Control::NewPhase");
     const CharString report =
         AIMove::NewPhase(reportHexes, reinforced, released, supplied, withdrawn, restoredHQs, recoveredAir);
+    attackPosture = attackPostureOf[side == 1 ? 1 : 0];
     if (phase == MovementPhase) {
         RebuildGridsFor(side);
         if (aiOn[side]) {
@@ -324,7 +322,7 @@ void Control::RedoBoxes() {
 }
 
 void Control::SetAI(int forSide, bool fog) {
-    TRACE_OP(1, "Control::SetAI");
+    TRACE_OP(2, "Control::SetAI");
     aiOn[forSide] = 1;
     fogOfWar[forSide] = fog;
     if (forSide != side)
@@ -357,10 +355,6 @@ void Control::SetFrontLine(Order& order, RandomHolder& random) const {
         second = ContourDirection(at.x, at.y, first, random);
     }
     order.SetFront(FrontEnd(at, first, steps, random), FrontEnd(at, second, steps, random));
-}
-
-void Control::SetPreOrders(int /*forSide*/) {
-    TRACE_OP(1, "Control::SetPreOrders");
 }
 
 CharString Control::StatusText() const {

@@ -5,7 +5,11 @@
 #include "AIMove.h"
 #include "Random.h"
 
+#include <cstdint>
 #include <iosfwd>
+#include <vector>
+
+class PreOrder;
 
 class Control : public AIMove {
 public:
@@ -18,10 +22,110 @@ public:
     // Builds the organisation's order (box, headquarters, the line through the destination) and adds
     // it. An organisation of another order of battle or a destination off the map only warns.
     void AddOrder(Item* organisation, int x, int y, bool replace);
-    void DetermineOrders();
     // The organisation has an HQ among its own units and something of it was counted.
     static bool OrgAssessed(const Item* organisation, const List<Assess>& list);
+
+    // ---- Order determination and pre-orders (begin)
+    // Every formation of the side to move gets its order: exits, blocks, the centre objective, or a
+    // front line from which it attacks or defends.
+    void DetermineOrders();
+    // Every hex whose objective belongs to a side, x then y.
+    void ListObjectives(List<HexPair>& objectives) const;
+    bool ExitOnlySelf(const List<HexPair>& objectives) const;
+    bool EnemyExitOnly(const List<HexPair>& objectives) const;
+    bool SingleCase(const List<Assess>& assessments, const List<HexPair>& objectives) const;
+
+    // The three simple cases: a walk over the side's formations, and the order of one of them.
+    void BlockOrder(const List<Assess>& assessments);
+    void BlockOrder(Item* organisation, const List<Assess>& assessments);
+    void ExitOrder(const List<Assess>& assessments);
+    void ExitOrder(Item* organisation, const List<Assess>& assessments);
+    void SingleOrder(const List<Assess>& assessments);
+    void SingleOrder(Item* organisation, const List<Assess>& assessments, HexPair target);
+    // The objective nearest the map's centre; the centre itself without objectives.
+    HexPair CentreObjective() const;
+    // An exit hex of the side to move at random; (-1, -1) when none.
+    HexPair ExitHex() const;
+    HexPair NearestEnemyHex(HexPair from) const;
+    HexPair NearestExitOfEnemy(HexPair from) const;
+    // The target becomes the end of a path of the organisation's HQ to it; unchanged when none is found.
+    // Either way it stands, so no path is searched.
+    void AdjustTarget(const Assess& assessment, HexPair& target, bool slowFirst);
+    void AdjustTargetOf(const Item* organisation, HexPair& target, const List<Assess>& assessments,
+                        bool slowFirst);
+
+    // The general case: a front line for each formation, then attack or defence.
+    void MultipleOrder(const List<Assess>& assessments, const List<HexPair>& objectives);
+    bool ShouldAttack(const List<HexPair>& objectives) const;
+    bool IsExitSide(const List<HexPair>& objectives) const;
+    // The side holds every ordinary and surrender objective of the list; false when there is none.
+    bool HoldsAllObjectives(const List<HexPair>& objectives, int owner) const;
+    bool IncomingAmphibious(int forSide) const;
+    bool LeadsInStrength() const;
+    void EvalAssessment(const List<Assess>& assessments);
+    void EstablishOrder(Item* organisation, const List<Assess>& assessments, const BoundingBox& box);
+
+    // The organisation's line in a box: its ends and its middle, among the hexes of its units that
+    // hold ground (FrontHexes, x then y).
+    void DrawFrontLine(const Item* organisation, const BoundingBox& box, HexPair ends[2],
+                       HexPair& middle) const;
+    HexPair FarFrontLine(const std::vector<HexPair>& lineHexes, HexPair from) const;
+    HexPair FindFrontLine(const std::vector<HexPair>& lineHexes, const BoundingBox& box) const;
+    HexPair FixMidFrontLine(const std::vector<HexPair>& lineHexes, HexPair a, HexPair b,
+                            HexPair middle) const;
+    std::vector<HexPair> FrontHexes(const Item* organisation, const BoundingBox& box) const;
+    HexPair MidFrontLine(const std::vector<HexPair>& lineHexes, HexPair a, HexPair b) const;
+
+    // The attack.
+    void OffensiveLogic(const List<Assess>& assessments, const List<HexPair>& objectives);
+    void OffensiveObjectives(const List<Assess>& assessments, const List<HexPair>& objectives);
+    bool AttackCandidate(int x, int y) const;
+    bool CoveredByNeighbour(int x, int y) const;
+    bool DefendCandidate(int x, int y) const;
+    // Some order of the side to move other than the one excepted heads for the hex.
+    bool OrderTargets(int x, int y, const Order* except = nullptr) const;
+    void GetAttacker(const List<Assess>& assessments, int x, int y);
+    void GetDefender(const List<Assess>& assessments, int x, int y);
+    template <class Test>
+    const Assess* NearestWithPath(const List<Assess>& assessments, int x, int y, Test test);
+    const Assess* SelectAttacker(const List<Assess>& assessments, int x, int y);
+    bool PrefersOwnOrder(const Order* order, HexPair hqAt, int x, int y) const;
+    void SupplyDefence(const List<Assess>& assessments);
+    void AdvanceLogic(const Assess& assessment, int x, int y);
+    void AdvanceOrders(const List<Assess>& assessments);
+    bool ReinfLandsAt(int x, int y) const;
+    bool WorthAdvancing(int x, int y) const;
+
+    // The scenario's pre-orders of a side become orders; hold orders of formations that lost too much
+    // are revoked, taken objectives moved on, and spent pre-orders removed.
     void SetPreOrders(int forSide);
+    void SetPreOrder(Item* organisation, int x, int y, bool direct, bool parent, bool expired);
+    // Per formation id: what its units on the map have now, what they had at full strength, and what
+    // its eliminated units had.
+    struct StrengthTables {
+        StrengthTallies current;
+        StrengthTallies full;
+        StrengthTallies eliminated;
+    };
+    void CheckOrderLossThreshold(int forSide, int threshold, const StrengthTables& tables,
+                                 PreOrder& preOrder);
+    void CheckOrderReplacement(int forSide, PreOrder& preOrder);
+    bool ObjectiveTaken(const PreOrder& preOrder) const;
+    void ShowAssessment(const Assess& assessment) const;
+    void ShowOrders(int forSide) const;
+
+    // A fast path of the unit kind (null: no units) between two hexes, counted and timed; solved or not.
+    bool OrderPath(HexPair from, HexPair to, const UnitItem* kind, HexPositions& path);
+    // The formations of a side, each before its sub-formations, in the order of battle's order.
+    std::vector<Item*> SideFormations(int forSide) const;
+    static bool SameHex(HexPair a, HexPair b) { return a.x == b.x && a.y == b.y; }
+
+    // Each side's posture from its last determination; the side to move's is attackPosture.
+    bool attackPostureOf[2] = {false, false};
+    // The path searches the determination asked for, and the time they took.
+    int64_t orderPathSearches = 0;
+    double orderPathSeconds = 0;
+    // ---- Order determination and pre-orders (end)
 
     // ---- Hooks of the game window ----
     void Clear();

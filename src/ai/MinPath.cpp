@@ -16,6 +16,9 @@ namespace {
 constexpr int UnitClearsMines = 0x2;
 constexpr int NationRussian = 5;
 constexpr int NationNorthKorean = 35;
+// The range of a search by unit kind or without units: no unit's allowance limits a single step, so
+// the range test must not refuse every step.
+constexpr int UnlimitedStep = INT_MAX;
 
 // The knowledge switch off while the search prices a step, so that it honours only what the moving
 // side has spotted.
@@ -140,6 +143,7 @@ int MinPath::FastPath(int x1, int y1, int x2, int y2, const UnitItem& kind, HexP
     sourceX_ = x1;
     sourceY_ = y1;
     ResetPathOptions();
+    pathRange = UnlimitedStep;
     PrototypeFor(kind.mobility, kind.type);
     refuseHazards = false;
     return Search(CostFast, "MinPath::FastPath", x1, y1, x2, y2, out);
@@ -327,6 +331,7 @@ void MinPath::PathSetup(int x, int y, const int* positions, int count, bool trav
     pathRange = 0;
     const Counter* first = count > 0 ? ListedCounter(sourceX_, sourceY_, positions[0]) : nullptr;
     if (!first) {
+        pathRange = UnlimitedStep;
         PrototypeFor(MobilityFT, TypeINF);
         return;
     }
@@ -477,6 +482,7 @@ int MinPath::SlowPath(int x1, int y1, int x2, int y2, const UnitItem& kind, HexP
     sourceX_ = x1;
     sourceY_ = y1;
     ResetPathOptions();
+    pathRange = UnlimitedStep;
     PrototypeFor(kind.mobility, kind.type);
     refuseHazards = false;
     return Search(CostSlow, "MinPath::SlowPath", x1, y1, x2, y2, out);
