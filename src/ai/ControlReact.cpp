@@ -37,10 +37,6 @@ HexPair& FlankOf(Order& order, int end) {
     return end == 0 ? order.front0 : order.front1;
 }
 
-const HexPair& FlankOf(const Order& order, int end) {
-    return end == 0 ? order.front0 : order.front1;
-}
-
 bool FlankSet(const HexPair& flank) {
     return flank.x != NoHex || flank.y != NoHex;
 }
