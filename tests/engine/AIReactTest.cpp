@@ -399,6 +399,7 @@ TEST_F(AIReactFixture, KeyPointsTakeTheNearestDivisionAFixedOneWithinFiveAndAnEn
         {"fixed within 5", true, false, {4, 4}, true},
         {"fixed beyond 5", true, false, {9, 7}, false},
         {"entrenched within 10", false, true, {4, 4}, false},
+        {"entrenched beyond 10", false, true, {13, 5}, true},
     };
     for (const Case& c : cases) {
         Order* order = OrderOf(KitDivision0);
@@ -460,7 +461,9 @@ TEST_F(AIReserveFixture, AReserveIsNearItsDestinationByAUnitThatCanHoldGround) {
     Place(*engine, KitInfantry0, 9, 7);
     EXPECT_TRUE(engine->NearDest(KitItem(*engine, KitDivision0), plain, 2, 2)) << "within 20";
     EXPECT_FALSE(engine->NearDest(KitItem(*engine, KitArmy0), active, 2, 2)) << "an ACTIVE order: within 2";
-    Place(*engine, KitArmour0, 4, 4);
+    Place(*engine, KitArmour0, 4, 5);
+    EXPECT_FALSE(engine->NearDest(KitItem(*engine, KitArmy0), active, 2, 2)) << "three rows off";
+    Place(*engine, KitInfantry0, 4, 4);
     EXPECT_TRUE(engine->NearDest(KitItem(*engine, KitArmy0), active, 2, 2));
     EXPECT_FALSE(engine->NearDest(KitItem(*engine, KitDivision1), plain, 2, 2)) << "the enemy's";
 }
@@ -476,6 +479,13 @@ TEST_F(AIReserveFixture, AWalkThatCannotLeaveTakesTheNearestLowerHex) {
     engine->danger(2, 4) = 50;
     ExpectHex({6, 4}, engine->AdvanceHex(6, 4, 10), "nowhere lower");
     ExpectHex({6, 4}, engine->AdvanceHex(6, 4, 40), "within the limit already");
+}
+
+// Danger 5 per column: from 45 the walk stops 30 lower, at 15, short of the limit.
+TEST_F(AIReserveFixture, AWalkTowardTheEnemyEndsThirtyBelowItsStart) {
+    Fill([](int x, int) { return 5 * x; }, [](int, int) { return 0; });
+    EXPECT_EQ(3, engine->AdvanceHex(9, 4, 10).x);
+    EXPECT_EQ(4, engine->AdvanceHex(8, 4, 20).x) << "the limit first";
 }
 
 TEST_F(AIReserveFixture, AnArrivingReinforcementFarFromTheEnemyAdvancesAsAReserve) {
