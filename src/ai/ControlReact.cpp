@@ -1,7 +1,7 @@
 // The reactions of a defending side to its orders: weak stretches of the front pulled back, merged
 // or slid; objectives in danger held by the divisions near them; reinforcements and reserves moved on.
-#include "CompoundItem.h"
 #include "Control.h"
+#include "Item.h"
 #include "Logging.h"
 #include "Misc.h"
 #include "Random.h"
@@ -132,7 +132,7 @@ void Control::AdvanceReserves(const List<Assess>& assessments) {
         AdvanceReserve(node->value);
 }
 
-// Down the danger grid, at most 30 steps' worth, until within the limit.
+// Down the danger grid until within the limit, or 30 below the start.
 HexPair Control::AdvanceStep(int x, int y, int limit) const {
     TRACE_OP(2, "Control::AdvanceStep");
     constexpr int WalkDepth = 30;
@@ -476,21 +476,17 @@ void Control::ReactMerge(Order& order, int end, Order& other, int otherEnd, int 
     HexPair& flank = FlankOf(order, end);
     const int rounds = OnMap(flank.x, flank.y) ? (danger(x, y) - danger(flank.x, flank.y)) / 2 : 0;
     if (rounds > 0) {
-        HexPair moved = flank;
-        for (int round = 0; round < rounds && PullBack(moved); ++round) {
+        for (int round = 0; round < rounds && PullBack(flank); ++round) {
         }
-        flank = moved;
         order.SetFront(order.front0, order.front1);
     }
-    const HexPair& otherFlank = FlankOf(other, otherEnd);
+    HexPair& otherFlank = FlankOf(other, otherEnd);
     const int otherRounds =
         OnMap(otherFlank.x, otherFlank.y) ? (danger(x, y) - danger(otherFlank.x, otherFlank.y)) / 2 : 0;
     if (otherRounds <= 0)
         return;
-    HexPair moved = otherFlank;
-    for (int round = 0; round < otherRounds && PullBackToward(flank, moved); ++round) {
+    for (int round = 0; round < otherRounds && PullBackToward(flank, otherFlank); ++round) {
     }
-    FlankOf(other, otherEnd) = moved;
     other.SetFront(other.front0, other.front1);
     if (qx::_loglevel >= 4)
         LOG_AT(LOG_AI, false, INFO, 0, "Control::ReactMerge",

@@ -2,8 +2,7 @@
 // and their middles, fallback, merge and slide of the nearest order ends, the key points of objectives
 // in danger, and the advance of reinforcements and reserves. The grids are set by hand on open ground.
 #include "AIGridSupport.h"
-#include "CompoundItem.h"
-#include "UnitItem.h"
+#include "Item.h"
 
 #include <functional>
 
