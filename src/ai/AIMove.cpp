@@ -132,6 +132,18 @@ void AIMove::FirstMoveScanAll() {
     deceptionPending = true;
 }
 
+// The counter-clockwise bordering hex decides when it is on the map and open; else the clockwise one.
+bool AIMove::FlankOpen(int x, int y, int tx, int ty) const {
+    TRACE_OP(4, "AIMove::FlankOpen");
+    const DirectionSet toTarget(x, y, tx, ty);
+    if (toTarget == DirectionSet::None)
+        return false;
+    int nx, ny;
+    if (Adjacent(toTarget.CounterClockwise(), x, y, nx, ny) && !IsReached(nx, ny))
+        return true;
+    return Adjacent(toTarget.Clockwise(), x, y, nx, ny) && !IsReached(nx, ny);
+}
+
 void AIMove::InitMove() {
     TRACE_OP(1, "AIMove::InitMove");
     if (!orders[side].head || phase != MovementPhase)

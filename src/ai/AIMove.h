@@ -54,6 +54,9 @@ public:
     bool DeleteOrder(const Item* organisation);
     // The order being moved: an order of the side to move, or null.
     Order* CurrentOrder() const;
+    // Whether one of the two hexes bordering both the hex and its neighbour the target lies beyond the
+    // own front (not reached by it); false for a target that is no neighbour.
+    bool FlankOpen(int x, int y, int tx, int ty) const;
     void FirstMove();
     void FirstMoveScan();
     void FirstMoveScanAll();

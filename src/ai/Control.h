@@ -127,6 +127,63 @@ public:
     double orderPathSeconds = 0;
     // ---- Order determination and pre-orders (end)
 
+    // ---- order reactions (begin)
+    // After the orders of a defending side are established: the weak stretches of its front (or its
+    // objectives in danger), then the defence of its supply sources, its arriving reinforcements and
+    // its reserves.
+    void ReactLogic(const List<Assess>& assessments, const HexPositions& objectiveHexes);
+
+    // Problems: the middles of the regions of pressed front, each pulled back, merged or slid by the
+    // nearest order ends.
+    void ReactToProblems(const List<Assess>& assessments);
+    void LookForProblems(HexPositions& problems) const;
+    void SpreadProblem(int x, int y, HexGrid<int>& marks, int mark) const;
+    HexPair CentreOfProblem(int x, int y, const HexGrid<int>& marks, int mark) const;
+    // The next hex of the region's chain from at, not back to from; (-1, -1) when none.
+    HexPair NextInProblem(HexPair at, HexPair from, const HexGrid<int>& marks, int mark) const;
+    void ReactToProblem(int x, int y, const List<Assess>& assessments);
+    // The order of the side to move with the set front end nearest to the hex, and which end.
+    Order* FindProblemFlank(int x, int y, int& end) const;
+    bool SuitsReaction(const Order* order, const List<Assess>& assessments) const;
+    // The order whose front end lies nearest to the problem beyond it, as seen from the flank.
+    Order* FindOppositeFlank(HexPair problem, HexPair flank, int& end) const;
+    void ReactFallback(Order& order, int x, int y);
+    void ReactMerge(Order& order, int end, Order& other, int otherEnd, int x, int y);
+    void ReactSlide(Order& order, int end, int x, int y);
+    // One step away from the front within 20 hexes (toward: no farther from the reference); false,
+    // and the hex unchanged, when there is none.
+    bool PullBack(HexPair& hex) const;
+    bool PullBackToward(HexPair reference, HexPair& hex) const;
+
+    // Key points: the own objectives in danger share out the divisions, which go to the objective
+    // or to a supply source near it.
+    void ReactObjectives(const List<Assess>& assessments, const HexPositions& objectiveHexes);
+    void FindDangerObjectives(const HexPositions& objectiveHexes,
+                              std::vector<HexPair>& dangerObjectives) const;
+    void AssignDivisions(const List<Assess>& assessments, const std::vector<HexPair>& dangerObjectives,
+                         std::vector<std::vector<Assess>>& divisionLists) const;
+    void BalanceDivisions(const std::vector<HexPair>& dangerObjectives,
+                          std::vector<std::vector<Assess>>& divisionLists) const;
+    bool TransferDivision(int x, int y, std::vector<std::vector<Assess>>& divisionLists, size_t index) const;
+    void AssignEachObjective(const std::vector<HexPair>& dangerObjectives,
+                             std::vector<std::vector<Assess>>& divisionLists);
+    void FindKeyPoints(int x, int y, std::vector<HexPair>& keyPoints) const;
+    void AssignKeyPoints(int x, int y, std::vector<Assess>& divisions, std::vector<HexPair>& keyPoints);
+    HexPair PopKeyPoint(int x, int y, std::vector<HexPair>& keyPoints) const;
+
+    // Reinforcements and reserves that reached their destination move on toward the enemy.
+    void ReactReinf(const List<Assess>& assessments);
+    void ReactReinforce(const Assess& assessment);
+    void AdvanceReserves(const List<Assess>& assessments);
+    void AdvanceReserve(const Assess& assessment);
+    void AdvanceReserve(const Assess& assessment, const Order& order, int x, int y);
+    bool SuitsAdvance(const Assess& assessment) const;
+    bool NearDest(const Item* organisation, const Order& order, int x, int y) const;
+    HexPair AdvanceHex(int x, int y, int limit) const;
+    HexPair AdvanceStep(int x, int y, int limit) const;
+    HexPair AdvanceToNearer(int x, int y) const;
+    // ---- order reactions (end)
+
     // ---- Hooks of the game window ----
     void Clear();
     // Opens a scenario with the A/I and its fog of war set per side; on failure the A/I is as after

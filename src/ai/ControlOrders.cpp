@@ -381,6 +381,7 @@ void Control::MultipleOrder(const List<Assess>& assessments, const List<HexPair>
     if (qx::_loglevel >= 1)
         LOG_AT(LOG_AI, false, INFO, 0, "Control::MultipleOrder", "%s: Turn [%d] Side [%s] AI Will Defend",
                "Control::MultipleOrder", turn, SideName(side));
+    ReactLogic(assessments, objectiveHexes);
 }
 
 // Among the formations with an HQ location that pass the test and lie within 39 hexes: the nearest
