@@ -73,14 +73,15 @@ public:
     void SetMode(int mode) { viewMode = mode; }
 };
 
-// A shown 1920 x 1080 view of a battle in a mode, with the demo title's pictures, scrolled to the map's
-// middle.
+// A shown 1920 x 1080 view of a battle's ground in a mode (its units switched off: bench_view_units
+// measures them), with the demo title's pictures, scrolled to the map's middle.
 std::unique_ptr<BenchView> MakeView(const Title& title, int mode) {
     EnsureApplication();
     Control& engine = Battle(title);
     qx::SetGameHomeDirectory(QX_MEDIA);
     auto view = std::make_unique<BenchView>(&engine);
     view->SetMode(mode);
+    view->SetUnitsOff(true);
     view->resize(ViewWidth, ViewHeight);
     view->show();
     QCoreApplication::processEvents();
