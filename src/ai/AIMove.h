@@ -271,6 +271,7 @@ public:
     void ResetOrgMoved();
     HexPair RetreatStep(int x, int y, MobilitySet mobilities) const;
     HexPair RetreatTowardHQ(int x, int y, MobilitySet mobilities) const;
+    HexPair StepTowardHQ(int x, int y, MobilitySet mobilities, bool (*safer)(int next, int here)) const;
     bool SafeToEnter(const int* units, int count, int x, int y, int nx, int ny, bool checkVisibility) const;
     bool SeekCover(int position, int x, int y, HexPositions& path);
     bool ShouldDeploy(const Counter& counter, int x, int y) const;

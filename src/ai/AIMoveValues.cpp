@@ -101,21 +101,7 @@ bool AIMove::HQToOrgHex(int position, int x, int y, HexPositions& path, bool kee
 
 HexPair AIMove::HoldTowardHQ(int x, int y, MobilitySet mobilities) const {
     TRACE_OP(4, "AIMove::HoldTowardHQ");
-    const Order* order = CurrentOrder();
-    if (!order || order->hqAt.x == -1 || (order->hqAt.x == x && order->hqAt.y == y))
-        return HexPair{};
-    const int here = danger(x, y);
-    const int toHQ = HexDistance(x, y, order->hqAt.x, order->hqAt.y);
-    RandomHolder choice;
-    HexPair chosen;
-    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
-        int nx, ny;
-        if (Adjacent(d, x, y, nx, ny) && danger(nx, ny) >= here && danger(nx, ny) >= 2 &&
-            HexDistance(nx, ny, order->hqAt.x, order->hqAt.y) <= toHQ &&
-            CanStepTo(x, y, nx, ny, mobilities) && choice.Choose())
-            chosen = HexPair{nx, ny};
-    }
-    return chosen;
+    return StepTowardHQ(x, y, mobilities, [](int next, int here) { return next >= here && next >= 2; });
 }
 
 HexPair AIMove::LineStepChoice(int x, int y, int tx, int ty, int remaining, MobilitySet mobilities) {
@@ -454,21 +440,7 @@ HexPair AIMove::RetreatStep(int x, int y, MobilitySet mobilities) const {
 
 HexPair AIMove::RetreatTowardHQ(int x, int y, MobilitySet mobilities) const {
     TRACE_OP(4, "AIMove::RetreatTowardHQ");
-    const Order* order = CurrentOrder();
-    if (!order || order->hqAt.x == -1 || (order->hqAt.x == x && order->hqAt.y == y))
-        return HexPair{};
-    const int here = danger(x, y);
-    const int toHQ = HexDistance(x, y, order->hqAt.x, order->hqAt.y);
-    RandomHolder choice;
-    HexPair chosen;
-    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
-        int nx, ny;
-        if (Adjacent(d, x, y, nx, ny) && danger(nx, ny) > here &&
-            HexDistance(nx, ny, order->hqAt.x, order->hqAt.y) <= toHQ &&
-            CanStepTo(x, y, nx, ny, mobilities) && choice.Choose())
-            chosen = HexPair{nx, ny};
-    }
-    return chosen;
+    return StepTowardHQ(x, y, mobilities, [](int next, int here) { return next > here; });
 }
 
 bool AIMove::SafeToEnter(const int* units, int count, int x, int y, int nx, int ny,
@@ -592,6 +564,27 @@ bool AIMove::ShouldMarch(const Counter& counter, int x, int y) const {
                "AIMove::ShouldMarch", turn, SideName(side), OrgName(order), OrgId(order), name, id, x, y,
                MarchStageName(marchStage));
     return true;
+}
+
+// A neighbour no farther from the order's HQ whose danger the test accepts against this hex's, chosen
+// evenly among those; none without an HQ location or at the HQ.
+HexPair AIMove::StepTowardHQ(int x, int y, MobilitySet mobilities, bool (*safer)(int next, int here)) const {
+    TRACE_OP(4, "AIMove::StepTowardHQ");
+    const Order* order = CurrentOrder();
+    if (!order || order->hqAt.x == -1 || (order->hqAt.x == x && order->hqAt.y == y))
+        return HexPair{};
+    const int here = danger(x, y);
+    const int toHQ = HexDistance(x, y, order->hqAt.x, order->hqAt.y);
+    RandomHolder choice;
+    HexPair chosen;
+    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+        int nx, ny;
+        if (Adjacent(d, x, y, nx, ny) && safer(danger(nx, ny), here) &&
+            HexDistance(nx, ny, order->hqAt.x, order->hqAt.y) <= toHQ &&
+            CanStepTo(x, y, nx, ny, mobilities) && choice.Choose())
+            chosen = HexPair{nx, ny};
+    }
+    return chosen;
 }
 
 bool AIMove::SupportToDest(int position, int x, int y, HexPositions& path) {
