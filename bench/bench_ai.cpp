@@ -7,6 +7,7 @@
 // battle, with the target tests and sight lines they cost counted from one traced run.
 #include "AIDriver.h"
 #include "Auxiliary.h"
+#include "BenchBattle.h"
 #include "BenchLog.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
@@ -30,47 +31,7 @@ namespace {
 
 using namespace bench_log;
 
-struct Title {
-    const char* home;
-    const char* scenario;
-};
-
-constexpr Title Large = {QX_BENCH_DATA, "Scenarios/Bench.scn"};
-constexpr Title Demo = {QX_DEMO_DATA, "Scenarios/Valcresse.scn"};
-
-void UseTitle(const Title& title) {
-    qx::_test_mode = true;
-    ApplyTitle(0);
-    qx::SetGameHomeDirectory(title.home);
-}
-
-std::unique_ptr<Control> Open(const Title& title) {
-    UseTitle(title);
-    auto engine = std::make_unique<Control>();
-    std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
-    CountingStreamBuffer buffer(file.rdbuf());
-    std::istream in(&buffer);
-    const int byHand[2] = {0, 0};
-    const bool clear[2] = {false, false};
-    CharString report;
-    if (!engine->New(in, byHand, clear, report, 0)) {
-        std::fprintf(stderr, "%s does not load\n", title.scenario);
-        std::exit(1);
-    }
-    return engine;
-}
-
-// One loaded battle per title, kept for every benchmark of the run.
-Control& Battle(const Title& title) {
-    static std::unique_ptr<Control> engines[2];
-    std::unique_ptr<Control>& engine = engines[&title == &Large ? 0 : 1];
-    if (!engine) {
-        qx::_loglevel = 0;
-        engine = Open(title);
-    }
-    UseTitle(title);
-    return *engine;
-}
+using namespace bench_battle;
 
 // Args: the side the grids are built for, the log level.
 void MakeGradient(benchmark::State& state, const Title& title) {

@@ -3,6 +3,7 @@
 // with the logs on disk. Each run counts the path searches a determination asks for and their share of
 // its time. The reference is the force assessment alone, which every determination starts with.
 #include "Auxiliary.h"
+#include "BenchBattle.h"
 #include "BenchLog.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
@@ -23,42 +24,7 @@ namespace {
 
 using namespace bench_log;
 
-struct Title {
-    const char* home;
-    const char* scenario;
-};
-
-constexpr Title Large = {QX_BENCH_DATA, "Scenarios/Bench.scn"};
-constexpr Title Demo = {QX_DEMO_DATA, "Scenarios/Valcresse.scn"};
-
-void UseTitle(const Title& title) {
-    qx::_test_mode = true;
-    ApplyTitle(0);
-    qx::SetGameHomeDirectory(title.home);
-}
-
-// One loaded battle per title, kept for every benchmark of the run.
-Control& Battle(const Title& title) {
-    static std::unique_ptr<Control> engines[2];
-    std::unique_ptr<Control>& engine = engines[&title == &Large ? 0 : 1];
-    if (!engine) {
-        qx::_loglevel = 0;
-        UseTitle(title);
-        engine = std::make_unique<Control>();
-        std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
-        CountingStreamBuffer buffer(file.rdbuf());
-        std::istream in(&buffer);
-        const int byHand[2] = {0, 0};
-        const bool clear[2] = {false, false};
-        CharString report;
-        if (!engine->New(in, byHand, clear, report, 0)) {
-            std::fprintf(stderr, "%s does not load\n", title.scenario);
-            std::exit(1);
-        }
-    }
-    UseTitle(title);
-    return *engine;
-}
+using namespace bench_battle;
 
 double AILogSize() {
     std::error_code missing;

@@ -3,7 +3,7 @@
 // once) and the repaint that shows the buffer; and one-column and one-row scrolls beside the full
 // redraw. Needs the offscreen platform, which
 // the program picks itself when none is named.
-#include "Auxiliary.h"
+#include "BenchBattle.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Draw.h"
@@ -26,12 +26,7 @@ namespace {
 constexpr int ViewWidth = 1920;
 constexpr int ViewHeight = 1080;
 
-struct Title {
-    const char* home;
-    const char* scenario;
-};
-constexpr Title Demo = {QX_DEMO_DATA, "Scenarios/Valcresse.scn"};
-constexpr Title Large = {QX_BENCH_DATA, "Scenarios/Bench.scn"};
+using namespace bench_battle;
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
@@ -42,29 +37,6 @@ void EnsureApplication() {
     static char name[] = "bench_view";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-}
-
-Control& Battle(const Title& title) {
-    static std::unique_ptr<Control> engines[2];
-    std::unique_ptr<Control>& engine = engines[&title == &Large ? 0 : 1];
-    if (!engine) {
-        qx::_loglevel = 0;
-        qx::_test_mode = true;
-        ApplyTitle(0);
-        qx::SetGameHomeDirectory(title.home);
-        engine = std::make_unique<Control>();
-        std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
-        CountingStreamBuffer buffer(file.rdbuf());
-        std::istream in(&buffer);
-        const int byHand[2] = {0, 0};
-        const bool clear[2] = {false, false};
-        CharString opening;
-        if (!engine->New(in, byHand, clear, opening, 0)) {
-            std::fprintf(stderr, "%s does not load\n", title.scenario);
-            std::exit(1);
-        }
-    }
-    return *engine;
 }
 
 class BenchView : public Draw {
