@@ -72,7 +72,7 @@ CharString Assault::AddAttacking(int x, int y, const int* positions, int count, 
 }
 
 void Assault::AssaultCalc() {
-    TRACE_OP(1, "Assault::AssaultCalc");
+    TRACE_OP(2, "Assault::AssaultCalc");
     AttackHard();
     DefendStrength();
     AttackStrength();
@@ -137,7 +137,7 @@ double Assault::AssaultOddsI() {
 }
 
 void Assault::AssaultReset() {
-    TRACE_OP(1, "Assault::AssaultReset");
+    TRACE_OP(2, "Assault::AssaultReset");
     if (defendX != -1 || defendY != -1) {
         for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
             int x = 0;
@@ -176,7 +176,7 @@ void Assault::AssaultReset(int x, int y) {
 }
 
 double Assault::AttHardFactor(int x, int y) const {
-    TRACE_OP(1, "Assault::AttHardFactor");
+    TRACE_OP(4, "Assault::AttHardFactor");
     double hard = 0;
     double all = 0;
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
@@ -198,7 +198,7 @@ double Assault::AttHardFactor(int x, int y) const {
 }
 
 void Assault::AttackHard() {
-    TRACE_OP(1, "Assault::AttackHard");
+    TRACE_OP(4, "Assault::AttackHard");
     hardAttackerWeight = 0;
     attackerStrength = 0;
     hasDemolitionUnits = false;
@@ -229,7 +229,7 @@ void Assault::AttackHard() {
 }
 
 void Assault::AttackModifier(const Counter& counter, int x, int y) {
-    TRACE_OP(1, "Assault::AttackModifier");
+    TRACE_OP(4, "Assault::AttackModifier");
     if (MovesAsVehicle(counter))
         terrainModifier = pdata.terrainCombatModifiers[HexTerrain(defendX, defendY)];
     const DirectionSet toward(x, y, defendX, defendY);
@@ -245,7 +245,7 @@ void Assault::AttackModifier(const Counter& counter, int x, int y) {
 }
 
 void Assault::AttackStrength() {
-    TRACE_OP(1, "Assault::AttackStrength");
+    TRACE_OP(2, "Assault::AttackStrength");
     attackerCount = 0;
     attackTotal = 0;
     hexsideModifier = 0;
@@ -276,7 +276,7 @@ void Assault::AttackStrength() {
 }
 
 void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
-    TRACE_OP(1, "Assault::AttackStrength");
+    TRACE_OP(2, "Assault::AttackStrength");
     int64_t value = counter.unit->assault;
     if (optionFlags & OptionAltAssault) {
         const double f = DefHardFactor(defendX, defendY);
@@ -403,7 +403,7 @@ bool Assault::CanAttack(int x, int y, const Counter& counter) {
 }
 
 bool Assault::CanDefend(int x, int y) {
-    TRACE_OP(1, "Assault::CanDefend");
+    TRACE_OP(4, "Assault::CanDefend");
     if (Phased() && phase != AssaultPhase)
         return Refuse("Can only initiate assault in Assault Phase");
     if (!HexEnemyKnown(x, y) && !HexFlag(x, y, HexEmptiedByFire))
@@ -419,7 +419,7 @@ bool Assault::CanDefend(int x, int y) {
 // The vehicles that outnumber their foot support in this hex and are not covered by the foot
 // support elsewhere around the defending hex, in tens.
 int Assault::CombinedArmsPenalty(int x, int y) const {
-    TRACE_OP(1, "Assault::CombinedArmsPenalty");
+    TRACE_OP(4, "Assault::CombinedArmsPenalty");
     auto points = [this](int hx, int hy, int& foot, int& vehicles) {
         foot = 0;
         vehicles = 0;
@@ -459,7 +459,7 @@ int Assault::CombinedArmsPenalty(int x, int y) const {
 }
 
 double Assault::DefHardFactor(int x, int y) const {
-    TRACE_OP(1, "Assault::DefHardFactor");
+    TRACE_OP(4, "Assault::DefHardFactor");
     double hard = 0;
     double all = 0;
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
@@ -473,7 +473,7 @@ double Assault::DefHardFactor(int x, int y) const {
 }
 
 void Assault::DefendStrength() {
-    TRACE_OP(1, "Assault::DefendStrength");
+    TRACE_OP(2, "Assault::DefendStrength");
     defenderCount = 0;
     defenderAssault = 0;
     defenderDefence = 0;
@@ -532,7 +532,7 @@ bool Assault::DefendingUnit(const Counter& counter) {
 
 // A committed attacker in the faced neighbour or either one beside it.
 bool Assault::FacingCovered(const Counter& counter) const {
-    TRACE_OP(1, "Assault::FacingCovered");
+    TRACE_OP(4, "Assault::FacingCovered");
     const DirectionSet faced = counter.facing;
     for (DirectionSet d : {faced, faced.Clockwise(), faced.CounterClockwise()}) {
         int x = 0;
@@ -547,7 +547,7 @@ bool Assault::FacingCovered(const Counter& counter) const {
 }
 
 CharString Assault::GoodAssault() {
-    TRACE_OP(1, "Assault::GoodAssault");
+    TRACE_OP(2, "Assault::GoodAssault");
     if (defendX == -1 && defendY == -1)
         return "No defending hex has been specified";
     AssaultCalc();
@@ -557,7 +557,7 @@ CharString Assault::GoodAssault() {
 }
 
 CharString Assault::SetDefend(int x, int y) {
-    TRACE_OP(1, "Assault::SetDefend");
+    TRACE_OP(2, "Assault::SetDefend");
     if (CanDefend(x, y))
         return "";
     return Verdict();

@@ -175,7 +175,7 @@ int Count::FatigueLevel(const Counter& counter) {
 }
 
 int FatigueModifier(const Counter& counter) {
-    TRACE_OP(1, "FatigueModifier");
+    TRACE_OP(4, "FatigueModifier");
     if (counter.fatigue == Counter::MaxFatigue)
         return -40;
     return -10 * Count::FatigueLevel(counter);
