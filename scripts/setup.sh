@@ -5,7 +5,9 @@ QX_PACKAGES=(g++ cmake ninja-build ccache pkg-config clang-format git libgtest-d
              # Qt's media player builds its pipelines from these elements and crashes without them.
              gstreamer1.0-plugins-base
              # The AVI demuxer and the JPEG decoder of the title's videos.
-             gstreamer1.0-plugins-good)
+             gstreamer1.0-plugins-good
+             # Fonts with Arial's metrics, which the panels' texts are laid out for.
+             fonts-liberation)
 
 qx_install_packages() {
   local missing=()
