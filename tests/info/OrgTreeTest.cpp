@@ -200,6 +200,19 @@ TEST_F(OrgTreeTest, UnitsSelectableOnlyLeavesFormationsWithoutObjects) {
     EXPECT_EQ(tree->GetSelectedObject(), nullptr);
 }
 
+TEST_F(OrgTreeTest, TheNamedStripsComeFromTheResources) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qx::SetGameHomeDirectory(home.path().toStdString());
+    auto tree = Filled([](OrgTree& t) { t.LoadImages(18, 12, "Star", "Orgs", qRgb(255, 255, 255)); });
+    const std::vector<QIcon>& images = tree->Images();
+    ASSERT_EQ(images.size(), 72u);
+    // Every echelon's picture is drawn; without flags each nation shows the star again.
+    for (int i = 1; i < OrgTree::FlagBase; ++i)
+        EXPECT_FALSE(images[static_cast<size_t>(i)].pixmap(18, 12).toImage().isNull()) << i;
+    EXPECT_EQ(PictureColour(images[OrgTree::FlagBase], 9, 6), PictureColour(images[0], 9, 6));
+}
+
 TEST_F(OrgTreeTest, PicturesAreStripsThenFlagsAndAMissingFlagKeepsTheLaterIndices) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
