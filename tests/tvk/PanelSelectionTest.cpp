@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <optional>
 
 namespace {
 
@@ -56,6 +57,24 @@ protected:
                 return true;
             }
         return false;
+    }
+    // The demo window with the first stack of forces (a headquarters among them when asked) as its current
+    // hex.
+    struct Shown {
+        MainWindow& window;
+        HexInfo& panel;
+        Draw& view;
+        QPoint hex;
+        int hq;
+    };
+    std::optional<Shown> ShowStack(bool withHQ) {
+        MainWindow& window = Demo();
+        QPoint hex;
+        int hq = -1;
+        if (!FindStack(window, 1, withHQ, hex, hq))
+            return std::nullopt;
+        window.SelectHex(hex.x(), hex.y(), false);
+        return Shown{window, *window.Panel(), *window.View(), hex, hq};
     }
     static const Counter& At(MainWindow& window, QPoint hex, int position) {
         return *window.StackCounter(hex.x(), hex.y(), position + 1);
@@ -158,13 +177,9 @@ TEST_F(PanelSelectionTest, TheSelectionReachesThe3DViewUnlessReactionsAreOff) {
 }
 
 TEST_F(PanelSelectionTest, CommandRangeFollowsTheFirstVisibleHeadquarters) {
-    MainWindow& window = Demo();
-    HexInfo& panel = *window.Panel();
-    Draw& view = *window.View();
-    QPoint hex;
-    int hq = -1;
-    ASSERT_TRUE(FindStack(window, 1, true, hex, hq));
-    window.SelectHex(hex.x(), hex.y(), false);
+    const std::optional<Shown> shown = ShowStack(true);
+    ASSERT_TRUE(shown);
+    auto& [window, panel, view, hex, hq] = *shown;
     view.SetOverlayMode(Draw::OverlayCommandRange);
     EXPECT_FALSE(view.InOverlay(hex.x(), hex.y()));
     panel.SelectUnit(hq);
@@ -181,13 +196,9 @@ TEST_F(PanelSelectionTest, CommandRangeFollowsTheFirstVisibleHeadquarters) {
 }
 
 TEST_F(PanelSelectionTest, UnitRangeTakesTheFirstSelectedUnit) {
-    MainWindow& window = Demo();
-    HexInfo& panel = *window.Panel();
-    Draw& view = *window.View();
-    QPoint hex;
-    int hq = -1;
-    ASSERT_TRUE(FindStack(window, 1, false, hex, hq));
-    window.SelectHex(hex.x(), hex.y(), false);
+    const std::optional<Shown> shown = ShowStack(false);
+    ASSERT_TRUE(shown);
+    auto& [window, panel, view, hex, hq] = *shown;
     view.SetOverlayMode(Draw::OverlayMaximumRange);
     panel.SelectUnit(0);
     EXPECT_TRUE(view.InOverlay(hex.x(), hex.y()));
@@ -200,13 +211,9 @@ TEST_F(PanelSelectionTest, UnitRangeTakesTheFirstSelectedUnit) {
 }
 
 TEST_F(PanelSelectionTest, ReachableHexesForTheSelectedUnitsAndThePathToOne) {
-    MainWindow& window = Demo();
-    HexInfo& panel = *window.Panel();
-    Draw& view = *window.View();
-    QPoint hex;
-    int hq = -1;
-    ASSERT_TRUE(FindStack(window, 1, false, hex, hq));
-    window.SelectHex(hex.x(), hex.y(), false);
+    const std::optional<Shown> shown = ShowStack(false);
+    ASSERT_TRUE(shown);
+    auto& [window, panel, view, hex, hq] = *shown;
     view.SetOverlayMode(Draw::OverlayReachable);
     panel.SelectUnit(0);
     const std::vector<PathHex>& table = window.ReachableTable();
@@ -228,13 +235,9 @@ TEST_F(PanelSelectionTest, ReachableHexesForTheSelectedUnitsAndThePathToOne) {
 }
 
 TEST_F(PanelSelectionTest, OrganisationHighlightFollowsTheFirstSelectedUnit) {
-    MainWindow& window = Demo();
-    HexInfo& panel = *window.Panel();
-    Draw& view = *window.View();
-    QPoint hex;
-    int hq = -1;
-    ASSERT_TRUE(FindStack(window, 1, false, hex, hq));
-    window.SelectHex(hex.x(), hex.y(), false);
+    const std::optional<Shown> shown = ShowStack(false);
+    ASSERT_TRUE(shown);
+    auto& [window, panel, view, hex, hq] = *shown;
     int told = 0;
     window.SetSelectionNotifier(std::make_unique<CountingCallback>(told));
     view.SetHighlight(ForcesDraw::HighlightOrganization);
