@@ -11,24 +11,13 @@ namespace {
 
 using namespace move_test;
 
-bool Contains(const CharString& text, const char* part) {
-    return std::string(text).find(part) != std::string::npos;
-}
-
 // Side 0 attacks the German hex (5, 3) from (5, 4), its Down neighbour; Clear terrain everywhere but
 // where the kit says otherwise.
 class AssaultFixture : public MoveFixture {
 protected:
     void SetUp() override {
         MoveFixture::SetUp();
-        Pdata& p = engine->pdata;
-        std::fill(std::begin(p.terrainCombatModifiers), std::end(p.terrainCombatModifiers), 0);
-        std::fill(std::begin(p.hexSideCombatModifiers), std::end(p.hexSideCombatModifiers), 0);
-        p.wiredBridgeSide = -1;
-        engine->side = 0;
-        engine->phase = MovementPhase;
-        engine->hour = 10;
-        engine->optionFlags = 0;
+        UseNeutralAssaultGround(*engine);
         ClearHexMessage(true);
     }
     void TearDown() override {

@@ -57,6 +57,10 @@ Counter& Place(Units& engine, int unitId, int x, int y);
 // side 1 at (6, 3) infantry over anti-tank and at (6, 4) armour.
 void PlaceKitForces(Units& engine);
 UnitItem* KitUnitItem(const Units& engine, int unitId);
+// The text holds the part somewhere.
+inline bool Contains(const CharString& text, const char* part) {
+    return std::string(text).find(part) != std::string::npos;
+}
 Item* KitItem(const Units& engine, int itemId);
 
 // The committed scenario data set (tests/data/scenario): a home folder with Scenarios\\kit.map,

@@ -6,7 +6,9 @@
 #include "Move.h"
 #include "UnitItem.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace move_test {
 
@@ -28,6 +30,19 @@ inline void UseKitMoveCosts(Pdata& p) {
         p.moveCost[Pdata::Terrains + FeatureTrail][m] = 2;
         p.moveCost[Pdata::Terrains + FeatureStream][m] = 2;
     }
+}
+
+// Side 0's Movement phase at 10:00 without optional rules, on ground and hexsides that change no combat
+// value and with no wired bridge: what the assault tests start from.
+inline void UseNeutralAssaultGround(Control& engine) {
+    Pdata& p = engine.pdata;
+    std::fill(std::begin(p.terrainCombatModifiers), std::end(p.terrainCombatModifiers), 0);
+    std::fill(std::begin(p.hexSideCombatModifiers), std::end(p.hexSideCombatModifiers), 0);
+    p.wiredBridgeSide = -1;
+    engine.side = 0;
+    engine.phase = MovementPhase;
+    engine.hour = 10;
+    engine.optionFlags = 0;
 }
 
 class MoveFixture : public EngineFixture {

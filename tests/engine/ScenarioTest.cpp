@@ -10,10 +10,6 @@ namespace {
 
 using namespace move_test;
 
-bool Contains(const CharString& text, const char* part) {
-    return std::string(text).find(part) != std::string::npos;
-}
-
 bool EndsWith(const CharString& text, const std::string& end) {
     const std::string whole(text);
     return whole.size() >= end.size() && whole.compare(whole.size() - end.size(), end.size(), end) == 0;

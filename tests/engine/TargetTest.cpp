@@ -8,10 +8,6 @@ namespace {
 
 using namespace move_test;
 
-bool Contains(const CharString& text, const char* part) {
-    return std::string(text).find(part) != std::string::npos;
-}
-
 class TargetTest : public MoveFixture {
 protected:
     void SetUp() override {
