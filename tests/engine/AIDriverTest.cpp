@@ -3,6 +3,7 @@
 // the headless loop, twice with the same seeds.
 #include "AIDriver.h"
 
+#include "DemoTitleSupport.h"
 #include "EngineKit.h"
 #include "HeadlessAI.h"
 #include "Misc.h"
@@ -307,37 +308,12 @@ TEST_F(PlannedFireTest, PlotsWaitOutsideTheDefensiveFirePhaseAndOutsideTheEra) {
     EXPECT_TRUE(engine->HexFlag(6, 3, HexPlotMark0));
 }
 
-class AIDemoTest : public base_test::QuietFixture {
+class AIDemoTest : public demo_test::DemoTitleFixture {
 protected:
     void SetUp() override {
-        QuietFixture::SetUp();
-        savedHome_ = qx::_GameHomeDirectory();
-        qx::SetGameHomeDirectory(QX_DEMO_DATA);
-        const TitleRow& title = TitleTableRow(0);
-        SetTitleEra(title.era);
-        SetNationSide(title.switchableSide);
-        SetMapKeyString(title.displayTitle);
+        DemoTitleFixture::SetUp();
         qx::SetLogPaths(folder / "error.log", folder / "engine.log", folder / "ai.log");
         qx::_loglevel = 1;
-    }
-    void TearDown() override {
-        qx::SetFreshSeedSource(nullptr);
-        SetMapKeyString("");
-        SetNationSide(0);
-        SetTitleEra(0);
-        qx::SetGameHomeDirectory(savedHome_);
-        QuietFixture::TearDown();
-    }
-
-    test_support::HeadlessRecord Play(unsigned seed, int turns) {
-        SetRandomSeed(seed);
-        uint32_t fresh = seed;
-        qx::SetFreshSeedSource([fresh]() mutable { return fresh += 7919; });
-        test_support::HeadlessRun run;
-        run.turns = turns;
-        const std::string scenario = base_test::ReadText(
-            (std::filesystem::path(QX_DEMO_DATA) / "Scenarios" / "Valcresse.scn").string());
-        return test_support::PlayHeadless(scenario, run);
     }
 
     std::string Logs() const {
@@ -345,14 +321,11 @@ protected:
         return base_test::ReadText(folder / "error.log") + base_test::ReadText(folder / "engine.log") +
                base_test::ReadText(folder / "ai.log");
     }
-
-private:
-    std::string savedHome_;
 };
 
 TEST_F(AIDemoTest, BothSidesUnderTheAIPlaySeveralTurnsAndTheSameSeedsPlayTheSameBattle) {
     const int turns = 3;
-    const test_support::HeadlessRecord first = Play(1917, turns);
+    const test_support::HeadlessRecord first = PlayHeadless(1917, turns);
     ASSERT_TRUE(first.opened);
     EXPECT_FALSE(first.ended);
     EXPECT_EQ(first.phases, turns * 2 * 4) << "two sides of four phases a turn";
@@ -361,7 +334,7 @@ TEST_F(AIDemoTest, BothSidesUnderTheAIPlaySeveralTurnsAndTheSameSeedsPlayTheSame
     ASSERT_FALSE(first.saves.empty());
     EXPECT_NE(first.saves.back().find("\n1 0\n1 0\n"), std::string::npos) << "both sides saved under the A/I";
 
-    const test_support::HeadlessRecord second = Play(1917, turns);
+    const test_support::HeadlessRecord second = PlayHeadless(1917, turns);
     ASSERT_EQ(second.saves.size(), first.saves.size());
     for (size_t phase = 0; phase < first.saves.size(); ++phase)
         EXPECT_EQ(second.saves[phase], first.saves[phase]) << "after phase " << phase;

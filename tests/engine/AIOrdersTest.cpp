@@ -2,6 +2,7 @@
 // decision's rules in their order, the front line and its middle, the order reset by turn, the
 // defenders and attackers of objectives, the log it writes, and the demo battle under the A/I.
 #include "AIOrdersSupport.h"
+#include "DemoTitleSupport.h"
 #include "HeadlessAI.h"
 #include "Random.h"
 #include "Scheduled.h"
@@ -388,38 +389,18 @@ TEST_F(AIOrdersTest, TheDeterminationAndTheOrdersAreLoggedInTheirOwnWords) {
               std::vector<std::string>{"Control::DetermineOrders: Start Turn [1] Side [" + side + "]"});
 }
 
-class AIOrdersDemoTest : public base_test::QuietFixture {
+class AIOrdersDemoTest : public demo_test::DemoTitleFixture {
 protected:
     void SetUp() override {
-        QuietFixture::SetUp();
-        savedHome_ = qx::_GameHomeDirectory();
-        qx::SetGameHomeDirectory(QX_DEMO_DATA);
-        const TitleRow& title = TitleTableRow(0);
-        SetTitleEra(title.era);
-        SetNationSide(title.switchableSide);
-        SetMapKeyString(title.displayTitle);
+        DemoTitleFixture::SetUp();
         qx::_loglevel = 1;
-    }
-    void TearDown() override {
-        qx::SetFreshSeedSource(nullptr);
-        SetMapKeyString("");
-        SetNationSide(0);
-        SetTitleEra(0);
-        qx::SetGameHomeDirectory(savedHome_);
-        QuietFixture::TearDown();
     }
 
     // The battle and its A/I log, the log's lines of orders kept from their operation's name on.
     test_support::HeadlessRecord Play(unsigned seed, int turns, std::vector<std::string>& orderLines) {
         const std::filesystem::path log = folder / ("ai" + std::to_string(++runs_) + ".log");
         qx::SetLogPaths(folder / "error.log", "", log);
-        SetRandomSeed(seed);
-        qx::SetFreshSeedSource([fresh = seed]() mutable { return fresh += 7919; });
-        test_support::HeadlessRun run;
-        run.turns = turns;
-        const std::string scenario = base_test::ReadText(
-            (std::filesystem::path(QX_DEMO_DATA) / "Scenarios" / "Valcresse.scn").string());
-        test_support::HeadlessRecord record = test_support::PlayHeadless(scenario, run);
+        test_support::HeadlessRecord record = PlayHeadless(seed, turns);
         qx::FlushLogFiles();
         std::istringstream text(base_test::ReadText(log));
         for (std::string line; std::getline(text, line);) {
@@ -434,7 +415,6 @@ protected:
     }
 
 private:
-    std::string savedHome_;
     int runs_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "BaseTestSupport.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
+#include "DemoTitleSupport.h"
 #include "EngineKit.h"
 #include "Misc.h"
 #include "Random.h"
@@ -18,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path DemoHome = QX_DEMO_DATA;
-
 struct PlayRecord {
     std::string reports;
     std::string state;
@@ -32,29 +31,11 @@ struct PlayRecord {
     int turn = 0;
 };
 
-class DemoPlayTest : public base_test::QuietFixture {
+class DemoPlayTest : public demo_test::DemoTitleFixture {
 protected:
     void SetUp() override {
-        base_test::QuietFixture::SetUp();
-        savedHome_ = qx::_GameHomeDirectory();
-        qx::SetGameHomeDirectory(DemoHome.string());
-        const TitleRow& title = TitleTableRow(0);
-        SetTitleEra(title.era);
-        SetNationSide(title.switchableSide);
-        SetMapKeyString(title.displayTitle);
+        DemoTitleFixture::SetUp();
         qx::SetFreshSeedSource([] { return 4242u; }); // the retreat hexes
-    }
-    void TearDown() override {
-        qx::SetFreshSeedSource(nullptr);
-        SetMapKeyString("");
-        SetNationSide(0);
-        SetTitleEra(0);
-        qx::SetGameHomeDirectory(savedHome_);
-        base_test::QuietFixture::TearDown();
-    }
-
-    static std::string ScenarioText() {
-        return base_test::ReadText((DemoHome / "Scenarios" / "Valcresse.scn").string());
     }
 
     // The distance from the hex to the nearest hex held by the enemy of side.
@@ -230,9 +211,6 @@ protected:
         record.turn = engine.turn;
         return record;
     }
-
-private:
-    std::string savedHome_;
 };
 
 TEST_F(DemoPlayTest, SeveralTurnsByCallsAndTheSameSeedPlaysTheSameBattle) {
