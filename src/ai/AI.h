@@ -6,6 +6,7 @@
 #include "Assess.h"
 #include "Column.h"
 #include "Order.h"
+#include "Random.h"
 
 #include <climits>
 #include <cstddef>
@@ -119,6 +120,9 @@ public:
     HexPair AdvanceToward(int x, int y) const;
     HexPair AdvanceTowardDanger(int x, int y) const;
     HexPair CrossBridge(int x, int y) const;
+    // One of the neighbours of (x, y) that pass the test (direction, nx, ny), each equally likely by
+    // draws of a fresh generator; (-1, -1) when none passes.
+    template <class Test> HexPair ChooseNeighbour(int x, int y, Test test) const;
 
     // The boxes of the side to move's orders.
     void ClearAIBoxes();
@@ -165,3 +169,14 @@ private:
     HexGrid<unsigned char> ground_;
     // ---- analysis grids, map scan and A/I boxes (end)
 };
+
+template <class Test> HexPair AI::ChooseNeighbour(int x, int y, Test test) const {
+    RandomHolder choice;
+    HexPair chosen;
+    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+        int nx, ny;
+        if (Adjacent(d, x, y, nx, ny) && test(d, nx, ny) && choice.Choose())
+            chosen = HexPair{nx, ny};
+    }
+    return chosen;
+}

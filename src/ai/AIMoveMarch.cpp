@@ -123,14 +123,9 @@ bool AIMove::PartialPathCloser(int x, int y, int tx, int ty, const HexPositions&
 void AIMove::ShiftOffCrossing(HexPair& target, int x, int y, const int* units, int count) const {
     TRACE_OP(3, "AIMove::ShiftOffCrossing");
     const MobilitySet mobilities = MobilityList(units, count, x, y);
-    RandomHolder choice;
-    HexPair chosen;
-    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
-        int nx, ny;
-        if (Adjacent(d, target.x, target.y, nx, ny) && CanStepTo(target.x, target.y, nx, ny, mobilities) &&
-            choice.Choose())
-            chosen = HexPair{nx, ny};
-    }
+    const HexPair chosen = ChooseNeighbour(target.x, target.y, [&](DirectionSet, int nx, int ny) {
+        return CanStepTo(target.x, target.y, nx, ny, mobilities);
+    });
     if (chosen.x != -1)
         target = chosen;
 }

@@ -216,14 +216,7 @@ bool AIMove::NearFrontline(const Counter& counter, int x, int y) const {
 
 HexPair AIMove::NearPassableHex(int x, int y) const {
     TRACE_OP(4, "AIMove::NearPassableHex");
-    RandomHolder choice;
-    HexPair chosen;
-    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
-        int nx, ny;
-        if (Adjacent(d, x, y, nx, ny) && !IsPoorGround(nx, ny) && choice.Choose())
-            chosen = HexPair{nx, ny};
-    }
-    return chosen;
+    return ChooseNeighbour(x, y, [&](DirectionSet, int nx, int ny) { return !IsPoorGround(nx, ny); });
 }
 
 bool AIMove::NearSoftEnemy(int x, int y, int tx, int ty, const Item* organisation) const {
@@ -427,15 +420,9 @@ void AIMove::ResetOrgMoved() {
 HexPair AIMove::RetreatStep(int x, int y, MobilitySet mobilities) const {
     TRACE_OP(4, "AIMove::RetreatStep");
     const int here = danger(x, y);
-    RandomHolder choice;
-    HexPair chosen;
-    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
-        int nx, ny;
-        if (Adjacent(d, x, y, nx, ny) && danger(nx, ny) > here && CanStepTo(x, y, nx, ny, mobilities) &&
-            choice.Choose())
-            chosen = HexPair{nx, ny};
-    }
-    return chosen;
+    return ChooseNeighbour(x, y, [&](DirectionSet, int nx, int ny) {
+        return danger(nx, ny) > here && CanStepTo(x, y, nx, ny, mobilities);
+    });
 }
 
 HexPair AIMove::RetreatTowardHQ(int x, int y, MobilitySet mobilities) const {
@@ -575,16 +562,10 @@ HexPair AIMove::StepTowardHQ(int x, int y, MobilitySet mobilities, bool (*safer)
         return HexPair{};
     const int here = danger(x, y);
     const int toHQ = HexDistance(x, y, order->hqAt.x, order->hqAt.y);
-    RandomHolder choice;
-    HexPair chosen;
-    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
-        int nx, ny;
-        if (Adjacent(d, x, y, nx, ny) && safer(danger(nx, ny), here) &&
-            HexDistance(nx, ny, order->hqAt.x, order->hqAt.y) <= toHQ &&
-            CanStepTo(x, y, nx, ny, mobilities) && choice.Choose())
-            chosen = HexPair{nx, ny};
-    }
-    return chosen;
+    return ChooseNeighbour(x, y, [&](DirectionSet, int nx, int ny) {
+        return safer(danger(nx, ny), here) && HexDistance(nx, ny, order->hqAt.x, order->hqAt.y) <= toHQ &&
+               CanStepTo(x, y, nx, ny, mobilities);
+    });
 }
 
 bool AIMove::SupportToDest(int position, int x, int y, HexPositions& path) {

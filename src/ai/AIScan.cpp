@@ -47,30 +47,18 @@ HexPair AI::AdvanceTarget(int x, int y) const {
 
 HexPair AI::AdvanceTargetStep(int x, int y) const {
     TRACE_OP(4, "AI::AdvanceTargetStep");
-    RandomHolder choice;
-    HexPair chosen;
     const int here = danger(x, y);
     const DirectionSet ditches = tankDitches(x, y);
-    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
-        int nx, ny;
-        if (Adjacent(d, x, y, nx, ny) && danger(nx, ny) < here && !HasRiverHexside(x, y, nx, ny) &&
-            !ditches.Contains(d) && choice.Choose())
-            chosen = HexPair{nx, ny};
-    }
-    return chosen;
+    return ChooseNeighbour(x, y, [&](DirectionSet d, int nx, int ny) {
+        return danger(nx, ny) < here && !HasRiverHexside(x, y, nx, ny) && !ditches.Contains(d);
+    });
 }
 
 HexPair AI::AdvanceToEnemyStep(int x, int y) const {
     TRACE_OP(4, "AI::AdvanceToEnemyStep");
-    RandomHolder choice;
-    HexPair chosen;
     const int here = danger(x, y);
-    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
-        int nx, ny;
-        if (Adjacent(d, x, y, nx, ny) && danger(nx, ny) < here && !IsPoorGround(nx, ny) && choice.Choose())
-            chosen = HexPair{nx, ny};
-    }
-    return chosen;
+    return ChooseNeighbour(
+        x, y, [&](DirectionSet, int nx, int ny) { return danger(nx, ny) < here && !IsPoorGround(nx, ny); });
 }
 
 // Of the enemy-held hexes on good ground, one of the nearest, each equally likely; the hex itself
@@ -121,16 +109,10 @@ HexPair AI::AdvanceTowardDanger(int x, int y) const {
 
 HexPair AI::CrossBridge(int x, int y) const {
     TRACE_OP(4, "AI::CrossBridge");
-    RandomHolder choice;
-    HexPair chosen;
     const int here = danger(x, y);
-    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
-        int nx, ny;
-        if (Adjacent(d, x, y, nx, ny) && BridgeLaidBetween(x, y, nx, ny, -1) && danger(nx, ny) <= here &&
-            choice.Choose())
-            chosen = HexPair{nx, ny};
-    }
-    return chosen;
+    return ChooseNeighbour(x, y, [&](DirectionSet, int nx, int ny) {
+        return BridgeLaidBetween(x, y, nx, ny, -1) && danger(nx, ny) <= here;
+    });
 }
 
 void AI::FirstScan() {
