@@ -4,7 +4,8 @@
 // Control::AddOrder for every formation of the side to move beside one walk over every stack of the
 // map per formation, the least any order's box and headquarters pass can cost. Stages: the fire, air
 // and assault stages of the side to move's turn played through the step driver on a freshly opened
-// battle, with the target tests and sight lines they cost counted from one traced run.
+// battle, with the target tests and sight lines they cost counted from one traced run. Turns: whole
+// A/I turns of one side with both sides under the A/I, their path searches counted and timed.
 #include "AIDriver.h"
 #include "Auxiliary.h"
 #include "BenchBattle.h"
@@ -274,5 +275,165 @@ void BM_StagesLarge(benchmark::State& state) {
     Stages(state, Large);
 }
 BENCHMARK(BM_StagesLarge)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A full A/I turn of one side: each of its phases from Control::NewPhase to the end of its last stage,
+// both sides under the A/I and the other side's phases played untimed. The path searches are counted
+// and timed from their lines in the A/I log at level 1; at level 0 the run writes none.
+struct TurnFigures {
+    int phases = 0;
+    int steps = 0;
+    int capHits = 0;
+    int timeLimitStops = 0;
+    double searches = 0;
+    double searchSeconds = 0;
+};
+
+std::unique_ptr<Control> OpenUnderAI(const Title& title) {
+    UseTitle(title);
+    auto engine = std::make_unique<Control>();
+    engine->solver.SetClock([] { return int64_t{0}; });
+    std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
+    CountingStreamBuffer buffer(file.rdbuf());
+    std::istream in(&buffer);
+    const int aiOn[2] = {1, 1};
+    const bool clear[2] = {false, false};
+    CharString report;
+    if (!engine->New(in, aiOn, clear, report, 0)) {
+        std::fprintf(stderr, "%s does not load\n", title.scenario);
+        std::exit(1);
+    }
+    return engine;
+}
+
+// The stages of the A/I's phase to their end; a stage past the cap ends the phase.
+void PlayPhase(AIDriver& driver, SilentView& view, TurnFigures& figures) {
+    constexpr int StepCap = 20000;
+    driver.StartState();
+    int stage = driver.state;
+    int steps = 0;
+    driver.CheckAI();
+    while (driver.mode != ModeDone) {
+        if (driver.state != stage) {
+            stage = driver.state;
+            steps = 0;
+        }
+        if (++steps > StepCap) {
+            ++figures.capHits;
+            break;
+        }
+        if (driver.mode == ModeCarryOut)
+            driver.AIOK();
+        else
+            driver.CheckAI();
+    }
+    figures.steps = view.steps;
+}
+
+// The searches the A/I log names from the offset on, and the seconds they took; the log's end.
+std::streamoff SearchFigures(std::streamoff from, double& searches, double& seconds) {
+    qx::FlushLogFiles();
+    std::ifstream log(LogFolder() / "ai.log", std::ios::binary);
+    if (!log)
+        return from;
+    log.seekg(from);
+    std::string line;
+    while (std::getline(log, line)) {
+        const size_t at = line.find(" FAST (1): ");
+        const size_t in = line.rfind(" in ");
+        if (at == std::string::npos || in == std::string::npos || in < at)
+            continue;
+        searches += 1;
+        seconds += std::atof(line.c_str() + in + 4);
+    }
+    log.clear();
+    log.seekg(0, std::ios::end);
+    return log.tellg();
+}
+
+// Only the timed side's searches are counted: the log read at each change of the timed side.
+void PlayTurns(benchmark::State& state, Control& engine, int timedSide, int turns, TurnFigures& figures) {
+    SilentView view;
+    AIDriver driver(engine, view);
+    const int lastTurn = engine.turn + turns;
+    bool timing = true;
+    std::streamoff logged = 0;
+    auto timeWhile = [&](bool on) {
+        if (on == timing)
+            return;
+        if (on) {
+            double ignored = 0;
+            logged = SearchFigures(logged, ignored, ignored);
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            logged = SearchFigures(logged, figures.searches, figures.searchSeconds);
+        }
+        timing = on;
+    };
+    for (;;) {
+        timeWhile(engine.side == timedSide);
+        figures.phases += engine.side == timedSide ? 1 : 0;
+        PlayPhase(driver, view, figures);
+        timeWhile(false);
+        if (!engine.NextPhase() || engine.turn >= lastTurn)
+            break;
+        timeWhile(engine.side == timedSide);
+        HexPositions hexes;
+        List<int> lists[6];
+        engine.NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
+        ListFreeAll(hexes);
+        for (List<int>& list : lists)
+            ListFreeAll(list);
+        driver.ResolvePlannedFire();
+    }
+    timeWhile(true);
+    figures.timeLimitStops = engine.timeLimitStops;
+}
+
+// Args: the side whose turn is timed, the log level, the turns.
+void Turn(benchmark::State& state, const Title& title) {
+    qx::_loglevel = 0;
+    const int side = static_cast<int>(state.range(0));
+    const int level = static_cast<int>(state.range(1));
+    const int turns = static_cast<int>(state.range(2));
+    TurnFigures figures;
+    double searches = 0;
+    double searchSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qx::_loglevel = 0;
+        SetRandomSeed(1917);
+        qx::SetFreshSeedSource([fresh = 1917u]() mutable { return fresh += 7919; });
+        std::unique_ptr<Control> engine = OpenUnderAI(title);
+        StartLog(level, true);
+        figures = TurnFigures();
+        state.ResumeTiming();
+        PlayTurns(state, *engine, side, turns, figures);
+        qx::FlushLogFiles();
+        state.PauseTiming();
+        searches += figures.searches;
+        searchSeconds += figures.searchSeconds;
+        EndLog();
+        qx::SetFreshSeedSource(nullptr);
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["phases"] = figures.phases;
+    state.counters["steps"] = figures.steps;
+    state.counters["cap hits"] = figures.capHits;
+    state.counters["time limit stops"] = figures.timeLimitStops;
+    state.counters["searches"] = searches / runs;
+    state.counters["search ms"] = searchSeconds * 1000.0 / runs;
+}
+
+void BM_TurnDemo(benchmark::State& state) {
+    Turn(state, Demo);
+}
+BENCHMARK(BM_TurnDemo)->ArgsProduct({{0, 1}, {0, 1}, {3}})->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_TurnLarge(benchmark::State& state) {
+    Turn(state, Large);
+}
+BENCHMARK(BM_TurnLarge)->ArgsProduct({{0, 1}, {0, 1}, {1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Random.h"
 #include "UnitItem.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -164,15 +165,9 @@ void AIDriver::CheckAI() {
 
 bool AIDriver::CheckTripFire(HexPair at, bool closeOnly) {
     TRACE_OP(1, "AIDriver::CheckTripFire");
-    bool fired = false;
-    if (engine_.FindTripFire(at.x, at.y, closeOnly)) {
-        fired = true;
-        do {
-            const HexPair target = engine_.moverHex;
-            const CharString report = engine_.ResolveTripFire();
-            view_.Reported("Fire Report", report, target);
-        } while (engine_.FindTripFire(at.x, at.y, closeOnly));
-    }
+    const bool fired = engine_.FindTripFire(at.x, at.y, closeOnly);
+    if (fired)
+        ResolveTripFire(at, closeOnly);
     engine_.ClearMoveMarks(at.x, at.y);
     return fired;
 }
@@ -232,6 +227,33 @@ bool AIDriver::IsPlottedFire() const {
     return counter && (counter->unit->flags & UnitIndirectFire);
 }
 
+// The events a move set off at its destination are resolved and reported as after a player's move.
+// The step names its units by their places in the start hex; a stack that left it stands on top of
+// the destination's stack.
+void AIDriver::MoveConsequences(const AIMoveStep& step) {
+    TRACE_OP(1, "AIDriver::MoveConsequences");
+    const HexPair at = hex;
+    const HexPair start = step.path.head->value;
+    std::vector<int> moved(step.units, step.units + std::clamp(step.count, 0, AIMoveStep::MaxUnits));
+    if (start.x != at.x || start.y != at.y) {
+        for (size_t each = 0; each < moved.size(); ++each)
+            moved[each] = static_cast<int>(each) + 1;
+    }
+    int count = static_cast<int>(moved.size());
+    if (engine_.HazardHex(moved.data(), count, at.x, at.y))
+        view_.Reported("Mine Attack Report", engine_.MineAttackReport(moved.data(), count, at.x, at.y), at);
+    // Rolled during the move, the disruption is applied once the move is over.
+    if (engine_.disruptionRolled) {
+        engine_.disruptionRolled = false;
+        view_.Reported("Deception Message", engine_.DisruptMoveReport(moved.data(), count, at.x, at.y), at);
+    }
+    if (engine_.HasTripFire())
+        ResolveTripFire(engine_.moverHex, true);
+    engine_.ClearMoveMarks(at.x, at.y);
+    if (engine_.interdictionMark)
+        view_.Reported("Interdiction Report", engine_.Interdiction(at.x, at.y), at);
+}
+
 CharString AIDriver::MoveStep() {
     TRACE_OP(1, "AIDriver::MoveStep");
     AIMoveStep step;
@@ -241,6 +263,8 @@ CharString AIDriver::MoveStep() {
     if (text.Length() > 0 && step.path.head)
         hex = step.path.head->prev->value;
     view_.Moved(text, step);
+    if (IsHex(hex))
+        MoveConsequences(step);
     return text;
 }
 
@@ -286,6 +310,16 @@ void AIDriver::ResolvePlannedFire() {
         }
     }
     engine_.ClearPlotMarks(engine_.side);
+}
+
+// The pending trip fire and every further one at the same target.
+void AIDriver::ResolveTripFire(HexPair at, bool closeOnly) {
+    TRACE_OP(1, "AIDriver::ResolveTripFire");
+    do {
+        const HexPair target = engine_.moverHex;
+        const CharString report = engine_.ResolveTripFire();
+        view_.Reported("Fire Report", report, target);
+    } while (engine_.FindTripFire(at.x, at.y, closeOnly));
 }
 
 CharString AIDriver::StageStep(HexPair& second, bool& flag) {

@@ -110,4 +110,9 @@ private:
     AIDriverView& view_;
     // The second hex of the shown action: the target of a fire.
     HexPair second_;
+
+    // The mine attack, disruption, trip fire, move marks and interdiction at a move's destination.
+    void MoveConsequences(const AIMoveStep& step);
+    // Resolves the pending trip fire, then each further one drawn by the stack in the hex.
+    void ResolveTripFire(HexPair at, bool closeOnly);
 };

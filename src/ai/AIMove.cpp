@@ -163,8 +163,10 @@ CharString AIMove::NewPhase(HexPositions& reportHexes, List<int>& reinforced, Li
                             List<int>& supplied, List<int>& withdrawn, List<int>& restoredHQs,
                             List<int>& recoveredAir) {
     TRACE_OP(1, "AIMove::NewPhase");
-    if (phase == MovementPhase)
+    if (phase == MovementPhase) {
         ResetAIMarks();
+        lastPlacedGroup = nullptr;
+    }
     const CharString report =
         AI::NewPhase(reportHexes, reinforced, released, supplied, withdrawn, restoredHQs, recoveredAir);
     if (phase == MovementPhase) {
@@ -218,6 +220,7 @@ void AIMove::RestartWithoutOrder() {
     currentOrderId = -1;
     marchStage = MarchAdvance;
     deployMode = 0;
+    lastPlacedGroup = nullptr;
     FirstMoveScanAll();
 }
 

@@ -102,12 +102,18 @@ public:
     bool ReinfMove(HexPositions& path, int* units, int& count, HexPositions& hexList, int& reinforcement);
     bool RunSmallMoves(HexPositions& path, int* units, int& count);
     bool SmallMove(HexPositions& path, int* units, int& count);
+    // The small moves of one hex of the box; endScan: a lone HQ ends the scan of the box.
+    bool SmallMovesAt(int x, int y, HexPositions& path, int* units, int& count, bool& endScan);
     void MoveMessage(const int* units, int count, int x, int y);
     void RailDamageMessage(const int* units, int count, int x, int y);
     void RailMessage(const int* units, int count, int x, int y);
     void ReinfMessage(const int* units, int count, int x, int y);
     void ToHexMessage(int x, int y);
     void TravelMessage(const int* units, int count, int x, int y);
+    // The most units a step names.
+    static constexpr int MaxStepUnits = 128;
+    // The node of the reinforcement group placed last while it stays in the list; null when none.
+    const ListNode<Reinforce>* lastPlacedGroup = nullptr;
 
     // ---- Bridge commands, partisans, objectives, move-off and deception (AIMoveBridge.cpp) ----
     bool AIBridgeBuild(const AIBridgeCommand& command, HexPositions& path, int* units, int& count);
@@ -199,9 +205,13 @@ public:
     bool CanStepTo(int x, int y, int nx, int ny, MobilitySet mobilities) const;
     bool FindMarchUnit(HexPair& hex, int& position);
     bool IsMarchStage(const UnitItem& unit) const;
+    // The step message of a march on one line in the A/I log.
+    void LogMarch(const Order& order) const;
     // The target is in and out: the march point reached.
     bool March(int x, int y, HexPair& target, int* units, int count, HexPositions& path);
     bool MarchOrg(HexPositions& path, int* units, int& count);
+    // The hex the unit at (x, y) of the current organisation marches toward in the current stage.
+    HexPair MarchTarget(int x, int y);
     void MarkMoved(const int* units, int count, int x, int y);
     MobilitySet MobilityList(const int* units, int count, int x, int y) const;
     bool PartialPathCloser(int x, int y, int tx, int ty, const HexPositions& path, bool active) const;

@@ -9,6 +9,8 @@
 #include "UnitItem.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,24 @@ int MarchStageOf(int type) {
     default:
         return AIMove::MarchSupport;
     }
+}
+
+bool SameHex(HexPair a, HexPair b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+std::string HexText(HexPair hex) {
+    return "[" + std::to_string(hex.x) + "," + std::to_string(hex.y) + "]";
+}
+
+// Frees the nodes after the given one; all of them when it is null.
+void TrimPathAfter(HexPositions& path, ListNode<HexPair>* last) {
+    if (!last) {
+        ListFreeAll(path);
+        return;
+    }
+    while (last->next)
+        ListRemove(path, last->next);
 }
 
 } // namespace
@@ -85,15 +105,208 @@ bool AIMove::IsMarchStage(const UnitItem& unit) const {
     return MarchStageOf(unit.type) == marchStage;
 }
 
-bool AIMove::March(int /*x*/, int /*y*/, HexPair& /*target*/, int* /*units*/, int /*count*/,
-                   HexPositions& /*path*/) {
+void AIMove::LogMarch(const Order& order) const {
+    TRACE_OP(4, "AIMove::LogMarch");
+    LOG_AT(LOG_AI, false, INFO, 0, "AIMove::MarchOrg",
+           "%s: Turn [%d] Side [%s] Org [%s] Dest [%d,%d] Desc [%s]", "AIMove::MarchOrg", turn,
+           SideName(side), order.organisation->name.c_str(), order.destination.x, order.destination.y,
+           FlatMessage(stepMessage.c_str()).c_str());
+}
+
+bool AIMove::March(int x, int y, HexPair& target, int* units, int count, HexPositions& path) {
     TRACE_OP(3, "AIMove::March");
+    MoveMessage(units, count, x, y);
+    const bool modeChanged = ToTravel(units, count, x, y);
+    if (modeChanged && MoveReaction(units, count, x, y)) {
+        ListAppend(path, HexPair{x, y});
+        ToHexMessage(x, y);
+        return true;
+    }
+    const Order* order = CurrentOrder();
+    const bool avoidHazards = deployMode != 1 && !(order && (order->flags & OrderDirect));
+    const bool active = order && (order->flags & OrderActive);
+    tripFireSuppressed = false;
+    ListFreeAll(path);
+    if (FastPath(x, y, target.x, target.y, units, count, path, false, avoidHazards) != 0 &&
+        SlowPath(x, y, target.x, target.y, units, count, path, true, avoidHazards) != 0 &&
+        !PartialPathCloser(x, y, target.x, target.y, path, active)) {
+        ListFreeAll(path);
+        return false;
+    }
+    // The positions follow the moving units from stack to stack; the caller's list stays as given.
+    std::vector<int> moving(units, units + count);
+    HexPair current{x, y};
+    target = current;
+    bool refused = false;
+    ListNode<HexPair>* walked = nullptr;
+    for (ListNode<HexPair>* node = path.head; node; node = node->next) {
+        const HexPair next = node->value;
+        if (SameHex(next, current)) {
+            walked = node;
+            continue;
+        }
+        if (pdata.nightMoveDisruption != 0 && !IsDayTurn() &&
+            NotAllOnRoad(current.x, current.y, next.x, next.y, moving.data(), count)) {
+            if (qx::_loglevel >= 3)
+                LOG_AT(LOG_AI, false, INFO, 0, "AIMove::March",
+                       "%s: Turn [%d] Side [%s] Moving From [%d,%d] To [%d,%d] Would cause night disruption",
+                       "AIMove::March", turn, SideName(side), current.x, current.y, next.x, next.y);
+            break;
+        }
+        if (TooClose(moving.data(), count, current.x, current.y, next.x, next.y))
+            break;
+        ClearHexMessage(false);
+        if (!MoveUnitsI(current.x, current.y, next.x, next.y, moving.data(), count)) {
+            refused = true;
+            break;
+        }
+        target = marchStage == MarchAdvance ? current : next;
+        current = next;
+        walked = node;
+        if (MoveReaction(moving.data(), count, current.x, current.y))
+            break;
+    }
+    TrimPathAfter(path, walked);
+    ToHexMessage(current.x, current.y);
+    if (refused)
+        stepMessage = (std::string(stepMessage.c_str()) + ".\n " + refusalText.c_str()).c_str();
+    if (ExitRemove(current.x, current.y, moving.data(), count))
+        return true;
+    if (!modeChanged && SameHex(current, HexPair{x, y})) {
+        ListFreeAll(path);
+        return false;
+    }
+    if (!interdictionMark)
+        MarkMoved(moving.data(), count, current.x, current.y);
+    return true;
+}
+
+bool AIMove::MarchOrg(HexPositions& path, int* units, int& count) {
+    TRACE_OP(2, "AIMove::MarchOrg");
+    Order* order = CurrentOrder();
+    if (!order || !order->organisation) {
+        marchStage = MarchDone;
+        return false;
+    }
+    while (marchStage != MarchDone) {
+        HexPair at;
+        int position = 0;
+        if (!FindMarchUnit(at, position)) {
+            ++marchStage;
+            continue;
+        }
+        marchPoint = MarchTarget(at.x, at.y);
+        const HexPair destination = order->destination;
+        const int listed[1] = {position};
+        if (SameHex(marchPoint, destination) && HexHasRiverCrossing(destination.x, destination.y) &&
+            OccupyingSide(destination.x, destination.y) == side)
+            ShiftOffCrossing(marchPoint, at.x, at.y, listed, 1);
+        int moving[1] = {position};
+        if (SameHex(marchPoint, at) || !March(at.x, at.y, marchPoint, moving, 1, path)) {
+            if (qx::_loglevel >= 4 && stepMessage.Length() > 0)
+                LogMarch(*order);
+            MarkMoved(listed, 1, at.x, at.y);
+            ListFreeAll(path);
+            continue;
+        }
+        if (path.head) {
+            const HexPair last = ListNodeAt(path, 0)->value;
+            UpdateAIBox(last.x, last.y, *order);
+        }
+        if (qx::_loglevel >= 3 && !SameHex(marchPoint, at))
+            LogMarch(*order);
+        units[0] = position;
+        count = 1;
+        return true;
+    }
     return false;
 }
 
-bool AIMove::MarchOrg(HexPositions& /*path*/, int* /*units*/, int& /*count*/) {
-    TRACE_OP(2, "AIMove::MarchOrg");
-    return false;
+// The march point steers the unit unless the organisation's size, the unit's kind and its distance
+// from the enemy name another target; each choice but the march point's is logged with its reason.
+HexPair AIMove::MarchTarget(int x, int y) {
+    TRACE_OP(3, "AIMove::MarchTarget");
+    const Order& order = *CurrentOrder();
+    const int slot = side == 1 ? 1 : 0;
+    const int contact = aiData.ContactRange[slot];
+    const int front = aiData.FrontRange[slot];
+    const int d = danger(x, y);
+    const HexPair here{x, y};
+    const HexPair destination = order.destination;
+    const bool large = order.organisation->echelon < EchelonD;
+    const bool ordered = (order.flags & (OrderActive | OrderDirect)) != 0;
+    const bool narrow = order.box.IsEmpty() || order.box.xmin == order.box.xmax;
+    auto reason = [&](const char* kind, const std::string& text) {
+        if (qx::_loglevel < 4)
+            return;
+        LOG_AT(LOG_AI, false, INFO, 0, "AIMove::MarchOrg",
+               "%s: Turn [%d] Side [%s] Org [%s] [%d] Order Dest [%d,%d] %s Unit At [%d,%d] Danger [%d] %s",
+               "AIMove::MarchOrg", turn, SideName(side), order.organisation->name.c_str(),
+               order.organisation->id, destination.x, destination.y, kind, x, y, d, text.c_str());
+    };
+    // Beyond the front range a supporting unit goes to the destination, or to the middle of the line
+    // units when the box is wide enough to have one.
+    auto far = [&](const char* kind) {
+        const HexPair centre = order.CentreOfSecondBox();
+        if (centre.x == -1 || centre.y == -1 || narrow) {
+            reason(kind, "Moving To Order Dest");
+            return destination;
+        }
+        reason(kind, "Moving To Combat Center " + HexText(centre));
+        return centre;
+    };
+    HexPair closest;
+    if (large && !ordered) {
+        const HexPair to =
+            IsExitHexOf(destination.x, destination.y, side) ? destination : AdvanceToward(x, y);
+        reason("HQ", "Moving To " + HexText(to));
+        return to;
+    }
+    if (!large && marchStage == MarchHQ) {
+        if (d >= front)
+            return far("HQ");
+        if (d <= contact) {
+            reason("HQ", "Not Moving");
+            return here;
+        }
+        if (!FindClosestUnit(x, y, closest))
+            return marchPoint;
+        if (danger(closest.x, closest.y) <= contact) {
+            reason("HQ", "Not Moving To Closest Unit");
+            return here;
+        }
+        reason("HQ", "Moving To Closest Unit" + HexText(closest));
+        return closest;
+    }
+    if (marchStage == MarchArtillery || marchStage == MarchHeavyArt) {
+        if (d >= front)
+            return far("Artillery");
+        if (contact < d && FindClosestUnit(destination.x, destination.y, closest)) {
+            reason("Artillery", "Moving To " + HexText(closest));
+            return closest;
+        }
+        reason("Artillery", "Not Moving");
+        return here;
+    }
+    if (marchStage == MarchSupport) {
+        if (d < front && contact < d) {
+            if (!narrow && FindClosestUnit(destination.x, destination.y, closest)) {
+                reason("Support", "Moving To " + HexText(closest));
+                return closest;
+            }
+            reason("Support", "Moving To Order Dest");
+            return destination;
+        }
+        if (d <= contact) {
+            reason("Support", "Not Moving");
+            return here;
+        }
+        return far("Support");
+    }
+    if (HexDistance(x, y, destination.x, destination.y) <=
+        HexDistance(marchPoint.x, marchPoint.y, destination.x, destination.y))
+        return destination;
+    return marchPoint;
 }
 
 void AIMove::MarkMoved(const int* units, int count, int x, int y) {

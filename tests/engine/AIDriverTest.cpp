@@ -342,11 +342,14 @@ TEST_F(AIDemoTest, BothSidesUnderTheAIPlaySeveralTurnsAndTheSameSeedsPlayTheSame
     int proposedFire = 0;
     int plotted = 0;
     int fireReports = 0;
+    int moves = 0;
     for (const std::string& step : first.steps) {
         proposedFire += step.rfind("Firing unit", 0) == 0 ? 1 : 0;
         plotted += step.empty() ? 1 : 0;
         fireReports += step.rfind("Fire Report: ", 0) == 0 ? 1 : 0;
+        moves += step.rfind("Moving units", 0) == 0 ? 1 : 0;
     }
+    EXPECT_GT(moves, 0) << "the organisations march";
     EXPECT_GT(proposedFire, 0);
     EXPECT_GT(plotted, 0) << "the artillery of this era plots its fire";
     EXPECT_GT(fireReports, 0) << "plotted fire and trip fire fired";
