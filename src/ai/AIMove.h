@@ -167,6 +167,13 @@ public:
     bool NextLineHex(HexPair& out, int x, int y, int tx, int ty, MobilitySet mobilities);
     bool OnDefenceLine(int x, int y) const;
     bool OverlooksEnemy(int x, int y) const;
+    // Splits the combined counter's attached units off one by one; whether any was split off.
+    bool BreakDown(int position, int x, int y);
+    // Adds up to limit hexes from the hex toward the end to the front or back of the defence line; how many.
+    int ExtendLine(HexPair from, HexPair end, int limit, MobilitySet mobilities, bool atFront);
+    // The walk over the box with the mode's deployment of one unit; the acting unit in the outputs.
+    bool WalkBox(HexPositions& path, int* units, int& count,
+                 bool (AIMove::*deploy)(int, int, int, HexPositions&));
 
     // ---- Supporting units, artillery and headquarters (AIMoveSupport.cpp) ----
     bool ArtMovement(int position, int x, int y, int tx, int ty, HexPositions& path, int limit);
