@@ -242,12 +242,16 @@ public:
 
     // ---- Small moves (AIMoveSmall.cpp) ----
     bool LandOnObjective(int x, int y, HexPositions& path, int* units, int& count);
+    bool IsOrgUnit(const Counter& counter) const;
     bool LeaveWater(int x, int y, HexPositions& path, int* units, int& count);
     bool MoveOneUnit(int x, int y, int tx, int ty, HexPositions& path, int* units, int& count);
     bool MoveRail(int x, int y, HexPositions& path, int* units, int& count);
     bool NavalMove(int x, int y, HexPositions& path, int* units, int& count);
     HexPair NavalStep(int x, int y, bool allowEqual) const;
     bool NeighbourWorthTaking(int x, int y, int nx, int ny) const;
+    // Where a walk over a stack goes on after an attempt on the counter at the position that did not
+    // act: the counter's place now, or the place before when it has left (the next one slid up).
+    int PositionAfterAttempt(int x, int y, const Counter* counter, int position) const;
     bool RailDamageMove(int position, int x, int y, HexPositions& path);
     bool ShouldDigIn(int x, int y) const;
     bool SmallDigIn(int x, int y, HexPositions& path, int* units, int& count);
