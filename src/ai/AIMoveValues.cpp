@@ -376,11 +376,9 @@ bool AIMove::RedeployDeception(int x, int y, HexPositions& hexList) {
     if (SideWithinRange(x, y, range, OtherSide(side)) && !SideWithinRange(x, y, range, side))
         return false;
     for (const ListNode<Counter>* node = hexLists(x, y).head; node; node = node->next) {
-        if (node->value.Side() != side)
-            continue;
-        // The redeployment takes the counter out of this list.
-        const Counter counter = node->value;
-        if (DeployDeceptionTo(counter, x, y, hexList, true))
+        // The deployment finds the counter in this list by its place, and takes it out: the node is not
+        // read again after it.
+        if (node->value.Side() == side && DeployDeceptionTo(node->value, x, y, hexList, true))
             return true;
     }
     return false;

@@ -36,6 +36,12 @@ const char* WithoutFolder(const CharString& name, const char* folder) {
                                          : name.c_str();
 }
 
+// The line a record is read from, when the stream counts lines.
+int StreamLine(std::istream& in) {
+    const auto* counting = dynamic_cast<const CountingStreamBuffer*>(in.rdbuf());
+    return counting ? counting->Line() : 0;
+}
+
 bool Fail() {
     qx::_data_error = true;
     return false;
@@ -500,6 +506,17 @@ bool Units::ReadRecord(std::istream& in, int code) {
             return false;
         if (!OnMap(command.x, command.y) || command.directions < 0 || command.directions > DirectionSet::All)
             return Fail();
+        if (command.side != 0 && command.side != 1) {
+            LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "Units::ReadRecord",
+                   "A/I bridge command at line %d skipped: no side %d", StreamLine(in), command.side);
+            return true;
+        }
+        if (DirectionIndex(command.directions) == 6) {
+            LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "Units::ReadRecord",
+                   "A/I bridge command at line %d skipped: directions %d are not one hexside", StreamLine(in),
+                   command.directions.Value());
+            return true;
+        }
         ListAppend(aiBridgeCommands, command);
         return true;
     }
