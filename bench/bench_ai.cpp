@@ -288,8 +288,18 @@ struct TurnFigures {
     double searchSeconds = 0;
 };
 
+// The scenario is read twice: for its optional rules, then to open the battle with them.
 std::unique_ptr<Control> OpenUnderAI(const Title& title) {
     UseTitle(title);
+    int rules = 0;
+    {
+        auto header = std::make_unique<Control>();
+        std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
+        CountingStreamBuffer buffer(file.rdbuf());
+        std::istream in(&buffer);
+        if (header->Scenario::Read(in))
+            rules = header->optionFlags;
+    }
     auto engine = std::make_unique<Control>();
     engine->solver.SetClock([] { return int64_t{0}; });
     std::ifstream file(std::string(title.home) + "/" + title.scenario, std::ios::binary);
@@ -298,7 +308,7 @@ std::unique_ptr<Control> OpenUnderAI(const Title& title) {
     const int aiOn[2] = {1, 1};
     const bool clear[2] = {false, false};
     CharString report;
-    if (!engine->New(in, aiOn, clear, report, 0)) {
+    if (!engine->New(in, aiOn, clear, report, rules)) {
         std::fprintf(stderr, "%s does not load\n", title.scenario);
         std::exit(1);
     }

@@ -98,20 +98,21 @@ TEST_F(AIMoveMarchTest, UnitsMarchOneAStepByTheirKindsStagesAndTheMarchEndsInSta
     EXPECT_EQ(AIMove::MarchDone, engine->marchStage);
 }
 
-// Near the enemy artillery and headquarters stay where they are: no action, the unit marked, and an
-// organisation with nothing else to march is done in the same call.
+// Between the contact and the front range artillery without a line unit to follow stays, and so does a
+// headquarters within the contact range: no action, the unit marked, and an organisation with nothing
+// else to march is done in the same call.
 TEST_F(AIMoveMarchTest, AUnitThatStaysIsMarkedWithoutAnAction) {
-    for (const int unit : {KitArtillery0, KitDivHQ0}) {
+    for (const auto& [unit, contact] : {std::pair{KitArtillery0, 1}, std::pair{KitDivHQ0, 4}}) {
         Ground(0, HexPair{5, 3});
-        engine->aiData.ContactRange[0] = 3;
+        engine->aiData.ContactRange[0] = contact;
         engine->aiData.FrontRange[0] = 8;
-        Place(*engine, unit, 3, 3);
-        GiveOrder(KitDivision0, 8, 3);
-        ASSERT_LE(engine->danger(3, 3), 3);
+        Place(*engine, unit, 1, 3);
+        GiveOrder(KitDivision0, 9, 3, OrderDirect); // marching, not engaged, so near the enemy
+        ASSERT_EQ(4, engine->danger(1, 3));
         EXPECT_EQ(Hex(-1, -1), MarchOnce()) << unit;
         EXPECT_EQ(AIMove::MarchDone, engine->marchStage);
         EXPECT_TRUE(CounterOf(unit).workFlags & XAIMoved) << unit;
-        EXPECT_EQ(Hex(3, 3), Where(unit)[0]);
+        EXPECT_EQ(Hex(1, 3), Where(unit)[0]);
     }
 }
 
@@ -253,7 +254,8 @@ TEST_F(ReinforcementTest, EachGroupReportsItsPlaceOnceAndAGroupInAFreedGroupsPla
     // A group that arrives later may take a freed group's memory: it is still a new group.
     Group({KitSupply0}, 0);
     EXPECT_EQ(1, Step());
-    EXPECT_EQ(4, engine->StackCount(1, 1));
+    for (const int unit : {KitInfantry0, KitArmour0, KitEngineer0, KitSupply0})
+        EXPECT_EQ(1u, Where(unit).size()) << unit;
 }
 
 TEST_F(ReinforcementTest, TheGroupPlacedLastIsForgottenAtTheMovementPhase) {
