@@ -74,7 +74,7 @@ TEST_F(SmallMoveFixture, BrokenDisruptedAndWornUnitsFallBackAwayFromContact) {
         const char* logged; // null: no line
     };
     // So many men break the stacking limit: the decision shows in the line of the failed fallback.
-    const int big = 30600000; // 70 percent of it fits in 32 bits, 71 percent times 100 does not
+    const int big = 30600000; // 70 times it fits in 32 bits; 71 percent of it times 100 does not
     const char* const failed = "Excessive Losses Failed to Fallback";
     const char* const worn = "Excessive Losses Falling Back";
     const char* const broken = "Broken and Falling Back";
