@@ -185,6 +185,7 @@ bool AIMove::NeighbourWorthTaking(int x, int y, int nx, int ny) const {
 }
 
 int AIMove::PositionAfterAttempt(int x, int y, const Counter* counter, int position) const {
+    TRACE_OP(4, "AIMove::PositionAfterAttempt");
     int each = 1;
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next, ++each) {
         if (&node->value == counter)
