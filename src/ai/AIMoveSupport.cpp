@@ -563,14 +563,14 @@ bool AIMove::MineClearMove(int position, int x, int y, HexPositions& path) {
 bool AIMove::NearestSupply(int x, int y, int tx, int ty) const {
     TRACE_OP(4, "AIMove::NearestSupply");
     const int range = HexDistance(x, y, tx, ty);
-    std::vector<HexPair> supplies;
     int xmin, xmax, ymin, ymax;
     ClampWindow(tx, ty, range, xmin, xmax, ymin, ymax);
     for (int hx = xmin; hx <= xmax; ++hx) {
         for (int hy = ymin; hy <= ymax; ++hy) {
-            if (OccupyingSide(hx, hy) == side && HexHasSupplyUnit(hx, hy))
-                supplies.push_back(HexPair{hx, hy});
+            if (HexDistance(hx, hy, tx, ty) < range && OccupyingSide(hx, hy) == side &&
+                HexHasSupplyUnit(hx, hy))
+                return false;
         }
     }
-    return !SupplyNearer(supplies, tx, ty, range);
+    return true;
 }
