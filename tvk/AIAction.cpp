@@ -43,7 +43,8 @@ AIAction::AIAction(QWidget* parent, bool run)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edit_);
     layout->addLayout(buttons);
-    resize(320, 180);
+    layout->activate();
+    resize(minimumSizeHint().expandedTo(QSize(320, 180)));
 }
 
 AIAction::~AIAction() = default;
@@ -134,6 +135,15 @@ void AIAction::PlaceDialog() {
     move(area.right() + 1 - RightMargin - size.width(), area.bottom() + 1 - BottomMargin - size.height());
 }
 
+// The window system may lay the dialog out anew when it first shows: it is placed again then.
+void AIAction::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        PlaceDialog();
+    }
+}
+
 void AIAction::reject() {
     OnCancel();
 }
@@ -152,6 +162,7 @@ void AIAction::SetText(int side, const CharString& text, bool enableCancel) {
         timers_.Set(1, 0);
         return;
     }
+    timers_.Kill(1);
     const int delay = Delay(side);
     if (delay == 0)
         timers_.Set(1, 0);

@@ -60,6 +60,7 @@ public:
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnTimer(int id);
@@ -74,5 +75,6 @@ private:
     bool placed_ = false;
     bool run_ = false;
     bool initialised_ = false;
+    bool shownOnce_ = false;
     qx::TimerTable timers_;
 };

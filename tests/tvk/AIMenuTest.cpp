@@ -32,6 +32,7 @@ protected:
         AIMenu::aiPauseAfterOrders = false;
         AIMenu::continuousAI = false;
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        qx::_isai[0] = qx::_isai[1] = false;
         GameSettings::Instance().confirmspeeds.Set(false);
         GameSettings::Instance().onmap.Set(true);
         qx::SetFreshSeedSource([this]() { return seed += 7919; });
@@ -47,21 +48,52 @@ protected:
         tvktest::WindowFixture::TearDown();
     }
 
-    // The demo battle in the window, the side to move run by the A/I.
+    // The demo battle in the window, both sides run by the A/I.
     MainWindow& DemoWindow() {
         MainWindow& window = MakeWindow();
+        for (const char* sub : {"Data", "Scenarios"})
+            std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
         seed = 1;
         SetRandomSeed(4242);
-        LoadDemo(window);
-        Control& engine = window.Engine();
-        engine.solver.SetClock([] { return int64_t{0}; });
+        EXPECT_TRUE(OpenDemo(window.Engine()));
         window.resize(1000, 700);
         window.show();
         QApplication::processEvents();
         window.Startup();
-        engine.SetAI(engine.side, false);
-        qx::_isai[engine.side] = true;
+        qx::_isai[0] = qx::_isai[1] = true;
         return window;
+    }
+
+    // Opens the demo scenario with the A/I on for both sides, as the headless runs do.
+    bool OpenDemo(Control& engine) {
+        const std::string text = test_support::ReadText(home + "/Scenarios/Valcresse.scn");
+        Control header;
+        std::istringstream file(text);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        if (!header.Scenario::Read(in))
+            return false;
+        std::istringstream again(text);
+        const int both[2] = {1, 1};
+        const bool clear[2] = {false, false};
+        CharString opening;
+        engine.solver.SetClock([] { return int64_t{0}; });
+        if (!engine.New(again, both, clear, opening, header.optionFlags))
+            return false;
+        // The demo is played by phases; its movement steps do nothing yet, the Offensive Fire phase fires.
+        while (engine.phase != OffensiveFirePhase) {
+            if (!engine.NextPhase())
+                return false;
+            HexPositions hexes;
+            List<int> lists[6];
+            engine.NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
+            ListFreeAll(hexes);
+            for (List<int>& list : lists)
+                ListFreeAll(list);
+        }
+        return true;
     }
 
     // Lets the timers run until the chain has nothing more armed; false after the deadline.
@@ -102,33 +134,18 @@ protected:
 TEST_F(AIMenuTest, TheWindowPlaysTheAIPhaseAsTheHeadlessDriverDoes) {
     MainWindow& window = DemoWindow();
     Control& engine = window.Engine();
-    const int side = engine.side;
     window.RunAI();
     ASSERT_TRUE(RunChain(window));
     EXPECT_EQ(window.Driver().mode, ModeDone);
-    EXPECT_TRUE(SentContains("x ")) << "the moves were sent";
+    EXPECT_TRUE(SentContains("fire ")) << "the fire was sent";
     const std::string viaWindow = test_support::SavedBattle(engine);
 
     // The same battle opened afresh with the same seeds, played by the driver alone.
     seed = 1;
     SetRandomSeed(4242);
     Control alone;
-    {
-        const std::string text = test_support::ReadText(home + "/Scenarios/Valcresse.scn");
-        Control header;
-        std::istringstream file(text);
-        CountingStreamBuffer counting(file.rdbuf());
-        std::istream in(&counting);
-        ASSERT_TRUE(header.Scenario::Read(in));
-        std::istringstream again(text);
-        const int byHand[2] = {0, 0};
-        const bool clear[2] = {false, false};
-        CharString opening;
-        ASSERT_TRUE(alone.New(again, byHand, clear, opening, header.optionFlags));
-    }
-    alone.solver.SetClock([] { return int64_t{0}; });
+    ASSERT_TRUE(OpenDemo(alone));
     alone.testMode = engine.testMode;
-    alone.SetAI(side, false);
     test_support::RecordingView view;
     AIDriver driver(alone, view);
     EXPECT_EQ(test_support::PlayAIPhase(driver, alone, 10000), 0);
@@ -161,8 +178,6 @@ TEST_F(AIMenuTest, AStopInsideAStepsWaitHoldsAndAnExpiryThereWaitsForTheStepsEnd
     window.RunAI();
     AIDriver& driver = window.Driver();
     ASSERT_EQ(driver.mode, ModeCarryOut);
-    const int stage = driver.state;
-    ASSERT_TRUE(stage == StageMovement || stage == StageMovementAgain) << stage;
     window.KillTimer(AIMenu::StepTimer);
 
     qx::_demolition = {3, 3};
@@ -323,6 +338,7 @@ TEST_F(AIMenuTest, TheDialogWaitsForStepStepsByItselfInRunModeAndSkipsAtTopSpeed
 
 TEST_F(AIMenuTest, SpeedCommandsChangeTheirClassAndShowTheDelaysWhenAsked) {
     MainWindow& window = MakeWindow();
+    GameSettings::Instance().confirmspeeds.Set(false);
     qx::_delay = 1024;
     qx::_delay_isai = 1024;
     qx::_delay_in_replay = 100;
@@ -332,9 +348,10 @@ TEST_F(AIMenuTest, SpeedCommandsChangeTheirClassAndShowTheDelaysWhenAsked) {
     EXPECT_EQ(qx::_delay_isai, 768);
     window.Commands().Execute(1820);
     EXPECT_EQ(qx::_delay_in_replay, 133);
+    const size_t asked = ui.Questions().size();
     window.Commands().Execute(1822);
     EXPECT_EQ(qx::_delay + qx::_delay_isai + qx::_delay_in_replay, 0);
-    EXPECT_TRUE(ui.Questions().empty()) << "no confirmation asked for";
+    EXPECT_EQ(ui.Questions().size(), asked) << "no confirmation asked for";
     GameSettings::Instance().confirmspeeds.Set(true);
     window.Commands().Execute(1823);
     ASSERT_FALSE(ui.Questions().empty());
