@@ -268,19 +268,21 @@ TEST_F(AIMenuTest, TheHiddenMoveTextStepsOnAtOnceOnTheMap) {
     window.KillTimer(AIMenu::StepTimer);
 }
 
-TEST_F(AIMenuTest, PlayerStagesEndWithTheCompletedBoxNeverTheEndOfThePhase) {
+// Final fire handed to the A/I by a player runs alone and ends with the box; the phase stays.
+TEST_F(AIMenuTest, APlayersStageEndsWithTheCompletedBoxNeverTheEndOfThePhase) {
     MainWindow& window = DemoWindow();
     Control& engine = window.Engine();
     engine.UnsetAI(engine.side);
-    for (const int command : {1108, 1109}) {
-        SCOPED_TRACE(command);
-        const size_t before = ui.Questions().size();
-        ASSERT_TRUE(window.Commands().Execute(command));
-        ASSERT_TRUE(RunChain(window));
-        ASSERT_GT(ui.Questions().size(), before);
-        EXPECT_EQ(ui.Questions().back().text, "A/I processing completed");
-        EXPECT_EQ(ui.Questions().back().caption, "A/I Message");
-    }
+    const int phase = engine.phase;
+    const size_t before = ui.Questions().size();
+    ASSERT_TRUE(window.Commands().Execute(1108));
+    EXPECT_EQ(window.Driver().state, StagePlayerFinalFire);
+    ASSERT_TRUE(RunChain(window));
+    ASSERT_GT(ui.Questions().size(), before);
+    EXPECT_EQ(ui.Questions().back().text, "A/I processing completed");
+    EXPECT_EQ(ui.Questions().back().caption, "A/I Message");
+    EXPECT_EQ(window.Driver().state, StagePlayerFinalFire);
+    EXPECT_EQ(engine.phase, phase);
 }
 
 // ---- The action dialog ----
