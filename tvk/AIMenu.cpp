@@ -1,17 +1,252 @@
 #include "AIMenu.h"
 
-AIMenu::AIMenu(WindowServices services) : ModemMenu(std::move(services)) {}
+#include "AIAction.h"
+#include "Auxiliary.h"
+#include "Control.h"
+#include "Draw.h"
+#include "EventPump.h"
+#include "GameSettings.h"
+#include "Logging.h"
+#include "MessageBox.h"
+#include "Misc.h"
+#include "UiServices.h"
 
-AIMenu::~AIMenu() = default;
+#include <QApplication>
+#include <QKeyEvent>
+#include <cstring>
+
+bool AIMenu::aiPauseAfterOrders = false;
+bool AIMenu::continuousAI = false;
+
+namespace {
+
+constexpr const char* HiddenMove = "Moving units at unknown location\nto hex at unknown location";
+// A continuation asked for inside a nested pump that is not a step waits this long before it asks again.
+constexpr int BusyRetry = 10;
+
+// A key or mouse press anywhere lifts the pause of the game's action.
+class PauseBreaker : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            qx::_in_pause = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+bool IsStageHex(HexPair hex) {
+    return hex.x != -1 && hex.y != -1;
+}
+
+} // namespace
+
+AIMenu::StepScope::StepScope(AIMenu& menu) : menu_(menu) {
+    ++menu_.stepDepth_;
+}
+
+AIMenu::StepScope::~StepScope() {
+    if (--menu_.stepDepth_ > 0)
+        return;
+    // An expiry that came inside the step is delivered now, unless the step armed the timer again.
+    if (menu_.pendingStep_ && !menu_.stopHeld_ && !menu_.Timers().IsActive(StepTimer))
+        menu_.SetTimer(StepTimer, 0);
+    menu_.pendingStep_ = false;
+    menu_.stopHeld_ = false;
+}
+
+AIMenu::AIMenu(WindowServices services)
+    : ModemMenu(std::move(services)), driver_(std::make_unique<AIDriver>(Engine(), *this)),
+      pauseBreaker_(std::make_unique<PauseBreaker>()) {
+    TRACE_OP(1, "AIMenu::AIMenu");
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(pauseBreaker_.get());
+    if (services_.start.aiPause)
+        aiPauseAfterOrders = true;
+    if (services_.start.continuousAI)
+        continuousAI = true;
+    AddAICommands();
+    AddSpeedCommands();
+}
+
+AIMenu::~AIMenu() {
+    TRACE_OP(1, "AIMenu::~AIMenu");
+    KillTimer(StepTimer);
+}
+
+void AIMenu::AICallback() {
+    TRACE_OP(1, "AIMenu::AICallback");
+    if (stepDepth_ > 0) {
+        pendingStep_ = !stopHeld_;
+        return;
+    }
+    if (qx::PumpBusy()) {
+        SetTimer(StepTimer, BusyRetry);
+        return;
+    }
+    StepScope scope(*this);
+    driver_->AICallback();
+}
+
+void AIMenu::AICancel() {
+    TRACE_OP(1, "AIMenu::AICancel");
+    repaint();
+    Control& engine = Engine();
+    const HexPair from = engine.flash.from;
+    const HexPair to = engine.flash.to;
+    engine.flash.from = HexPair{-1, -1};
+    engine.flash.to = HexPair{-1, -1};
+    if (IsStageHex(from) && IsStageHex(to))
+        View()->RedrawBetween(from.x, from.y, to.x, to.y);
+    if (engine.OnMap(to.x, to.y))
+        View()->RedrawHex(to.x, to.y);
+    ResetAssault();
+}
+
+void AIMenu::AIMessage(const CharString& text, int x, int y, int unit, bool flag) {
+    TRACE_OP(1, "AIMenu::AIMessage");
+    const int stage = driver_->state;
+    const bool stays = IsWWI() && stage <= StageIndirectFireFortified;
+    if (IsStageHex(HexPair{x, y}) && !stays)
+        SelectHex(x, y, false);
+    switch (stage) {
+    case StageMovement:
+    case StageAir:
+    case StageMovementAgain:
+    case StagePlayerMovement:
+        break;
+    case StageAssaultFirstPass:
+    case StageAssaultSecondPass:
+    case StagePlayerAssault:
+        View()->SetAssaultMode(true);
+        RedrawArea(x, y);
+        break;
+    default:
+        AIFire(x, y, unit, flag);
+        break;
+    }
+    const int side = StageSide();
+    if (OnMapResults())
+        ArmStep(std::strcmp(text.c_str(), HiddenMove) == 0 ? 0 : Delay(side));
+    else
+        ShowInDialog(side, text, true);
+}
+
+void AIMenu::AIOK() {
+    TRACE_OP(1, "AIMenu::AIOK");
+    StepScope scope(*this);
+    SetModified(true);
+    driver_->AIOK();
+}
+
+void AIMenu::AIStop() {
+    TRACE_OP(1, "AIMenu::AIStop");
+    KillTimer(StepTimer);
+    pendingStep_ = false;
+    if (stepDepth_ > 0)
+        stopHeld_ = true;
+    driver_->running = false;
+    if (driver_->state == StagePlayerIndirectFire || driver_->state == StagePlayerFinalFire)
+        driver_->state = StageIndirectFire;
+    AICancel();
+}
+
+void AIMenu::ArmStep(int milliseconds) {
+    TRACE_OP(1, "AIMenu::ArmStep");
+    if (!stopHeld_)
+        SetTimer(StepTimer, milliseconds);
+}
+
+void AIMenu::CheckAI() {
+    TRACE_OP(1, "AIMenu::CheckAI");
+    StepScope scope(*this);
+    driver_->CheckAI();
+}
 
 void AIMenu::ClearDisplay() {
     ModemMenu::ClearDisplay();
 }
 
 void AIMenu::DeleteDialogs() {
+    TRACE_OP(1, "AIMenu::DeleteDialogs");
+    action_.reset();
     ModemMenu::DeleteDialogs();
 }
 
+void AIMenu::keyPressEvent(QKeyEvent* event) {
+    ModemMenu::keyPressEvent(event);
+    OnAIKeyDown(event->key());
+}
+
 void AIMenu::MakeDialogs() {
+    TRACE_OP(1, "AIMenu::MakeDialogs");
     ModemMenu::MakeDialogs();
+    action_ = std::make_unique<AIAction>(this, testMode);
+    action_->SetOKCallback(std::make_unique<ClassCallbackk<AIMenu>>(this, &AIMenu::AICallback));
+    action_->SetCancelCallback(std::make_unique<ClassCallbackk<AIMenu>>(this, &AIMenu::AICancel));
+}
+
+bool AIMenu::NextAIPhase() {
+    return driver_->NextAIPhase();
+}
+
+void AIMenu::OnAIKeyDown(int key) {
+    TRACE_OP(2, "AIMenu::OnAIKeyDown");
+    if (key != Qt::Key_Escape)
+        return;
+    const bool wasRunning = driver_->running;
+    AIStop();
+    if (wasRunning)
+        MessageBoxX("AI is paused. Use Activate AI to resume (Alt+;)", "AI Pause", MB_OK);
+}
+
+void AIMenu::OnTimer(int id) {
+    ModemMenu::OnTimer(id);
+    if (id != StepTimer)
+        return;
+    KillTimer(StepTimer);
+    AICallback();
+}
+
+void AIMenu::RunAI() {
+    TRACE_OP(1, "AIMenu::RunAI");
+    if (!Engine().IsAIControlled(Engine().side))
+        return;
+    if (aiPauseAfterOrders) {
+        driver_->running = false;
+        MessageBoxX("AI is paused following order generation.\nUse Activate AI to resume (Alt+;)", "AI Pause",
+                    MB_OK);
+        return;
+    }
+    StartState();
+    CheckAI();
+}
+
+void AIMenu::ShowInDialog(int side, const CharString& text, bool enableCancel) {
+    TRACE_OP(1, "AIMenu::ShowInDialog");
+    if (!stopHeld_ && action_)
+        action_->SetText(side, text, enableCancel);
+}
+
+// The side of the firing or flying unit for fire and air missions, else the side to move.
+int AIMenu::StageSide() const {
+    const Control& engine = const_cast<AIMenu*>(this)->Engine();
+    if (driver_->mode == ModeNextStep && driver_->carried.side >= 0)
+        return driver_->carried.side;
+    const HexPair hex = driver_->hex;
+    const int stage = driver_->state;
+    if (stage != StageAir && engine.OnMap(hex.x, hex.y) && driver_->unit > 0) {
+        if (const Counter* unit = engine.CounterAt(hex.x, hex.y, driver_->unit))
+            return unit->Side();
+    }
+    return engine.side;
+}
+
+void AIMenu::StartState() {
+    driver_->StartState();
 }

@@ -1,13 +1,150 @@
 #pragma once
-// The A/I menu: the computer opponent's step driver and its dialogs.
+// The A/I menu: the computer opponent's steps, taken by the engine's step driver and shown, paced and
+// sent here; the action dialog and the action speeds; the commands that hand sides and stages to the
+// A/I. The driver holds the stage, the action's hex and unit, what comes next and whether the chain
+// runs (_ai_state, _ai_hex, _ai_unit, _ai_mode, _ai_running).
+#include "AIDriver.h"
 #include "ModemMenu.h"
 
-class AIMenu : public ModemMenu {
+#include <memory>
+
+class AIAction;
+class QKeyEvent;
+
+class AIMenu : public ModemMenu, public AIDriverView {
     Q_OBJECT
 public:
+    static constexpr int StepTimer = 1;
+    // Process-wide: the A/I pauses after its orders and before ending its phase; both sides play on.
+    static bool aiPauseAfterOrders;
+    static bool continuousAI;
+
     explicit AIMenu(WindowServices services);
     ~AIMenu() override;
     void ClearDisplay() override;
     void MakeDialogs() override;
     void DeleteDialogs() override;
+    void OnTimer(int id) override;
+
+    // ---- The step driver ----
+    void AICallback();
+    void AICancel();
+    void AIMessage(const CharString& text, int x, int y, int unit, bool flag);
+    void AIOK();
+    void AIStop();
+    void CheckAI();
+    bool NextAIPhase();
+    void RunAI();
+    void StartState();
+    // Esc stops the chain.
+    void OnAIKeyDown(int key);
+
+    // ---- The showing of actions ----
+    void AIFire(int targetX, int targetY, int unit, bool flag);
+    void SendMovePath(const HexPositions& path);
+    void ShowMovedUnits(const HexPositions& shown, const int* units, int count);
+
+    // ---- Consequences, shared with the units, reinforcement and assault layers ----
+    bool CheckTripFire(int x, int y, bool closeOnly);
+    bool CheckWired(int x, int y);
+
+    // ---- Action speeds (Settings menu) ----
+    void OnConfirmSpeedChanges();
+    void OnPause();
+    void OnShowSpeedAll();
+
+    // ---- A/I control commands ----
+    void ActivateStage(int choice);
+    void OnActivateAI();
+    void OnActivateAIAssault();
+    void OnActivateAIFiring();
+    void OnActivateAIIndirect();
+    void OnActivateAIOrders();
+    void OnContinuousAI();
+    void OnPauseAfterOrders();
+    void OnSetAdvantage();
+    void OnSide0Automatic();
+    void OnSide0AutomaticFow();
+    void OnSide0Manual();
+    void OnSide1Automatic();
+    void OnSide1AutomaticFow();
+    void OnSide1Manual();
+    void OnSideToComputer();
+    void OnUpdateAlliedManual(qx::CommandUi& ui);
+
+    AIDriver& Driver() { return *driver_; }
+    AIAction* ActionDialog() const { return action_.get(); }
+    // A stop during a step holds when the step ends.
+    bool StopHeld() const { return stopHeld_; }
+
+    // ---- The driver's view ----
+    void StepBegins() override;
+    void Busy(bool busy) override;
+    void Moved(const CharString& text, const AIMoveStep& step) override;
+    void Propose(int stage, const CharString& text, HexPair hex, HexPair second, int unit,
+                 bool flag) override;
+    void Carried(int stage, const CharString& report, HexPair hex) override;
+    void StagesDone(int stage) override;
+    void Reported(const char* caption, const CharString& report, HexPair hex) override;
+    void Continues() override;
+    void Finished(int stage) override;
+    void PushReports() override;
+    void PopReports() override;
+    void TripFireBegins() override;
+    void TripFireEnds() override;
+    void Shot(const AIShot& shot) override;
+    void ShotResolved(const AIShot& shot, const CharString& report) override;
+    void AirFlies(const Counter& air) override;
+    void MissionFlies(HexPair at, int unit, const Counter& air) override;
+    void AssaultBegins(HexPair defending) override;
+    void Demolition(const char* phrase, HexPair messageHex, HexPair explosion, bool sent) override;
+    void Reinforced(int position) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Keeps a step from starting inside another: a continuation asked for meanwhile runs after it.
+    class StepScope {
+    public:
+        explicit StepScope(AIMenu& menu);
+        ~StepScope();
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+    private:
+        AIMenu& menu_;
+    };
+
+    void AddAICommands();
+    void AddSpeedCommands();
+    void AirCarried(const CharString& report);
+    // Arms timer 1, unless a stop came during the step.
+    void ArmStep(int milliseconds);
+    void AssaultCarried(const CharString& report, HexPair resolved);
+    // The side commands' guard: false, with the message, when the change is not this player's.
+    bool CanChangeSide(int side, bool fog);
+    void FireCarried(const CharString& report, HexPair target);
+    int StageSide() const;
+    void SideChanged(bool automatic);
+    void SetSideAutomatic(int side, bool fog);
+    void SetSideManual(int side);
+    void ShowInDialog(int side, const CharString& text, bool enableCancel);
+    // The speed commands end by showing the delays when asked to.
+    void SpeedChanged(const char* name);
+    // The stage commands' guards: no replay, local control; false with the message.
+    bool MayActivate();
+    void StageCommand(int stage);
+
+    std::unique_ptr<AIDriver> driver_;
+    std::unique_ptr<AIAction> action_;
+    std::unique_ptr<QObject> pauseBreaker_;
+    int stepDepth_ = 0;
+    bool stopHeld_ = false;
+    bool pendingStep_ = false;
+    bool charge_ = false;
+    bool shotWasRubble_ = false;
+    bool lastShotAA_ = false;
+    std::vector<int> shotSelection_;
+    HexPair shotFiring_;
 };

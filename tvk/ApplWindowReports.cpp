@@ -3,6 +3,7 @@
 #include "ApplWindow.h"
 #include "Auxiliary.h"
 #include "Control.h"
+#include "Draw.h"
 #include "GameEvents.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
@@ -72,10 +73,12 @@ void ApplWindow::OnVictory() {
     dialog.DoModal();
 }
 
-void ApplWindow::ReportMessage(const char* text, const char* caption, int, int) {
+void ApplWindow::ReportMessage(const char* text, const char* caption, int x, int y) {
     TRACE_OP(1, "ApplWindow::ReportMessage");
-    if (onMapResults_)
+    if (onMapResults_) {
+        view_->SetMessage(text, x, y);
         return;
+    }
     ReportDialog dialog("ReportOKDialog", reportParent_ ? reportParent_.data() : this, true);
     dialog.SetAutoClose(GameSettings::Instance().continuous.Get());
     dialog.SetAutoCloseDelay(reportDelay_);

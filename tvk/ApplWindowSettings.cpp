@@ -128,7 +128,10 @@ void ApplWindow::GetConfig() {
         if (initial || on != view_->Counters3DOn())
             view_->SetCounters3D(on);
     });
-    bind(s.onmap, [this](bool, bool on, bool) { onMapResults_ = on; });
+    bind(s.onmap, [this](bool, bool on, bool) {
+        onMapResults_ = on;
+        engine_->testMode = on;
+    });
     bind(s.delay, [](int, int ms, bool) { qx::_delay = ms; });
     bind(s.delayisai, [](int, int ms, bool) { qx::_delay_isai = ms; });
     bind(s.delayinreplay, [](int, int ms, bool) { qx::_delay_in_replay = ms; });

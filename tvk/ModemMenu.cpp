@@ -26,7 +26,7 @@ void ModemMenu::GetStatusText(CharString& out) {
 }
 
 bool ModemMenu::IsLocalControl() {
-    return !tripFireInProgress;
+    return !tripFireInProgress && (localSide_ < 0 || Engine().side == localSide_);
 }
 
 void ModemMenu::ModemAirMission(int x, int y, int airPosition, int counter) {

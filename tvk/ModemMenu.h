@@ -20,7 +20,11 @@ public:
     // Tells the peer of a key that ends a wait; nobody to tell in play mode 0.
     virtual void SignalKey();
 
-    bool IsLocalMode() const { return true; }
+    // No multi-player game is under way; in one, this player plays the local side.
+    bool IsLocalMode() const { return localSide_ < 0; }
+    int LocalSide() const { return localSide_; }
+    // The play modes' stand-in: a multi-player game in which this player plays the side; -1 none.
+    void SetLocalSide(int side) { localSide_ = side; }
     bool IsReplaying() const { return false; }
     bool CanCommandUnits(const int* positions, int count, int x, int y) const;
     void SetModified(bool on);
@@ -49,5 +53,6 @@ private:
     ActionSender& Sender() { return *services_.sender; }
 
     bool completed_ = false;
+    int localSide_ = -1;
     GameEvents::TokenPtr endToken_;
 };

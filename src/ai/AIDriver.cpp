@@ -47,6 +47,27 @@ Counter* StackCounter(List<Counter>& stack, int unitId, int& position) {
     return nullptr;
 }
 
+// Whether the shot's firer has not fired before in this loop; a firer found again ends the loop with an
+// ERROR, since the engine would find it for ever.
+bool FirstShotOf(const Control& engine, const AIShot& shot, std::vector<int>& firers, const char* where) {
+    const Counter* firer = engine.OnMap(shot.firing.x, shot.firing.y)
+                               ? engine.CounterAt(shot.firing.x, shot.firing.y, shot.unit)
+                               : nullptr;
+    const int id = firer && firer->unit ? firer->unit->id : -1;
+    if (id < 0)
+        return true;
+    for (const int seen : firers) {
+        if (seen == id) {
+            LOG_AT(LOG_ERROR, false, ERROR, 0, where,
+                   "in %s(), the unit %d at (%d,%d) was found to fire again", where, id, shot.firing.x,
+                   shot.firing.y);
+            return false;
+        }
+    }
+    firers.push_back(id);
+    return true;
+}
+
 } // namespace
 
 AIMoveStep::~AIMoveStep() {
@@ -72,14 +93,19 @@ CharString AIDriver::AirOK(HexPair& at) {
         if (engine_.Intercepted(byAircraft, hex.x, hex.y, (air->unit->flags & UnitHalvedInterception) != 0)) {
             engine_.ForgetAirProposal();
             at = hex;
+            carried.intercepted = true;
+            carried.byAir = byAircraft;
             if (engine_.testMode)
                 return "Intercepted";
             return byAircraft ? "Air mission intercepted by enemy air units"
                               : "Air mission intercepted by enemy SAM units";
         }
         CheckAAFire(*air, hex);
+        view_.MissionFlies(hex, unit, *air);
     }
     const CharString report = engine_.AirOK(at, spotted);
+    for (const ListNode<HexPair>* node = spotted.head; node; node = node->next)
+        carried.seen.push_back(node->value);
     ListFreeAll(spotted);
     return report;
 }
@@ -88,50 +114,50 @@ void AIDriver::AIOK() {
     TRACE_OP(1, "AIDriver::AIOK");
     if (state < 0 || state >= StageCount)
         return;
-    if (IsMovementStage(state)) {
+    if (IsMovementStage(state))
         CheckAI();
-        return;
-    }
-    HexPair at = hex;
-    CharString report;
-    if (state == StageAir)
-        report = AirOK(at);
+    else if (state == StageAir)
+        AIAirOK();
     else if (IsAssaultStage(state))
-        report = AssaultOK(at);
+        AIAssaultOK();
     else
-        report = FireOK(at);
-    mode = ModeNextStep;
-    view_.Carried(state, report, at);
-    if (!IsAssaultStage(state) && IsHex(hex))
-        CheckTripFire(hex, false);
+        AIFireOK();
 }
 
 CharString AIDriver::AssaultOK(HexPair& at) {
     TRACE_OP(1, "AIDriver::AssaultOK");
-    if (IsHex(hex)) {
-        for (DirectionSet direction = DirectionSet::Up; direction.More(); direction.Next()) {
-            int nx = 0;
-            int ny = 0;
-            if (engine_.Adjacent(direction, hex.x, hex.y, nx, ny) && engine_.HexHasAttacker(nx, ny))
-                CheckTripFire(HexPair{nx, ny}, false);
-        }
-    }
-    const CharString report = engine_.AssaultOK(at);
-    ClearHexMessage(false);
-    return report;
+    view_.AssaultBegins(hex);
+    return engine_.AssaultOK(at);
 }
 
+// A firer found again would shoot forever: the loop ends there.
 CharString AIDriver::CheckAAFire(Counter& air, HexPair at) {
     TRACE_OP(1, "AIDriver::CheckAAFire");
+    view_.AirFlies(air);
     const bool heavy = air.unit->IsHeavyAir();
     if (!engine_.FindAAFire(at.x, at.y, heavy))
         return "";
+    view_.TripFireBegins();
     CharString reports;
+    std::vector<int> firers;
+    AIShot shot;
+    shot.aa = true;
+    shot.flying = true;
     do {
-        reports += engine_.ResolveAAFire(air);
+        shot.firing = engine_.firingHex;
+        shot.target = engine_.moverHex;
+        shot.unit = engine_.firingUnit;
+        if (!FirstShotOf(engine_, shot, firers, "AIDriver::CheckAAFire"))
+            break;
+        view_.Shot(shot);
+        const CharString report = engine_.ResolveAAFire(air);
+        view_.ShotResolved(shot, report);
+        reports += report;
+        ++shot.pass;
     } while (air.strength > 0 && engine_.FindAAFire(at.x, at.y, heavy));
     engine_.ClearAAMarks(at.x, at.y);
     view_.Reported("AA Report", reports, at);
+    view_.TripFireEnds();
     return reports;
 }
 
@@ -213,10 +239,10 @@ CharString AIDriver::FireOK(HexPair& at) {
     TRACE_OP(1, "AIDriver::FireOK");
     if (IsPlottedFire()) {
         at = second_;
+        carried.plotted = true;
         return "";
     }
-    HexPair firing;
-    return engine_.FireOK(firing, at);
+    return engine_.FireOK(carried.firing, at);
 }
 
 bool AIDriver::IsPlottedFire() const {
@@ -315,11 +341,24 @@ void AIDriver::ResolvePlannedFire() {
 // The pending trip fire and every further one at the same target.
 void AIDriver::ResolveTripFire(HexPair at, bool closeOnly) {
     TRACE_OP(1, "AIDriver::ResolveTripFire");
+    view_.TripFireBegins();
+    std::vector<int> firers;
+    AIShot shot;
     do {
-        const HexPair target = engine_.moverHex;
+        shot.firing = engine_.firingHex;
+        shot.target = engine_.moverHex;
+        shot.unit = engine_.firingUnit;
+        shot.flying = engine_.MoverIsFlying();
+        if (!FirstShotOf(engine_, shot, firers, "AIDriver::ResolveTripFire")) {
+            engine_.firingHex = HexPair{};
+            break;
+        }
+        view_.Shot(shot);
         const CharString report = engine_.ResolveTripFire();
-        view_.Reported("Fire Report", report, target);
+        view_.Reported("Fire Report", report, shot.target);
+        ++shot.pass;
     } while (engine_.FindTripFire(at.x, at.y, closeOnly));
+    view_.TripFireEnds();
 }
 
 CharString AIDriver::StageStep(HexPair& second, bool& flag) {
@@ -330,7 +369,9 @@ CharString AIDriver::StageStep(HexPair& second, bool& flag) {
         return engine_.FireAI(FireMode[state], hex, second, unit, flag);
     if (IsMovementStage(state)) {
         ClearHexMessage(true);
-        return MoveStep();
+        const CharString text = MoveStep();
+        MoveEnds(text);
+        return text;
     }
     CharString text;
     if (state == StageAir) {

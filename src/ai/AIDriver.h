@@ -4,6 +4,9 @@
 // these points goes through the view, so the game window and a headless loop drive the same steps.
 #include "Control.h"
 
+#include <string>
+#include <vector>
+
 // The stages: 0-9 the A/I's own phase, 10-13 run alone for a side the player runs.
 enum AIStage {
     StageIndirectFire = 0,
@@ -43,6 +46,31 @@ struct AIMoveStep {
     DirectionSet direction = DirectionSet::None;
 };
 
+// One trip-fire or anti-aircraft shot: the engine's pending fire as it is about to be resolved.
+struct AIShot {
+    HexPair firing;
+    HexPair target;
+    int unit = 0;        // the firer's 1-based position in its stack
+    bool flying = false; // the target flies
+    bool aa = false;     // anti-aircraft fire at an air unit
+    int pass = 0;        // 0 for the first shot of a loop
+};
+
+// What the last carried-out action did, for the window's showing of it.
+struct AICarried {
+    int side = -1;             // the acting side
+    HexPair firing;            // a fire's firing hex
+    HexPair target;            // a fire's target hex
+    bool gone = false;         // the acting unit had gone: the report is the engine's cancellation
+    bool plotted = false;      // the fire was only plotted
+    bool newlyRubble = false;  // the target hex became rubble
+    bool reportShown = true;   // the acting side may read the report of its fire
+    bool intercepted = false;  // an air mission was intercepted,
+    bool byAir = false;        // by enemy aircraft
+    bool charge = false;       // an assault was a charge
+    std::vector<HexPair> seen; // the hexes an air mission saw
+};
+
 class AIDriverView {
 public:
     virtual ~AIDriverView() = default;
@@ -64,6 +92,33 @@ public:
     // A report of an event that followed an action (trip fire, anti-aircraft fire) or of planned
     // fire: its title ("Fire Report", "AA Report") and the hex it concerns.
     virtual void Reported(const char* /*title*/, const CharString& /*report*/, HexPair /*hex*/) {}
+
+    // ---- The showing of continuations and consequences; a headless run shows none of it ----
+    // A continuation begins.
+    virtual void Continues() {}
+    // The continuation after the stages ran out.
+    virtual void Finished(int /*stage*/) {}
+    // Reports of the consequences of an action go where the action's own reports go.
+    virtual void PushReports() {}
+    virtual void PopReports() {}
+    // Trip fire or anti-aircraft fire is being resolved.
+    virtual void TripFireBegins() {}
+    virtual void TripFireEnds() {}
+    // A shot is about to be resolved; its report follows through Reported ("Fire Report") or ShotResolved.
+    virtual void Shot(const AIShot& /*shot*/) {}
+    virtual void ShotResolved(const AIShot& /*shot*/, const CharString& /*report*/) {}
+    // An air counter flies to its mission's hex (before anti-aircraft fire).
+    virtual void AirFlies(const Counter& /*air*/) {}
+    // A mission passed interception and anti-aircraft fire and is about to be flown.
+    virtual void MissionFlies(HexPair /*at*/, int /*unit*/, const Counter& /*air*/) {}
+    // An assault on the defending hex is about to be resolved.
+    virtual void AssaultBegins(HexPair /*defending*/) {}
+    // A demolition phrase for the pending map message's hex, its explosion at the other hex; sent when
+    // the peer is told of it.
+    virtual void Demolition(const char* /*phrase*/, HexPair /*messageHex*/, HexPair /*explosion*/,
+                            bool /*sent*/) {}
+    // A placed reinforcement group arrived.
+    virtual void Reinforced(int /*position*/) {}
 };
 
 class AIDriver {
@@ -87,6 +142,26 @@ public:
     int mode = ModeNextStep;
     bool running = false;
 
+    // ---- The continuation and the consequences of actions ----
+    // After the step timer or the player's Step: a shown proposal is carried out (an assault after
+    // trip fire at its attackers' hexes); after a carried-out action, trip fire at its hex, the
+    // demolition display and the next step; nothing once the stages are done.
+    void AICallback();
+    void AIAirOK();
+    void AIAssaultOK();
+    void AIFireOK();
+    // Arrival of the reinforcement group at a 1-based position of the side to move's list; 0 none.
+    void CheckReinf(int position);
+    // Trip fire drawn by the stack in the hex, repeated while further firers are found; true when
+    // some fired. The hex's move marks are cleared in every case.
+    bool CheckTripFire(HexPair at, bool closeOnly);
+    // The demolition display for the pending map message, its explosion at the hex; always false.
+    bool CheckWired(HexPair at);
+    // The part of a move path the side to move may watch; a path not watched at both ends loses its
+    // undo data.
+    void VisiblePath(const HexPositions& path, HexPositions& shown);
+    AICarried carried;
+
 private:
     // The carrying out of each kind of action; the report.
     CharString AirOK(HexPair& at);
@@ -94,9 +169,6 @@ private:
     CharString FireOK(HexPair& at);
     // Anti-aircraft fire at the flying air counter over the hex, shot after shot; the reports.
     CharString CheckAAFire(Counter& air, HexPair at);
-    // Trip fire drawn by the stack in the hex, repeated while further firers are found; true when
-    // some fired. The hex's move marks are cleared in every case.
-    bool CheckTripFire(HexPair at, bool closeOnly);
     void FirePlannedTargets(int x, int y);
     // A proposed fire that the era plots instead of firing: the counter keeps the target.
     bool IsPlottedFire() const;
@@ -115,4 +187,11 @@ private:
     void MoveConsequences(const AIMoveStep& step);
     // Resolves the pending trip fire, then each further one drawn by the stack in the hex.
     void ResolveTripFire(HexPair at, bool closeOnly);
+    // The demolition phrase of a text, cut off with all that follows and shown; none when there is
+    // none or the pending message's hex is off the map.
+    bool ShowDemolition(std::string& text, HexPair explosion, bool sent);
+    // After a movement step: the demolition display at its destination.
+    void MoveEnds(const CharString& text);
+    // Trip fire at the hexes of the units committed to the assault on the action's hex.
+    void TripFireAtAttackers();
 };

@@ -75,10 +75,7 @@ inline int PlayAIPhase(AIDriver& driver, Control& engine, int stepCap) {
             ++hits;
             break;
         }
-        if (driver.mode == ModeCarryOut)
-            driver.AIOK();
-        else
-            driver.CheckAI();
+        driver.AICallback();
     }
     return hits;
 }

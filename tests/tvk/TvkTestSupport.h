@@ -54,6 +54,21 @@ public:
                        std::to_string(toX) + " " + std::to_string(toY));
     }
     void Bomb(int x, int y) override { log_.push_back("E " + std::to_string(x) + " " + std::to_string(y)); }
+    void AirMission(int x, int y, int airPosition, int) override {
+        log_.push_back("air " + std::to_string(x) + " " + std::to_string(y) + " " +
+                       std::to_string(airPosition));
+    }
+    void Fire(int position, int firerX, int firerY, int, int targetX, int targetY, int) override {
+        log_.push_back("fire " + std::to_string(position) + " " + std::to_string(firerX) + " " +
+                       std::to_string(firerY) + " " + std::to_string(targetX) + " " +
+                       std::to_string(targetY));
+    }
+    void HexReport(const CharString& text, int x, int y) override {
+        log_.push_back("report " + std::to_string(x) + " " + std::to_string(y) + " " + text.c_str());
+    }
+    void HexState(int x, int y) override {
+        log_.push_back("state " + std::to_string(x) + " " + std::to_string(y));
+    }
 
 private:
     std::vector<std::string>& log_;

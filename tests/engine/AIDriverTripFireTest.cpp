@@ -1,0 +1,78 @@
+// The driver's trip-fire loop: each firer the engine finds fires once, with its report; a firer found
+// again ends the loop with an ERROR instead of firing for ever.
+#include "AIDriver.h"
+#include "MoveSupport.h"
+#include "Random.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace move_test;
+
+// Records the shots and, when asked, readies the firer again after its report, as if the engine had
+// forgotten that it fired.
+class ShotView : public AIDriverView {
+public:
+    explicit ShotView(Control& engine) : engine_(engine) {}
+    void StepBegins() override {}
+    void Busy(bool) override {}
+    void Moved(const CharString&, const AIMoveStep&) override {}
+    void Propose(int, const CharString&, HexPair, HexPair, int, bool) override {}
+    void Carried(int, const CharString&, HexPair) override {}
+    void StagesDone(int) override {}
+    void TripFireBegins() override { ++loops; }
+    void Shot(const AIShot& shot) override {
+        shots.push_back(shot);
+        firer = engine_.CounterAt(shot.firing.x, shot.firing.y, shot.unit);
+    }
+    void Reported(const char* title, const CharString&, HexPair) override {
+        reports.push_back(title);
+        if (readyAgain && firer)
+            firer->flags = 0;
+    }
+
+    bool readyAgain = false;
+    int loops = 0;
+    std::vector<AIShot> shots;
+    std::vector<std::string> reports;
+
+private:
+    Control& engine_;
+    Counter* firer = nullptr;
+};
+
+// Side 0 stands at (3, 3), which side 1 has spotted; side 1's grenadiers watch it from (3, 2).
+class AIDriverTripFireTest : public MoveFixture {
+protected:
+    void SetUp() override {
+        MoveFixture::SetUp();
+        engine->side = 0;
+        engine->hour = 12;
+        engine->visibility = 5;
+        engine->advantage = 0;
+        Place(*engine, KitInfantry0, 3, 3).strength = 1000;
+        engine->spotted[1](3, 3) = 1;
+        Place(*engine, KitInfantry1, 3, 2);
+        engine->tripFactor = 1000.0; // every search finds its firer
+        SetRandomSeed(7);
+    }
+};
+
+TEST_F(AIDriverTripFireTest, AFirerFoundAgainEndsTheLoopWithAnError) {
+    ShotView view(*engine);
+    view.readyAgain = true;
+    AIDriver driver(*engine, view);
+    EXPECT_TRUE(driver.CheckTripFire(HexPair{3, 3}, false));
+    EXPECT_EQ(view.loops, 1);
+    ASSERT_EQ(view.shots.size(), 1u) << "the grenadiers fire once";
+    EXPECT_EQ(view.shots[0].firing.y, 2);
+    EXPECT_EQ(view.shots[0].pass, 0);
+    EXPECT_EQ(view.reports, std::vector<std::string>{"Fire Report"});
+    EXPECT_FALSE(engine->HasTripFire()) << "the repeated fire is dropped";
+    qx::FlushLogFiles();
+    EXPECT_NE(ErrorLog().find("was found to fire again"), std::string::npos);
+}
+
+} // namespace

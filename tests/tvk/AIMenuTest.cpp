@@ -1,0 +1,452 @@
+// The A/I menu on the demo battle: the window plays the A/I's phase through the engine's step driver
+// (the same battle as the headless driver), Esc stops the chain, a stop or a timer expiry inside a
+// step's wait holds or waits for the step's end, a gone firer or aircraft shows the cancellation and the
+// chain goes on, a demolition shows once; the action dialog's text and speed rules; the guards of the
+// commands that hand sides and stages to the A/I.
+#include "AIAction.h"
+#include "HeadlessAI.h"
+#include "ManualClock.h"
+#include "MapStatus.h"
+#include "Random.h"
+#include "TvkTestSupport.h"
+#include "WorkAreas.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <chrono>
+
+namespace {
+
+constexpr const char* HiddenMove = "Moving units at unknown location\nto hex at unknown location";
+
+class AIMenuTest : public tvktest::WindowFixture {
+protected:
+    void SetUp() override {
+        tvktest::WindowFixture::SetUp();
+        savedIsai[0] = qx::_isai[0];
+        savedIsai[1] = qx::_isai[1];
+        savedPause = AIMenu::aiPauseAfterOrders;
+        savedContinuous = AIMenu::continuousAI;
+        AIMenu::aiPauseAfterOrders = false;
+        AIMenu::continuousAI = false;
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        qx::_isai[0] = qx::_isai[1] = false;
+        GameSettings::Instance().confirmspeeds.Set(false);
+        GameSettings::Instance().onmap.Set(true);
+        qx::SetFreshSeedSource([this]() { return seed += 7919; });
+    }
+    void TearDown() override {
+        qx::SetFreshSeedSource(nullptr);
+        qx::_isai[0] = savedIsai[0];
+        qx::_isai[1] = savedIsai[1];
+        qx::_in_pause = false;
+        AIMenu::aiPauseAfterOrders = savedPause;
+        AIMenu::continuousAI = savedContinuous;
+        GameSettings::Instance().confirmspeeds.Set(true);
+        tvktest::WindowFixture::TearDown();
+    }
+
+    // The demo battle in the window, both sides run by the A/I.
+    MainWindow& DemoWindow() {
+        MainWindow& window = MakeWindow();
+        for (const char* sub : {"Data", "Scenarios"})
+            std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        seed = 1;
+        SetRandomSeed(4242);
+        EXPECT_TRUE(OpenDemo(window.Engine()));
+        window.resize(1000, 700);
+        window.show();
+        QApplication::processEvents();
+        window.Startup();
+        qx::_isai[0] = qx::_isai[1] = true;
+        return window;
+    }
+
+    // Opens the demo scenario with the A/I on for both sides, as the headless runs do.
+    bool OpenDemo(Control& engine) {
+        const std::string text = test_support::ReadText(home + "/Scenarios/Valcresse.scn");
+        Control header;
+        std::istringstream file(text);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        if (!header.Scenario::Read(in))
+            return false;
+        std::istringstream again(text);
+        const int both[2] = {1, 1};
+        const bool clear[2] = {false, false};
+        CharString opening;
+        engine.solver.SetClock([] { return int64_t{0}; });
+        if (!engine.New(again, both, clear, opening, header.optionFlags))
+            return false;
+        // The demo is played by phases; its movement steps do nothing yet, the Offensive Fire phase fires.
+        while (engine.phase != OffensiveFirePhase) {
+            if (!engine.NextPhase())
+                return false;
+            HexPositions hexes;
+            List<int> lists[6];
+            engine.NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
+            ListFreeAll(hexes);
+            for (List<int>& list : lists)
+                ListFreeAll(list);
+        }
+        return true;
+    }
+
+    // Lets the timers run until the chain has nothing more armed; false after the deadline.
+    static bool RunChain(MainWindow& window) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < deadline) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (!window.Timers().IsActive(AIMenu::StepTimer))
+                return true;
+        }
+        return false;
+    }
+
+    static void PressEscape(QWidget& window) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+    }
+
+    bool SentContains(const std::string& text) const {
+        for (const std::string& line : sent)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    int SentCount(const std::string& text) const {
+        int count = 0;
+        for (const std::string& line : sent)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    uint32_t seed = 1;
+    bool savedIsai[2] = {};
+    bool savedPause = false;
+    bool savedContinuous = false;
+};
+
+TEST_F(AIMenuTest, TheWindowPlaysTheAIPhaseAsTheHeadlessDriverDoes) {
+    MainWindow& window = DemoWindow();
+    Control& engine = window.Engine();
+    window.RunAI();
+    ASSERT_TRUE(RunChain(window));
+    EXPECT_EQ(window.Driver().mode, ModeDone);
+    EXPECT_TRUE(SentContains("fire ")) << "the fire was sent";
+    const std::string viaWindow = test_support::SavedBattle(engine);
+
+    // The same battle opened afresh with the same seeds, played by the driver alone.
+    seed = 1;
+    SetRandomSeed(4242);
+    Control alone;
+    ASSERT_TRUE(OpenDemo(alone));
+    alone.testMode = engine.testMode;
+    test_support::RecordingView view;
+    AIDriver driver(alone, view);
+    EXPECT_EQ(test_support::PlayAIPhase(driver, alone, 10000), 0);
+    EXPECT_GT(view.steps.size(), 1u);
+    EXPECT_EQ(viaWindow, test_support::SavedBattle(alone));
+}
+
+TEST_F(AIMenuTest, EscStopsTheChainAndSaysHowToResume) {
+    MainWindow& window = DemoWindow();
+    qx::_delay_isai = 1024;
+    window.RunAI();
+    ASSERT_EQ(window.Driver().mode, ModeCarryOut) << "a proposal is shown";
+    EXPECT_EQ(window.Timers().Interval(AIMenu::StepTimer), 1024);
+    EXPECT_TRUE(window.Driver().running);
+    PressEscape(window);
+    EXPECT_FALSE(window.Timers().IsActive(AIMenu::StepTimer));
+    EXPECT_FALSE(window.Driver().running);
+    EXPECT_TRUE(Asked("AI is paused. Use Activate AI to resume (Alt+;)"));
+    const size_t asked = ui.Questions().size();
+    PressEscape(window);
+    EXPECT_EQ(ui.Questions().size(), asked) << "nothing to say when the A/I was not running";
+}
+
+// A demolition pending after an action is shown during the next continuation with a wait of the delay;
+// Esc arriving in that wait holds when the step ends, and a timer expiry there waits for the step's end.
+TEST_F(AIMenuTest, AStopInsideAStepsWaitHoldsAndAnExpiryThereWaitsForTheStepsEnd) {
+    MainWindow& window = DemoWindow();
+    test_support::ManualClock clock;
+    qx::_delay_isai = 1024;
+    window.RunAI();
+    AIDriver& driver = window.Driver();
+    ASSERT_EQ(driver.mode, ModeCarryOut);
+    window.KillTimer(AIMenu::StepTimer);
+
+    qx::_demolition = {3, 3};
+    qx::_demodesc = "Bridge wired\nDemolition Triggered at the bridge";
+    driver.mode = ModeNextStep;
+    driver.hex = HexPair{3, 3};
+    int sleepsSeen = 0;
+    clock.afterSleep = [&]() {
+        if (sleepsSeen++ > 0)
+            return;
+        const int before = driver.mode;
+        window.AICallback(); // the step timer expiring inside the wait
+        EXPECT_EQ(driver.mode, before) << "no step starts inside another";
+        window.AIStop(); // Esc inside the wait
+    };
+    window.AICallback();
+    EXPECT_GE(sleepsSeen, 1) << "the demolition waited the delay";
+    EXPECT_FALSE(window.Timers().IsActive(AIMenu::StepTimer)) << "the stop holds when the step ends";
+    EXPECT_FALSE(window.StopHeld());
+    EXPECT_EQ(SentCount("report 3 3 Demolition Triggered"), 1);
+    EXPECT_EQ(qx::_demodesc, "Bridge wired\n");
+    window.CheckWired(3, 3);
+    EXPECT_EQ(SentCount("report 3 3 Demolition Triggered"), 1) << "a demolition is shown once";
+    qx::_demolition = {-1, -1};
+    qx::_demodesc.clear();
+}
+
+TEST_F(AIMenuTest, AnExpiryInsideAStepRunsAfterItWhenTheStepArmedNothing) {
+    MainWindow& window = DemoWindow();
+    test_support::ManualClock clock;
+    qx::_delay_isai = 1024;
+    GameSettings::Instance().onmap.Set(false);
+    window.Driver().state = StageIndirectFire;
+    qx::_demolition = {3, 3};
+    qx::_demodesc = "Demolition not Triggered";
+    window.Driver().hex = HexPair{3, 3};
+    window.Driver().mode = ModeNextStep;
+    bool nested = false;
+    clock.afterSleep = [&]() {
+        if (!nested) {
+            nested = true;
+            window.AICallback();
+        }
+    };
+    window.AICallback();
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(window.Timers().Interval(AIMenu::StepTimer), 0) << "the expiry is delivered after the step";
+    qx::_demolition = {-1, -1};
+    qx::_demodesc.clear();
+}
+
+TEST_F(AIMenuTest, AGoneFirerOrAircraftShowsTheCancellationAndTheChainGoesOn) {
+    MainWindow& window = DemoWindow();
+    GameSettings::Instance().onmap.Set(false);
+    qx::_delay_isai = 1024;
+    AIAction* dialog = window.ActionDialog();
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        int stage;
+        const char* report;
+    };
+    const Case cases[] = {{StageFire, "Fire cancelled"}, {StageAir, "Air mission cancelled"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        AIDriver& driver = window.Driver();
+        driver.state = c.stage;
+        driver.hex = HexPair{2, 2};
+        driver.unit = 99;
+        driver.mode = ModeCarryOut;
+        window.AICallback();
+        EXPECT_EQ(driver.mode, ModeNextStep);
+        EXPECT_EQ(std::string(dialog->Text().c_str()), c.report);
+        EXPECT_TRUE(dialog->isVisible()) << "waiting for Step";
+        dialog->OnOK();
+        EXPECT_NE(std::string(dialog->Text().c_str()), c.report) << "Step took the next step";
+        dialog->hide();
+    }
+}
+
+TEST_F(AIMenuTest, TheHiddenMoveTextStepsOnAtOnceOnTheMap) {
+    MainWindow& window = DemoWindow();
+    qx::_delay_isai = 4000;
+    window.Driver().state = StageMovement;
+    window.AIMessage(HiddenMove, -1, -1, 0, false);
+    EXPECT_EQ(window.Timers().Interval(AIMenu::StepTimer), 0);
+    window.AIMessage("Moving 2 units to (4,5)", -1, -1, 0, false);
+    EXPECT_EQ(window.Timers().Interval(AIMenu::StepTimer), 4000);
+    window.KillTimer(AIMenu::StepTimer);
+}
+
+// Final fire handed to the A/I by a player runs alone and ends with the box; the phase stays.
+TEST_F(AIMenuTest, APlayersStageEndsWithTheCompletedBoxNeverTheEndOfThePhase) {
+    MainWindow& window = DemoWindow();
+    Control& engine = window.Engine();
+    engine.UnsetAI(engine.side);
+    const int phase = engine.phase;
+    const size_t before = ui.Questions().size();
+    ASSERT_TRUE(window.Commands().Execute(1108));
+    EXPECT_EQ(window.Driver().state, StagePlayerFinalFire);
+    ASSERT_TRUE(RunChain(window));
+    ASSERT_GT(ui.Questions().size(), before);
+    EXPECT_EQ(ui.Questions().back().text, "A/I processing completed");
+    EXPECT_EQ(ui.Questions().back().caption, "A/I Message");
+    EXPECT_EQ(window.Driver().state, StagePlayerFinalFire);
+    EXPECT_EQ(engine.phase, phase);
+}
+
+// ---- The action dialog ----
+
+TEST(AIActionRules, SpeedsSlowFromZeroStopPast16384AndSpeedUpToZero) {
+    const int slower[][2] = {{0, 1024}, {1024, 1365}, {13626, 18168}, {18168, 18168}, {16384, 16384}};
+    for (const auto& c : slower)
+        EXPECT_EQ(AIAction::Slower(c[0]), c[1]) << c[0];
+    const int faster[][2] = {{1024, 768}, {4, 3}, {1, 0}, {0, 0}};
+    for (const auto& c : faster)
+        EXPECT_EQ(AIAction::Faster(c[0]), c[1]) << c[0];
+}
+
+TEST(AIActionRules, TheMarkHidesTheRestOfItsLineOnlyInRunMode) {
+    EXPECT_EQ(AIAction::FormatText("Fire\n!odds 3:1\nhit", true), "Fire\r\nhit");
+    EXPECT_EQ(AIAction::FormatText("Fire\n!odds 3:1\nhit", false), "Fire\r\nodds 3:1\r\nhit");
+    EXPECT_EQ(AIAction::FormatText("a!b", true), "a");
+    const std::string longText(20000, 'x');
+    EXPECT_EQ(AIAction::FormatText(longText.c_str(), false).size(), 10240u);
+    const std::string lines(6000, '\n');
+    const std::string formatted = AIAction::FormatText(lines.c_str(), false);
+    EXPECT_EQ(formatted.size(), 10240u);
+    EXPECT_EQ(formatted.substr(formatted.size() - 2), "\r\n") << "no line break is cut in half";
+}
+
+TEST_F(AIMenuTest, TheDialogWaitsForStepStepsByItselfInRunModeAndSkipsAtTopSpeed) {
+    MainWindow& window = MakeWindow();
+    AIAction& dialog = *window.ActionDialog();
+    ASSERT_FALSE(dialog.Run());
+    qx::_delay = 0;
+    dialog.SetText(0, "Moving", true);
+    EXPECT_EQ(dialog.TimerInterval(), 0);
+    EXPECT_FALSE(dialog.isVisible()) << "no delay: not shown";
+    qx::_delay = 2000;
+    dialog.SetText(0, "Firing <long|short>", false);
+    EXPECT_EQ(std::string(dialog.Text().c_str()), "Firing long");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.TimerInterval(), -1) << "waits for Step";
+    EXPECT_FALSE(dialog.CancelButton()->isEnabled());
+    const QRect area = qx::WorkAreaOf(window.frameGeometry());
+    EXPECT_EQ(dialog.frameGeometry().right() + 1, area.right() + 1 - 20);
+    dialog.OnToggleStop();
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_EQ(dialog.RunButton()->text(), "Pause");
+    EXPECT_FALSE(dialog.isVisible()) << "Run steps at once";
+    dialog.SetText(0, "Next", true);
+    EXPECT_EQ(dialog.TimerInterval(), 2000);
+    dialog.SetText(0, HiddenMove, true);
+    EXPECT_EQ(dialog.TimerInterval(), 0);
+    dialog.OnToggleStop();
+    EXPECT_EQ(dialog.TimerInterval(), -1);
+    EXPECT_EQ(dialog.RunButton()->text(), "Run");
+    window.KillTimer(AIMenu::StepTimer);
+}
+
+TEST_F(AIMenuTest, SpeedCommandsChangeTheirClassAndShowTheDelaysWhenAsked) {
+    MainWindow& window = MakeWindow();
+    GameSettings::Instance().confirmspeeds.Set(false);
+    qx::_delay = 1024;
+    qx::_delay_isai = 1024;
+    qx::_delay_in_replay = 100;
+    window.Commands().Execute(1812);
+    EXPECT_EQ(qx::_delay, 1365);
+    window.Commands().Execute(1814);
+    EXPECT_EQ(qx::_delay_isai, 768);
+    window.Commands().Execute(1820);
+    EXPECT_EQ(qx::_delay_in_replay, 133);
+    const size_t asked = ui.Questions().size();
+    window.Commands().Execute(1822);
+    EXPECT_EQ(qx::_delay + qx::_delay_isai + qx::_delay_in_replay, 0);
+    EXPECT_EQ(ui.Questions().size(), asked) << "no confirmation asked for";
+    GameSettings::Instance().confirmspeeds.Set(true);
+    window.Commands().Execute(1823);
+    ASSERT_FALSE(ui.Questions().empty());
+    EXPECT_EQ(ui.Questions().back().caption, "Action Speed");
+    EXPECT_NE(ui.Questions().back().text.find("Player Turn\t\t\t1024"), std::string::npos);
+    EXPECT_NE(ui.Questions().back().text.find("Replay\t\t\t\t1024"), std::string::npos);
+    window.Commands().Execute(1825);
+    EXPECT_FALSE(GameSettings::Instance().confirmspeeds.Get());
+    window.Commands().Execute(1821);
+    EXPECT_TRUE(qx::_in_pause);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_FALSE(qx::_in_pause) << "a key press lifts the pause";
+}
+
+// ---- The control commands ----
+
+TEST_F(AIMenuTest, InAMultiPlayerGameAPlayerChangesOnlyHisOwnSideAndActivatesOnlyUnderLocalControl) {
+    MainWindow& window = DemoWindow();
+    Control& engine = window.Engine();
+    engine.UnsetAI(0);
+    engine.UnsetAI(1);
+    window.SetLocalSide(1);
+    window.Commands().Execute(1101);
+    EXPECT_FALSE(engine.IsAIControlled(0));
+    EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString(),
+              "No A/I changes when special modes are being used");
+    window.Commands().Execute(1105);
+    EXPECT_FALSE(engine.IsAIFogOfWar(1)) << "never the fog of war";
+    engine.side = 0;
+    window.Commands().Execute(1104);
+    EXPECT_TRUE(engine.IsAIControlled(1));
+    const int dialogs = ui.DialogsRun();
+    for (const int command : {1107, 1108, 1109}) {
+        window.ShowMessage("");
+        window.Commands().Execute(command);
+        EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString(),
+                  "Cannot activate A/I while under Remote Control")
+            << command;
+    }
+    EXPECT_EQ(ui.DialogsRun(), dialogs);
+    const bool continuous = AIMenu::continuousAI;
+    window.Commands().Execute(1830);
+    EXPECT_EQ(AIMenu::continuousAI, continuous);
+    EXPECT_FALSE(engine.IsAIControlled(0));
+    window.SetLocalSide(-1);
+    window.Commands().Execute(1830);
+    EXPECT_TRUE(AIMenu::continuousAI);
+    EXPECT_TRUE(engine.IsAIControlled(0) && engine.IsAIControlled(1));
+    EXPECT_TRUE(Asked("Continuous AI Play is ON"));
+    window.KillTimer(AIMenu::StepTimer);
+}
+
+TEST_F(AIMenuTest, MakingASideAutomaticReturnsTheOtherToManualButKeepsItsDelayClass) {
+    MainWindow& window = DemoWindow();
+    Control& engine = window.Engine();
+    const int other = OtherSide(engine.side);
+    engine.SetAI(other, false);
+    qx::_isai[other] = true;
+    engine.UnsetAI(engine.side);
+    qx::_isai[engine.side] = false;
+    AIMenu::aiPauseAfterOrders = true;
+    window.Commands().Execute(engine.side == 0 ? 1101 : 1104);
+    EXPECT_TRUE(engine.IsAIControlled(engine.side));
+    EXPECT_FALSE(engine.IsAIControlled(other));
+    EXPECT_TRUE(qx::_isai[other]);
+    EXPECT_TRUE(Asked("AI is paused following order generation"));
+    EXPECT_FALSE(window.Timers().IsActive(AIMenu::StepTimer));
+    const int dialogs = ui.DialogsRun();
+    window.Commands().Execute(1107);
+    EXPECT_EQ(ui.DialogsRun(), dialogs) << "Activate A/I for an A/I side never opens the dialog";
+    window.AIStop();
+}
+
+TEST_F(AIMenuTest, TheAdvantageSliderStandsForOneHundredLessItsPosition) {
+    MainWindow& window = DemoWindow();
+    window.Engine().advantage = 30;
+    ui.AnswerDialog([](QDialog& dialog) {
+        auto* slider = dialog.findChild<QSlider*>("101");
+        EXPECT_EQ(slider->value(), 70);
+        slider->setValue(150);
+        return IDOK;
+    });
+    window.Commands().Execute(1106);
+    EXPECT_EQ(window.Engine().advantage, -50);
+    window.SetLocalSide(0);
+    ui.AnswerDialog([](QDialog& dialog) {
+        dialog.findChild<QSlider*>("101")->setValue(0);
+        return IDOK;
+    });
+    window.Commands().Execute(1106);
+    EXPECT_EQ(window.Engine().advantage, -50);
+    window.SetLocalSide(-1);
+}
+
+} // namespace
