@@ -22,6 +22,7 @@ public:
 
     bool IsLocalMode() const { return true; }
     bool IsReplaying() const { return false; }
+    bool CanCommandUnit(const Item* organisation) const;
     bool CanCommandUnits(const int* positions, int count, int x, int y) const;
     void SetModified(bool on);
 
