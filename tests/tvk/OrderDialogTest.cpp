@@ -348,6 +348,30 @@ TEST_F(OrderDialogTest, AnOrganisationHiddenByFogOfWarIsNotShown) {
     EXPECT_EQ(window.View()->HighlightOrg(), orders[2].organisation);
 }
 
+TEST_F(OrderDialogTest, TheTreeFollowsTheBattleOnlyWhileShownAndANewScenarioForgetsItsChoice) {
+    MainWindow& window = Demo();
+    const std::vector<Formation> orders = ThreeOrders(window);
+    ASSERT_EQ(orders.size(), 3u);
+    OrgDialog& organisations = *window.Organizations();
+    GameEvents::Instance().Post(GameEvents::NewPhase, &window.Engine());
+    EXPECT_FALSE(organisations.isVisible());
+
+    organisations.ShowDialog(&window.Engine());
+    organisations.Tree()->setCurrentItem(organisations.Tree()->FindItem(orders[1].organisation));
+    ASSERT_EQ(organisations.SelectedOrg(), orders[1].organisation);
+    GameEvents::Instance().Post(GameEvents::NewPhase, &window.Engine());
+    EXPECT_TRUE(organisations.isVisible());
+    EXPECT_EQ(organisations.Tree()->GetSelectedObject(), orders[1].organisation);
+
+    GameEvents::Instance().Post(GameEvents::NewScenario, &window.Engine());
+    EXPECT_TRUE(organisations.isVisible());
+    EXPECT_EQ(organisations.SelectedOrg(), nullptr);
+    EXPECT_EQ(organisations.Tree()->GetSelectedObject(), nullptr);
+
+    GameEvents::Instance().Post(GameEvents::EndScenario, &window.Engine());
+    EXPECT_FALSE(organisations.isVisible());
+}
+
 TEST_F(OrderDialogTest, TheLinkGraphCommandTogglesTheGraph) {
     MainWindow& window = Demo();
     const bool before = window.View()->ShowsLinkGraph();
