@@ -54,6 +54,7 @@ public:
     void SetReachableHexes(const HexPositions& hexes);
     void SetHexHighlightStyle(int style);
     int Overlay() const { return overlayMode; }
+    bool AssaultModeOn() const { return assaultMode; }
     const std::vector<SAMCoverage>& SAMCoverageList() const { return samCoverage; }
 
     // ---- Settings and redraws ----

@@ -101,6 +101,7 @@ public:
     bool AltHighlightOn() const { return altHighlight; }
     bool DivisionalMarkingsOn() const { return divisionalMarkings; }
     bool ArtilleryModeOn() const { return artilleryMode; }
+    bool ShowsAIOrders() const { return showAIOrders; }
 
 protected:
     // The item whose colour marks a unit: its nearest commanding ancestor, or the unit itself.

@@ -189,6 +189,7 @@ void AIMenu::MakeDialogs() {
     action_ = std::make_unique<AIAction>(this, testMode);
     action_->SetOKCallback(std::make_unique<ClassCallbackk<AIMenu>>(this, &AIMenu::AICallback));
     action_->SetCancelCallback(std::make_unique<ClassCallbackk<AIMenu>>(this, &AIMenu::AICancel));
+    MakeOrderDialogs();
 }
 
 bool AIMenu::NextAIPhase() {
@@ -197,6 +198,10 @@ bool AIMenu::NextAIPhase() {
 
 void AIMenu::OnAIKeyDown(int key) {
     TRACE_OP(2, "AIMenu::OnAIKeyDown");
+    if (key == Qt::Key_Home)
+        GoToOrderUnit();
+    if (key == Qt::Key_End)
+        GoToOrderDestination();
     if (key != Qt::Key_Escape)
         return;
     const bool wasRunning = driver_->running;

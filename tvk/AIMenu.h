@@ -9,6 +9,8 @@
 #include <memory>
 
 class AIAction;
+class OrderDialog;
+class OrgDialog;
 class QKeyEvent;
 
 class AIMenu : public ModemMenu, public AIDriverView {
@@ -147,4 +149,32 @@ private:
     bool lastShotAA_ = false;
     std::vector<int> shotSelection_;
     HexPair shotFiring_;
+
+    // ---- The A/I order and organisation dialogs ----
+public:
+    // Creates both dialogs with their callbacks and adds their commands; dialogs made before are
+    // replaced. The dialogs live as long as the layer.
+    void MakeOrderDialogs();
+    void OnViewDeleteAIOrders();
+    void OnToggleLinkGraph();
+    void OrderDialogClosed();
+    void OrderSelected();
+    void GoToOrderDestination();
+    void GoToOrderUnit();
+    void DeleteSelectedOrder();
+    void OrgSelected();
+    OrderDialog* Orders() const { return orderDialog_.get(); }
+    OrgDialog* Organizations() const { return orgDialog_.get(); }
+
+private:
+    // Deletes the dialogs where their classes are known.
+    struct DialogDeleter {
+        void operator()(OrgDialog* dialog) const;
+        void operator()(OrderDialog* dialog) const;
+    };
+    // Brings the organisation's centre into view; false when it has no known unit.
+    bool MoveToOrgCentre(const Item* organisation);
+
+    std::unique_ptr<OrgDialog, DialogDeleter> orgDialog_;
+    std::unique_ptr<OrderDialog, DialogDeleter> orderDialog_;
 };

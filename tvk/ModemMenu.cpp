@@ -14,6 +14,10 @@ bool ModemMenu::AdvanceNext(bool local) {
     return OptionsMenu::AdvanceNext(local);
 }
 
+bool ModemMenu::CanCommandUnit(const Item*) const {
+    return true;
+}
+
 bool ModemMenu::CanCommandUnits(const int*, int, int, int) const {
     return true;
 }

@@ -26,6 +26,7 @@ public:
     // The play modes' stand-in: a multi-player game in which this player plays the side; -1 none.
     void SetLocalSide(int side) { localSide_ = side; }
     bool IsReplaying() const { return false; }
+    bool CanCommandUnit(const Item* organisation) const;
     bool CanCommandUnits(const int* positions, int count, int x, int y) const;
     void SetModified(bool on);
 

@@ -1,0 +1,265 @@
+// The Assault menu in the demo window: an assault begun on an enemy hex, units added to it, its odds
+// shown and the assault resolved or cancelled, and the drop of units that plans an assault in one go,
+// with the refusals that leave no plan behind.
+#include "Draw.h"
+#include "HexInfo.h"
+#include "MapStatus.h"
+#include "TvkTestSupport.h"
+#include "UnitItem.h"
+
+#include <QApplication>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class AssaultSender : public SilentSender {
+public:
+    explicit AssaultSender(std::vector<std::string>& log) : log_(log) {}
+    void Assault(int x, int y, bool charge) override {
+        log_.push_back("a " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(charge));
+    }
+    void HexReport(const CharString& text, int x, int y) override {
+        log_.push_back("O " + std::to_string(x) + " " + std::to_string(y) + " " + text.c_str());
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// An attacker of the side to move beside an enemy stack put next to it.
+struct Ground {
+    QPoint from;
+    int attacker; // position from 0 in the from hex
+    int hq;       // a headquarters' position in the from hex, -1 none
+    QPoint enemy;
+};
+
+class AssaultMenuTest : public tvktest::WindowFixture {
+protected:
+    MainWindow& Demo() {
+        WindowServices services;
+        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
+        services.sender = std::make_unique<AssaultSender>(sent);
+        services.screenWidth = [this]() { return screenWidth; };
+        services.activeMaximised = [this]() { return maximised; };
+        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        MainWindow& window = *windows.back();
+        LoadDemo(window);
+        window.resize(900, 700);
+        window.show();
+        QApplication::processEvents();
+        window.Startup();
+        Control& engine = window.Engine();
+        if ((engine.optionFlags & OptionManualDefensiveFire) != 0)
+            engine.phase = AssaultPhase;
+        return window;
+    }
+
+    static const Counter* EnemyCounter(Control& engine) {
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y)
+                for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
+                    if (node->value.unit && node->value.Side() == OtherSide(engine.side))
+                        return &node->value;
+        return nullptr;
+    }
+
+    // The first stack of the side to move with a unit that may assault an empty neighbour, where a copy
+    // of an enemy counter is then placed.
+    static std::optional<Ground> PlaceEnemy(Control& engine) {
+        const Counter* enemySource = EnemyCounter(engine);
+        if (!enemySource)
+            return std::nullopt;
+        const Counter enemy = *enemySource;
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y) {
+                if (engine.OccupyingSide(x, y) != engine.side)
+                    continue;
+                for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+                    int nx = 0;
+                    int ny = 0;
+                    if (!engine.Adjacent(d, x, y, nx, ny) || engine.stacks(nx, ny).head)
+                        continue;
+                    ListAppend(engine.stacks(nx, ny), enemy);
+                    if (engine.SetDefend(nx, ny).Length() == 0) {
+                        int index = 0;
+                        int hq = -1;
+                        int attacker = -1;
+                        for (const ListNode<Counter>* node = engine.stacks(x, y).head; node;
+                             node = node->next, ++index) {
+                            if (node->value.unit && node->value.unit->IsHQ() && hq == -1)
+                                hq = index;
+                            if (attacker == -1 && engine.CanAttack(x, y, node->value))
+                                attacker = index;
+                        }
+                        engine.AssaultReset();
+                        if (attacker != -1)
+                            return Ground{QPoint(x, y), attacker, hq, QPoint(nx, ny)};
+                    }
+                    ListFreeAll(engine.stacks(nx, ny));
+                }
+            }
+        return std::nullopt;
+    }
+
+    static const Counter& At(MainWindow& window, QPoint hex, int index) {
+        return *window.StackCounter(hex.x(), hex.y(), index + 1);
+    }
+    static bool Committed(MainWindow& window, QPoint hex, int index) {
+        return (At(window, hex, index).workFlags & WorkAssaultCommitted) != 0;
+    }
+    static std::string Status(MainWindow& window) { return window.StatusBar()->PaneText(0).toStdString(); }
+    std::string LastBox() const { return ui.Questions().empty() ? "" : ui.Questions().back().text; }
+    std::string LastCaption() const { return ui.Questions().empty() ? "" : ui.Questions().back().caption; }
+
+    std::vector<std::string> sent;
+};
+
+TEST_F(AssaultMenuTest, AnAssaultIsBegunAddedToShownAndResolvedWithTheOverlayBack) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<Ground> ground = PlaceEnemy(engine);
+    ASSERT_TRUE(ground);
+
+    window.SelectHex(ground->enemy.x(), ground->enemy.y(), false);
+    window.View()->SetAssaultMode(false);
+    window.OnBeginAssault();
+    EXPECT_EQ(engine.defendX, ground->enemy.x());
+    EXPECT_EQ(engine.defendY, ground->enemy.y());
+    EXPECT_TRUE(window.View()->AssaultModeOn());
+
+    window.SelectHex(ground->from.x(), ground->from.y(), false);
+    window.SelectUnits(ground->from.x(), ground->from.y(), &ground->attacker, 1);
+    window.ShowMessage("");
+    window.OnAddAssault();
+    EXPECT_EQ(Status(window), "");
+    EXPECT_TRUE(Committed(window, ground->from, ground->attacker));
+    EXPECT_TRUE(window.IsModified());
+
+    window.OnShowOdds();
+    EXPECT_EQ(LastCaption(), "Assault Odds");
+    EXPECT_TRUE(LastBox().rfind("Attacking at ", 0) == 0 || LastBox() == "Assault Overrun") << LastBox();
+
+    window.View()->SetOverlayMode(Draw::OverlayCommandRange);
+    window.OnResolve();
+    EXPECT_EQ(engine.defendX, -1);
+    EXPECT_FALSE(window.View()->AssaultModeOn());
+    EXPECT_EQ(window.View()->Overlay(), Draw::OverlayCommandRange);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2],
+              "a " + std::to_string(ground->enemy.x()) + " " + std::to_string(ground->enemy.y()) + " 0");
+    EXPECT_EQ(sent.back().rfind(
+                  "O " + std::to_string(ground->enemy.x()) + " " + std::to_string(ground->enemy.y()), 0),
+              0u);
+    // The resolved hex becomes current with all its units selected.
+    const QPoint current(window.View()->CurrentX(), window.View()->CurrentY());
+    EXPECT_EQ(current, ground->enemy);
+    EXPECT_EQ(static_cast<int>(window.Panel()->SelectedIndices().size()),
+              ListCount(engine.stacks(current.x(), current.y())));
+}
+
+TEST_F(AssaultMenuTest, ARefusedResolutionStillRestoresTheOverlayAndSelectsEveryUnit) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<Ground> ground = PlaceEnemy(engine);
+    ASSERT_TRUE(ground);
+    window.SelectHex(ground->from.x(), ground->from.y(), false);
+    window.View()->SetOverlayMode(Draw::OverlayCommandRange);
+    window.OnResolve();
+    EXPECT_EQ(Status(window), "No defending hex has been specified");
+    EXPECT_EQ(window.View()->Overlay(), Draw::OverlayCommandRange);
+    EXPECT_EQ(static_cast<int>(window.Panel()->SelectedIndices().size()),
+              ListCount(engine.stacks(ground->from.x(), ground->from.y())));
+    EXPECT_TRUE(sent.empty());
+
+    // A plan without attackers is refused by the engine's own check.
+    window.InitAssault(ground->enemy.x(), ground->enemy.y());
+    window.OnResolve();
+    EXPECT_EQ(Status(window), "No attacking units have been selected");
+    EXPECT_EQ(engine.defendX, ground->enemy.x());
+}
+
+TEST_F(AssaultMenuTest, CancelDropsThePlanAndItsMarksAndBeginRefusesOwnUnits) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<Ground> ground = PlaceEnemy(engine);
+    ASSERT_TRUE(ground);
+    window.InitAssault(ground->enemy.x(), ground->enemy.y());
+    window.SelectHex(ground->from.x(), ground->from.y(), false);
+    window.SelectUnits(ground->from.x(), ground->from.y(), &ground->attacker, 1);
+    window.OnAddAssault();
+    ASSERT_TRUE(Committed(window, ground->from, ground->attacker));
+
+    EXPECT_TRUE(window.Commands().Execute(502));
+    EXPECT_EQ(engine.defendX, -1);
+    EXPECT_FALSE(Committed(window, ground->from, ground->attacker));
+
+    window.InitAssault(ground->from.x(), ground->from.y());
+    EXPECT_EQ(Status(window), "Cannot assault against own units");
+    EXPECT_EQ(engine.defendX, -1);
+
+    window.tripFireInProgress = true;
+    window.InitAssault(ground->enemy.x(), ground->enemy.y());
+    window.OnCancelAssault();
+    window.OnShowOdds();
+    window.tripFireInProgress = false;
+    EXPECT_EQ(Status(window), "Cannot clear assault when under Remote Control");
+    EXPECT_EQ(engine.defendX, -1);
+    EXPECT_EQ(LastBox(), "No defending hex has been specified");
+}
+
+TEST_F(AssaultMenuTest, ADropOfRefusedUnitsLeavesNoPlanItSetButKeepsAPlanThatWasThere) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<Ground> ground = PlaceEnemy(engine);
+    ASSERT_TRUE(ground);
+    const int fx = ground->from.x();
+    const int fy = ground->from.y();
+    const int ex = ground->enemy.x();
+    const int ey = ground->enemy.y();
+    CharString text;
+    bool changed = true;
+
+    // Nothing selected, on a new target and on the planned one.
+    window.SemiAutoAssault(text, fx, fy, nullptr, 0, ex, ey, changed);
+    EXPECT_EQ(std::string(text.c_str()), "No attacking units have been selected");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(engine.defendX, -1);
+    window.InitAssault(ex, ey);
+    window.SemiAutoAssault(text, fx, fy, nullptr, 0, ex, ey, changed);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(engine.defendX, ex);
+    engine.AssaultReset();
+
+    // A target the engine refuses plans nothing.
+    window.SemiAutoAssault(text, fx, fy, nullptr, 0, fx, fy, changed);
+    EXPECT_EQ(std::string(text.c_str()), "Cannot assault against own units");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(engine.defendX, -1);
+
+    if (ground->hq == -1)
+        return;
+    // A headquarters alone is refused on its own line.
+    const int hq = ground->hq + 1;
+    window.SemiAutoAssault(text, fx, fy, &hq, 1, ex, ey, changed);
+    EXPECT_EQ(std::string(text.c_str()), "HQ units cannot assault\n");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(engine.defendX, -1);
+
+    // With an accepted unit beside it, the refusal keeps its line and the odds follow.
+    const int both[2] = {hq, ground->attacker + 1};
+    window.SemiAutoAssault(text, fx, fy, both, 2, ex, ey, changed);
+    const std::string gathered = text.c_str();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(gathered.rfind("HQ units cannot assault\n", 0), 0u) << gathered;
+    EXPECT_TRUE(gathered.find("Attacking at ") != std::string::npos ||
+                gathered.find("Assault Overrun") != std::string::npos)
+        << gathered;
+    EXPECT_EQ(engine.defendX, ex);
+    EXPECT_TRUE(Committed(window, ground->from, ground->attacker));
+    EXPECT_FALSE(Committed(window, ground->from, ground->hq));
+}
+
+} // namespace
