@@ -72,7 +72,7 @@ bool AIMove::AttackDeploy(int position, int x, int y, HexPositions& path) {
 bool AIMove::AttackHexOK(int x, int y, int tx, int ty) const {
     TRACE_OP(4, "AIMove::AttackHexOK");
     return OnMap(x, y) && OccupyingSide(x, y) != OtherSide(side) &&
-           HexPoints(x, y, true) < pdata.maxStacking / 2 && !IsPoorGround(x, y) &&
+           2 * HexPoints(x, y, true) < pdata.maxStacking && !IsPoorGround(x, y) &&
            ((x == tx && y == ty) || !RiverCrossing(x, y, tx, ty));
 }
 
