@@ -72,7 +72,7 @@ bool AIMove::AttackDeploy(int position, int x, int y, HexPositions& path) {
 bool AIMove::AttackHexOK(int x, int y, int tx, int ty) const {
     TRACE_OP(4, "AIMove::AttackHexOK");
     return OnMap(x, y) && OccupyingSide(x, y) != OtherSide(side) &&
-           HexPoints(x, y, true) < pdata.maxStacking / 2 && !IsPoorGround(x, y) &&
+           2 * HexPoints(x, y, true) < pdata.maxStacking && !IsPoorGround(x, y) &&
            ((x == tx && y == ty) || !RiverCrossing(x, y, tx, ty));
 }
 
@@ -258,7 +258,7 @@ bool AIMove::DefendLine(int position, int x, int y, HexPositions& path) {
             return true;
         if (!brokenDown)
             return false;
-        // The break-down is the step's action; an empty text would end the stage.
+        // The break-down is the step's action: its text replaces that of the move that did not happen.
         int units[1] = {position};
         CombineMessage(units, 1, x, y);
         ListAppend(path, HexPair{x, y});
@@ -303,7 +303,7 @@ bool AIMove::DeployOrg(HexPositions& path, int* units, int& count) {
         }
         return false;
     }
-    if (!order)
+    if (!order || !OnMap(order->destination.x, order->destination.y))
         return false;
     if (deployMode == 0) {
         ResetOrgMoved();
