@@ -228,7 +228,7 @@ bool AIMove::AIBridgeRemove(const AIBridgeCommand& command, HexPositions& path, 
 }
 
 bool AIMove::AIClosestUnit(int x, int y, int leastDanger, HexPair& hex, int& position) const {
-    TRACE_OP(3, "AIMove::AIClosestUnit");
+    TRACE_OP(4, "AIMove::AIClosestUnit");
     int best = NoDistance;
     const SearchWindow window(x, y, LocalSearchRange, width, height);
     for (int hx = window.x0; hx <= window.x1; ++hx) {
@@ -419,7 +419,7 @@ void AIMove::CheckBridges() {
 
 // Nothing of the counter is read after the deployment: it takes the counter out of its list.
 bool AIMove::DeployDeceptionTo(const Counter& counter, int x, int y, HexPositions& hexList, bool redeploy) {
-    TRACE_OP(3, "AIMove::DeployDeceptionTo");
+    TRACE_OP(4, "AIMove::DeployDeceptionTo");
     HexPair target = DeceptionTarget(counter, x, y, redeploy, 1);
     if (target.x == -1)
         target = DeceptionTarget(counter, x, y, redeploy, 2);
@@ -465,7 +465,7 @@ bool AIMove::EngineerBridge(int position, int x, int y, HexPositions& path) {
 // Every hex of the window gets a value that is either its own hex value or -1 (no safe way there), so a
 // way is sought only for the hexes that could still win, best first.
 HexPair AIMove::FindAmbushHex(int x, int y, const UnitItem& unit) {
-    TRACE_OP(3, "AIMove::FindAmbushHex");
+    TRACE_OP(4, "AIMove::FindAmbushHex");
     struct Candidate {
         HexPair hex;
         int value;
@@ -578,7 +578,7 @@ bool AIMove::IsFreeEngineer(const Item* organisation, const Counter& counter, in
 
 // Bridge work of the side to move on one of the three hexsides of a hex that face the direction.
 bool AIMove::NearFriendlyBridge(int x, int y, int nx, int ny) const {
-    TRACE_OP(3, "AIMove::NearFriendlyBridge");
+    TRACE_OP(4, "AIMove::NearFriendlyBridge");
     const DirectionSet toward(x, y, nx, ny);
     if (toward == DirectionSet::None)
         return false;
