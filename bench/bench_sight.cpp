@@ -1,6 +1,7 @@
 // Line of sight per call on the large benchmark scenario against a plain interpolating walk over
 // heights prepared here, for pairs of hexes 3, 10 and 20 hexes apart.
 #include "Auxiliary.h"
+#include "BenchBattle.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Logging.h"
@@ -17,24 +18,11 @@
 
 namespace {
 
+// The large battle opened as the game opens it, units blocking sight as true stacks.
 Control& Battle() {
-    static const std::unique_ptr<Control> engine = [] {
-        qx::_loglevel = 0;
-        qx::_test_mode = true;
-        ApplyTitle(0); // the title the data were made for: its era, sides and map key
-        qx::SetGameHomeDirectory(QX_BENCH_DATA);
-        auto loaded = std::make_unique<Control>();
-        std::ifstream file(QX_BENCH_DATA "/Scenarios/Bench.scn", std::ios::binary);
-        CountingStreamBuffer buffer(file.rdbuf());
-        std::istream in(&buffer);
-        if (!loaded->Read(in)) {
-            std::fprintf(stderr, "%s does not load\n", QX_BENCH_DATA "/Scenarios/Bench.scn");
-            std::exit(1);
-        }
-        loaded->TrueStacksBlock = true;
-        return loaded;
-    }();
-    return *engine;
+    Control& engine = bench_battle::Battle(bench_battle::Large);
+    engine.TrueStacksBlock = true;
+    return engine;
 }
 
 // Cube coordinates of the offset layout: even columns stand half a hex lower.

@@ -37,7 +37,7 @@ AIFire::~AIFire() {
 }
 
 void AIFire::CheckMines() {
-    TRACE_OP(1, "AIFire::CheckMines");
+    TRACE_OP(2, "AIFire::CheckMines");
     if (minesToFire != -1)
         return;
     const int rounds = artilleryMineLimit[FireSlot()];

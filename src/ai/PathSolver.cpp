@@ -160,9 +160,10 @@ int PathSolver::Solve(State start, State end, std::vector<State>& route, float& 
                 next->SetCosts(fromStart, graph_.CostEstimate(next->state, end));
                 open_.Push(next);
             } else if (next->fromStart > fromStart) {
+                // A node reached again was estimated when first reached in this search.
                 const float oldTotal = next->total;
                 next->parent = node;
-                next->SetCosts(fromStart, graph_.CostEstimate(next->state, end));
+                next->SetCosts(fromStart, next->toGoal);
                 if (next->inOpen)
                     open_.Update(next, oldTotal);
             }

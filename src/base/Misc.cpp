@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 namespace qx {
@@ -41,10 +44,9 @@ bool CrossesWithSlope(double x1, double y1, double x2, double s, double slope, d
 }
 
 // The slopes of the slanted sides of a column's hexes, as the segment test works them out from the
-// corners: sight lines test several sides per hex, and a division each is their main cost. The
-// corners' rise is exactly half a row; the widths of the sides differ between columns in their last
-// bits, so each column keeps its own. Up Right has the right slope and Down Right its negation, Down
-// Left the left slope and Up Left its negation.
+// corners. The corners' rise is exactly half a row; the widths of the sides differ between columns in
+// their last bits, so each column keeps its own. Up Right has the right slope and Down Right its
+// negation, Down Left the left slope and Up Left its negation.
 struct SideSlopes {
     double right = 0;
     double left = 0;
@@ -55,15 +57,80 @@ SideSlopes SideSlopesFor(int x) {
     return SideSlopes{0.5 / ((cx + Radius) - (cx + HalfSide)), 0.5 / ((cx - HalfSide) - (cx - Radius))};
 }
 
-SideSlopes SideSlopesOf(int x) {
+// One side of a column's hexes as CrossesWithSlope takes it: the first corner (its row offset from
+// the centre), the second corner's x and the slope. The single-precision test of the meeting point
+// against the ends passes exactly for the doubles strictly between low and high (the midpoints
+// between each end's float and the next float outward), so the meeting point's quotient can be
+// compared with them by multiplying instead of dividing.
+struct HexSide {
+    double x1 = 0;
+    double dy = 0;
+    double x2 = 0;
+    double s = 0;
+    double low = 0;
+    double high = 0;
+};
+
+using ColumnSides = std::array<HexSide, 6>;
+
+HexSide MakeSide(double x1, double dy, double x2, double s) {
+    const float a = std::min(static_cast<float>(x1), static_cast<float>(x2));
+    const float b = std::max(static_cast<float>(x1), static_cast<float>(x2));
+    const float below = std::nextafter(a, -std::numeric_limits<float>::infinity());
+    const float above = std::nextafter(b, std::numeric_limits<float>::infinity());
+    // Two neighbouring floats add up exactly in double precision.
+    return HexSide{x1, dy, x2, s, (double{below} + double{a}) / 2, (double{b} + double{above}) / 2};
+}
+
+// The sides in the order of the direction bits, Up first.
+ColumnSides ColumnSidesFor(int x) {
+    const double cx = HexCentreX(x);
+    const SideSlopes slopes = SideSlopesFor(x);
+    return ColumnSides{MakeSide(cx - HalfSide, -0.5, cx + HalfSide, 0.0),
+                       MakeSide(cx + HalfSide, -0.5, cx + Radius, slopes.right),
+                       MakeSide(cx + Radius, 0.0, cx + HalfSide, -slopes.right),
+                       MakeSide(cx + HalfSide, 0.5, cx - HalfSide, -0.0),
+                       MakeSide(cx - HalfSide, 0.5, cx - Radius, slopes.left),
+                       MakeSide(cx - Radius, 0.0, cx - HalfSide, -slopes.left)};
+}
+
+const ColumnSides* TabledColumnSides(int x) {
     constexpr int Tabled = 1024; // beyond the widest map
-    static const std::vector<SideSlopes> columns = [] {
-        std::vector<SideSlopes> made;
+    static const std::vector<ColumnSides> columns = [] {
+        std::vector<ColumnSides> made;
         for (int column = 0; column < Tabled; ++column)
-            made.push_back(SideSlopesFor(column));
+            made.push_back(ColumnSidesFor(column));
         return made;
     }();
-    return x >= 0 && x < Tabled ? columns[static_cast<size_t>(x)] : SideSlopesFor(x);
+    return x >= 0 && x < Tabled ? &columns[static_cast<size_t>(x)] : nullptr;
+}
+
+// The sign of n / d - m, or 0 when the products cannot tell it with a margin of several units in the
+// last place (or are not finite). Away from 0 the quotient rounded to double lies on the same side.
+int QuotientSide(double n, double d, double m) {
+    const double p = m * d;
+    const double e = n - p;
+    if (!(std::abs(e) > 0x1p-48 * (std::abs(n) + std::abs(p))) || !(std::abs(d) > 0x1p-900))
+        return 0;
+    return (e > 0) == (d > 0) ? 1 : -1;
+}
+
+// CrossesWithSlope on a tabled side: the same answer, with a division only where the meeting point
+// lies within a few units in the last place of a bound.
+bool CrossesSide(const HexSide& side, double y1, double slope, double intercept) {
+    if (side.s == slope)
+        return false;
+    const double n = intercept - (y1 - side.s * side.x1);
+    const double d = side.s - slope;
+    const int low = QuotientSide(n, d, side.low);
+    if (low < 0)
+        return false;
+    const int high = QuotientSide(n, d, side.high);
+    if (high > 0)
+        return false;
+    if (low > 0 && high < 0)
+        return true;
+    return IsBetween(side.x1, n / d, side.x2);
 }
 
 struct SideState {
@@ -373,25 +440,16 @@ bool IsWWI() {
 }
 
 bool LineCrossesHexside(int direction, int x, int y, double slope, double intercept) {
-    const double cx = HexCentreX(x);
-    const double cy = HexCentreY(x, y);
-    const SideSlopes slopes = SideSlopesOf(x);
-    switch (direction) {
-    case DirectionSet::Up:
-        return CrossesWithSlope(cx - HalfSide, cy - 0.5, cx + HalfSide, 0.0, slope, intercept);
-    case DirectionSet::UpRight:
-        return CrossesWithSlope(cx + HalfSide, cy - 0.5, cx + Radius, slopes.right, slope, intercept);
-    case DirectionSet::DownRight:
-        return CrossesWithSlope(cx + Radius, cy, cx + HalfSide, -slopes.right, slope, intercept);
-    case DirectionSet::Down:
-        return CrossesWithSlope(cx + HalfSide, cy + 0.5, cx - HalfSide, -0.0, slope, intercept);
-    case DirectionSet::DownLeft:
-        return CrossesWithSlope(cx - HalfSide, cy + 0.5, cx - Radius, slopes.left, slope, intercept);
-    case DirectionSet::UpLeft:
-        return CrossesWithSlope(cx - Radius, cy, cx - HalfSide, -slopes.left, slope, intercept);
-    default:
+    const int index = std::countr_zero(static_cast<unsigned>(direction));
+    if (direction <= 0 || direction != 1 << index || index >= 6)
         return false;
+    const double cy = HexCentreY(x, y);
+    if (const ColumnSides* tabled = TabledColumnSides(x)) {
+        const HexSide& side = (*tabled)[static_cast<size_t>(index)];
+        return CrossesSide(side, cy + side.dy, slope, intercept);
     }
+    const HexSide side = ColumnSidesFor(x)[static_cast<size_t>(index)];
+    return CrossesSide(side, cy + side.dy, slope, intercept);
 }
 
 void LineThroughHexes(int x1, int y1, int x2, int y2, double& slope, double& intercept) {

@@ -274,7 +274,7 @@ bool CheckFire::ExceedsHexFireLimit(int points, int x, int y) const {
 }
 
 void CheckFire::FaceTarget(int x1, int y1, const int* positions, int count, int x2, int y2) {
-    TRACE_OP(1, "CheckFire::FaceTarget");
+    TRACE_OP(2, "CheckFire::FaceTarget");
     if (x1 == x2 && y1 == y2)
         return;
     int first = 0;
@@ -315,7 +315,7 @@ CharString CheckFire::RangeText(int range, int limit) {
 }
 
 void CheckFire::TurnToward(Counter& counter, int x1, int y1, int x2, int y2) const {
-    TRACE_OP(1, "CheckFire::TurnToward");
+    TRACE_OP(3, "CheckFire::TurnToward");
     if ((x1 == x2 && y1 == y2) || Flagged(counter, CounterFacing))
         return;
     int first = 0;

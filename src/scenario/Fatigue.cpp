@@ -21,7 +21,7 @@ void Fatigue::AssaultFatigue(Counter& counter, int amount, bool doubled) {
 }
 
 bool Fatigue::Disrupt(Counter& counter, int x, int y) {
-    TRACE_OP(1, "Fatigue::Disrupt");
+    TRACE_OP(2, "Fatigue::Disrupt");
     const UnitItem& unit = *counter.unit;
     const bool disrupting = (counter.flags & (CounterDisrupted | CounterBroken)) == 0;
     if (disrupting) {
@@ -49,7 +49,7 @@ bool Fatigue::Disrupt(Counter& counter, int x, int y) {
 }
 
 void Fatigue::FireFatigue(Counter& counter, int amount) {
-    TRACE_OP(1, "Fatigue::FireFatigue");
+    TRACE_OP(2, "Fatigue::FireFatigue");
     counter.AddFatigue(amount);
     counter.flags |= CounterFireMark | CounterMoveMark;
 }

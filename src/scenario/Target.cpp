@@ -88,7 +88,7 @@ Target::~Target() {
 }
 
 int Target::AAFireValue(const Counter& aa, int ax, int ay, const Counter& helicopter, int x, int y) const {
-    TRACE_OP(1, "Target::AAFireValue");
+    TRACE_OP(2, "Target::AAFireValue");
     const UnitItem& unit = *aa.unit;
     int value = unit.aaAttack * CombatStrength(aa);
     if (Flagged(aa, CounterDisrupted))
@@ -105,7 +105,7 @@ int Target::AAFireValue(const Counter& aa, int ax, int ay, const Counter& helico
 }
 
 void Target::AfterFire(int x1, int y1, const int* positions, int count) {
-    TRACE_OP(1, "Target::AfterFire");
+    TRACE_OP(2, "Target::AfterFire");
     for (int i = 0; i < count; ++i) {
         Counter* counter = ListedCounter(x1, y1, positions[i]);
         if (!counter || counter->unit->IsHQ())
@@ -125,7 +125,7 @@ void Target::AfterFire(int x1, int y1, const int* positions, int count) {
 }
 
 CharString Target::AltFire(int x1, int y1, int x2, int y2, const int* positions, int count, int kind) {
-    TRACE_OP(1, "Target::AltFire");
+    TRACE_OP(2, "Target::AltFire");
     Counter* firer = nullptr;
     for (int i = 0; i < count && !firer; ++i) {
         Counter* counter = ListedCounter(x1, y1, positions[i]);
@@ -174,7 +174,7 @@ CharString Target::AltFire(int x1, int y1, int x2, int y2, const int* positions,
 }
 
 bool Target::BridgeDamageFoiled(int x, int y, int engineerSide) {
-    TRACE_OP(1, "Target::BridgeDamageFoiled");
+    TRACE_OP(2, "Target::BridgeDamageFoiled");
     const int enemy = OtherSide(engineerSide);
     if (!IsSideValue(enemy))
         return false;
@@ -192,7 +192,7 @@ bool Target::BridgeDamageFoiled(int x, int y, int engineerSide) {
 
 // A strength of 0 set in the parameter editor would divide by zero: the weakest bridge is 1.
 int Target::BridgeStrength(int x, int y, int direction) const {
-    TRACE_OP(1, "Target::BridgeStrength");
+    TRACE_OP(2, "Target::BridgeStrength");
     int nx = 0;
     int ny = 0;
     if (!Adjacent(direction, x, y, nx, ny))
@@ -212,7 +212,7 @@ int Target::BridgeStrength(int x, int y, int direction) const {
 CharString Target::CalcFire(int x1, int y1, int x2, int y2, const int* positions, int count,
                             const Counter& target, bool fullEffect, int& loss, bool& moraleFailed,
                             int& fatigueGain) {
-    TRACE_OP(1, "Target::CalcFire");
+    TRACE_OP(2, "Target::CalcFire");
     loss = 0;
     fatigueGain = 0;
     moraleFailed = false;
@@ -261,7 +261,7 @@ CharString Target::CalcFire(int x1, int y1, int x2, int y2, const int* positions
 }
 
 CharString Target::ChemicalI(Counter& target, int x, int y, FireTally& into, int kind, double factor) {
-    TRACE_OP(1, "Target::ChemicalI");
+    TRACE_OP(2, "Target::ChemicalI");
     std::string text = std::string(ReportUnitText(target, x, y)) + "\n";
     const int g = Morale3Factor(target.unit->morale);
     double level = g;
@@ -287,7 +287,7 @@ CharString Target::ChemicalI(Counter& target, int x, int y, FireTally& into, int
 
 void Target::ClassifyFireResult(const Counter& target, int& loss, bool moraleFailed, int fatigueGain,
                                 FireTally& into) const {
-    TRACE_OP(1, "Target::ClassifyFireResult");
+    TRACE_OP(2, "Target::ClassifyFireResult");
     const int strengthClass = target.unit->StrengthClass();
     if (loss > 0 && strengthClass == ClassMen && 10.0 * RandomNumber() >= target.strength - loss)
         loss = target.strength;
@@ -312,7 +312,7 @@ void Target::ClassifyFireResult(const Counter& target, int& loss, bool moraleFai
 }
 
 void Target::ClearBridgeHex(int x, int y, int direction) {
-    TRACE_OP(1, "Target::ClearBridgeHex");
+    TRACE_OP(2, "Target::ClearBridgeHex");
     std::vector<int> movers;
     int moverSide = -1;
     int points = 0;
@@ -349,7 +349,7 @@ void Target::ClearBridgeHex(int x, int y, int direction) {
 }
 
 int Target::CountFireLossDraw(const Counter& firer, int value, int modifier) const {
-    TRACE_OP(1, "Target::CountFireLossDraw");
+    TRACE_OP(3, "Target::CountFireLossDraw");
     const int draw = Pdata::DrawHits(value, firer.strength, modifier, firer.Side(), advantage);
     if (!(optionFlags & OptionOptionalFireResults))
         return draw;
@@ -362,7 +362,7 @@ Counter* Target::CounterAt(int x, int y, int position) const {
 }
 
 bool Target::DamageI(int x, int y, const int* positions, int count, int direction, bool& foiled) {
-    TRACE_OP(1, "Target::DamageI");
+    TRACE_OP(2, "Target::DamageI");
     foiled = false;
     damageText = "";
     int nx = -1;
@@ -424,7 +424,7 @@ bool Target::DamageI(int x, int y, const int* positions, int count, int directio
 }
 
 CharString Target::DamageX(int x, int y, const int* positions, int count, int direction, bool& foiled) {
-    TRACE_OP(1, "Target::DamageX");
+    TRACE_OP(2, "Target::DamageX");
     foiled = false;
     if (count <= 0)
         damageText = "No engineers have been selected for damage";
@@ -449,7 +449,7 @@ int Target::DefenseValue(const Counter& target, int x, int y) const {
 
 // The strongest work is first marked vacated; a hit on a vacated one lowers it a level.
 void Target::DegradeFortification(int x, int y) {
-    TRACE_OP(1, "Target::DegradeFortification");
+    TRACE_OP(2, "Target::DegradeFortification");
     int work = 0;
     if (HexFlag(x, y, HexBunker))
         work = HexBunker;
@@ -504,7 +504,7 @@ CharString Target::Fire(int x1, int y1, int x2, int y2, const int* positions, in
 
 bool Target::FireAtWholeHex(int x1, int y1, const int* positions, int count, const Counter& target, int x2,
                             int y2) const {
-    TRACE_OP(1, "Target::FireAtWholeHex");
+    TRACE_OP(2, "Target::FireAtWholeHex");
     if ((optionFlags & OptionAltDirectFire) && AnyListedNotArtillery(x1, y1, positions, count) &&
         !IsHardTargetIn(target, x2, y2))
         return true;
@@ -513,7 +513,7 @@ bool Target::FireAtWholeHex(int x1, int y1, const int* positions, int count, con
 }
 
 int Target::FireGroup(int x1, int y1, int x2, int y2, int position, std::vector<int>& positions) {
-    TRACE_OP(1, "Target::FireGroup");
+    TRACE_OP(2, "Target::FireGroup");
     positions.assign(1, position);
     const Counter* given = ListedCounter(x1, y1, position);
     if (!given || (given->unit->echelon != EchelonC && given->unit->echelon != EchelonP))
@@ -529,7 +529,7 @@ int Target::FireGroup(int x1, int y1, int x2, int y2, int position, std::vector<
 
 CharString Target::FireI(int x1, int y1, int x2, int y2, const int* positions, int count, Counter* target,
                          bool fullEffect, FireTally& into) {
-    TRACE_OP(1, "Target::FireI");
+    TRACE_OP(2, "Target::FireI");
     if (!target)
         return EmptyHexText;
     const CharString header = "Target unit: " + ReportUnitText(*target, x2, y2) + "\n";
@@ -573,7 +573,7 @@ std::string Target::FireLine(const Counter& firer, int value, int modifier, cons
 }
 
 int Target::FireLossDraw(int value, int modifier, int targetSide) const {
-    TRACE_OP(1, "Target::FireLossDraw");
+    TRACE_OP(3, "Target::FireLossDraw");
     const int draw = pdata.FireLoss(value, modifier, targetSide, advantage);
     if (!(optionFlags & OptionOptionalFireResults))
         return draw;
@@ -582,7 +582,7 @@ int Target::FireLossDraw(int value, int modifier, int targetSide) const {
 
 CharString Target::FireResult(Counter& target, int x, int y, int loss, bool moraleFailed, int fatigueGain,
                               bool retreat) {
-    TRACE_OP(1, "Target::FireResult");
+    TRACE_OP(2, "Target::FireResult");
     bool gone = false;
     std::string text(FireResultText(target, x, y, loss, moraleFailed, fatigueGain, gone));
     if (!gone) {
@@ -604,7 +604,7 @@ CharString Target::FireResult(Counter& target, int x, int y, int loss, bool mora
 
 CharString Target::FireResultText(Counter& target, int x, int y, int loss, bool moraleFailed, int fatigueGain,
                                   bool& gone) {
-    TRACE_OP(1, "Target::FireResultText");
+    TRACE_OP(2, "Target::FireResultText");
     gone = false;
     auto disruption = [&]() -> std::string {
         if (!moraleFailed || !Disrupt(target, x, y))
@@ -842,7 +842,7 @@ int Target::HexsideModifier(const Counter& target, int x1, int y1, int x2, int y
 }
 
 bool Target::MoraleCheck(const Counter& counter, int loss) const {
-    TRACE_OP(1, "Target::MoraleCheck");
+    TRACE_OP(3, "Target::MoraleCheck");
     int strength = counter.strength;
     if (counter.unit->StrengthClass() != ClassMen)
         strength *= 10;
@@ -858,7 +858,7 @@ bool Target::MoraleCheck(const Counter& counter, int loss) const {
 }
 
 bool Target::PickRetreatHex(const Counter& counter, int x, int y, int& rx, int& ry) {
-    TRACE_OP(1, "Target::PickRetreatHex");
+    TRACE_OP(2, "Target::PickRetreatHex");
     const int own = counter.Side();
     const bool rail = Flagged(counter, CounterRail);
     const int points = rail ? 0 : StackingPoints(counter);
@@ -897,7 +897,7 @@ bool Target::PickRetreatHex(const Counter& counter, int x, int y, int& rx, int& 
 }
 
 void Target::ReleaseWeapons(int firingSide) {
-    TRACE_OP(1, "Target::ReleaseWeapons");
+    TRACE_OP(2, "Target::ReleaseWeapons");
     const int other = OtherSide(firingSide);
     if (!IsSideValue(other))
         return;
@@ -908,7 +908,7 @@ void Target::ReleaseWeapons(int firingSide) {
 }
 
 CharString Target::ResultText(const FireTally& result) {
-    TRACE_OP(1, "Target::ResultText");
+    TRACE_OP(2, "Target::ResultText");
     std::string text;
     for (int strengthClass = 0; strengthClass < StrengthClassCount; ++strengthClass) {
         const int lost = result.losses[strengthClass];
@@ -929,7 +929,7 @@ CharString Target::ResultText(const FireTally& result) {
 }
 
 CharString Target::Retreat(Counter& target, int x, int y) {
-    TRACE_OP(1, "Target::Retreat");
+    TRACE_OP(2, "Target::Retreat");
     if (!Flagged(target, CounterBroken) || target.unit->speed == 0)
         return "";
     if (CanUseCover(target) && HexFlag(x, y, HexPillbox | HexBunker | HexFort))
@@ -949,7 +949,7 @@ CharString Target::Retreat(Counter& target, int x, int y) {
 }
 
 void Target::RubbleEffects(int x, int y, int value, int modifier) {
-    TRACE_OP(1, "Target::RubbleEffects");
+    TRACE_OP(3, "Target::RubbleEffects");
     if (IsBuiltUp(x, y) && pdata.RubbleCheck(value, modifier))
         SetHexFlag(x, y, HexRubble);
     if (HexFlag(x, y, HexImproved | HexTrench | HexBunker) && pdata.fortificationRubble == 1 &&
@@ -958,7 +958,7 @@ void Target::RubbleEffects(int x, int y, int value, int modifier) {
 }
 
 void Target::SetFlash(const int* positions, int count, int x1, int y1, int x2, int y2, int targetPosition) {
-    TRACE_OP(1, "Target::SetFlash");
+    TRACE_OP(2, "Target::SetFlash");
     DirectionSet firerDisplay = DirectionSet::None;
     for (int i = 0; i < count && firerDisplay == DirectionSet::None; ++i) {
         const Counter* counter = ListedCounter(x1, y1, positions[i]);
@@ -971,7 +971,7 @@ void Target::SetFlash(const int* positions, int count, int x1, int y1, int x2, i
 
 void Target::SetFlashAt(DirectionSet firerDisplay, int x1, int y1, DirectionSet targetDisplay, int x2,
                         int y2) {
-    TRACE_OP(1, "Target::SetFlashAt");
+    TRACE_OP(2, "Target::SetFlashAt");
     flash.to = {x2, y2};
     flash.targetDisplay = targetDisplay;
     flash.from = HexPair();
@@ -983,7 +983,7 @@ void Target::SetFlashAt(DirectionSet firerDisplay, int x1, int y1, DirectionSet 
 }
 
 bool Target::TakesPart(const Counter& firer, bool fullEffect) const {
-    TRACE_OP(1, "Target::TakesPart");
+    TRACE_OP(4, "Target::TakesPart");
     if (firer.unit->IsHQ())
         return false;
     if (fullEffect)
@@ -1019,7 +1019,7 @@ int Target::TargetHexModifier(const Counter& target, int x, int y) const {
 }
 
 void Target::UseWeapon(Counter& firer, int kind, int x2, int y2) {
-    TRACE_OP(1, "Target::UseWeapon");
+    TRACE_OP(3, "Target::UseWeapon");
     const uint32_t carried = CarriedWeapon(kind);
     const int own = firer.Side();
     if (firer.flags2 & carried)
@@ -1031,7 +1031,7 @@ void Target::UseWeapon(Counter& firer, int kind, int x2, int y2) {
 }
 
 double Target::WholeStackFactor(const Counter& target) {
-    TRACE_OP(1, "Target::WholeStackFactor");
+    TRACE_OP(3, "Target::WholeStackFactor");
     const int echelon = target.unit->echelon;
     if (echelon == EchelonP)
         return 4.0;

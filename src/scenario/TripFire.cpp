@@ -126,7 +126,6 @@ bool TripFire::FindTripFire(int x, int y, bool closeOnly) {
 }
 
 bool TripFire::HasTripFire() const {
-    TRACE_OP(1, "TripFire::HasTripFire");
     return firingHex.x >= 0;
 }
 
@@ -167,7 +166,7 @@ bool TripFire::MoverIsFlying() const {
 }
 
 bool TripFire::PickAAFirer(bool heavyOnly) {
-    TRACE_OP(1, "TripFire::PickAAFirer");
+    TRACE_OP(2, "TripFire::PickAAFirer");
     Counter* firer = ChooseFirer(stacks(firingHex.x, firingHex.y), firingUnit, [&](const Counter& c) {
         return AAUnitOK(c, firingHex.x, firingHex.y, moverHex.x, moverHex.y, heavyOnly);
     });
@@ -183,7 +182,7 @@ bool TripFire::PickAAFirer(bool heavyOnly) {
 
 // A firer without a target leaves nothing pending, so that no fire is resolved at an empty choice.
 bool TripFire::PickTripFirer(bool closeOnly) {
-    TRACE_OP(1, "TripFire::PickTripFirer");
+    TRACE_OP(2, "TripFire::PickTripFirer");
     Counter* firer = ChooseFirer(stacks(firingHex.x, firingHex.y), firingUnit, [&](const Counter& c) {
         return TripFireUnitOK(c, firingHex.x, firingHex.y, moverHex.x, moverHex.y, closeOnly);
     });
@@ -204,7 +203,7 @@ bool TripFire::PickTripFirer(bool closeOnly) {
 
 int TripFire::PickTripTarget(const Counter& firer, int fx, int fy, int mx, int my, int pass, bool hardOnly,
                              Counter*& target) {
-    TRACE_OP(1, "TripFire::PickTripTarget");
+    TRACE_OP(3, "TripFire::PickTripTarget");
     RandomHolder chooser(&GlobalRandom());
     int chosen = 0;
     int position = 1;
@@ -256,7 +255,7 @@ CharString TripFire::ResolveTripFire() {
 }
 
 int TripFire::TripFireCheck(const Counter& firer, int fx, int fy, int mx, int my, Counter*& target) {
-    TRACE_OP(1, "TripFire::TripFireCheck");
+    TRACE_OP(2, "TripFire::TripFireCheck");
     const bool antiArmour = firer.unit->IsAntiArmourType();
     for (int pass : {CommittedOnly, SoundOnly, AnyUnit}) {
         int position = antiArmour ? PickTripTarget(firer, fx, fy, mx, my, pass, true, target) : 0;

@@ -142,7 +142,7 @@ const char* EchelonCode(int echelon) {
 }
 
 const char* EquipmentNoun(int strengthClass, int count, bool plural) {
-    TRACE_OP(1, "EquipmentNoun");
+    TRACE_OP(4, "EquipmentNoun");
     const Noun* noun = NounOf(Nouns, strengthClass);
     if (!noun)
         return "Unknown";
@@ -150,7 +150,7 @@ const char* EquipmentNoun(int strengthClass, int count, bool plural) {
 }
 
 const char* EquipmentNounLower(int strengthClass, int count) {
-    TRACE_OP(1, "EquipmentNounLower");
+    TRACE_OP(4, "EquipmentNounLower");
     const Noun* noun = NounOf(LowerNouns, strengthClass);
     if (!noun)
         return "Unknown";

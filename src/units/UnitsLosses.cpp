@@ -63,7 +63,7 @@ void Units::AddStrengthValues(StrengthTallies& tallies, int sideTotals[2],
 // Turrets count whole units: a turret is lost only with the counter's last strength point. A unit of
 // none of the strength classes has no tally to book to; its strength is taken all the same.
 bool Units::ApplyLoss(Counter& counter, int amount) {
-    TRACE_OP(1, "Units::ApplyLoss");
+    TRACE_OP(2, "Units::ApplyLoss");
     const int counterSide = counter.Side();
     const int strengthClass = counter.unit ? counter.unit->StrengthClass() : -1;
     if (IsSide(counterSide) && strengthClass >= 0 && strengthClass < StrengthClassCount) {
@@ -85,7 +85,7 @@ void Units::EliminatedValues(StrengthTallies& tallies, int sideTotals[2]) const 
 
 // A counter without strength to lose from takes no fatigue: the share of the loss is undefined.
 int Units::FatigueLoss(const Counter& counter, int loss) const {
-    TRACE_OP(1, "Units::FatigueLoss");
+    TRACE_OP(3, "Units::FatigueLoss");
     const UnitItem* unit = counter.unit;
     if (!unit)
         return 0;

@@ -1,11 +1,14 @@
 // The A/I's assault step: which neighbours join a planned assault, the odds it needs, the passes
-// over the map, and the carrying out with its cancellations.
+// over the map, and the carrying out with its cancellations and the trip fire that meets the
+// attackers first.
+#include "AIDriver.h"
 #include "Misc.h"
 #include "MoveSupport.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -369,6 +372,85 @@ TEST_F(AIAssaultFixture, ACarriedOutAssaultReportsTheRulesResult) {
     const CharString report = engine->AssaultOK(defending);
     EXPECT_TRUE(Contains(report, "Loss of ")) << report;
     EXPECT_FALSE(Contains(report, "Assault cancelled")) << report;
+}
+
+// The step driver carries the proposal out; what it shows, in order.
+class AIAssaultDriverTest : public AIAssaultFixture {
+protected:
+    class Recorder : public AIDriverView {
+    public:
+        void StepBegins() override {}
+        void Busy(bool) override {}
+        void Moved(const CharString&, const AIMoveStep&) override {}
+        void StagesDone(int) override {}
+        void Propose(int, const CharString&, HexPair, HexPair, int, bool) override {}
+        void Carried(int, const CharString& report, HexPair at) override {
+            shown.push_back("carried (" + std::to_string(at.x) + "," + std::to_string(at.y) + ") " +
+                            report.c_str());
+        }
+        void Reported(const char* title, const CharString&, HexPair at) override {
+            shown.push_back(std::string(title) + " (" + std::to_string(at.x) + "," + std::to_string(at.y) +
+                            ")");
+        }
+        std::vector<std::string> shown;
+    };
+    Recorder view;
+};
+
+// Before the odds are checked again, each committed attacker's hex draws the trip fire of the enemy
+// around it, repeated until a search finds none; neighbours that do not attack draw none. The
+// losses count in the new odds.
+TEST_F(AIAssaultDriverTest, TripFireMeetsEachAttackersHexBeforeTheOddsAreCheckedAgain) {
+    Defender(DX, DY, 50);
+    const HexPair right = At(DirectionSet::DownRight);
+    const HexPair below = At(DirectionSet::Down);
+    const HexPair above = At(DirectionSet::Up);
+    Counter& first = Place(*engine, KitInfantry0, right.x, right.y);
+    Counter& second = Place(*engine, KitInfantry0, below.x, below.y);
+    Counter& holding = Place(*engine, KitInfantry0, above.x, above.y);
+    holding.workFlags |= XHasAIHoldOrder;
+    for (const HexPair h : {right, below, above}) {
+        engine->spotted[1](h.x, h.y) = 1;
+        engine->TopCounter(h.x, h.y)->workFlags |= WorkMoveMark;
+    }
+    // Odds just met by the plan, so that any loss calls the assault off.
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    first.workFlags |= WorkAssaultCommitted;
+    second.workFlags |= WorkAssaultCommitted;
+    const double odds = engine->AssaultOddsI();
+    engine->AssaultReset();
+    engine->pdata.defenderLowValue = engine->pdata.defenderHighValue = 1000;
+    engine->pdata.attackerLowValue = engine->pdata.attackerHighValue = static_cast<int>(odds * 1000);
+
+    AIDriver driver(*engine, view);
+    engine->phase = AssaultPhase;
+    driver.state = StageAssaultSecondPass;
+    {
+        ScriptedRandom none;
+        driver.CheckAI();
+    }
+    ASSERT_EQ(driver.mode, ModeCarryOut);
+    ASSERT_TRUE(Marked(first, WorkAssaultCommitted));
+    ASSERT_TRUE(Marked(second, WorkAssaultCommitted));
+    ASSERT_FALSE(Marked(holding, WorkAssaultCommitted));
+    const int strength = first.strength;
+
+    // The first attacker's hex: the chance, the hex, the firer and the target; the fire's two loss
+    // draws, fatigue, a morale threshold the loss does not reach and the wipe-out draw; the repeat's
+    // chance misses. The second attacker's hex: the chance misses.
+    ScriptedRandom random{0.0, 0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.5, 0.5, 0.99, 0.99};
+    driver.AIOK();
+    EXPECT_EQ(random.Remaining(), 0u);
+    ASSERT_EQ(view.shown.size(), 2u);
+    EXPECT_EQ(view.shown[0], "Fire Report (" + std::to_string(right.x) + "," + std::to_string(right.y) + ")");
+    EXPECT_EQ(view.shown[1].rfind("carried (" + std::to_string(DX) + "," + std::to_string(DY) + ") ", 0), 0u)
+        << view.shown[1];
+    EXPECT_NE(view.shown[1].find("\nAssault cancelled"), std::string::npos) << view.shown[1];
+    EXPECT_LT(first.strength, strength);
+    EXPECT_EQ(engine->tripCount, 1) << "the search that found none starts the chance again";
+    EXPECT_FALSE(first.workFlags & WorkMoveMark);
+    EXPECT_FALSE(second.workFlags & WorkMoveMark);
+    EXPECT_TRUE(holding.workFlags & WorkMoveMark) << "no search at a hex that does not attack";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "Direction.h"
 #include "Misc.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <queue>
@@ -292,6 +294,84 @@ TEST_F(DirectionTest, SideCrossingsMatchTheSegmentTestOfTheCorners) {
         }
     }
     EXPECT_GT(crossings, 20000) << "most lines cross two sides of the hex they leave from";
+}
+
+// The side test against the segment test of the side's own corners near the corners, where the
+// single-precision comparison decides: sight lines between hexes of maps the size of the demo's and
+// the large battle's, tested on the hexes along them, and lines through a corner of each such hex
+// moved by a few units in the last place of their intercept.
+TEST_F(DirectionTest, SideCrossingsNearCornersMatchTheSegmentTest) {
+    constexpr double Width = 0.8660254037844386;
+    constexpr double Half = 0.28867513459481287;
+    constexpr double Radius = 0.5773502691896257;
+    uint32_t seed = 4321;
+    auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    auto corners = [&](int x, int y, double c[6][4]) {
+        const double cx = x * Width;
+        const double cy = HexCentreY(x, y);
+        const double table[6][4] = {
+            {cx - Half, cy - 0.5, cx + Half, cy - 0.5}, {cx + Half, cy - 0.5, cx + Radius, cy},
+            {cx + Radius, cy, cx + Half, cy + 0.5},     {cx + Half, cy + 0.5, cx - Half, cy + 0.5},
+            {cx - Half, cy + 0.5, cx - Radius, cy},     {cx - Radius, cy, cx - Half, cy - 0.5},
+        };
+        std::copy(&table[0][0], &table[0][0] + 24, &c[0][0]);
+    };
+    int tested = 0;
+    int crossings = 0;
+    auto check = [&](int x, int y, double slope, double intercept) {
+        double c[6][4];
+        corners(x, y, c);
+        for (int i = 0; i < 6; ++i) {
+            const bool crossed = SegmentCrossesLine(c[i][0], c[i][1], c[i][2], c[i][3], slope, intercept);
+            ++tested;
+            crossings += crossed ? 1 : 0;
+            ASSERT_EQ(LineCrossesHexside(Six[i], x, y, slope, intercept), crossed)
+                << "hex " << x << "," << y << " side " << DirectionName(Six[i]) << " slope " << slope
+                << " intercept " << intercept;
+        }
+    };
+    struct Size {
+        int width;
+        int height;
+        int lines;
+    };
+    for (const Size map : {Size{46, 34, 2000}, Size{300, 200, 300}}) {
+        for (int round = 0; round < map.lines; ++round) {
+            const int x1 = next(map.width);
+            const int y1 = next(map.height);
+            const int x2 = next(map.width);
+            const int y2 = next(map.height);
+            if (x1 == x2)
+                continue;
+            double slope = 0;
+            double intercept = 0;
+            LineThroughHexes(x1, y1, x2, y2, slope, intercept);
+            for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+                const int y = static_cast<int>(std::floor(slope * (x * Width) + intercept));
+                for (int row = y - 1; row <= y + 1; ++row) {
+                    check(x, row, slope, intercept);
+                    // Through the hex's corners, a few units in the last place either way.
+                    double c[6][4];
+                    corners(x, row, c);
+                    const int corner = next(6);
+                    double through = c[corner][1] - slope * c[corner][0];
+                    for (int k = 0; k < 3; ++k)
+                        through = std::nextafter(through, -1e300);
+                    for (int k = -3; k <= 3; ++k) {
+                        check(x, row, slope, through);
+                        through = std::nextafter(through, 1e300);
+                    }
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+    EXPECT_GT(tested, 500000);
+    EXPECT_GT(crossings, tested / 8) << "a line through a hex crosses two of its six sides";
 }
 
 TEST_F(DirectionTest, BoundingBox) {

@@ -79,6 +79,32 @@ TEST_F(TraceTierTest, PerHexAndPerItemOperationsTraceFromLevelSeven) {
     }
 }
 
+// A shot's resolution: the command traces at the default level, its inner steps from the level of
+// their tier (once per shot 5, per firer 6, per firer's predicate 7).
+TEST_F(TraceTierTest, AShotsInnerStepsTraceBelowTheDefaultLevel) {
+    Place(*engine, KitInfantry1, 3, 3);
+    auto shot = [this] {
+        SetRandomSeed(11);
+        const int firer = 1;
+        engine->Fire(2, 2, 3, 3, &firer, 1, 1, FireNormal);
+    };
+    const std::string quiet = LogOf(1, shot);
+    EXPECT_NE(quiet.find("entering Target::Fire()"), std::string::npos) << quiet;
+    struct Case {
+        const char* op;
+        int level;
+    };
+    const Case cases[] = {{"Target::FireI", 5},         {"Target::CalcFire", 5},  {"Target::FireResult", 5},
+                          {"CheckFire::FaceTarget", 5}, {"Target::AfterFire", 5}, {"Target::FireLossDraw", 6},
+                          {"Target::MoraleCheck", 6},   {"Target::TakesPart", 7}};
+    for (const Case& c : cases) {
+        const std::string entering = std::string("entering ") + c.op + "()";
+        EXPECT_EQ(quiet.find(entering), std::string::npos) << c.op << " at level 1";
+        EXPECT_EQ(LogOf(c.level - 1, shot).find(entering), std::string::npos) << c.op;
+        EXPECT_NE(LogOf(c.level, shot).find(entering), std::string::npos) << c.op << " at level " << c.level;
+    }
+}
+
 TEST_F(TraceTierTest, OneFieldAccessorsWriteNothingAtAnyLevel) {
     const std::string written = LogOf(9, [this] {
         engine->OnMap(3, 3);

@@ -163,16 +163,19 @@ LogFile& OpenLog(const std::string& path, const char* function) {
     return *free;
 }
 
-// A waiting line joins the buffer; any other line goes to disk at once, after what waits.
+// A waiting line joins the buffer; any other line goes to disk at once, after what waits, in the
+// same write when it fits behind it.
 void AppendTo(const std::string& path, const char* text, size_t length, bool wait, const char* function) {
     if (path.empty())
         return;
     LogFile& file = OpenLog(path, function);
-    if (wait && length <= LogFile::BufferSize) {
+    if (length <= LogFile::BufferSize) {
         if (file.used + length > LogFile::BufferSize && !WritePending(file))
             DieOnFile("close", nullptr, path);
         std::memcpy(file.pending + file.used, text, length);
         file.used += length;
+        if (!wait && !WritePending(file))
+            DieOnFile("close", nullptr, path);
         return;
     }
     if (!WritePending(file) || !WriteAll(file.fd, text, length))
