@@ -16,12 +16,6 @@ namespace {
 // Half the length of the line an organisation forms, by echelon.
 constexpr int FrontHalfLength[EchelonCount] = {60, 30, 15, 7, 3, 2, 1, 0, 5, 3, 3, 3};
 
-// The line a reader stands on, when it reads through the counting buffer.
-int StreamLine(std::istream& in) {
-    const auto* counting = dynamic_cast<const CountingStreamBuffer*>(in.rdbuf());
-    return counting ? counting->Line() : 0;
-}
-
 bool IsNoHex(const HexPair& hex) {
     return hex.x == -1 && hex.y == -1;
 }

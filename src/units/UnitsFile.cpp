@@ -36,12 +36,6 @@ const char* WithoutFolder(const CharString& name, const char* folder) {
                                          : name.c_str();
 }
 
-// The line a record is read from, when the stream counts lines.
-int StreamLine(std::istream& in) {
-    const auto* counting = dynamic_cast<const CountingStreamBuffer*>(in.rdbuf());
-    return counting ? counting->Line() : 0;
-}
-
 bool Fail() {
     qx::_data_error = true;
     return false;

@@ -439,7 +439,7 @@ TEST_F(AIAssaultDriverTest, TripFireMeetsEachAttackersHexBeforeTheOddsAreChecked
     // draws, fatigue, a morale threshold the loss does not reach and the wipe-out draw; the repeat's
     // chance misses. The second attacker's hex: the chance misses.
     ScriptedRandom random{0.0, 0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.5, 0.5, 0.99, 0.99};
-    driver.AIOK();
+    driver.AICallback();
     EXPECT_EQ(random.Remaining(), 0u);
     ASSERT_EQ(view.shown.size(), 2u);
     EXPECT_EQ(view.shown[0], "Fire Report (" + std::to_string(right.x) + "," + std::to_string(right.y) + ")");

@@ -207,8 +207,7 @@ TEST_F(AIMoveMarchTest, ALoneHQNextToTheEnemyOrInItsWorksEndsTheBoxScan) {
         engine->SetHexFlag(2, 3, c.flags);
         GiveOrder(KitDivision0, 5, 3, XHoldOrder);
         HexPair closest;
-        if (!engine->FindClosestUnit(2, 3, closest))
-            GTEST_SKIP() << "the search for the organisation's nearest hex is not there yet";
+        ASSERT_TRUE(engine->FindClosestUnit(2, 3, closest));
         bool endScan = false;
         int units[AIMove::MaxStepUnits] = {};
         int count = 0;

@@ -362,6 +362,8 @@ TEST_F(AIMoveSupportFixture, AHeadquartersSeeksItsUnitsButADivisionsStaysCloseOn
         engine->spotted[1](2, 3) = c.spotted;
         ASSERT_GT(engine->danger(2, 3), engine->aiData.ContactRange[0]) << c.what;
         ListFreeAll(path);
+        // No fallback as the last resort: this is about seeking cover and the organisation.
+        engine->aiData.FallbackDistance[0] = 0;
         const UnitItem& hq = Kind(c.hqId);
         const bool moved = engine->HQMovement(1, 2, 3, 4, 3, path, engine->HQSafety(hq));
         EXPECT_EQ(c.moves, moved) << c.what;

@@ -56,3 +56,8 @@ void ReportDataError(const char* path, int line) {
     logit(LOG_ERROR, true, ERROR, ID_DATA, __FILE__, __LINE__, "ReportDataError",
           "%s file data error, at or before line %d", path ? path : "", line);
 }
+
+int StreamLine(std::istream& in) {
+    const auto* counting = dynamic_cast<const CountingStreamBuffer*>(in.rdbuf());
+    return counting ? counting->Line() : 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The stream buffer every text data file is read through: passes characters on one at a time and
 // counts lines, so that a bad file is reported with its line.
+#include <istream>
 #include <streambuf>
 
 namespace qx {
@@ -29,6 +30,9 @@ private:
     int line_ = 1;
     int marked_ = 0;
 };
+
+// The line a reader stands on; 0 when the stream does not count lines.
+int StreamLine(std::istream& in);
 
 // Logs "%s file data error, at or before line %d" (ERROR 1000, error log, box).
 void ReportDataError(const char* path, int line);
