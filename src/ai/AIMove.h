@@ -4,6 +4,7 @@
 #include "AIFire.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class AIBridgeCommand;
@@ -237,6 +238,8 @@ public:
     bool ListHasVehicle(const int* units, int count, int x, int y) const;
     bool MoveInterrupted(const int* units, int count, int x, int y) const;
     bool MoveReaction(const int* units, int count, int x, int y);
+    // A step from one hex to the next that would disrupt the units at night: logged for the mover.
+    bool NightStepDisrupts(const char* mover, HexPair from, HexPair to, const int* units, int count) const;
     bool PrepareModes(const int* units, int count, int x, int y, bool& stuck);
     bool ReactionCheck(const int* units, int count, int x, int y);
 
@@ -244,6 +247,8 @@ public:
     bool LandOnObjective(int x, int y, HexPositions& path, int* units, int& count);
     bool IsOrgUnit(const Counter& counter) const;
     bool LeaveWater(int x, int y, HexPositions& path, int* units, int& count);
+    bool ModeChangeInHex(int x, int y, HexPositions& path, int* units, int& count,
+                         const std::function<bool(const Counter&)>& picks);
     bool MoveOneUnit(int x, int y, int tx, int ty, HexPositions& path, int* units, int& count);
     bool MoveRail(int x, int y, HexPositions& path, int* units, int& count);
     bool NavalMove(int x, int y, HexPositions& path, int* units, int& count);

@@ -142,25 +142,11 @@ bool AIMove::HelicopterTakeOff(int x, int y, HexPositions& path, int* units, int
     TRACE_OP(4, "AIMove::HelicopterTakeOff");
     if (danger(x, y) > aiData.ContactRange[side == 1 ? 1 : 0])
         return false;
-    for (int position = 1; const Counter* counter = ListedCounter(x, y, position); ++position) {
-        const UnitItem& unit = *counter->unit;
-        if (!IsOrgUnit(*counter) || unit.mobility != MobilityHEL || unit.StrengthClass() == ClassMen ||
-            (counter->flags & CounterTravel))
-            continue;
-        int listed[1] = {position};
-        if (!TravelMode(x, y, listed, 1)) {
-            position = PositionAfterAttempt(x, y, counter, position);
-            continue;
-        }
-        MoveMessage(listed, 1, x, y);
-        ToHexMessage(x, y);
-        ReactionCheck(listed, 1, x, y);
-        ListAppend(path, HexPair{x, y});
-        units[0] = position;
-        count = 1;
-        return true;
-    }
-    return false;
+    return ModeChangeInHex(x, y, path, units, count, [](const Counter& counter) {
+        const UnitItem& unit = *counter.unit;
+        return unit.mobility == MobilityHEL && unit.StrengthClass() != ClassMen &&
+               !(counter.flags & CounterTravel);
+    });
 }
 
 bool AIMove::HexSurrounded(int x, int y) const {

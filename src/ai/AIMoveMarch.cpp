@@ -145,14 +145,8 @@ bool AIMove::March(int x, int y, HexPair& target, int* units, int count, HexPosi
             walked = node;
             continue;
         }
-        if (pdata.nightMoveDisruption != 0 && !IsDayTurn() &&
-            NotAllOnRoad(current.x, current.y, next.x, next.y, moving.data(), count)) {
-            if (qx::_loglevel >= 3)
-                LOG_AT(LOG_AI, false, INFO, 0, "AIMove::March",
-                       "%s: Turn [%d] Side [%s] Moving From [%d,%d] To [%d,%d] Would cause night disruption",
-                       "AIMove::March", turn, SideName(side), current.x, current.y, next.x, next.y);
+        if (NightStepDisrupts("AIMove::March", current, next, moving.data(), count))
             break;
-        }
         if (TooClose(moving.data(), count, current.x, current.y, next.x, next.y))
             break;
         ClearHexMessage(false);

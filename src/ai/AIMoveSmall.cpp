@@ -46,23 +46,7 @@ bool AIMove::LandOnObjective(int x, int y, HexPositions& path, int* units, int& 
     const Objective& objective = objectives(x, y);
     if (!TakesObjective(objective) || SideOfNation(objective.nation) == side)
         return false;
-    for (int position = 1; const Counter* counter = ListedCounter(x, y, position); ++position) {
-        if (!IsOrgUnit(*counter) || !IsFlyingHelicopter(*counter))
-            continue;
-        int listed[1] = {position};
-        if (!TravelMode(x, y, listed, 1)) {
-            position = PositionAfterAttempt(x, y, counter, position);
-            continue;
-        }
-        MoveMessage(listed, 1, x, y);
-        ToHexMessage(x, y);
-        ReactionCheck(listed, 1, x, y);
-        ListAppend(path, HexPair{x, y});
-        units[0] = position;
-        count = 1;
-        return true;
-    }
-    return false;
+    return ModeChangeInHex(x, y, path, units, count, IsFlyingHelicopter);
 }
 
 bool AIMove::LeaveWater(int x, int y, HexPositions& path, int* units, int& count) {
@@ -92,6 +76,30 @@ bool AIMove::LeaveWater(int x, int y, HexPositions& path, int* units, int& count
             return true;
         }
         position = PositionAfterAttempt(x, y, counter, position);
+    }
+    return false;
+}
+
+// The first of the organisation's counters in the hex that the test picks and that changes its travel
+// mode is the step's action; the others keep theirs.
+bool AIMove::ModeChangeInHex(int x, int y, HexPositions& path, int* units, int& count,
+                             const std::function<bool(const Counter&)>& picks) {
+    TRACE_OP(4, "AIMove::ModeChangeInHex");
+    for (int position = 1; const Counter* counter = ListedCounter(x, y, position); ++position) {
+        if (!IsOrgUnit(*counter) || !picks(*counter))
+            continue;
+        int listed[1] = {position};
+        if (!TravelMode(x, y, listed, 1)) {
+            position = PositionAfterAttempt(x, y, counter, position);
+            continue;
+        }
+        MoveMessage(listed, 1, x, y);
+        ToHexMessage(x, y);
+        ReactionCheck(listed, 1, x, y);
+        ListAppend(path, HexPair{x, y});
+        units[0] = position;
+        count = 1;
+        return true;
     }
     return false;
 }

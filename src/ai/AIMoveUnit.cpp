@@ -173,14 +173,8 @@ bool AIMove::Deploy(int x, int y, int tx, int ty, int* units, int count, HexPosi
         }
         if (deployMode == 2 && !ShouldLeave(current.x, current.y, vehicle, count))
             break;
-        if (pdata.nightMoveDisruption != 0 && !IsDayTurn() &&
-            NotAllOnRoad(current.x, current.y, next.x, next.y, moving.data(), count)) {
-            if (qx::_loglevel >= 3)
-                LOG_AT(LOG_AI, false, INFO, 0, "AIMove::Deploy",
-                       "%s: Turn [%d] Side [%s] Moving From [%d,%d] To [%d,%d] Would cause night disruption",
-                       "AIMove::Deploy", turn, SideName(side), current.x, current.y, next.x, next.y);
+        if (NightStepDisrupts("AIMove::Deploy", current, next, moving.data(), count))
             break;
-        }
         if (keepCloseWatch && HexDistance(next.x, next.y, tx, ty) > startDistance) {
             if (qx::_loglevel >= 3)
                 LOG_AT(LOG_AI, false, INFO, 0, "AIMove::Deploy",
@@ -323,6 +317,20 @@ bool AIMove::MoveReaction(const int* units, int count, int x, int y) {
     const bool disrupted = DisruptionRoll(units, count, x, y);
     disruptionRolled = disruptionRolled || disrupted;
     return reaction || interdicted || disrupted;
+}
+
+// Moves that stop short of a step that would disrupt them at night say so in the A/I log.
+bool AIMove::NightStepDisrupts(const char* mover, HexPair from, HexPair to, const int* units,
+                               int count) const {
+    TRACE_OP(4, "AIMove::NightStepDisrupts");
+    if (pdata.nightMoveDisruption == 0 || IsDayTurn() ||
+        !NotAllOnRoad(from.x, from.y, to.x, to.y, units, count))
+        return false;
+    if (qx::_loglevel >= 3)
+        LOG_AT(LOG_AI, false, INFO, 0, mover,
+               "%s: Turn [%d] Side [%s] Moving From [%d,%d] To [%d,%d] Would cause night disruption", mover,
+               turn, SideName(side), from.x, from.y, to.x, to.y);
+    return true;
 }
 
 bool AIMove::PrepareModes(const int* units, int count, int x, int y, bool& stuck) {

@@ -515,12 +515,18 @@ TEST_F(AIMovePartisanFixture, APartisanInContactOrInAmbushStaysAndIsDealtWith) {
         Counter& partisan = Place(*engine, KitPartisan1, c.at.x, c.at.y);
         engine->MakeGradient();
         EXPECT_EQ(c.moves, MovePartisans());
-        EXPECT_NE(0u, partisan.workFlags & XAIMoved);
         if (c.moves) {
+            // The counter left its hex: it is looked at where the path ends.
             EXPECT_EQ(0, engine->StackCount(c.at.x, c.at.y));
             EXPECT_EQ(1, units[0]);
+            const HexPair to = LastOfPath();
+            const Counter* moved = engine->TopCounter(to.x, to.y);
+            ASSERT_NE(nullptr, moved);
+            EXPECT_EQ(KitPartisan1, moved->unit->id);
+            EXPECT_NE(0u, moved->workFlags & XAIMoved);
             continue;
         }
+        EXPECT_NE(0u, partisan.workFlags & XAIMoved);
         EXPECT_EQ(1, engine->StackCount(c.at.x, c.at.y));
         EXPECT_FALSE(engine->pending[AIMove::PendingPartisans]);
     }

@@ -70,11 +70,6 @@ protected:
     }
 
     HexPair Neighbour(int x, int y, int direction) const { return AIGridFixture::Neighbour(x, y, direction); }
-
-    HexPair LastOfPath() const {
-        const ListNode<HexPair>* last = path.head ? ListNodeAt(path, 0) : nullptr;
-        return last ? last->value : HexPair{};
-    }
 };
 
 TEST_F(AIMoveDeployFixture, ObjectivesAtTheDestinationOrTheNearestSideChooseAttackOrDefence) {

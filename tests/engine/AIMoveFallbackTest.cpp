@@ -14,34 +14,12 @@ namespace {
 
 using namespace ai_move_test;
 
-class FallbackFixture : public AIMoveFixture {
+class FallbackFixture : public LoggedMoverFixture {
 protected:
-    void SetUp() override {
-        AIMoveFixture::SetUp();
-        qx::SetLogPaths(folder / "error.log", "", folder / "ai.log");
-    }
-
     void Battle(int enemyX, int enemyY, HexPair hqAt = HexPair{}) {
         OpenGround();
         Enemy(enemyX, enemyY);
         GiveOrder(KitDivision0, 0, 0, 0, hqAt);
-    }
-
-    std::vector<std::string> AILines(const std::string& text) const {
-        qx::FlushLogFiles();
-        std::istringstream log(base_test::ReadText(folder / "ai.log"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(log, line);) {
-            const size_t at = line.find(text);
-            if (at != std::string::npos)
-                lines.push_back(line.substr(at));
-        }
-        return lines;
-    }
-
-    HexPair LastOfPath() const {
-        const ListNode<HexPair>* last = path.head ? ListNodeAt(path, 0) : nullptr;
-        return last ? last->value : HexPair{};
     }
 
     // Enemy infantry on every neighbour of the hex, and on the hexes two steps out in the directions
@@ -58,9 +36,6 @@ protected:
         }
         engine->MakeGradient();
     }
-
-    int units[128] = {};
-    int count = 0;
 };
 
 // The enemy at (9, 4); fallback distance 5.

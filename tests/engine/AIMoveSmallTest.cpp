@@ -15,13 +15,8 @@ namespace {
 
 using namespace ai_move_test;
 
-class SmallMoveFixture : public AIMoveFixture {
+class SmallMoveFixture : public LoggedMoverFixture {
 protected:
-    void SetUp() override {
-        AIMoveFixture::SetUp();
-        qx::SetLogPaths(folder / "error.log", "", folder / "ai.log");
-    }
-
     // Open ground, the enemy's infantry at the hex, the division's order toward (0, 0) current.
     void Battle(int enemyX, int enemyY, uint32_t flags = 0, HexPair hqAt = HexPair{}) {
         OpenGround();
@@ -35,27 +30,6 @@ protected:
         std::fill(std::begin(units), std::end(units), 0);
         engine->stepMessage = "";
     }
-
-    // The A/I log's lines that hold the text, each from the text on.
-    std::vector<std::string> AILines(const std::string& text) const {
-        qx::FlushLogFiles();
-        std::istringstream log(base_test::ReadText(folder / "ai.log"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(log, line);) {
-            const size_t at = line.find(text);
-            if (at != std::string::npos)
-                lines.push_back(line.substr(at));
-        }
-        return lines;
-    }
-
-    HexPair LastOfPath() const {
-        const ListNode<HexPair>* last = path.head ? ListNodeAt(path, 0) : nullptr;
-        return last ? last->value : HexPair{};
-    }
-
-    int units[128] = {};
-    int count = 0;
 };
 
 // The enemy at (9, 4): the unit at (5, 4) stands at danger 4, at (6, 4) at danger 3 (contact range 3,

@@ -62,6 +62,12 @@ protected:
         return best;
     }
 
+    // The hex the path ends at; none for an empty path.
+    HexPair LastOfPath() const {
+        const ListNode<HexPair>* last = path.head ? ListNodeAt(path, 0) : nullptr;
+        return last ? last->value : HexPair{};
+    }
+
     HexPositions path;
     uint32_t seed_ = 1;
 
@@ -70,6 +76,23 @@ private:
         move_test::UseKitMoveCosts(engine->pdata);
         engine->solver.SetClock([] { return int64_t{0}; });
     }
+};
+
+// The movers' fixture with the A/I log kept, and the outputs of a mover that acts on units.
+class LoggedMoverFixture : public AIMoveFixture {
+protected:
+    void SetUp() override {
+        AIMoveFixture::SetUp();
+        qx::SetLogPaths(folder / "error.log", "", folder / "ai.log");
+    }
+
+    // The A/I log's lines that hold the text, each from the text on.
+    std::vector<std::string> AILines(const std::string& text) const {
+        return base_test::LinesHolding(folder / "ai.log", text);
+    }
+
+    int units[128] = {};
+    int count = 0;
 };
 
 } // namespace ai_move_test

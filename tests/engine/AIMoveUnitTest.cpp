@@ -25,11 +25,6 @@ protected:
         ListFreeAll(path);
         return engine->Deploy(x, y, tx, ty, units, count, path, keepClose);
     }
-
-    HexPair LastOfPath() const {
-        const ListNode<HexPair>* last = path.head ? ListNodeAt(path, 0) : nullptr;
-        return last ? last->value : HexPair{};
-    }
 };
 
 TEST_F(AIMoveUnitFixture, ADeploymentWalksThePathAndMarksTheUnitsWhereTheyStop) {

@@ -156,15 +156,7 @@ protected:
 
     // The A/I log's lines that hold the text, each from the text on.
     std::vector<std::string> AILines(const std::string& text) const {
-        qx::FlushLogFiles();
-        std::istringstream log(base_test::ReadText(folder / "ai.log"));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(log, line);) {
-            const size_t at = line.find(text);
-            if (at != std::string::npos)
-                lines.push_back(line.substr(at));
-        }
-        return lines;
+        return base_test::LinesHolding(folder / "ai.log", text);
     }
 };
 

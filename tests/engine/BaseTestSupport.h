@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace base_test {
 
@@ -21,6 +22,19 @@ using test_support::ReadText;
 using test_support::TempFolder;
 
 using test_support::WriteText;
+
+// The log file's lines that hold the text, each from the text on; the logs are flushed first.
+inline std::vector<std::string> LinesHolding(const std::filesystem::path& file, const std::string& text) {
+    qx::FlushLogFiles();
+    std::istringstream log(ReadText(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) {
+        const size_t at = line.find(text);
+        if (at != std::string::npos)
+            lines.push_back(line.substr(at));
+    }
+    return lines;
+}
 
 // Level 0 (no traces), no boxes, the error log in a temporary folder, the data-error flag down.
 class QuietFixture : public ::testing::Test {

@@ -39,18 +39,7 @@ struct Ground {
 class AssaultMenuTest : public tvktest::WindowFixture {
 protected:
     MainWindow& Demo() {
-        WindowServices services;
-        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
-        services.sender = std::make_unique<AssaultSender>(sent);
-        services.screenWidth = [this]() { return screenWidth; };
-        services.activeMaximised = [this]() { return maximised; };
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
-        MainWindow& window = *windows.back();
-        LoadDemo(window);
-        window.resize(900, 700);
-        window.show();
-        QApplication::processEvents();
-        window.Startup();
+        MainWindow& window = ShowDemo(MakeWindow(std::make_unique<AssaultSender>(sent)));
         Control& engine = window.Engine();
         if ((engine.optionFlags & OptionManualDefensiveFire) != 0)
             engine.phase = AssaultPhase;

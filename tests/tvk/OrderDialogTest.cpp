@@ -40,18 +40,7 @@ struct Formation {
 class OrderDialogTest : public tvktest::WindowFixture {
 protected:
     MainWindow& Demo() {
-        WindowServices services;
-        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
-        services.sender = std::make_unique<OrderSender>(deleted);
-        services.screenWidth = [this]() { return screenWidth; };
-        services.activeMaximised = [this]() { return maximised; };
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
-        MainWindow& window = *windows.back();
-        LoadDemo(window);
-        window.resize(900, 700);
-        window.show();
-        QApplication::processEvents();
-        window.Startup();
+        MainWindow& window = ShowDemo(MakeWindow(std::make_unique<OrderSender>(deleted)));
         if (!window.Orders())
             window.MakeOrderDialogs();
         return window;

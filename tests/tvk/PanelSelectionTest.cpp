@@ -26,15 +26,7 @@ private:
 
 class PanelSelectionTest : public tvktest::WindowFixture {
 protected:
-    MainWindow& Demo() {
-        MainWindow& window = MakeWindow();
-        LoadDemo(window);
-        window.resize(900, 700);
-        window.show();
-        QApplication::processEvents();
-        window.Startup();
-        return window;
-    }
+    MainWindow& Demo() { return ShowDemo(MakeWindow()); }
     // The first hex, in column order, with shown forces and, when asked, a headquarters (its position from
     // 0 in `hq`), made a stack of at least `count` counters by copies of its first one.
     static bool FindStack(MainWindow& window, int count, bool withHQ, QPoint& hex, int& hq) {

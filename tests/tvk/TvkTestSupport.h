@@ -120,10 +120,11 @@ protected:
         return test_support::ReadText(profile->FilePath());
     }
 
-    MainWindow& MakeWindow() {
+    // The window with the recording player and the given sender (the recording one when none).
+    MainWindow& MakeWindow(std::unique_ptr<ActionSender> sender = nullptr) {
         WindowServices services;
         services.player = std::make_unique<RecordingPlayer>(sounds);
-        services.sender = std::make_unique<RecordingSender>(sent);
+        services.sender = sender ? std::move(sender) : std::make_unique<RecordingSender>(sent);
         services.screenWidth = [this]() { return screenWidth; };
         services.activeMaximised = [this]() { return maximised; };
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
@@ -151,6 +152,16 @@ protected:
         const bool clear[2] = {false, false};
         CharString opening;
         ASSERT_TRUE(window.Engine().New(in, byHand, clear, opening, rules));
+    }
+
+    // The window with the demo scenario, shown at a size that leaves room to scroll, started.
+    MainWindow& ShowDemo(MainWindow& window) {
+        LoadDemo(window);
+        window.resize(900, 700);
+        window.show();
+        QApplication::processEvents();
+        window.Startup();
+        return window;
     }
 
     void Touch(const std::string& relative) { test_support::WriteText(home + "/" + relative, "x"); }

@@ -11,15 +11,7 @@ namespace {
 class ViewServicesTest : public tvktest::WindowFixture {
 protected:
     // The window with the demo scenario, shown at a size that leaves room to scroll.
-    MainWindow& ShownDemo() {
-        MainWindow& window = MakeWindow();
-        LoadDemo(window);
-        window.resize(900, 700);
-        window.show();
-        QApplication::processEvents();
-        window.Startup();
-        return window;
-    }
+    MainWindow& ShownDemo() { return ShowDemo(MakeWindow()); }
     static int Columns(const Draw& view) { return view.viewport()->width() / view.ColumnPitch(); }
     static int Rows(const Draw& view) { return view.viewport()->height() / view.RowPitch(); }
 };
@@ -135,12 +127,7 @@ TEST_F(ViewServicesTest, ChangeViewKeepsTheWindowCentreWithAltElseCentresTheCurr
     services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
     services.altDown = [&alt]() { return alt; };
     windows.push_back(std::make_unique<MainWindow>(std::move(services)));
-    MainWindow& window = *windows.back();
-    LoadDemo(window);
-    window.resize(900, 700);
-    window.show();
-    QApplication::processEvents();
-    window.Startup();
+    MainWindow& window = ShowDemo(*windows.back());
     Draw& view = *window.View();
     window.ChangeView(2, false);
     window.SelectHex(6, 5, false);
