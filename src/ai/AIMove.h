@@ -14,6 +14,8 @@ class Reinforce;
 const char* MarchStageName(int stage);
 // A step message on one line for the A/I log: line ends dropped, each run of blanks made one blank.
 std::string FlatMessage(const char* text);
+// Frees the path's nodes after the given one; all of them when it is null.
+void TrimPathAfter(HexPositions& path, ListNode<HexPair>* last);
 
 class AIMove : public AIFire {
 public:

@@ -46,16 +46,6 @@ std::string HexText(HexPair hex) {
     return "[" + std::to_string(hex.x) + "," + std::to_string(hex.y) + "]";
 }
 
-// Frees the nodes after the given one; all of them when it is null.
-void TrimPathAfter(HexPositions& path, ListNode<HexPair>* last) {
-    if (!last) {
-        ListFreeAll(path);
-        return;
-    }
-    while (last->next)
-        ListRemove(path, last->next);
-}
-
 } // namespace
 
 const char* MarchStageName(int stage) {

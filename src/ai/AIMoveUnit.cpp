@@ -16,6 +16,8 @@ bool SameHex(HexPair a, int x, int y) {
     return a.x == x && a.y == y;
 }
 
+} // namespace
+
 // Frees the nodes after the given one; all of them when it is null.
 void TrimPathAfter(HexPositions& path, ListNode<HexPair>* last) {
     if (!last) {
@@ -25,8 +27,6 @@ void TrimPathAfter(HexPositions& path, ListNode<HexPair>* last) {
     while (last->next)
         ListRemove(path, last->next);
 }
-
-} // namespace
 
 std::string FlatMessage(const char* text) {
     std::string flat;
