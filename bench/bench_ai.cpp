@@ -12,6 +12,7 @@
 #include "BenchLog.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
+#include "HeadlessAI.h"
 #include "Item.h"
 #include "Logging.h"
 #include "Misc.h"
@@ -315,27 +316,11 @@ std::unique_ptr<Control> OpenUnderAI(const Title& title) {
     return engine;
 }
 
-// The stages of the A/I's phase to their end; a stage past the cap ends the phase.
-void PlayPhase(AIDriver& driver, SilentView& view, TurnFigures& figures) {
+// The stages of the A/I's phase to their end, driven as the headless driver drives them; a stage past
+// the cap ends the phase.
+void PlayPhase(AIDriver& driver, Control& engine, SilentView& view, TurnFigures& figures) {
     constexpr int StepCap = 20000;
-    driver.StartState();
-    int stage = driver.state;
-    int steps = 0;
-    driver.CheckAI();
-    while (driver.mode != ModeDone) {
-        if (driver.state != stage) {
-            stage = driver.state;
-            steps = 0;
-        }
-        if (++steps > StepCap) {
-            ++figures.capHits;
-            break;
-        }
-        if (driver.mode == ModeCarryOut)
-            driver.AIOK();
-        else
-            driver.CheckAI();
-    }
+    figures.capHits += test_support::PlayAIPhase(driver, engine, StepCap);
     figures.steps = view.steps;
 }
 
@@ -383,7 +368,7 @@ void PlayTurns(benchmark::State& state, Control& engine, int timedSide, int turn
     for (;;) {
         timeWhile(engine.side == timedSide);
         figures.phases += engine.side == timedSide ? 1 : 0;
-        PlayPhase(driver, view, figures);
+        PlayPhase(driver, engine, view, figures);
         timeWhile(false);
         if (!engine.NextPhase() || engine.turn >= lastTurn)
             break;

@@ -11,16 +11,7 @@
 
 #include <QKeySequence>
 #include <algorithm>
-#include <cstring>
-
-namespace {
-// The explosion of a demolition fills its hex: it faces no hexside.
-constexpr int NoHexside = 64;
-// Below this delay nothing waits and no sound plays.
-constexpr int SlowestQuiet = 1024;
-const char* const Triggered = "Demolition Triggered";
-const char* const NotTriggered = "Demolition not Triggered";
-} // namespace
+#include <string>
 
 AssaultMenu::AssaultMenu(WindowServices services) : UnitsMenu(std::move(services)) {
     AddAssaultCommands();
@@ -161,7 +152,9 @@ void AssaultMenu::OnResolve() {
             LOG_AT(LOG_ENGINE, false, DEBUG, 0, "AssaultMenu::OnResolve",
                    "in %s(), _demolition hex %d,%d, message %s", "AssaultMenu::OnResolve", qx::_demolition.x,
                    qx::_demolition.y, report.c_str());
-        ShowDemolition(report, x, y);
+        std::string text = report.c_str();
+        if (Driver().ShowDemolition(text, HexPair{x, y}, true))
+            report = text.c_str();
         AssaultEffects(x, y, charge);
         HexChanged(x, y);
         ModemAssault(x, y, charge);
@@ -233,35 +226,4 @@ void AssaultMenu::SemiAutoAssault(CharString& text, int fromX, int fromY, const 
         text += engine.AssaultOdds();
     else if (!planned)
         engine.AssaultReset();
-}
-
-void AssaultMenu::ShowDemolition(CharString& report, int x, int y) {
-    TRACE_OP(1, "AssaultMenu::ShowDemolition");
-    Control& engine = Engine();
-    const HexPoint at = qx::_demolition;
-    if (!engine.OnMap(at.x, at.y))
-        return;
-    const char* text = report.c_str();
-    const char* phrase = Triggered;
-    const char* found = std::strstr(text, Triggered);
-    if (!found) {
-        phrase = NotTriggered;
-        found = std::strstr(text, NotTriggered);
-    }
-    if (!found)
-        return;
-    const int delay = Delay(engine.side);
-    View()->SetMessage(phrase, at.x, at.y);
-    if (phrase == Triggered) {
-        if (delay >= SlowestQuiet)
-            MineSound();
-        if (View()->Is3D() && engine.HexUnitsKnown(x, y))
-            View()->AnimateExplosion(engine.side, x, y, NoHexside);
-    }
-    if (delay >= SlowestQuiet)
-        PauseWait(delay);
-    report = std::string(text, static_cast<size_t>(found - text)).c_str();
-    UpdateSelected();
-    ModemHexState(at.x, at.y);
-    ModemHexReport(phrase, at.x, at.y);
 }

@@ -27,9 +27,6 @@ public:
 
 private:
     void AddAssaultCommands();
-    // The demolition phrase of an assault's report shown at the demolition hex, the report cut where it
-    // begins, and the phrase sent.
-    void ShowDemolition(CharString& report, int x, int y);
     // The panel's selected units as stack positions from 1; at most the panel's maximum.
     std::vector<int> SelectedPositions() const;
 };

@@ -162,6 +162,10 @@ public:
     void VisiblePath(const HexPositions& path, HexPositions& shown);
     AICarried carried;
 
+    // The demolition phrase of a text, cut off with all that follows and shown; none when there is
+    // none or the pending message's hex is off the map.
+    bool ShowDemolition(std::string& text, HexPair explosion, bool sent);
+
 private:
     // The carrying out of each kind of action; the report.
     CharString AirOK(HexPair& at);
@@ -187,9 +191,6 @@ private:
     void MoveConsequences(const AIMoveStep& step);
     // Resolves the pending trip fire, then each further one drawn by the stack in the hex.
     void ResolveTripFire(HexPair at, bool closeOnly);
-    // The demolition phrase of a text, cut off with all that follows and shown; none when there is
-    // none or the pending message's hex is off the map.
-    bool ShowDemolition(std::string& text, HexPair explosion, bool sent);
     // After a movement step: the demolition display at its destination.
     void MoveEnds(const CharString& text);
     // Trip fire at the hexes of the units committed to the assault on the action's hex.

@@ -7,6 +7,7 @@
 #include "Draw.h"
 #include "EngineKit.h"
 #include "HexInfo.h"
+#include "InfoTestSupport.h"
 #include "Logging.h"
 #include "Misc.h"
 
@@ -20,12 +21,7 @@ namespace {
 class HexInfoDemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "info_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        info_test::EnsureApplication();
         qx::_loglevel = 0;
         qx::_test_mode = true;
         savedHome = qx::_GameHomeDirectory();

@@ -5,6 +5,7 @@
 #include "Auxiliary.h"
 #include "Counter.h"
 #include "EngineKit.h"
+#include "InfoTestSupport.h"
 #include "ItemTables.h"
 #include "Logging.h"
 #include "UnitItem.h"
@@ -20,14 +21,7 @@ using namespace engine_test;
 
 namespace {
 
-void EnsureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "info_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using info_test::EnsureApplication;
 
 const std::string ProbeHome = std::string(QX_MEDIA_PROBE) + "/default";
 

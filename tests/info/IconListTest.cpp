@@ -2,6 +2,7 @@
 // mark and text go, grey items, the icon style and the inversion of a selected item's text part.
 #include "Counter.h"
 #include "EngineKit.h"
+#include "InfoTestSupport.h"
 #include "SymbolTables.h"
 #include "UnitList.h"
 
@@ -13,14 +14,7 @@ using namespace engine_test;
 
 namespace {
 
-void EnsureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "info_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
+using info_test::EnsureApplication;
 
 // Every other item is not available.
 class GreyedList : public UnitList {

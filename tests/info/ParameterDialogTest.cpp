@@ -3,6 +3,7 @@
 
 #include "EngineKit.h"
 #include "GameEvents.h"
+#include "InfoTestSupport.h"
 #include "ParameterReport.h"
 
 #include <QApplication>
@@ -17,12 +18,7 @@ namespace {
 class ParameterDialogTest : public EngineFixture {
 protected:
     void SetUp() override {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "info_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        info_test::EnsureApplication();
         EngineFixture::SetUp();
         parent = std::make_unique<QWidget>();
         dialog = std::make_unique<ParameterDialog>(parent.get());
