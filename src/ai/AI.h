@@ -123,6 +123,9 @@ public:
     // One of the neighbours of (x, y) that pass the test (direction, nx, ny), each equally likely by
     // draws of a fresh generator; (-1, -1) when none passes.
     template <class Test> HexPair ChooseNeighbour(int x, int y, Test test) const;
+    // One of the hexes of the window of the radius round (x, y) that pass the test (hx, hy), each equally
+    // likely by draws of a fresh generator, in column order; (-1, -1) when none passes.
+    template <class Test> HexPair ChooseInWindow(int x, int y, int radius, Test test) const;
 
     // The boxes of the side to move's orders.
     void ClearAIBoxes();
@@ -169,6 +172,20 @@ private:
     HexGrid<unsigned char> ground_;
     // ---- analysis grids, map scan and A/I boxes (end)
 };
+
+template <class Test> HexPair AI::ChooseInWindow(int x, int y, int radius, Test test) const {
+    int xmin, xmax, ymin, ymax;
+    ClampWindow(x, y, radius, xmin, xmax, ymin, ymax);
+    RandomHolder choice;
+    HexPair chosen;
+    for (int hx = xmin; hx <= xmax; ++hx) {
+        for (int hy = ymin; hy <= ymax; ++hy) {
+            if (test(hx, hy) && choice.Choose())
+                chosen = HexPair{hx, hy};
+        }
+    }
+    return chosen;
+}
 
 template <class Test> HexPair AI::ChooseNeighbour(int x, int y, Test test) const {
     RandomHolder choice;

@@ -546,16 +546,7 @@ bool AIMove::MineClearMove(int position, int x, int y, HexPositions& path) {
     TRACE_OP(3, "AIMove::MineClearMove");
     if (HexFlag(x, y, HexMinesOrObstacles))
         return false;
-    int xmin, xmax, ymin, ymax;
-    ClampWindow(x, y, 5, xmin, xmax, ymin, ymax);
-    RandomHolder choice;
-    HexPair chosen;
-    for (int hx = xmin; hx <= xmax; ++hx) {
-        for (int hy = ymin; hy <= ymax; ++hy) {
-            if (NeedsClearing(hx, hy) && choice.Choose())
-                chosen = HexPair{hx, hy};
-        }
-    }
+    const HexPair chosen = ChooseInWindow(x, y, 5, [this](int hx, int hy) { return NeedsClearing(hx, hy); });
     int units[1] = {position};
     return chosen.x != -1 && Deploy(x, y, chosen.x, chosen.y, units, 1, path, false);
 }

@@ -80,19 +80,10 @@ bool AIMove::HQToOrgHex(int position, int x, int y, HexPositions& path, bool kee
     if (!order || !ListedCounter(x, y, position))
         return false;
     const int here = danger(x, y);
-    int xmin, xmax, ymin, ymax;
-    ClampWindow(x, y, 5, xmin, xmax, ymin, ymax);
-    RandomHolder choice;
-    HexPair chosen;
-    for (int hx = xmin; hx <= xmax; ++hx) {
-        for (int hy = ymin; hy <= ymax; ++hy) {
-            if ((hx == x && hy == y) || HexDistance(x, y, hx, hy) > 5 || danger(hx, hy) < here ||
-                HexFlag(hx, hy, HexAnyMines) || !HexHasOrgMember(hx, hy, order->organisation))
-                continue;
-            if (choice.Choose())
-                chosen = HexPair{hx, hy};
-        }
-    }
+    const HexPair chosen = ChooseInWindow(x, y, 5, [&](int hx, int hy) {
+        return (hx != x || hy != y) && HexDistance(x, y, hx, hy) <= 5 && danger(hx, hy) >= here &&
+               !HexFlag(hx, hy, HexAnyMines) && HexHasOrgMember(hx, hy, order->organisation);
+    });
     if (chosen.x == -1)
         return false;
     int units[1] = {position};
