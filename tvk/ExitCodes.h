@@ -1,0 +1,9 @@
+#pragma once
+// The codes the game ends with in an unattended run, for the scripts that drive it.
+enum ExitCode {
+    ExitBattleEnded = 0,
+    ExitScenarioUnreadable = 1, // missing, unopenable or unreadable
+    ExitCommandLineRefused = 2, // refused command line, or no title in the folder
+    ExitStoppedByPass = 3,      // the "pass" file stopped the A/I
+    ExitNoProgress = 4,         // no A/I step or phase change for two minutes
+};
