@@ -2,6 +2,8 @@
 // The Units menu's scheduled events: reinforcements, releases and withdrawals.
 #include "AIMenu.h"
 
+class Strategy;
+
 class ReinfMenu : public AIMenu {
     Q_OBJECT
 public:
@@ -9,4 +11,11 @@ public:
     ~ReinfMenu() override;
     void MakeDialogs() override;
     void DeleteDialogs() override;
+
+    // The arrived units of the side to move offered for placement at the start of its phase; true when
+    // the player chose a group to place first.
+    virtual bool CheckArrived();
+    // A person's choice among a strategy's operations at its decision point: the operation's 1-based
+    // position, 0 when none was chosen.
+    virtual int ChooseOperation(Strategy& strategy);
 };

@@ -4,6 +4,9 @@ UnitsMenu::UnitsMenu(WindowServices services) : PhaseMenu(std::move(services)) {
 
 UnitsMenu::~UnitsMenu() = default;
 
+// The unit commands come with their own layer; until then a click on the map selects only.
+void UnitsMenu::ArtilleryFire(int, HexPair, HexPair) {}
+
 void UnitsMenu::ClearDisplay() {
     PhaseMenu::ClearDisplay();
 }
@@ -11,6 +14,8 @@ void UnitsMenu::ClearDisplay() {
 void UnitsMenu::DeleteDialogs() {
     PhaseMenu::DeleteDialogs();
 }
+
+void UnitsMenu::DirectFire(int, int) {}
 
 void UnitsMenu::MakeDialogs() {
     PhaseMenu::MakeDialogs();
@@ -20,6 +25,10 @@ void UnitsMenu::ResolvePlannedFire() {
     PhaseMenu::ResolvePlannedFire();
 }
 
+void UnitsMenu::StepOrOrder(int, int) {}
+
 void UnitsMenu::ToggleIcons() {
     PhaseMenu::ToggleIcons();
 }
+
+void UnitsMenu::WalkOrOrder(int, int) {}

@@ -12,4 +12,10 @@ public:
     void DeleteDialogs() override;
     void ToggleIcons() override;
     void ResolvePlannedFire() override;
+
+    // The commands the map's mouse reaches (a right click or a drop on the target hex).
+    virtual void ArtilleryFire(int unitId, HexPair unitHex, HexPair target);
+    virtual void DirectFire(int x, int y);
+    virtual void StepOrOrder(int x, int y);
+    virtual void WalkOrOrder(int x, int y);
 };
