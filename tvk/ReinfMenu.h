@@ -18,4 +18,6 @@ public:
     // A person's choice among a strategy's operations at its decision point: the operation's 1-based
     // position, 0 when none was chosen.
     virtual int ChooseOperation(Strategy& strategy);
+    // The counters in the unit list dialog, shown modally (the Info menu's removed units).
+    virtual void ShowCounterList(const List<Counter>& counters);
 };
