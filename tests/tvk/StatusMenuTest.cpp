@@ -276,6 +276,16 @@ const Counter* CounterAt(const Control& engine, const PlacedUnit& placed) {
     return nullptr;
 }
 
+// The unit's place in its stack, from 1.
+int PositionOf(const Control& engine, const PlacedUnit& placed) {
+    int position = 1;
+    for (const ListNode<Counter>* node = engine.stacks(placed.x, placed.y).head; node;
+         node = node->next, ++position)
+        if (node->value.unit == placed.unit)
+            return position;
+    return 0;
+}
+
 int ItemsOfSide(const List<Item*>& items, int side) {
     int count = 0;
     for (const ListNode<Item*>* node = items.head; node; node = node->next) {
@@ -380,39 +390,34 @@ TEST_F(StatusMenuTest, StrengthAndObjectivesFollowTheEngineAfterAFire) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
     SetRandomSeed(7);
-    // The first unit of the side to move able to fire at an enemy fires until the target loses some.
-    PlacedUnit target;
-    Counter targetBefore;
-    for (int x = 0; x < engine.width && !target.unit; ++x)
-        for (int y = 0; y < engine.height && !target.unit; ++y) {
-            if (engine.OccupyingSide(x, y) != engine.side)
-                continue;
-            int positions[] = {1};
-            int xmin = 0;
-            int xmax = 0;
-            int ymin = 0;
-            int ymax = 0;
-            engine.RangeWindow(*engine.TopCounter(x, y), x, y, xmin, xmax, ymin, ymax);
-            for (int tx = xmin; tx <= xmax && !target.unit; ++tx)
-                for (int ty = ymin; ty <= ymax && !target.unit; ++ty) {
-                    const Counter* top = engine.OnMap(tx, ty) ? engine.TopCounter(tx, ty) : nullptr;
-                    if (!top || top->Side() != OtherSide(engine.side) || !top->unit ||
-                        top->unit->StrengthClass() != 0 ||
-                        !std::string(engine.FireCmd(x, y, positions, 1, tx, ty, 0)).empty())
-                        continue;
-                    const Counter first = *top;
-                    for (int shot = 0; shot < 40; ++shot) {
-                        engine.Fire(x, y, tx, ty, positions, 1, 1, 0);
-                        const Counter* now = engine.TopCounter(tx, ty);
-                        if (!now || now->unit != first.unit || now->strength != first.strength) {
-                            target = {first.unit, tx, ty};
-                            targetBefore = first;
-                            break;
-                        }
-                    }
-                }
-        }
-    ASSERT_NE(target.unit, nullptr) << "no fire of the demo hit";
+    // A unit of the side to move stands next to the first enemy stack of men and fires at it until the
+    // target loses some.
+    const int firing = engine.side;
+    PlacedUnit target = FirstPlacedUnit(engine, OtherSide(firing));
+    const PlacedUnit firer = FirstPlacedUnit(engine, firing);
+    ASSERT_NE(target.unit, nullptr);
+    ASSERT_NE(firer.unit, nullptr);
+    HexPair next{-1, -1};
+    for (int direction = 1; direction <= 32 && next.x < 0; direction *= 2) {
+        int nx = 0;
+        int ny = 0;
+        if (engine.Adjacent(direction, target.x, target.y, nx, ny) && !engine.TopCounter(nx, ny))
+            next = HexPair{nx, ny};
+    }
+    ASSERT_GE(next.x, 0);
+    const Counter moved = *CounterAt(engine, firer);
+    int positions[] = {PositionOf(engine, firer)};
+    engine.RemoveCounters(firer.x, firer.y, positions, 1);
+    engine.PlaceCounter(moved, next.x, next.y);
+    positions[0] = 1;
+    const Counter targetBefore = *CounterAt(engine, target);
+    bool hit = false;
+    for (int shot = 0; shot < 40 && !hit; ++shot) {
+        engine.Fire(next.x, next.y, target.x, target.y, positions, 1, PositionOf(engine, target), 0);
+        const Counter* now = CounterAt(engine, target);
+        hit = !now || now->strength != targetBefore.strength;
+    }
+    ASSERT_TRUE(hit) << "no fire of the demo hit";
     const Counter* after = CounterAt(engine, target);
     const std::string expected = after ? Present(*after) : Eliminated(targetBefore);
     ASSERT_TRUE(Run<StrengthDialog>(window, 701, [&](StrengthDialog& dialog) {
@@ -559,11 +564,15 @@ TEST_F(StatusMenuTest, InfoMenuKeysPromptsAndOrder) {
                         {705, Qt::Key_Y, "Display victory conditions (Alt+Y)"},
                         {706, Qt::Key_K, "Display command report (Alt+K)"},
                         {707, Qt::Key_W, "Display weather report (Alt+W)"}};
-    for (const Key& key : keys) {
+    for (const Key& key : keys)
         EXPECT_EQ(window.Commands().Prompt(key.id).toStdString(), key.prompt) << key.id;
-        const QList<QKeySequence> shortcuts = window.Commands().Action(key.id)->shortcuts();
-        EXPECT_TRUE(shortcuts.contains(QKeySequence(Qt::ALT | key.key))) << key.id;
-    }
+    // Each key runs its command: the dialogs that go unanswered are cancelled.
+    for (const Key& key : keys)
+        EXPECT_TRUE(window.Commands().TranslateKey(QKeySequence(Qt::ALT | key.key))) << key.id;
+    EXPECT_EQ(ui.DialogsRun(), 4) << "strength, objectives, supply sources and victory";
+    ASSERT_EQ(ui.Questions().size(), 1u);
+    EXPECT_EQ(ui.Questions()[0].caption, "Weather Report");
+    ASSERT_TRUE(Run<ObjectiveDialog>(window, 702, [](ObjectiveDialog&) {}));
     QMenu* info = nullptr;
     for (QAction* entry : window.Menu()->actions())
         if (entry->menu() && entry->text() == "&Info")
