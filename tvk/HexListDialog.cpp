@@ -43,7 +43,8 @@ HexListDialog::HexListDialog(const char* templateName, const char* caption, cons
     SetControl(HelpId, help);
     connect(ok, &QPushButton::clicked, this, [this]() { OnOK(); });
     connect(help, &QPushButton::clicked, this, [this]() { OnHelp(); });
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int) { OnSelChange(); });
+    // The selection, not the current row: a list that takes the focus makes a row current unselected.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this]() { OnSelChange(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnOK(); });
 }
 
@@ -83,9 +84,10 @@ bool HexListDialog::OnInitDialog() {
 // With no row selected there is no hex to go to.
 void HexListDialog::OnSelChange() {
     TRACE_OP(1, "HexListDialog::OnSelChange");
-    const QListWidgetItem* row = list_->currentItem();
-    if (!row || list_->currentRow() < 0)
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty())
         return;
+    const QListWidgetItem* row = selected.front();
     const QPoint hex = row->data(HexRole).toPoint();
     chosenX_ = hex.x();
     chosenY_ = hex.y();

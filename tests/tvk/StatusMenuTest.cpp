@@ -162,6 +162,10 @@ TEST_F(StatusMenuTest, ObjectivesListTheMapInColumnOrderAndChoosingOneMovesThere
         EXPECT_EQ(dialog.ChosenX(), 14);
         EXPECT_EQ(window.View()->CurrentX(), 14);
         EXPECT_EQ(window.View()->CurrentY(), 31);
+        // A list that takes the focus makes a row current without selecting it: nothing is chosen.
+        dialog.List()->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+        EXPECT_EQ(dialog.ChosenX(), 14);
+        EXPECT_EQ(window.View()->CurrentY(), 31);
 
         emit dialog.List()->itemDoubleClicked(dialog.List()->item(0));
         EXPECT_FALSE(dialog.isVisible()) << "a double click is OK";
