@@ -66,6 +66,8 @@ QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return size;
 }
 
+// The average character is that of the dialog units: the mean width of the 52 letters, rounded.
 int TabStopDelegate::StopWidth(const QFontMetrics& metrics) {
-    return std::max(1, StopCharacters * metrics.averageCharWidth());
+    const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return std::max(1, StopCharacters * ((letters + 26) / 52));
 }

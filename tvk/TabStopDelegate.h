@@ -1,7 +1,7 @@
 #pragma once
 // Draws the rows of a list with their tabs expanded to fixed stops, as the game's list boxes show
 // columns: each piece after a tab starts at the next stop beyond the end of the piece before it. The
-// stops lie every eight average characters of the list's font.
+// stops lie every eight average letters of the list's font.
 #include <QStyledItemDelegate>
 #include <vector>
 
