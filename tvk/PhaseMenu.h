@@ -55,7 +55,7 @@ public:
     bool CheckProgress();
     void SetProcessRunner(ProcessRunner runner) { runner_ = std::move(runner); }
     void SetProgramEnd(ProgramEnd end) { programEnd_ = std::move(end); }
-    PhaseDriver& Phases() { return *phases_; }
+    PhaseDriver& PhaseSequence() { return *phases_; }
 
     // ---- The phase driver's view ----
     void PhaseEnds() override;

@@ -137,10 +137,11 @@ TEST_F(PhaseDriverTest, TheAIDrawsEachOperationWithEqualChanceAndLogsIt) {
         EXPECT_EQ(view.steps, (std::vector<std::string>{"chosen 1 " + std::to_string(c.operation) + " ai"}))
             << c.draw;
         EXPECT_EQ(engine->strategies.head, nullptr);
-        EXPECT_NE(Log("ai.log").find("Turn [1] Side [" + std::string(SideName(engine->side)) +
-                                     "] Strategy Chosen [" + c.name + "]"),
+        EXPECT_NE(Log("ai.log").find("Turn [" + std::to_string(engine->turn) + "] Side [" +
+                                     std::string(SideName(engine->side)) + "] Strategy Chosen [" + c.name +
+                                     "]"),
                   std::string::npos)
-            << c.draw;
+            << c.draw << Log("ai.log");
     }
 }
 

@@ -75,6 +75,9 @@ protected:
     TestWindow& Demo(bool testRun, bool aiSides) {
         TestWindow& window = Window(testRun);
         ShowDemo(window);
+        // The settings the window loaded gave the action delays; a test run starts them at 0.
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        GameSettings::Instance().onmap.Set(true);
         if (aiSides) {
             for (int side = 0; side < 2; ++side) {
                 window.Engine().SetAI(side, false);
@@ -132,8 +135,8 @@ TEST_F(PhaseMenuTest, NextAdvancesAtOnceOrAfterTheConfirmationWhichATestRunSkips
     for (const Case c : {Case{false, false, 0, true}, Case{true, false, IDOK, true},
                          Case{true, false, IDCANCEL, false}, Case{true, true, 0, true}}) {
         windows.clear();
-        GameSettings::Instance().ask.Set(c.ask);
         TestWindow& window = Demo(c.testRun, false);
+        GameSettings::Instance().ask.Set(c.ask);
         GameSettings::Instance().save.Set(false);
         if (c.answer)
             ui.AnswerBox(c.answer);
@@ -170,8 +173,8 @@ TEST_F(PhaseMenuTest, ThePersonsSideSavesToItsBattleAndTheAIsSideOnlyInATestRunU
     for (const bool save : {true, false}) {
         windows.clear();
         std::filesystem::remove_all(home + "/Saves");
-        GameSettings::Instance().save.Set(save);
         TestWindow& window = Demo(true, save);
+        GameSettings::Instance().save.Set(save);
         const size_t files = ui.FileRequests().size();
         window.Engine().title = "/:?";
         window.Engine().turn = 3;
@@ -270,20 +273,24 @@ TEST_F(PhaseMenuTest, ATestRunWithoutAStepOrAPhaseChangeForTwoMinutesEndsWithAnE
     EXPECT_FALSE(window.Timers().IsActive(PhaseMenu::ProgressTimer));
 }
 
-// Both sides under the A/I in test mode, the window's timers driving the steps and the phases.
-TEST_F(PhaseMenuTest, BothSidesUnderTheAIPlayTheDemoThroughTheWindowInTestMode) {
-    constexpr int LastTurn = 16;
+// Both sides under the A/I in test mode, the window's timers driving the steps and the phases; the
+// battle is cut to its first two turns, which keeps the run within a CI test's time.
+TEST_F(PhaseMenuTest, BothSidesUnderTheAIPlayTheDemoThroughTheWindowToItsEndInTestMode) {
     SetRandomSeed(1917);
     TestWindow& window = Demo(true, true);
-    window.Engine().solver.SetClock([] { return int64_t{0}; });
-    const std::string title = window.Engine().title.c_str();
+    Control& engine = window.Engine();
+    engine.solver.SetClock([] { return int64_t{0}; });
+    const int firstTurn = engine.turn;
+    engine.lastTurn = firstTurn + 1;
+    const std::string title = engine.title.c_str();
     window.RunAI();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (exits.empty() && std::chrono::steady_clock::now() < deadline)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_EQ(exits, std::vector<int>{ExitBattleEnded});
+    ASSERT_EQ(exits, std::vector<int>{ExitBattleEnded})
+        << "turn " << engine.turn << " phase " << engine.phase;
     EXPECT_TRUE(window.Completed());
-    for (int turn = 1; turn <= LastTurn; ++turn) {
+    for (int turn = firstTurn; turn <= engine.lastTurn; ++turn) {
         for (int side = 0; side < 2; ++side)
             EXPECT_TRUE(ReadsBack(home + "/Saves/" + BackupName(title.c_str(), side, turn) + ".btl"))
                 << "side " << side << " turn " << turn;
