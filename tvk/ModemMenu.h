@@ -49,6 +49,8 @@ public:
     void ModemReinforce(int position);
 
     bool Completed() const { return completed_; }
+    // The battle is over, also where no end of scenario is shown.
+    void MarkCompleted() { completed_ = true; }
 
 private:
     ActionSender& Sender() { return *services_.sender; }

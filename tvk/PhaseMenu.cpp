@@ -1,19 +1,463 @@
 #include "PhaseMenu.h"
 
-PhaseMenu::PhaseMenu(WindowServices services) : StatusMenu(std::move(services)) {}
+#include "Auxiliary.h"
+#include "Control.h"
+#include "CountingStreamBuffer.h"
+#include "Draw.h"
+#include "EventPump.h"
+#include "ExitCodes.h"
+#include "GameEvents.h"
+#include "GameFolders.h"
+#include "GameSettings.h"
+#include "Logging.h"
+#include "MessageBox.h"
+#include "Misc.h"
+#include "OrderDialog.h"
+#include "WaitCursor.h"
 
-PhaseMenu::~PhaseMenu() = default;
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+namespace {
+
+constexpr size_t MaxSaveName = 511;
+
+// The tool of the special mode: the program beside the game's own, run in the current folder while the
+// window's events go on.
+std::optional<int> RunBeside(const std::string& program, const std::vector<std::string>& arguments) {
+    TRACE_OP(1, "PhaseMenu::RunBeside");
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    QProcess process;
+    process.setProgram(QString::fromStdString(program));
+    process.setArguments(list);
+    process.setWorkingDirectory(QDir::currentPath());
+    process.start();
+    if (!process.waitForStarted())
+        return std::nullopt;
+    while (!process.waitForFinished(10) && process.state() != QProcess::NotRunning)
+        qx::PumpEvents();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Reads a saved battle into the engine; false when the file does not read.
+bool ReadBattle(Control& engine, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    return engine.Read(in);
+}
+
+} // namespace
+
+PhaseMenu::PhaseMenu(WindowServices services)
+    : StatusMenu(std::move(services)), phases_(std::make_unique<PhaseDriver>(Engine(), *this)),
+      runner_(RunBeside) {
+    TRACE_OP(1, "PhaseMenu::PhaseMenu");
+    AddPhaseCommands();
+    NoteProgress();
+}
+
+PhaseMenu::~PhaseMenu() {
+    KillTimer(ProgressTimer);
+}
+
+void PhaseMenu::AddPhaseCommands() {
+    TRACE_OP(1, "PhaseMenu::AddPhaseCommands");
+    qx::CommandRouter& router = Commands();
+    router.Add(201, [this]() { OnPhaseNext(); });
+    router.Add(202, [this]() { OnPhaseNext(); });
+    router.SetPrompt(201, "Advance to next phase\nNext Phase");
+    router.SetPrompt(202, "Advance scenario to next turn (Ctrl+N)\nNext Turn (Ctrl+N)");
+    router.AddAccelerator(202, QKeySequence(Qt::CTRL | Qt::Key_N));
+}
 
 bool PhaseMenu::AdvanceNext(bool local) {
-    return StatusMenu::AdvanceNext(local);
+    TRACE_OP(1, "PhaseMenu::AdvanceNext");
+    if (!StatusMenu::AdvanceNext(local))
+        return false;
+    localAdvance_ = local;
+    return phases_->AdvanceNext();
+}
+
+void PhaseMenu::AIStarts() {
+    RunAI();
+}
+
+void PhaseMenu::BackupSave() {
+    TRACE_OP(1, "PhaseMenu::BackupSave");
+    const Control& engine = Engine();
+    char turn[16];
+    std::snprintf(turn, sizeof turn, "-T%03d", engine.turn);
+    // The name stays within the 511 characters a saved battle's name may have: a long title is cut.
+    const std::string tail = std::string("-") + SideName(engine.side) + turn;
+    const size_t room = MaxSaveName - std::min(MaxSaveName, std::strlen(folders::Saves) + 5 + tail.size());
+    const std::string stem = CleanTitle(engine.title.c_str()).substr(0, room) + tail;
+    const std::string name = std::string(folders::Saves) + "\\" + stem + ".btl";
+    std::error_code ignored;
+    std::filesystem::create_directories(qx::ResolvePath(folders::Saves), ignored);
+    SetFolder(folders::Saves);
+    _filename = name.c_str();
+    title = (stem + ".btl").c_str();
+    OnFileSave();
+    const std::string aiLog = qx::AILogPath();
+    if (aiLog.empty() || !std::filesystem::exists(aiLog, ignored))
+        return;
+    // The log's file is closed first: the next A/I line starts a new one under the log's own name.
+    qx::CloseLogFiles();
+    const std::filesystem::path moved = std::filesystem::path(aiLog).parent_path() / (stem + "-AI.log");
+    std::filesystem::remove(moved, ignored);
+    std::filesystem::rename(aiLog, moved, ignored);
+    if (ignored)
+        LOG_AT(LOG_ENGINE, false, WARNING, 0, "PhaseMenu::BackupSave", "cannot move %s to %s: %s",
+               aiLog.c_str(), moved.string().c_str(), ignored.message().c_str());
+}
+
+void PhaseMenu::BattleEnds() {
+    EndGame();
+}
+
+// A tool that failed, or a battle it left unreadable, leaves the battle in play as it was: the file is
+// read into a scratch engine first.
+void PhaseMenu::BraskHook() {
+    TRACE_OP(1, "PhaseMenu::BraskHook");
+    if (!specialMode)
+        return;
+    OnFileSave();
+    const std::string program = (QCoreApplication::applicationDirPath() + "/brask").toStdString();
+    const std::optional<int> status = runner_(program, {});
+    if (!status)
+        return;
+    if (*status != 0) {
+        LOG_AT(LOG_ENGINE, false, WARNING, 0, "PhaseMenu::BraskHook",
+               "%s ended with status %d; the battle is kept", program.c_str(), *status);
+        return;
+    }
+    const std::string name = Filename().c_str();
+    const std::string path = name.starts_with('/') ? name : qx::ResolvePath(name);
+    if (!std::ifstream(path, std::ios::binary).is_open()) {
+        MessageBoxX("Unable to open battle file", "File Open Error", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    bool aiFlags[2] = {qx::_isai[0], qx::_isai[1]};
+    bool readable = false;
+    {
+        auto scratch = std::make_unique<Control>();
+        readable = ReadBattle(*scratch, path);
+    }
+    qx::_isai[0] = aiFlags[0];
+    qx::_isai[1] = aiFlags[1];
+    if (!readable || !ReadBattle(Engine(), path)) {
+        MessageBoxX("Error reading battle file", "File Read Error", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    View()->RedrawAll();
+    UpdateSelected();
+}
+
+void PhaseMenu::CheckStrategies() {
+    phases_->CheckStrategies();
+}
+
+bool PhaseMenu::CheckProgress() {
+    TRACE_OP(2, "PhaseMenu::CheckProgress");
+    if (qx::TheWaitClock().Now() - lastProgress_ < NoProgressLimit)
+        return false;
+    LOG_AT(LOG_ERROR, false, ERROR, 0, "PhaseMenu::CheckProgress",
+           "no A/I step or phase change for %d seconds; the run ends",
+           static_cast<int>(NoProgressLimit.count()));
+    KillTimer(ProgressTimer);
+    AIStop();
+    EndProgram(ExitNoProgress);
+    return true;
+}
+
+std::string PhaseMenu::CleanTitle(const char* title) {
+    TRACE_OP(1, "PhaseMenu::CleanTitle");
+    std::string cleaned = title ? title : "";
+    for (char& c : cleaned) {
+        if (std::string_view("\\/:?\"<>|").find(c) != std::string_view::npos)
+            c = ' ';
+    }
+    return cleaned;
+}
+
+bool PhaseMenu::ConfirmAdvance() {
+    TRACE_OP(1, "PhaseMenu::ConfirmAdvance");
+    if (Engine().HasSingleUseUnits() &&
+        MessageBoxX("Single Use units will be removed", "Single Use Unit Warning", MB_OKCANCEL) == IDCANCEL)
+        return false;
+    if (!GameSettings::Instance().ask.Get() || testMode)
+        return true;
+    return MessageBoxX("OK to advance to next turn/phase?", "Ask Before Advancing",
+                       MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+void PhaseMenu::DecisionTime() {
+    MessageBoxX("Strategy decision time reached", "Strategy Decision Point", MB_OK);
+}
+
+// Play by e-mail comes with the play modes; until then local control never ends here.
+void PhaseMenu::EmailSave() {
+    TRACE_OP(1, "PhaseMenu::EmailSave");
+}
+
+void PhaseMenu::EndGame() {
+    TRACE_OP(1, "PhaseMenu::EndGame");
+    qx::_in_pause = false;
+    MarkCompleted();
+    Control& engine = Engine();
+    for (int side = 0; side < 2; ++side) {
+        engine.UnsetAI(side);
+        qx::_isai[side] = false;
+    }
+    View()->RedrawAll();
+    UpdateSelected();
+    if (testMode) {
+        KillTimer(ProgressTimer);
+        EndProgram(ExitBattleEnded);
+        return;
+    }
+    EndScenario();
+    OnVictory();
+    View()->RedrawAll();
+    EmailSave();
+}
+
+// In a test run the save never asks for a name: without one it takes the backup name.
+void PhaseMenu::EndOfPhase() {
+    TRACE_OP(1, "PhaseMenu::EndOfPhase");
+    const Control& engine = Engine();
+    const bool save = GameSettings::Instance().save.Get();
+    const bool testSave = TestFlag() && (save || testMode);
+    if (save && !engine.IsAIControlled(engine.side) && !IsReplaying() &&
+        !(testSave && Filename().IsBlank())) {
+        SetFolder(folders::Saves);
+        OnFileSave();
+    } else if (IsLocalMode() && testSave) {
+        BackupSave();
+    }
+    ClearMessage();
+    ClearOld();
+    ResetAssault();
+    ClearDisplay();
+    View()->SetOverlayMode(0);
+}
+
+void PhaseMenu::EndProgram(int code) {
+    TRACE_OP(1, "PhaseMenu::EndProgram");
+    if (programEnd_)
+        programEnd_(code);
+    else
+        QCoreApplication::exit(code);
 }
 
 bool PhaseMenu::NewPhase() {
-    return StatusMenu::NewPhase();
+    TRACE_OP(1, "PhaseMenu::NewPhase");
+    return phases_->NewPhase(true);
 }
 
-void PhaseMenu::ResolvePlannedFire() {}
+void PhaseMenu::NoteProgress() {
+    lastProgress_ = qx::TheWaitClock().Now();
+}
+
+void PhaseMenu::OnPhaseNext() {
+    TRACE_OP(1, "PhaseMenu::OnPhaseNext");
+    Control& engine = Engine();
+    if (!IsLocalControl()) {
+        ErrorMessage("Cannot advance turn/phase while under Remote Control");
+        return;
+    }
+    if (engine.IsAIControlled(engine.side) && Driver().mode != ModeDone) {
+        CheckAI();
+        return;
+    }
+    AIStop();
+    if (engine.CanReinforce() && CheckArrived())
+        return;
+    if (engine.currentOrderId >= 0 && engine.phase == MovementPhase) {
+        OnActivateAIOrders();
+        return;
+    }
+    if (!ConfirmAdvance())
+        return;
+    View()->RedrawAll();
+    AdvanceNext(true);
+}
+
+void PhaseMenu::OnTimer(int id) {
+    StatusMenu::OnTimer(id);
+    if (id == ProgressTimer)
+        CheckProgress();
+}
+
+int PhaseMenu::OperationOf(Strategy& strategy) {
+    return ChooseOperation(strategy);
+}
+
+// A missing "pass" lets the A/I go on: an unattended run has nobody to start it again.
+bool PhaseMenu::PassFileStops() {
+    TRACE_OP(1, "PhaseMenu::PassFileStops");
+    if (!FileExists("pass"))
+        return false;
+    std::ifstream file("pass", std::ios::binary);
+    std::string text;
+    std::getline(file, text, '\0');
+    const Control& engine = Engine();
+    return PassStops(text, engine.turn, SideLetter(engine.side));
+}
+
+bool PhaseMenu::PassStops(const std::string& text, int turn, char sideLetter) {
+    TRACE_OP(1, "PhaseMenu::PassStops");
+    size_t at = 0;
+    if (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        int number = 0;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            number = std::min(number * 10 + (text[at++] - '0'), 1000000);
+        if (number != 0 && number != turn)
+            return false;
+    }
+    for (; at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])); ++at) {
+        if (std::toupper(static_cast<unsigned char>(text[at])) == sideLetter)
+            return true;
+    }
+    return false;
+}
+
+bool PhaseMenu::PersonDecides() {
+    return IsLocalControl();
+}
+
+bool PhaseMenu::PhaseBegins() {
+    TRACE_OP(1, "PhaseMenu::PhaseBegins");
+    NoteProgress();
+    bool stopped = false;
+    if (testMode && PassFileStops()) {
+        LOG_AT(LOG_ENGINE, false, DEBUG, 0, "PhaseMenu::NewPhase",
+               "AI stopped; toggle AI > Activate AI to restart");
+        AIStop();
+        stopped = true;
+        KillTimer(ProgressTimer);
+        EndProgram(ExitStoppedByPass);
+    }
+    UpdateStatus();
+    UpdateSelected();
+    SetModified(true);
+    const std::string& errorLog = qx::ErrorLogPath();
+    if (!errorLog.empty() && FileExists(errorLog.c_str()))
+        LOG_AT(LOG_ENGINE, qx::_loglevel >= 3, WARNING, ID_TEXT, "PhaseMenu::NewPhase", "detected errlog %s",
+               errorLog.c_str());
+    waitCursor_ = std::make_unique<WaitCursor>();
+    return !stopped;
+}
+
+void PhaseMenu::PhaseChanged(PhaseChange& change) {
+    TRACE_OP(1, "PhaseMenu::PhaseChanged");
+    Control& engine = Engine();
+    ClearOld();
+    if (change.withdrawn.head)
+        GameEvents::Instance().Post(GameEvents::Withdrawn, &engine);
+    if (engine.condition != View()->GroundCondition()) {
+        View()->SetGroundCondition(engine.condition, false);
+        UpdateStatus();
+    }
+    UpdateBackgroundSound(change.stormBefore);
+    View()->RedrawAll();
+    UpdateSelected();
+    std::vector<HexXY> hexes;
+    for (const ListNode<HexPair>* node = change.hexes.head; node; node = node->next)
+        hexes.push_back(HexXY{node->value.x, node->value.y});
+    if (!hexes.empty())
+        ModemHexList(hexes);
+    for (const ListNode<int>* node = change.arrived.head; node; node = node->next)
+        ModemReinforce(node->value);
+    waitCursor_.reset();
+    BraskHook();
+}
+
+void PhaseMenu::PhaseEnds() {
+    EndOfPhase();
+}
+
+void PhaseMenu::PhaseReady() {
+    View()->RedrawAll();
+}
+
+bool PhaseMenu::PhaseStarts(const CharString& report) {
+    TRACE_OP(1, "PhaseMenu::PhaseStarts");
+    Control& engine = Engine();
+    SetModeByPhase();
+    GameEvents::Instance().Post(GameEvents::NewPhase, &engine);
+    if (Orders())
+        Orders()->Refresh(&engine);
+    return CommandReport(report.c_str(), engine.side);
+}
+
+void PhaseMenu::PlannedFire() {
+    ResolvePlannedFire();
+}
+
+void PhaseMenu::ResolvePlannedFire() {
+    TRACE_OP(1, "PhaseMenu::ResolvePlannedFire");
+    Driver().ResolvePlannedFire();
+}
+
+void PhaseMenu::SetModeByPhase() {
+    const int phase = Engine().phase;
+    SetMode(phase == MovementPhase || phase == AssaultPhase);
+}
+
+bool PhaseMenu::StartOfPhase(const CharString& report, bool runAI) {
+    return phases_->StartOfPhase(report, runAI);
+}
 
 bool PhaseMenu::Startup() {
-    return StatusMenu::Startup();
+    TRACE_OP(1, "PhaseMenu::Startup");
+    if (!StatusMenu::Startup())
+        return false;
+    SetModeByPhase();
+    GameEvents::Instance().Post(GameEvents::NewScenario, &Engine());
+    PlayBackground(true);
+    NoteProgress();
+    if (testMode)
+        SetTimer(ProgressTimer, 1000);
+    CheckStrategies();
+    return true;
+}
+
+void PhaseMenu::StepBegins() {
+    NoteProgress();
+    StatusMenu::StepBegins();
+}
+
+void PhaseMenu::StrategyChosen(int, int, const List<int>& arrived, bool byPerson) {
+    TRACE_OP(1, "PhaseMenu::StrategyChosen");
+    if (byPerson && arrived.head)
+        MessageBoxX("Reinforcements have arrived", "Strategy Decision Point", MB_OK);
+    for (const ListNode<int>* node = arrived.head; node; node = node->next)
+        ModemReinforce(node->value);
+}
+
+// The background changes only while the scenario's first side is to move.
+void PhaseMenu::UpdateBackgroundSound(bool stormBefore) {
+    TRACE_OP(1, "PhaseMenu::UpdateBackgroundSound");
+    const Control& engine = Engine();
+    if (engine.side != engine.firstSide)
+        return;
+    if (engine.StormInForce() != stormBefore && engine.IsNewDayTurn()) {
+        PlayBackground(false);
+        return;
+    }
+    const bool night = engine.InNightWindow();
+    if (night != !engine.IsDayTurn())
+        PlayBackground(night);
 }

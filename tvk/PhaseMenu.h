@@ -1,15 +1,96 @@
 #pragma once
-// The Turn menu: the end of a phase, the engine's phase change and the start of the next.
+// The Turn menu: the end of a phase with its saves, the engine's phase change through the phase driver,
+// the start of the next phase with its report, strategies and A/I, the end of the battle, and the
+// external tool of the special mode. In an unattended run the "pass" file may stop the run, and a run
+// that makes no progress for two minutes ends.
+#include "PhaseDriver.h"
 #include "StatusMenu.h"
+#include "WaitClock.h"
 
-class PhaseMenu : public StatusMenu {
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class WaitCursor;
+
+class PhaseMenu : public StatusMenu, public PhaseDriverView {
     Q_OBJECT
 public:
+    static constexpr int ProgressTimer = 28;
+    static constexpr std::chrono::seconds NoProgressLimit{120};
+    // Runs a program with its arguments to its end: its exit status, none when it did not start.
+    using ProcessRunner = std::function<std::optional<int>(const std::string& program,
+                                                           const std::vector<std::string>& arguments)>;
+    // Ends the program with an exit code.
+    using ProgramEnd = std::function<void(int code)>;
+
     explicit PhaseMenu(WindowServices services);
     ~PhaseMenu() override;
-    bool Startup() override;
+
     bool AdvanceNext(bool local) override;
+    void BraskHook();
+    void CheckStrategies();
+    bool ConfirmAdvance();
+    void EmailSave();
+    void EndGame();
+    void EndOfPhase();
     bool NewPhase() override;
-    // Resolves the fire planned for the phase; the units layer does it.
+    void OnPhaseNext();
+    void OnTimer(int id) override;
+    // Resolves the fire planned for the phase.
     virtual void ResolvePlannedFire();
+    bool StartOfPhase(const CharString& report, bool runAI);
+    bool Startup() override;
+    void UpdateBackgroundSound(bool stormBefore);
+
+    // ---- The unattended run ----
+    // The "pass" file's text stops the A/I of the side (its letter) in the turn: an optional turn
+    // number (0 any turn) followed directly by side letters.
+    static bool PassStops(const std::string& text, int turn, char sideLetter);
+    // A title as a file name: each of \ / : ? " < > | becomes a blank.
+    static std::string CleanTitle(const char* title);
+    // Ends the run with the code when no A/I step or phase change came for NoProgressLimit; true then.
+    bool CheckProgress();
+    void SetProcessRunner(ProcessRunner runner) { runner_ = std::move(runner); }
+    void SetProgramEnd(ProgramEnd end) { programEnd_ = std::move(end); }
+    PhaseDriver& PhaseSequence() { return *phases_; }
+
+    // ---- The phase driver's view ----
+    void PhaseEnds() override;
+    void BattleEnds() override;
+    bool PhaseBegins() override;
+    void PhaseChanged(PhaseChange& change) override;
+    void PlannedFire() override;
+    void PhaseReady() override;
+    bool PhaseStarts(const CharString& report) override;
+    bool PersonDecides() override;
+    void DecisionTime() override;
+    int OperationOf(Strategy& strategy) override;
+    void StrategyChosen(int position, int operation, const List<int>& arrived, bool byPerson) override;
+    void AIStarts() override;
+
+    // An A/I step is progress.
+    void StepBegins() override;
+
+private:
+    void AddPhaseCommands();
+    // Case C of the end of a phase: the battle under a name made of the title, the side and the turn,
+    // and the A/I log moved beside the logs under the same stem.
+    void BackupSave();
+    void EndProgram(int code);
+    void NoteProgress();
+    // The "pass" file of the current folder, else of the home folder, stops the A/I.
+    bool PassFileStops();
+    void SetModeByPhase();
+    // "C" or "T" on the command line.
+    bool TestFlag() const { return services_.start.continuousAI; }
+
+    std::unique_ptr<PhaseDriver> phases_;
+    std::unique_ptr<WaitCursor> waitCursor_;
+    ProcessRunner runner_;
+    ProgramEnd programEnd_;
+    bool localAdvance_ = true;
+    qx::WaitClock::Duration lastProgress_{};
 };

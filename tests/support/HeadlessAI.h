@@ -1,13 +1,14 @@
 #pragma once
 // Plays a scenario on the engine alone with the A/I on for chosen sides: each phase of an A/I side runs
-// its stages through the step driver, phases end with Scenario::NextPhase and Control::NewPhase, after
-// which the side to move fires its plotted fire; the run stops after a number of turns or at the end of
-// the battle. Each step's text and report and the saved battle after each phase are kept; a stage that
-// runs past the step cap is logged as an ERROR.
+// its stages through the step driver, phases change through the phase driver as the game window changes
+// them (the side to move fires its plotted fire, the A/I takes its strategies' decisions); the run stops
+// after a number of turns or at the end of the battle. Each step's text and report and the saved battle
+// at the end of each phase are kept; a stage that runs past the step cap is logged as an ERROR.
 #include "AIDriver.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Logging.h"
+#include "PhaseDriver.h"
 
 #include <memory>
 #include <sstream>
@@ -54,7 +55,8 @@ struct HeadlessRecord {
     int capHits = 0;
     int timeLimitStops = 0;
     std::vector<std::string> steps;
-    std::vector<std::string> saves; // the saved battle after each phase
+    std::vector<std::string> saves;      // the saved battle at the end of each phase
+    std::vector<std::string> strategies; // each decision: the strategy's position and the operation
 };
 
 // Runs the A/I's stages of the phase to their end; a stage past the cap stops the phase.
@@ -86,6 +88,28 @@ inline std::string SavedBattle(const Control& engine) {
     return out.str();
 }
 
+// The phase changes of a headless run: the saved battle at each phase's end, the plotted fire through
+// the step driver, the A/I's strategy decisions logged.
+class HeadlessPhases : public PhaseDriverView {
+public:
+    HeadlessPhases(Control& engine, AIDriver& driver, HeadlessRecord& record)
+        : engine_(engine), driver_(driver), record_(record) {}
+    void PhaseEnds() override {
+        record_.saves.push_back(SavedBattle(engine_));
+        ++record_.phases;
+    }
+    void BattleEnds() override { record_.ended = true; }
+    void PlannedFire() override { driver_.ResolvePlannedFire(); }
+    void StrategyChosen(int position, int operation, const List<int>&, bool) override {
+        record_.strategies.push_back(std::to_string(position) + " " + std::to_string(operation));
+    }
+
+private:
+    Control& engine_;
+    AIDriver& driver_;
+    HeadlessRecord& record_;
+};
+
 // The scenario text is read twice: for its optional rules, then to open the battle with them.
 inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRun& run) {
     HeadlessRecord record;
@@ -110,24 +134,14 @@ inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRu
         return record;
     RecordingView view;
     AIDriver driver(*engine, view);
+    HeadlessPhases phaseView(*engine, driver, record);
+    PhaseDriver phases(*engine, phaseView);
+    phases.CheckStrategies();
     const int lastTurn = engine->turn + run.turns;
     for (;;) {
         if (engine->IsAIControlled(engine->side))
             record.capHits += PlayAIPhase(driver, *engine, run.stepCap);
-        record.saves.push_back(SavedBattle(*engine));
-        ++record.phases;
-        if (!engine->NextPhase()) {
-            record.ended = true;
-            break;
-        }
-        HexPositions hexes;
-        List<int> lists[6];
-        engine->NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
-        ListFreeAll(hexes);
-        for (List<int>& list : lists)
-            ListFreeAll(list);
-        driver.ResolvePlannedFire();
-        if (engine->turn >= lastTurn)
+        if (!phases.AdvanceNext() || engine->turn >= lastTurn)
             break;
     }
     record.steps = view.steps;

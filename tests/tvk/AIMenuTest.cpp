@@ -135,6 +135,8 @@ TEST_F(AIMenuTest, TheWindowPlaysTheAIPhaseAsTheHeadlessDriverDoes) {
     MainWindow& window = DemoWindow();
     Control& engine = window.Engine();
     window.RunAI();
+    // The phase's end pauses, where the headless phase below ends, instead of advancing.
+    AIMenu::aiPauseAfterOrders = true;
     ASSERT_TRUE(RunChain(window));
     EXPECT_EQ(window.Driver().mode, ModeDone);
     EXPECT_TRUE(SentContains("fire ")) << "the fire was sent";

@@ -1,0 +1,302 @@
+// The Turn menu on the demo battle: Next with and without the confirmation, the saves at the end of a
+// phase, the "pass" file of an unattended run, the external tool's failures, the watchdog of an
+// unattended run, and a whole A/I battle played through the window in test mode.
+#include "ExitCodes.h"
+#include "HeadlessAI.h"
+#include "ManualClock.h"
+#include "Random.h"
+#include "TvkTestSupport.h"
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The window with its battle file's name at hand.
+class TestWindow : public MainWindow {
+public:
+    using MainWindow::MainWindow;
+    void SetFilename(const std::string& path) { _filename = path.c_str(); }
+};
+
+class PhaseMenuTest : public tvktest::WindowFixture {
+protected:
+    void SetUp() override {
+        tvktest::WindowFixture::SetUp();
+        savedIsai[0] = qx::_isai[0];
+        savedIsai[1] = qx::_isai[1];
+        savedPause = AIMenu::aiPauseAfterOrders;
+        savedContinuous = AIMenu::continuousAI;
+        AIMenu::aiPauseAfterOrders = false;
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        GameSettings::Instance().confirmspeeds.Set(false);
+        GameSettings::Instance().onmap.Set(true);
+        GameSettings::Instance().save.Set(true);
+        GameSettings::Instance().ask.Set(false);
+        std::filesystem::create_directories(home + "/Logs");
+        qx::SetLogPaths(home + "/Logs/error.log", home + "/Logs/engine.log", home + "/Logs/ai.log");
+        qx::SetFreshSeedSource([this]() { return seed += 7919; });
+    }
+    void TearDown() override {
+        windows.clear();
+        qx::CloseLogFiles();
+        qx::SetLogPaths("", "", "");
+        qx::SetFreshSeedSource(nullptr);
+        qx::_isai[0] = savedIsai[0];
+        qx::_isai[1] = savedIsai[1];
+        qx::_in_pause = false;
+        AIMenu::aiPauseAfterOrders = savedPause;
+        AIMenu::continuousAI = savedContinuous;
+        GameSettings::Instance().confirmspeeds.Set(true);
+        GameSettings::Instance().ask.Set(false);
+        GameSettings::Instance().save.Set(true);
+        tvktest::WindowFixture::TearDown();
+    }
+
+    // The window as the command line "-T" (test mode) or no switch starts it; its end recorded.
+    TestWindow& Window(bool testRun) {
+        WindowServices services;
+        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
+        services.sender = std::make_unique<tvktest::RecordingSender>(sent);
+        services.screenWidth = [this]() { return screenWidth; };
+        services.activeMaximised = [this]() { return maximised; };
+        services.start.testMode = testRun;
+        services.start.continuousAI = testRun;
+        auto made = std::make_unique<TestWindow>(std::move(services));
+        TestWindow& window = *made;
+        windows.push_back(std::move(made));
+        window.SetProgramEnd([this](int code) { exits.push_back(code); });
+        return window;
+    }
+
+    // The demo shown and started, with the A/I on for the sides asked.
+    TestWindow& Demo(bool testRun, bool aiSides) {
+        TestWindow& window = Window(testRun);
+        ShowDemo(window);
+        // The settings the window loaded gave the action delays; a test run starts them at 0.
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        GameSettings::Instance().onmap.Set(true);
+        if (aiSides) {
+            for (int side = 0; side < 2; ++side) {
+                window.Engine().SetAI(side, false);
+                qx::_isai[side] = true;
+            }
+        }
+        return window;
+    }
+
+    static std::string BackupName(const char* title, int side, int turn) {
+        char name[512];
+        std::snprintf(name, sizeof name, "%s-%s-T%03d", PhaseMenu::CleanTitle(title).c_str(), SideName(side),
+                      turn);
+        return name;
+    }
+
+    // True when a box asked after the first questions contains the text.
+    bool AskedSince(size_t first, const std::string& text) const {
+        const auto& questions = ui.Questions();
+        for (size_t at = first; at < questions.size(); ++at)
+            if (questions[at].text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    static bool ReadsBack(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return false;
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        Control engine;
+        return engine.Read(in);
+    }
+
+    std::string Log(const char* name) {
+        qx::FlushLogFiles();
+        return test_support::ReadText(home + "/Logs/" + name);
+    }
+
+    std::vector<int> exits;
+    uint32_t seed = 1;
+    bool savedIsai[2] = {};
+    bool savedPause = false;
+    bool savedContinuous = false;
+};
+
+TEST_F(PhaseMenuTest, NextAdvancesAtOnceOrAfterTheConfirmationWhichATestRunSkips) {
+    struct Case {
+        bool ask;
+        bool testRun;
+        int answer; // 0: no box expected
+        bool advances;
+    };
+    for (const Case c : {Case{false, false, 0, true}, Case{true, false, IDOK, true},
+                         Case{true, false, IDCANCEL, false}, Case{true, true, 0, true}}) {
+        windows.clear();
+        TestWindow& window = Demo(c.testRun, false);
+        GameSettings::Instance().ask.Set(c.ask);
+        GameSettings::Instance().save.Set(false);
+        if (c.answer)
+            ui.AnswerBox(c.answer);
+        const size_t asked = ui.Questions().size();
+        const size_t files = ui.FileRequests().size();
+        const int phase = window.Engine().phase;
+        const int side = window.Engine().side;
+        ASSERT_TRUE(window.Commands().Execute(202));
+        EXPECT_EQ(AskedSince(asked, "OK to advance to next turn/phase?"), c.answer != 0)
+            << c.ask << c.testRun;
+        EXPECT_EQ(window.Engine().phase != phase || window.Engine().side != side, c.advances)
+            << c.ask << c.testRun << c.answer;
+        EXPECT_EQ(ui.FileRequests().size(), files);
+    }
+}
+
+TEST_F(PhaseMenuTest, ThePersonsSideSavesToItsBattleAndTheAIsSideOnlyInATestRunUnderTheBackupName) {
+    {
+        TestWindow& window = Demo(false, false);
+        window.SetFilename(home + "/Saves/mine.btl");
+        std::filesystem::create_directories(home + "/Saves");
+        window.EndOfPhase();
+        EXPECT_TRUE(ReadsBack(home + "/Saves/mine.btl")) << "case A: the current battle file";
+    }
+    {
+        windows.clear();
+        TestWindow& window = Demo(false, true);
+        window.EndOfPhase();
+        EXPECT_FALSE(std::filesystem::exists(
+            home + "/Saves/" + BackupName(window.Engine().title.c_str(), window.Engine().side, 1) + ".btl"))
+            << "the A/I's side outside a test run saves nothing";
+        EXPECT_TRUE(ui.FileRequests().empty());
+    }
+    for (const bool save : {true, false}) {
+        windows.clear();
+        std::filesystem::remove_all(home + "/Saves");
+        TestWindow& window = Demo(true, save);
+        GameSettings::Instance().save.Set(save);
+        const size_t files = ui.FileRequests().size();
+        window.Engine().title = "/:?";
+        window.Engine().turn = 3;
+        LOG_AT(LOG_AI, false, INFO, 0, "PhaseMenuTest", "an A/I line before the save");
+        window.EndOfPhase();
+        const std::string stem = BackupName("/:?", window.Engine().side, 3);
+        EXPECT_EQ(stem.substr(0, 4), "   -") << "each of the title's characters became one blank";
+        EXPECT_TRUE(ReadsBack(home + "/Saves/" + stem + ".btl")) << "case C, save " << save;
+        EXPECT_EQ(ui.FileRequests().size(), files) << "never Save As in a test run";
+        if (save) {
+            EXPECT_NE(Log((stem + "-AI.log").c_str()).find("an A/I line before the save"), std::string::npos);
+            LOG_AT(LOG_AI, false, INFO, 0, "PhaseMenuTest", "a line after");
+            EXPECT_EQ(Log("ai.log").find("before"), std::string::npos) << "the A/I log starts again";
+        }
+    }
+}
+
+TEST_F(PhaseMenuTest, ThePassFileHoldsAnOptionalTurnThenTheSidesLetters) {
+    struct Case {
+        const char* text;
+        int turn;
+        char side;
+        bool stops;
+    };
+    for (const Case c : {Case{"12AB", 12, 'A', true}, Case{"12AB", 12, 'B', true},
+                         Case{"12AB", 11, 'A', false}, Case{"B", 5, 'B', true}, Case{"B", 5, 'A', false},
+                         Case{"12 AB", 12, 'A', false}, Case{"0A", 3, 'A', true}, Case{"ab\n", 1, 'B', true},
+                         Case{"", 1, 'A', false}, Case{"99999999999A", 1, 'A', false}})
+        EXPECT_EQ(PhaseMenu::PassStops(c.text, c.turn, c.side), c.stops) << c.text << " " << c.turn << c.side;
+}
+
+TEST_F(PhaseMenuTest, InATestRunAMissingPassGoesOnAndAStoppingPassEndsTheRunAfterTheSave) {
+    TestWindow& window = Demo(true, true);
+    window.AIStop();
+    ASSERT_TRUE(window.AdvanceNext(true));
+    EXPECT_TRUE(exits.empty()) << "no pass: the A/I goes on";
+    EXPECT_TRUE(window.Driver().running);
+
+    window.AIStop();
+    const int side = window.Engine().side;
+    const int turn = window.Engine().turn;
+    test_support::WriteText(home + "/pass", std::string(1, SideLetter(0)) + SideLetter(1));
+    window.AdvanceNext(true);
+    EXPECT_EQ(exits, std::vector<int>{ExitStoppedByPass});
+    EXPECT_FALSE(window.Driver().running);
+    EXPECT_TRUE(ReadsBack(home + "/Saves/" + BackupName(window.Engine().title.c_str(), side, turn) + ".btl"))
+        << "the phase that ended was saved first";
+    EXPECT_NE(Log("engine.log").find("AI stopped; toggle AI > Activate AI to restart"), std::string::npos);
+}
+
+TEST_F(PhaseMenuTest, TheToolsFailureOrAnUnreadableBattleKeepsTheBattleInPlay) {
+    TestWindow& window = Demo(false, false);
+    window.specialMode = true;
+    std::filesystem::create_directories(home + "/Saves");
+    const std::string path = home + "/Saves/tool.btl";
+    window.SetFilename(path);
+    struct Case {
+        std::optional<int> status;
+        bool spoils;
+        const char* box; // none: no box
+    };
+    for (const Case c : {Case{1, true, nullptr}, Case{0, true, "Error reading battle file"},
+                         Case{std::nullopt, true, nullptr}, Case{0, false, nullptr}}) {
+        const size_t asked = ui.Questions().size();
+        const std::string before = test_support::SavedBattle(window.Engine());
+        std::string ran;
+        window.SetProcessRunner([&](const std::string& program, const std::vector<std::string>& arguments) {
+            ran = program;
+            EXPECT_TRUE(arguments.empty());
+            if (c.spoils)
+                test_support::WriteText(path, "29\nnot a battle\n");
+            return c.status;
+        });
+        window.BraskHook();
+        EXPECT_EQ(ran, (QCoreApplication::applicationDirPath() + "/brask").toStdString());
+        EXPECT_EQ(test_support::SavedBattle(window.Engine()), before) << "status " << c.status.value_or(-1);
+        EXPECT_EQ(AskedSince(asked, "Error reading battle file"), c.box != nullptr)
+            << "status " << c.status.value_or(-1);
+        EXPECT_FALSE(AskedSince(asked, "Unable to open battle file"));
+    }
+}
+
+TEST_F(PhaseMenuTest, ATestRunWithoutAStepOrAPhaseChangeForTwoMinutesEndsWithAnError) {
+    test_support::ManualClock clock;
+    TestWindow& window = Demo(true, false);
+    EXPECT_TRUE(window.Timers().IsActive(PhaseMenu::ProgressTimer));
+    clock.now += std::chrono::seconds(119);
+    EXPECT_FALSE(window.CheckProgress());
+    window.StepBegins();
+    clock.now += std::chrono::seconds(119);
+    EXPECT_FALSE(window.CheckProgress()) << "an A/I step is progress";
+    clock.now += std::chrono::seconds(2);
+    EXPECT_TRUE(window.CheckProgress());
+    EXPECT_EQ(exits, std::vector<int>{ExitNoProgress});
+    EXPECT_NE(Log("error.log").find("no A/I step or phase change for 120 seconds"), std::string::npos);
+    EXPECT_FALSE(window.Timers().IsActive(PhaseMenu::ProgressTimer));
+}
+
+// Both sides under the A/I in test mode, the window's timers driving the steps and the phases; the
+// battle is cut to its first two turns, which keeps the run within a CI test's time.
+TEST_F(PhaseMenuTest, BothSidesUnderTheAIPlayTheDemoThroughTheWindowToItsEndInTestMode) {
+    SetRandomSeed(1917);
+    TestWindow& window = Demo(true, true);
+    Control& engine = window.Engine();
+    engine.solver.SetClock([] { return int64_t{0}; });
+    const int firstTurn = engine.turn;
+    engine.lastTurn = firstTurn + 1;
+    const std::string title = engine.title.c_str();
+    window.RunAI();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (exits.empty() && std::chrono::steady_clock::now() < deadline)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(exits, std::vector<int>{ExitBattleEnded})
+        << "turn " << engine.turn << " phase " << engine.phase;
+    EXPECT_TRUE(window.Completed());
+    for (int turn = firstTurn; turn <= engine.lastTurn; ++turn) {
+        for (int side = 0; side < 2; ++side)
+            EXPECT_TRUE(ReadsBack(home + "/Saves/" + BackupName(title.c_str(), side, turn) + ".btl"))
+                << "side " << side << " turn " << turn;
+    }
+    EXPECT_EQ(Log("engine.log").find("ERROR"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(home + "/Logs/error.log")) << Log("error.log").substr(0, 2000);
+}
+
+} // namespace
