@@ -145,9 +145,11 @@ void Application::InstallUnattendedServices() {
     qx::SetProfileStore(sessionProfile_.get());
     unattendedUi_ = std::make_unique<qx::UnattendedUiServices>();
     qx::SetUiServices(unattendedUi_.get());
-    // No introduction and no waits between steps; these stay in this run's profile only.
+    // No introduction, no waits between steps and no edge scrolling after a mouse nobody moves; these
+    // stay in this run's profile only.
     qx::ProfileStore& profile = qx::Profile();
     profile.SetInt("Options", "intro", 0);
+    profile.SetInt("Options", "auto", 0);
     for (const char* delay : {"delay", "delayisai", "delayinreplay"})
         profile.SetInt("Options", delay, 0);
 }

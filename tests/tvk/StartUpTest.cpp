@@ -4,9 +4,12 @@
 #include "ExitCodes.h"
 #include "GameFolders.h"
 #include "Logging.h"
+#include "SessionProfile.h"
 #include "TvkTestSupport.h"
+#include "UnattendedUiServices.h"
 #include "WaitClock.h"
 
+#include <QDialog>
 #include <filesystem>
 #include <unistd.h>
 
@@ -151,6 +154,36 @@ TEST_F(StartUpTest, RefusedStartsEndWithTheirCode) {
     Application noSide;
     EXPECT_FALSE(noSide.InitInstance("-T -x Valcresse.scn"));
     EXPECT_EQ(ExitCommandLineRefused, noSide.ExitInstance());
+}
+
+TEST_F(StartUpTest, TheUnattendedServicesAnswerWithDefaultsAndKeepTheStoredProfile) {
+    qx::SetLogPaths("", home + "/engine.log", "");
+    qx::UnattendedUiServices unattended;
+    EXPECT_EQ(IDNO, unattended.Message("Save?", "Question", MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(IDOK, unattended.Message("Done", "Note", MB_OK));
+    qx::FileRequest request;
+    request.folder = home + "/Saves";
+    EXPECT_FALSE(unattended.ChooseFile(request).has_value());
+    QDialog dialog;
+    dialog.setWindowTitle("Some Dialog");
+    EXPECT_EQ(IDCANCEL, unattended.RunModal(dialog));
+    EXPECT_FALSE(dialog.isVisible());
+    const std::string log = test_support::ReadText(home + "/engine.log");
+    EXPECT_NE(std::string::npos, log.find("box \"Save?\" (Question) answered 7"));
+    EXPECT_NE(std::string::npos, log.find("open-file dialog in \"" + home + "/Saves\" cancelled"));
+    EXPECT_NE(std::string::npos, log.find("dialog \"Some Dialog\" cancelled"));
+
+    qx::MemoryProfileStore stored;
+    stored.SetInt("Options", "intro", 1);
+    stored.SetInt("Install", "kept", 5);
+    qx::SessionProfile session(stored);
+    session.SetInt("Options", "intro", 0);
+    session.RemoveSection("Install");
+    EXPECT_EQ(0, session.GetInt("Options", "intro", 9));
+    EXPECT_FALSE(session.Has("Install", "kept"));
+    EXPECT_EQ(9, session.GetInt("Install", "kept", 9));
+    EXPECT_EQ(1, stored.GetInt("Options", "intro", 9));
+    EXPECT_EQ(5, stored.GetInt("Install", "kept", 9));
 }
 
 class StepClock : public qx::WaitClock {
