@@ -1,41 +1,358 @@
 #include "FileMenu.h"
 
+#include "Auxiliary.h"
+#include "ChooseDialog.h"
 #include "Control.h"
+#include "CountingStreamBuffer.h"
+#include "Draw.h"
+#include "ExitCodes.h"
 #include "GameFolders.h"
+#include "GameSettings.h"
 #include "Logging.h"
+#include "MessageBox.h"
+#include "Misc.h"
+#include "UiServices.h"
+#include "WaitCursor.h"
+#include "xmfc/FileDialog.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace {
+const char* const ScenarioFilter = "Scenario Files (*.scn)|*.scn|";
 const char* const BattleFilter = "Battle Files (*.btl)|*.btl|";
+const char* const SnapshotFilter =
+    "JPEG Files (*.jpg)|*.jpg|PNG Files (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp|";
+constexpr int OpenFlags = 0x100C;
+constexpr int SaveFlags = 0x000E;
+
+struct FileCommand {
+    int id;
+    const char* prompt;
+};
+const FileCommand Prompts[] = {
+    {101, "Start new battle\nNew Battle"},
+    {102, "Open old battle\nOld Battle"},
+    {103, "Save current battle\nSave Battle"},
+    {104, "Save current battle under different name\nSave Battle As"},
+    {106, "Write copy of current map to file\nSnapshot"},
+    {108, "Exit program\nExit"},
+};
+
+// Edge auto-scroll stays still while a file dialog is open.
+class AutoScrollPause {
+public:
+    AutoScrollPause() {
+        if (qx::_scrolling_type != 0)
+            qx::_pause_auto_scrollX = true;
+    }
+    ~AutoScrollPause() { qx::_pause_auto_scrollX = false; }
+    AutoScrollPause(const AutoScrollPause&) = delete;
+    AutoScrollPause& operator=(const AutoScrollPause&) = delete;
+};
+
+// "Saves\<stem>.btl" for a scenario's name, with or without its folder.
+std::string BattleNameFor(const std::string& scenario) {
+    const size_t slash = scenario.find_last_of("\\/");
+    std::string stem = slash == std::string::npos ? scenario : scenario.substr(slash + 1);
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        stem.erase(dot);
+    return std::string(folders::Saves) + "\\" + stem + ".btl";
+}
 } // namespace
 
-FileMenu::FileMenu(WindowServices services) : DisplayMenu(std::move(services)) {}
+FileMenu::FileMenu(WindowServices services) : DisplayMenu(std::move(services)) {
+    TRACE_OP(1, "FileMenu::FileMenu");
+    const StartValues& start = services_.start;
+    _filename = start.scenario.c_str();
+    SetFolder("");
+    startMode_ = start.startMode;
+    openAsBattle_ = start.openAsBattle;
+    waitingForCaller_ = startMode_ == 1;
+    playSideGiven_ = start.playSideGiven;
+    playSide_ = start.playSideGiven ? start.playSide : -1;
+    AddFileCommands();
+}
 
 FileMenu::~FileMenu() = default;
 
+void FileMenu::AddFileCommands() {
+    TRACE_OP(1, "FileMenu::AddFileCommands");
+    qx::CommandRouter& router = Commands();
+    router.Add(101, [this]() { OnFileNew(); });
+    router.Add(102, [this]() { OnFileOpen(); });
+    router.Add(103, [this]() { OnUserSave(); });
+    router.Add(104, [this]() { OnUserSaveAs(); });
+    router.Add(106, [this]() { OnDumpTo(); });
+    router.Add(108, [this]() { OnFileExit(); });
+    for (const FileCommand& command : Prompts)
+        router.SetPrompt(command.id, command.prompt);
+}
+
 bool FileMenu::AdvanceNext(bool local) {
-    return DisplayMenu::AdvanceNext(local);
+    TRACE_OP(1, "FileMenu::AdvanceNext");
+    if (!DisplayMenu::AdvanceNext(local))
+        return false;
+    // An unattended run saves where it already has a name: nobody would answer Save As.
+    if (services_.start.testMode && !_filename.IsBlank())
+        OnFileSave();
+    return true;
+}
+
+bool FileMenu::CanClose() {
+    TRACE_OP(1, "FileMenu::CanClose");
+    if (!playSideGiven_)
+        return DisplayMenu::CanClose();
+    SetFolder(folders::Saves);
+    OnFileSave();
+    return true;
 }
 
 bool FileMenu::CheckStartup() {
-    return DisplayMenu::CheckStartup();
+    TRACE_OP(1, "FileMenu::CheckStartup");
+    update();
+    if (GameSettings::Instance().prompt.Get() && startMode_ == 0 && _filename.IsBlank())
+        NewData();
+    const bool opensHere = startMode_ != 1 && startMode_ != 2;
+    if (openAsBattle_ && opensHere) {
+        if (!_filename.IsBlank()) {
+            const CharString name = _filename;
+            // Later saves go back to the file that was read, not to its bare name in the home folder.
+            if (OldBattle(name.c_str()))
+                _filename = GameFile(folders::Saves, name.c_str());
+        } else {
+            SetFolder(folders::Saves);
+            OnFileOpen();
+        }
+    } else if (!_filename.IsBlank() && opensHere) {
+        const CharString name = _filename;
+        NewScenario(name.c_str());
+    }
+    if (services_.start.testMode && opensHere && !battleOpen_)
+        EndUnattendedRun("No scenario or battle opened:", _filename.c_str());
+    return true;
+}
+
+void FileMenu::ChooseSides(const char* name, SideChoice& choice) {
+    TRACE_OP(1, "FileMenu::ChooseSides");
+    if (playSideGiven_) {
+        ChooseSidesSingle(name, choice);
+    } else if (services_.start.testFlag || services_.start.testMode) {
+        choice.aiOn[0] = choice.aiOn[1] = 1;
+        qx::_isai[0] = qx::_isai[1] = true;
+        choice.fog[0] = choice.fog[1] = false;
+    } else {
+        ChooseDialog dialog(choice.ruleMask, services_.start.specialMode, this);
+        qx::Ui().RunModal(dialog);
+        for (int side = 0; side < 2; ++side) {
+            const int mode = dialog.Mode(side);
+            choice.aiOn[side] = mode == ChooseDialog::Manual ? 0 : 1;
+            qx::_isai[side] = mode != ChooseDialog::Manual;
+            choice.fog[side] = mode == ChooseDialog::AutomaticWithFog;
+        }
+        choice.advantage = dialog.Advantage();
+        choice.ruleMask = dialog.ruleMask;
+    }
+    SetRuleMask(choice.ruleMask);
+}
+
+void FileMenu::ChooseSidesSingle(const char*, SideChoice& choice) {
+    TRACE_OP(1, "FileMenu::ChooseSidesSingle");
+    choice.aiOn[0] = choice.aiOn[1] = 1;
+    qx::_isai[0] = qx::_isai[1] = true;
+    choice.fog[0] = choice.fog[1] = false;
+    // The command line only ever gives 0 or 1; any other side leaves the A/I on both.
+    if (playSide_ != 0 && playSide_ != 1)
+        return;
+    choice.aiOn[playSide_] = 0;
+    qx::_isai[playSide_] = false;
+    choice.fog[1 - playSide_] = true;
+}
+
+void FileMenu::EndUnattendedRun(const char* text, const std::string& path) {
+    TRACE_OP(1, "FileMenu::EndUnattendedRun");
+    if (runEnded_)
+        return;
+    runEnded_ = true;
+    std::fprintf(stderr, "%s %s\n", text, path.c_str());
+    std::fflush(stderr);
+    QCoreApplication::exit(ExitScenarioUnreadable);
 }
 
 void FileMenu::NewData() {
     TRACE_OP(1, "FileMenu::NewData");
-    Reset();
+    AutoScrollPause pause;
+    SetFolder(folders::Scenarios);
+    XCFileOpenDialog dialog(folders::Scenarios, "scn", "main.scn", OpenFlags, ScenarioFilter, this);
+    if (dialog.DoModal() == IDOK)
+        NewScenario(dialog.GetPathName().c_str());
+}
+
+bool FileMenu::NewScenario(const char* name) {
+    TRACE_OP(1, "FileMenu::NewScenario");
+    const CharString path = GameFile(folders::Scenarios, name);
+    const bool unattended = services_.start.testMode;
+    if (!FileExists(path.c_str())) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "FileMenu::NewScenario", "%s not found", path.c_str());
+        if (unattended)
+            EndUnattendedRun("Unable to open scenario file", path.c_str());
+        return false;
+    }
+    std::ifstream file(path.c_str());
+    if (!file.is_open()) {
+        if (unattended) {
+            EndUnattendedRun("Unable to open scenario file", path.c_str());
+            return false;
+        }
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::NewScenario", "%s file open error", path.c_str());
+        return false;
+    }
+    qx::_in_replay = false;
+    qx::_in_pause = false;
+    SideChoice choice;
+    ChooseSides(name, choice);
+    CharString report;
+    bool read = false;
+    {
+        WaitCursor wait;
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        qx::_data_error = false;
+        read = Engine().New(in, choice.aiOn, choice.fog, report, static_cast<int>(choice.ruleMask));
+        if (!read) {
+            LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "FileMenu::NewScenario",
+                   "%s file data error, at or before line %d", path.c_str(), counting.ReportLine());
+            if (unattended)
+                EndUnattendedRun("Unable to read scenario file", path.c_str());
+        }
+    }
+    if (read) {
+        Engine().advantage = choice.advantage;
+        battleOpen_ = true;
+    }
+    file.close();
+    SetModified(true);
+    if (playSideGiven_) {
+        // The battle is saved at once under the scenario's stem in "Saves", never over the scenario.
+        SetFolder(folders::Saves);
+        _filename = BattleNameFor(name).c_str();
+        OnFileSave();
+    } else {
+        _filename = "";
+    }
+    Startup();
+    const int side = Engine().side;
+    if (!services_.start.testFlag && !services_.start.testMode && !Engine().IsAIFogOfWar(side))
+        CommandReport(report.c_str(), side);
+    RunAI();
+    return read;
+}
+
+bool FileMenu::OldBattle(const char* name) {
+    TRACE_OP(1, "FileMenu::OldBattle");
+    const CharString path = GameFile(folders::Saves, name);
+    if (!FileExists(path.c_str())) {
+        if (qx::_loglevel >= 2)
+            LOG_AT(LOG_ENGINE, false, WARNING, ID_NOT_FOUND, "FileMenu::OldBattle", "%s not found",
+                   path.c_str());
+        return false;
+    }
+    std::ifstream file(path.c_str(), startMode_ == 1 ? std::ios::in | std::ios::binary : std::ios::in);
+    if (!file.is_open()) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::OldBattle", "%s file open error", path.c_str());
+        return false;
+    }
+    qx::_in_replay = false;
+    qx::_in_pause = false;
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    qx::_data_error = false;
+    if (ReadData(in, nullptr))
+        return true;
+    MessageBoxX("Error reading battle file", "Incorrect password (else file read error)",
+                MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+void FileMenu::OnDumpTo() {
+    TRACE_OP(1, "FileMenu::OnDumpTo");
+    AutoScrollPause pause;
+    SetFolder(folders::Saves);
+    XCFileSaveDialog dialog(folders::Saves, "jpg", "snapshot.jpg", SaveFlags, SnapshotFilter, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    update();
+    if (!View()->SaveMapImage(dialog.GetPathName().c_str()))
+        MessageBoxX("Error writing snapshot file", "Snapshot Error", MB_OK);
+}
+
+void FileMenu::OnFileNew() {
+    TRACE_OP(1, "FileMenu::OnFileNew");
+    if (waitingForCaller_)
+        return ErrorMessage("Waiting for connection from Modem Caller");
+    if (!IsLocalControl() || IsReplaying())
+        return ErrorMessage("Cannot start new scenario while under Remote Control");
+    SetFolder(folders::Scenarios);
+    XCWindow::OnFileNew();
+}
+
+void FileMenu::OnFileOpen() {
+    TRACE_OP(1, "FileMenu::OnFileOpen");
+    if (waitingForCaller_)
+        return ErrorMessage("Waiting for connection from Modem Caller");
+    if (!IsLocalControl() || IsReplaying())
+        return ErrorMessage("Cannot read battle file while under Remote Control");
+    SetFolder(folders::Saves);
+    XCWindow::OnFileOpen();
+}
+
+void FileMenu::OnUserSave() {
+    TRACE_OP(1, "FileMenu::OnUserSave");
+    if (IsReplaying())
+        return ErrorMessage("Cannot save file while under Remote Control");
+    SetFolder(folders::Saves);
+    OnFileSave();
+}
+
+void FileMenu::OnUserSaveAs() {
+    TRACE_OP(1, "FileMenu::OnUserSaveAs");
+    if (IsReplaying())
+        return ErrorMessage("Cannot save file while under Remote Control");
+    SetFolder(folders::Saves);
+    OnFileSaveAs();
 }
 
 void FileMenu::OpenData(XCData& descriptor) {
     TRACE_OP(1, "FileMenu::OpenData");
+    descriptor.flags = OpenFlags;
     descriptor.SetFilter(BattleFilter);
     descriptor.SetDefaultExtension("btl");
     descriptor.SetFolder(folders::Saves);
+    std::string name;
+    JoinPath(name, folders::Saves, "battle.btl");
+    descriptor.SetDefaultName(name.c_str());
 }
 
 bool FileMenu::ReadData(std::istream& in, const char*) {
     TRACE_OP(1, "FileMenu::ReadData");
-    if (!Engine().Read(in))
+    ClearDisplay();
+    update();
+    bool read = false;
+    {
+        WaitCursor wait;
+        const bool blink = View()->ShowsBlink();
+        View()->SetBlink(false);
+        read = Engine().Read(in);
+        View()->SetBlink(blink);
+    }
+    if (!playSideGiven_ && Engine().IsAIControlled(0) && Engine().IsAIControlled(1))
+        Engine().UnsetAI(1);
+    if (!read)
         return false;
+    battleOpen_ = true;
     Startup();
     return true;
 }
@@ -43,6 +360,7 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
 void FileMenu::SaveData(XCData& descriptor) {
     TRACE_OP(1, "FileMenu::SaveData");
     OpenData(descriptor);
+    descriptor.flags = SaveFlags;
 }
 
 bool FileMenu::Startup() {
@@ -52,5 +370,6 @@ bool FileMenu::Startup() {
 
 bool FileMenu::WriteData(std::ostream& out) {
     TRACE_OP(1, "FileMenu::WriteData");
+    WaitCursor wait;
     return Engine().Write(out);
 }

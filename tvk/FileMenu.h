@@ -1,21 +1,68 @@
 #pragma once
-// The File menu: the battle as the frame's document. Until the play modes come, a battle is read and
-// written as a saved battle of play mode 0.
+// The File menu: the battle as the frame's document, what the window opens when it first shows, and the
+// start of a battle from a scenario with the choice of who plays each side. Until the play modes come,
+// a battle is read and written as a saved battle of play mode 0.
 #include "DisplayMenu.h"
 
 class FileMenu : public DisplayMenu {
     Q_OBJECT
 public:
+    // The optional rules a new battle starts with, before any dialog changes them.
+    static constexpr unsigned DefaultRuleMask = 0xDD7F00;
+
+    // Who plays each side of a new battle, and with what.
+    struct SideChoice {
+        int aiOn[2] = {0, 0};
+        bool fog[2] = {false, false};
+        int advantage = 0; // -100 to 100
+        unsigned ruleMask = DefaultRuleMask;
+    };
+
     explicit FileMenu(WindowServices services);
     ~FileMenu() override;
 
+    // ---- The window's file operations ----
+    bool CanClose() override;
+    void NewData() override;
+    bool ReadData(std::istream& in, const char* path) override;
+    bool WriteData(std::ostream& out) override;
+    void OpenData(XCData& descriptor) override;
+    void SaveData(XCData& descriptor) override;
     bool Startup() override;
     bool AdvanceNext(bool local) override;
     bool CheckStartup() override;
 
-    void NewData() override;
-    void OpenData(XCData& descriptor) override;
-    bool ReadData(std::istream& in, const char* path) override;
-    void SaveData(XCData& descriptor) override;
-    bool WriteData(std::ostream& out) override;
+    // ---- Starting and opening battles ----
+    void ChooseSides(const char* name, SideChoice& choice);
+    void ChooseSidesSingle(const char* name, SideChoice& choice);
+    // Reads a scenario from "Scenarios" and starts the battle; false when it could not be read.
+    bool NewScenario(const char* name);
+    // Opens a saved battle from "Saves"; a missing one is only logged. True when it was read.
+    bool OldBattle(const char* name);
+
+    // ---- File menu commands ----
+    void OnDumpTo();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnUserSave();
+    void OnUserSaveAs();
+
+    int StartMode() const { return startMode_; }
+    bool OpenAsBattle() const { return openAsBattle_; }
+    bool BattleOpen() const { return battleOpen_; }
+    bool PlaySideGiven() const { return playSideGiven_; }
+    int PlaySide() const { return playSide_; }
+
+private:
+    void AddFileCommands();
+    // Ends an unattended run whose battle cannot be had, after a line on standard error.
+    void EndUnattendedRun(const char* text, const std::string& path);
+
+    int startMode_ = 0;
+    bool openAsBattle_ = false;
+    bool waitingForCaller_ = false;
+    bool playSideGiven_ = false;
+    int playSide_ = -1;
+    bool battleOpen_ = false; // a scenario or battle has been read into the engine
+    bool runEnded_ = false;   // an unattended run has been told to end
 };

@@ -14,6 +14,22 @@ const char* const Map = "Map";
 const char* const Maps = "Maps";
 const char* const OOBs = "OOBs";
 const char* const Media = "Media";
+const char* const Logs = "Logs";
+
+namespace {
+std::string& LogFolderText() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+const std::string& LogFolder() {
+    return LogFolderText();
+}
+
+void SetLogFolder(const std::string& folder) {
+    LogFolderText() = folder;
+}
 } // namespace folders
 
 namespace manuals {

@@ -16,6 +16,11 @@ extern const char* const Maps;
 extern const char* const OOBs;
 // The default of the sound, background and video folders of the profile section "Install".
 extern const char* const Media;
+extern const char* const Logs;
+
+// The folder the logs of this run lie in (a path on this machine); start-up sets it, empty before.
+const std::string& LogFolder();
+void SetLogFolder(const std::string& folder);
 } // namespace folders
 
 namespace manuals {

@@ -48,7 +48,6 @@ std::string StartValues::JoinArguments(const std::vector<std::string>& arguments
 
 bool StartValues::Parse(const std::string& line) {
     TRACE_OP(1, "StartValues::Parse");
-    bool valid = true;
     size_t at = 0;
     for (;;) {
         while (at < line.size() && IsBlank(line[at]))
@@ -76,9 +75,11 @@ bool StartValues::Parse(const std::string& line) {
                 break;
             case 'T':
                 testMode = true;
+                testFlag = true;
                 continuousAI = true;
                 break;
             case 'C':
+                testFlag = true;
                 continuousAI = true;
                 break;
             case 'M':
@@ -93,10 +94,37 @@ bool StartValues::Parse(const std::string& line) {
             case 's':
                 openGettingStarted = true;
                 break;
+            case 'P':
+                waitForPassFile = true;
+                break;
+            case 'R':
+                logsInTempFolder = true;
+                break;
+            case 'V':
+                printVersion = true;
+                break;
+            case 'o':
+                openAsBattle = true;
+                break;
+            case 'h':
+                startMode = 1;
+                break;
+            case 'c':
+                startMode = 2;
+                break;
+            case 'e':
+                startMode = 3;
+                break;
+            case 't':
+                startMode = 5;
+                break;
+            case 'l':
+                startMode = 6;
+                break;
             case 'x':
                 playSide = ReadSide(line, at);
                 playSideGiven = playSide != -1;
-                valid = valid && playSideGiven;
+                sideRefused = sideRefused || !playSideGiven;
                 break;
             default:
                 break;
@@ -116,5 +144,5 @@ bool StartValues::Parse(const std::string& line) {
         rest.clear();
     }
     scenario = rest;
-    return valid;
+    return !sideRefused;
 }

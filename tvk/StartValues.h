@@ -9,16 +9,25 @@ struct StartValues {
     static constexpr size_t MaxNameLength = 10240;
 
     bool continuousAI = false;       // "C", and "T"
-    bool testMode = false;           // "T"
+    bool testFlag = false;           // "C", and "T": continuous from the start, backup-named saves
+    bool testMode = false;           // "T": the unattended run
     bool aiPause = false;            // "M"
     bool specialMode = false;        // "i"
     bool openGettingStarted = false; // "s"
     bool altSheetLayout = false;     // "G"
-    int startView = -1;              // "1" to "5": 0 to 4; "Z": one of them at random; -1 none
-    int logLevel = -1;               // "L" and a digit; -1 none
-    int aiLogLevel = -1;             // "A" and a digit; -1 none
-    bool playSideGiven = false;      // "x" and a side: that side against the computer
+    bool waitForPassFile = false;    // "P"
+    bool logsInTempFolder = false;   // "R"
+    bool printVersion = false;       // "V"
+    bool openAsBattle = false;       // "o"
+    // "h" 1 network host, "c" 2 network caller, "e" 3 play by e-mail, "t" 5 hot-seat, "l" 6 no start
+    // action; 0 none.
+    int startMode = 0;
+    int startView = -1;         // "1" to "5": 0 to 4; "Z": one of them at random; -1 none
+    int logLevel = -1;          // "L" and a digit; -1 none
+    int aiLogLevel = -1;        // "A" and a digit; -1 none
+    bool playSideGiven = false; // "x" and a side: that side against the computer
     int playSide = -1;
+    bool sideRefused = false; // "x" without the side 0 or 1
     std::string scenario;
 
     // The arguments after the program's name as one line, an argument with a blank in quotes.

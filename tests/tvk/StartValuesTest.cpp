@@ -51,6 +51,7 @@ TEST(StartValuesTest, ModeLettersAndLongNames) {
     StartValues values;
     EXPECT_TRUE(values.Parse("-TMiGs -A3"));
     EXPECT_TRUE(values.testMode);
+    EXPECT_TRUE(values.testFlag);
     EXPECT_TRUE(values.continuousAI);
     EXPECT_TRUE(values.aiPause);
     EXPECT_TRUE(values.specialMode);
@@ -60,6 +61,7 @@ TEST(StartValuesTest, ModeLettersAndLongNames) {
     StartValues continuous;
     continuous.Parse("-C");
     EXPECT_TRUE(continuous.continuousAI);
+    EXPECT_TRUE(continuous.testFlag);
     EXPECT_FALSE(continuous.testMode);
     StartValues random;
     random.Parse("-Z");

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Starts the game unattended in a freshly assembled home folder, with a profile and temporary folder of
+# its own, and checks the code it ends with.
+#   run_game.sh ROOT BUILD PROGRAM EXPECTED_CODE [--no-title] ARGUMENTS...
+# --no-title runs the program under another name in a folder that holds no title's program.
+# A run expected to end with 0 must also leave no ERROR line in its logs and a saved battle in Saves.
+set -uo pipefail
+root=$1 build=$2 program=$3 expected=$4
+shift 4
+no_title=false
+if [ "${1:-}" = --no-title ]; then
+  no_title=true
+  shift
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export HOME="$scratch/user" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
+export XDG_CACHE_HOME="$scratch/cache" TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+home="$scratch/home"
+if $no_title; then
+  mkdir -p "$home"
+  # A link of another name: the program identifies its title by the name it runs under.
+  ln "$program" "$home/notitle" 2>/dev/null || cp "$program" "$home/notitle"
+  start="./notitle"
+else
+  source "$root/scripts/home.sh"
+  qx_assemble_home "$root" "$build" "$home"
+  ln -sf "$program" "$home/morvane"
+  start="./morvane"
+fi
+
+cd "$home"
+timeout 900 "$start" "$@"
+code=$?
+echo "exit code $code, expected $expected"
+status=0
+[ "$code" -eq "$expected" ] || status=1
+if [ "$expected" -eq 0 ]; then
+  if grep -h " ERROR " Logs/*.log 2>/dev/null; then
+    echo "ERROR lines in the logs"
+    status=1
+  fi
+  if ! ls Saves/*.btl >/dev/null 2>&1; then
+    echo "no saved battle in Saves"
+    status=1
+  fi
+fi
+if [ "$status" -ne 0 ] && [ -d Logs ]; then
+  tail -n 40 Logs/*.log 2>/dev/null
+fi
+exit $status
