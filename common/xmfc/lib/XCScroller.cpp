@@ -169,7 +169,7 @@ void XCScroller::OnScrollBarAction(bool horizontal, int action) {
 }
 
 void XCScroller::OnTimer(int id) {
-    TRACE_OP(1, "XCScroller::OnTimer");
+    TRACE_OP(4, "XCScroller::OnTimer");
     if (id == AutoScrollTimer)
         AutoScrollStep();
 }
