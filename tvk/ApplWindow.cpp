@@ -270,7 +270,9 @@ bool ApplWindow::IsLocalControl() {
 }
 
 bool ApplWindow::IsMoveMode() const {
-    const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    const bool ctrl = services_.ctrlDown
+                          ? services_.ctrlDown()
+                          : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
     return ctrl ? !moveMode_ : moveMode_;
 }
 

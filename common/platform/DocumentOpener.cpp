@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "Logging.h"
+#include "MessageBox.h"
 #include "Profile.h"
 
 #include <QProcess>
@@ -98,6 +99,8 @@ bool DocumentOpener::Open(const std::string& path, const std::string& destinatio
         if (qx::_loglevel >= 2)
             LOG_AT(LOG_ENGINE, false, DEBUG, 0, "DocumentOpener::Open", "in %s(), %s did not start for %s",
                    "DocumentOpener::Open", command->program.c_str(), resolved.c_str());
+        const std::string text = "The pdf viewer could not be started: " + command->program;
+        MessageBoxX(text.c_str(), "PDF Viewer", MB_ICONERROR);
         return false;
     }
     return true;

@@ -1,0 +1,180 @@
+// The manuals: the Help commands open them or say which is missing, the dialogs' Help buttons open the
+// user manual at their captions, and the built manuals name a page for each of those captions.
+#include "DocumentOpener.h"
+#include "HelpCaptions.h"
+#include "PdfDests.h"
+#include "RuleDialog.h"
+#include "TvkTestSupport.h"
+
+#include <QPushButton>
+#include <set>
+
+namespace {
+
+class ManualsTest : public tvktest::WindowFixture {
+protected:
+    void TearDown() override {
+        qx::SetOpenDocumentHook(nullptr);
+        tvktest::WindowFixture::TearDown();
+    }
+    void RecordOpenings() {
+        qx::SetOpenDocumentHook([this](const std::string& path, const std::string& destination) {
+            opened.push_back(path + "#" + destination);
+            return true;
+        });
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(ManualsTest, HelpCommandsOpenTheirManualsOrSayWhichIsMissing) {
+    for (const char* name : {"vlr.pdf", "user.pdf", "notes.pdf", "started.pdf"})
+        Touch(std::string("Manuals/") + name);
+    RecordOpenings();
+    MainWindow& window = MakeWindow();
+    for (int id : {1601, 1602, 1604, 1605})
+        EXPECT_TRUE(window.Commands().Execute(id)) << id;
+    const std::vector<std::string> expected = {home + "/Manuals/vlr.pdf#", home + "/Manuals/user.pdf#",
+                                               home + "/Manuals/notes.pdf#", home + "/Manuals/started.pdf#"};
+    EXPECT_EQ(expected, opened);
+    std::filesystem::remove(home + "/Manuals/vlr.pdf");
+    EXPECT_TRUE(window.Commands().TranslateKey(QKeySequence(Qt::Key_F1)));
+    ASSERT_FALSE(ui.Questions().empty());
+    EXPECT_EQ("The pdf file could not be found: vlr.pdf", ui.Questions().back().text);
+    EXPECT_EQ("Missing PDF", ui.Questions().back().caption);
+    EXPECT_EQ(4u, opened.size());
+}
+
+TEST_F(ManualsTest, AViewerThatDoesNotStartIsNamed) {
+    Touch("Manuals/user.pdf");
+    std::vector<std::string> launched;
+    const qx::DocumentOpener opener(
+        [&](const std::string& program, const std::vector<std::string>&) {
+            launched.push_back(program);
+            return false;
+        },
+        [](const std::string& name) { return name == "evince" ? "/usr/bin/evince" : std::string(); });
+    qx::SetOpenDocumentHook([&opener](const std::string& path, const std::string& destination) {
+        return opener.Open(path, destination);
+    });
+    OpenManualAt("user.pdf", "Victory Dialog");
+    EXPECT_EQ(std::vector<std::string>{"/usr/bin/evince"}, launched);
+    EXPECT_TRUE(Asked("The pdf viewer could not be started: /usr/bin/evince"));
+}
+
+TEST_F(ManualsTest, TheRulesDialogsHelpOpensTheUserManualAtItsCaption) {
+    Touch("Manuals/user.pdf");
+    RecordOpenings();
+    RuleDialog dialog("RuleDialog", nullptr, 0, true, false);
+    const std::string caption = dialog.windowTitle().toStdString();
+    const auto& captions = helpcaptions::Captions;
+    EXPECT_NE(std::end(captions), std::find(std::begin(captions), std::end(captions), caption));
+    auto* help = qobject_cast<QPushButton*>(dialog.Control(9));
+    ASSERT_TRUE(help);
+    help->click();
+    EXPECT_EQ(std::vector<std::string>{home + "/Manuals/user.pdf#" + caption}, opened);
+}
+
+TEST(HelpCaptionsTable, CaptionsAreDistinctAndSorted) {
+    std::set<std::string> seen;
+    std::string previous;
+    for (const char* caption : helpcaptions::Captions) {
+        EXPECT_TRUE(seen.insert(caption).second) << caption;
+        EXPECT_LT(previous, caption);
+        previous = caption;
+    }
+}
+
+// ---- The named destinations ----
+
+// A PDF file of two pages as a writer with a classic cross-reference table makes it.
+std::string TwoPages() {
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    const char* objects[] = {"<< /Type /Catalog /Pages 2 0 R >>",
+                             "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                             "<< /Type /Page /Parent 2 0 R >>", "<< /Type /Page /Parent 2 0 R >>"};
+    for (int i = 0; i < 4; ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t at : offsets) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST(PdfDestinations, AnUpdateNamesPagesAndReadsBack) {
+    std::string pdf = TwoPages();
+    const std::string original = pdf;
+    std::string error;
+    ASSERT_TRUE(pdfdests::AppendDestinations(pdf, {{"A/I Order Dialog", 1}, {"Getting Started", 0}}, error))
+        << error;
+    EXPECT_EQ(0u, pdf.find(original)) << "an update only appends";
+    const std::map<std::string, int> expected = {{"A/I Order Dialog", 1}, {"Getting Started", 0}};
+    EXPECT_EQ(expected, pdfdests::ReadDestinations(pdf));
+    EXPECT_NE(std::string::npos, pdf.find("/A#2FI#20Order#20Dialog [4 0 R"));
+    const size_t previous = original.rfind("startxref") + 10;
+    EXPECT_NE(
+        std::string::npos,
+        pdf.find("/Prev " + original.substr(previous, original.find('\n', previous) - previous) + "\n"));
+    // The update's cross-reference table points at the objects it defines.
+    const size_t xref = std::stoul(pdf.substr(pdf.rfind("startxref") + 10));
+    ASSERT_EQ(0u, pdf.compare(xref, 4, "xref"));
+    const size_t catalogEntry = pdf.find("1 1\n", xref) + 4;
+    const size_t catalogAt = std::stoul(pdf.substr(catalogEntry, 10));
+    EXPECT_EQ(0u, pdf.compare(catalogAt, 7, "1 0 obj"));
+}
+
+TEST(PdfDestinations, FilesNotUnderstoodStayUnchanged) {
+    const std::string broken[] = {"", "%PDF-1.4\nnothing here\n",
+                                  "%PDF-1.4\ntrailer\n<< /Size 2 /Root 1 0 R >>\nstartxref\n0\n%%EOF\n"};
+    for (const std::string& text : broken) {
+        std::string pdf = text;
+        std::string error;
+        EXPECT_FALSE(pdfdests::AppendDestinations(pdf, {{"Name", 0}}, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(text, pdf);
+        EXPECT_TRUE(pdfdests::ReadDestinations(pdf).empty());
+    }
+    std::string pdf = TwoPages();
+    std::string error;
+    EXPECT_FALSE(pdfdests::AppendDestinations(pdf, {{"Past the end", 2}}, error));
+    EXPECT_EQ(TwoPages(), pdf);
+}
+
+TEST(PdfDestinations, NamesEscapeWhatANameCannotHold) {
+    EXPECT_EQ("Victory#20Dialog", pdfdests::EncodeName("Victory Dialog"));
+    EXPECT_EQ("a#28b#29#23#25c", pdfdests::EncodeName("a(b)#%c"));
+    for (const char* name : {"A/I Action Dialog", "50% #1 (x)", "plain"})
+        EXPECT_EQ(name, pdfdests::DecodeName(pdfdests::EncodeName(name)));
+}
+
+#ifdef QX_MANUALS
+std::string ReadManual(const char* name) {
+    return test_support::ReadText(std::string(QX_MANUALS) + "/" + name);
+}
+
+TEST(BuiltManuals, TheUserManualNamesAPageForEveryHelpCaption) {
+    const std::map<std::string, int> destinations = pdfdests::ReadDestinations(ReadManual("user.pdf"));
+    for (const char* caption : helpcaptions::Captions)
+        EXPECT_TRUE(destinations.count(caption)) << caption;
+}
+
+TEST(BuiltManuals, EveryManualNamesItsHeadingsOnPagesOfTheirOwn) {
+    for (const char* name : {"user.pdf", "started.pdf", "vlr.pdf", "notes.pdf"}) {
+        const std::map<std::string, int> destinations = pdfdests::ReadDestinations(ReadManual(name));
+        EXPECT_GE(destinations.size(), 2u) << name;
+        std::set<int> pages;
+        for (const auto& [heading, page] : destinations)
+            EXPECT_TRUE(pages.insert(page).second) << name << ": " << heading;
+    }
+    EXPECT_TRUE(pdfdests::ReadDestinations(ReadManual("started.pdf")).count("Moving a Stack"));
+}
+#endif
+
+} // namespace
