@@ -91,6 +91,9 @@ void AIMenuTurnTest::PlayTurnBothWays(bool onMap) {
     sent.clear();
     MainWindow& window = TurnWindow();
     Control& engine = window.Engine();
+    // The window applies the rules of the settings.
+    const int rules = engine.optionFlags;
+    const bool testMode = engine.testMode;
     const int turn = engine.turn;
     std::vector<std::string> viaWindow;
     int played = 0;
@@ -112,7 +115,8 @@ void AIMenuTurnTest::PlayTurnBothWays(bool onMap) {
     SetRandomSeed(4242);
     Control alone;
     ASSERT_TRUE(OpenDemo(alone, true));
-    alone.testMode = engine.testMode;
+    alone.optionFlags = rules;
+    alone.testMode = testMode;
     test_support::RecordingView view;
     AIDriver driver(alone, view);
     for (size_t phase = 0; phase < viaWindow.size(); ++phase) {
