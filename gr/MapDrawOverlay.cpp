@@ -394,12 +394,36 @@ const QImage& MapDraw::GridStamp(QPoint& origin, bool run) const {
     return stamp;
 }
 
+// Only where the old and the new message stand is drawn again, each once: the message is drawn
+// unclipped over every redrawn area.
 void MapDraw::SetMessage(const CharString& text, int x, int y) {
     TRACE_OP(1, "MapDraw::SetMessage");
+    // The map pixels of a message, its outline and a line's height around them.
+    auto area = [this](const CharString& shown, int hx, int hy) {
+        if (shown.Length() == 0 || hx == -1 || hy == -1)
+            return QRect();
+        const QFontMetrics metrics(messageFont);
+        const int tw = metrics.horizontalAdvance(QString::fromLocal8Bit(shown.c_str()));
+        const int line = metrics.height();
+        const int cx = std::max(HexCentreX(hx, hy), tw / 2);
+        const int baseline = HexCentreY(hx, hy) + ZoomScaled(4);
+        return QRect(cx - tw / 2 - line, baseline - 2 * line, tw + 2 * line, 3 * line);
+    };
+    const QRect before = area(message, messageX, messageY);
     message = text;
     messageX = x;
     messageY = y;
-    RedrawAll();
+    const QRect after = area(message, messageX, messageY);
+    if (!redrawEnabled)
+        return;
+    if (!before.isNull() && !after.isNull() && before.intersects(after)) {
+        RedrawRegion(before | after);
+        return;
+    }
+    if (!before.isNull())
+        RedrawRegion(before);
+    if (!after.isNull())
+        RedrawRegion(after);
 }
 
 void MapDraw::SetOverlayFont(QPainter& dc, bool small) {

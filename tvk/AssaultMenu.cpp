@@ -11,7 +11,101 @@
 
 #include <QKeySequence>
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int PlanMarks = WorkAssaultCommitted | WorkAsIfTravel;
+
+// A plan put aside while a drop tries another defending hex: the engine's totals and the marks of
+// the units around the defending hex.
+struct KeptPlan {
+    explicit KeptPlan(Control& engine) : totals(engine) {
+        for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+            int x = 0;
+            int y = 0;
+            if (!engine.Adjacent(d, engine.defendX, engine.defendY, x, y))
+                continue;
+            for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
+                if (node->value.workFlags & PlanMarks)
+                    marks.emplace_back(&node->value, node->value.workFlags & PlanMarks);
+        }
+    }
+
+    // The counters are the same: nothing was added to or taken from a stack meanwhile.
+    void Restore(Control& engine) const {
+        engine.AssaultReset();
+        totals.AssignTo(engine);
+        for (const auto& [counter, flags] : marks)
+            counter->workFlags |= flags;
+    }
+
+    struct Totals {
+        explicit Totals(const Assault& a)
+            : defendX(a.defendX), defendY(a.defendY), defenderCount(a.defenderCount),
+              defenderAssault(a.defenderAssault), defenderDefence(a.defenderDefence),
+              defenderStrength(a.defenderStrength), defendModifier(a.defendModifier),
+              attackerCount(a.attackerCount), attackerStacking(a.attackerStacking),
+              attackTotal(a.attackTotal), attackerDefence(a.attackerDefence),
+              hardAttackerWeight(a.hardAttackerWeight), attackerStrength(a.attackerStrength),
+              terrainModifier(a.terrainModifier), hexsideModifier(a.hexsideModifier),
+              unitModifier(a.unitModifier), allAttackersTravel(a.allAttackersTravel),
+              combinedArmsPenalty(a.combinedArmsPenalty), combinedOrgPenalty(a.combinedOrgPenalty),
+              hasDemolitionUnits(a.hasDemolitionUnits), firstCommand(a.firstCommand) {}
+        void AssignTo(Assault& a) const {
+            a.defendX = defendX;
+            a.defendY = defendY;
+            a.defenderCount = defenderCount;
+            a.defenderAssault = defenderAssault;
+            a.defenderDefence = defenderDefence;
+            a.defenderStrength = defenderStrength;
+            a.defendModifier = defendModifier;
+            a.attackerCount = attackerCount;
+            a.attackerStacking = attackerStacking;
+            a.attackTotal = attackTotal;
+            a.attackerDefence = attackerDefence;
+            a.hardAttackerWeight = hardAttackerWeight;
+            a.attackerStrength = attackerStrength;
+            a.terrainModifier = terrainModifier;
+            a.hexsideModifier = hexsideModifier;
+            a.unitModifier = unitModifier;
+            a.allAttackersTravel = allAttackersTravel;
+            a.combinedArmsPenalty = combinedArmsPenalty;
+            a.combinedOrgPenalty = combinedOrgPenalty;
+            a.hasDemolitionUnits = hasDemolitionUnits;
+            a.firstCommand = firstCommand;
+        }
+        int defendX;
+        int defendY;
+        int defenderCount;
+        int64_t defenderAssault;
+        int64_t defenderDefence;
+        int defenderStrength;
+        int defendModifier;
+        int attackerCount;
+        int attackerStacking;
+        int64_t attackTotal;
+        int64_t attackerDefence;
+        int64_t hardAttackerWeight;
+        int attackerStrength;
+        int terrainModifier;
+        int hexsideModifier;
+        int unitModifier;
+        bool allAttackersTravel;
+        int combinedArmsPenalty;
+        bool combinedOrgPenalty;
+        bool hasDemolitionUnits;
+        const Item* firstCommand;
+    };
+
+    Totals totals;
+    std::vector<std::pair<Counter*, int>> marks;
+};
+
+} // namespace
 
 AssaultMenu::AssaultMenu(WindowServices services) : UnitsMenu(std::move(services)) {
     AddAssaultCommands();
@@ -191,16 +285,19 @@ void AssaultMenu::SemiAutoAssault(CharString& text, int fromX, int fromY, const 
     text = "";
     changed = false;
     const bool planned = engine.defendX != -1 || engine.defendY != -1;
-    if (!planned || engine.defendX != targetX || engine.defendY != targetY) {
-        const int formerX = engine.defendX;
-        const int formerY = engine.defendY;
+    const bool newHex = !planned || engine.defendX != targetX || engine.defendY != targetY;
+    // A plan on another hex is replaced only when the drop commits a unit.
+    std::unique_ptr<KeptPlan> former;
+    if (newHex) {
+        if (planned)
+            former = std::make_unique<KeptPlan>(engine);
         const CharString refusal = engine.SetDefend(targetX, targetY);
         if (refusal.Length() > 0) {
             text = refusal;
             return;
         }
-        if (planned)
-            RedrawArea(formerX, formerY);
+        if (former)
+            RedrawArea(former->totals.defendX, former->totals.defendY);
     }
     if (!CanCommandUnits(units, count, fromX, fromY)) {
         text = "Units are not under your command";
@@ -222,8 +319,13 @@ void AssaultMenu::SemiAutoAssault(CharString& text, int fromX, int fromY, const 
                 changed = true;
         }
     }
-    if (changed)
+    if (changed) {
         text += engine.AssaultOdds();
-    else if (!planned)
+    } else if (former) {
+        former->Restore(engine);
+        RedrawArea(targetX, targetY);
+        RedrawArea(former->totals.defendX, former->totals.defendY);
+    } else if (!planned) {
         engine.AssaultReset();
+    }
 }

@@ -21,7 +21,8 @@ public:
     void OnResolve();
     void OnShowOdds();
     // Plans an assault in one go: sets the defending hex, commits the units one by one and gathers the
-    // refusals and the odds into the text. A drop that commits nothing leaves no plan it set up.
+    // refusals and the odds into the text. A drop that commits nothing changes no plan: a plan it set up
+    // is dropped, a plan on another hex that it replaced is put back as it was.
     void SemiAutoAssault(CharString& text, int fromX, int fromY, const int* units, int count, int targetX,
                          int targetY, bool& changed);
 

@@ -75,4 +75,47 @@ TEST_F(AIDriverTripFireTest, AFirerFoundAgainEndsTheLoopWithAnError) {
     EXPECT_NE(ErrorLog().find("was found to fire again"), std::string::npos);
 }
 
+// An air mission over (6, 5) meets two anti-aircraft units of side 1; every draw is 0 (no interception,
+// the last candidate chosen, the heaviest losses). An aircraft brought to strength 0 by the first shot
+// draws no second one; a strong one is shot at by both.
+TEST_F(AIDriverTripFireTest, AntiAircraftFireStopsOnceTheAircraftIsAtStrengthZero) {
+    for (const int id : {KitArmour1, KitAntiTank1}) {
+        Place(*engine, id, 6, id == KitArmour1 ? 3 : 4);
+        KitUnitItem(*engine, id)->aaAttack = 3;
+        KitUnitItem(*engine, id)->aaRange = 3;
+    }
+    Place(*engine, KitInfantry1, 6, 5);
+    engine->spotted[0](6, 5) = 1;
+    engine->testMode = true;
+    struct Case {
+        int strength;
+        size_t shots;
+    };
+    for (const Case c : {Case{1, 1}, Case{1000, 2}}) {
+        SCOPED_TRACE(c.strength);
+        ListFreeAll(engine->airUnits);
+        Counter air(KitUnitItem(*engine, KitFighter0));
+        air.strength = c.strength;
+        ListAppend(engine->airUnits, air);
+        engine->airUnitId = KitFighter0;
+        engine->airUnit = 1;
+        engine->airTargetHex = HexPair{6, 5};
+        ShotView view(*engine);
+        AIDriver driver(*engine, view);
+        driver.state = StageAir;
+        driver.hex = HexPair{6, 5};
+        driver.unit = 1;
+        driver.mode = ModeCarryOut;
+        ScriptedRandom random;
+        for (int i = 0; i < 200; ++i)
+            random.Add({0.0});
+        driver.AICallback();
+        EXPECT_EQ(driver.mode, ModeNextStep);
+        ASSERT_EQ(view.shots.size(), c.shots);
+        for (const AIShot& shot : view.shots)
+            EXPECT_TRUE(shot.aa);
+        EXPECT_EQ(engine->airUnits.head->value.strength > 0, c.strength > 1);
+    }
+}
+
 } // namespace

@@ -3,8 +3,7 @@
 // step's wait holds or waits for the step's end, a gone firer or aircraft shows the cancellation and the
 // chain goes on, a demolition shows once; the action dialog's text and speed rules; the guards of the
 // commands that hand sides and stages to the A/I.
-#include "AIAction.h"
-#include "HeadlessAI.h"
+#include "AIMenuFixture.h"
 #include "ManualClock.h"
 #include "MapStatus.h"
 #include "Random.h"
@@ -19,117 +18,8 @@
 
 namespace {
 
-constexpr const char* HiddenMove = "Moving units at unknown location\nto hex at unknown location";
-
-class AIMenuTest : public tvktest::WindowFixture {
-protected:
-    void SetUp() override {
-        tvktest::WindowFixture::SetUp();
-        savedIsai[0] = qx::_isai[0];
-        savedIsai[1] = qx::_isai[1];
-        savedPause = AIMenu::aiPauseAfterOrders;
-        savedContinuous = AIMenu::continuousAI;
-        AIMenu::aiPauseAfterOrders = false;
-        AIMenu::continuousAI = false;
-        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
-        qx::_isai[0] = qx::_isai[1] = false;
-        GameSettings::Instance().confirmspeeds.Set(false);
-        GameSettings::Instance().onmap.Set(true);
-        qx::SetFreshSeedSource([this]() { return seed += 7919; });
-    }
-    void TearDown() override {
-        qx::SetFreshSeedSource(nullptr);
-        qx::_isai[0] = savedIsai[0];
-        qx::_isai[1] = savedIsai[1];
-        qx::_in_pause = false;
-        AIMenu::aiPauseAfterOrders = savedPause;
-        AIMenu::continuousAI = savedContinuous;
-        GameSettings::Instance().confirmspeeds.Set(true);
-        tvktest::WindowFixture::TearDown();
-    }
-
-    // The demo battle in the window, both sides run by the A/I.
-    MainWindow& DemoWindow() {
-        MainWindow& window = MakeWindow();
-        for (const char* sub : {"Data", "Scenarios"})
-            std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        seed = 1;
-        SetRandomSeed(4242);
-        EXPECT_TRUE(OpenDemo(window.Engine()));
-        window.resize(1000, 700);
-        window.show();
-        QApplication::processEvents();
-        window.Startup();
-        qx::_isai[0] = qx::_isai[1] = true;
-        return window;
-    }
-
-    // Opens the demo scenario with the A/I on for both sides, as the headless runs do.
-    bool OpenDemo(Control& engine) {
-        const std::string text = test_support::ReadText(home + "/Scenarios/Valcresse.scn");
-        Control header;
-        std::istringstream file(text);
-        CountingStreamBuffer counting(file.rdbuf());
-        std::istream in(&counting);
-        if (!header.Scenario::Read(in))
-            return false;
-        std::istringstream again(text);
-        const int both[2] = {1, 1};
-        const bool clear[2] = {false, false};
-        CharString opening;
-        engine.solver.SetClock([] { return int64_t{0}; });
-        if (!engine.New(again, both, clear, opening, header.optionFlags))
-            return false;
-        // The demo is played by phases; its movement steps do nothing yet, the Offensive Fire phase fires.
-        while (engine.phase != OffensiveFirePhase) {
-            if (!engine.NextPhase())
-                return false;
-            HexPositions hexes;
-            List<int> lists[6];
-            engine.NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
-            ListFreeAll(hexes);
-            for (List<int>& list : lists)
-                ListFreeAll(list);
-        }
-        return true;
-    }
-
-    // Lets the timers run until the chain has nothing more armed; false after the deadline.
-    static bool RunChain(MainWindow& window) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < deadline) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (!window.Timers().IsActive(AIMenu::StepTimer))
-                return true;
-        }
-        return false;
-    }
-
-    static void PressEscape(QWidget& window) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &press);
-    }
-
-    bool SentContains(const std::string& text) const {
-        for (const std::string& line : sent)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    int SentCount(const std::string& text) const {
-        int count = 0;
-        for (const std::string& line : sent)
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-    uint32_t seed = 1;
-    bool savedIsai[2] = {};
-    bool savedPause = false;
-    bool savedContinuous = false;
-};
+using AIMenuTest = tvktest::AIMenuFixture;
+using tvktest::HiddenMove;
 
 TEST_F(AIMenuTest, TheWindowPlaysTheAIPhaseAsTheHeadlessDriverDoes) {
     MainWindow& window = DemoWindow();

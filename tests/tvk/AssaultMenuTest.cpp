@@ -251,4 +251,90 @@ TEST_F(AssaultMenuTest, ADropOfRefusedUnitsLeavesNoPlanItSetButKeepsAPlanThatWas
     EXPECT_FALSE(Committed(window, ground->from, ground->hq));
 }
 
+// A drop on another enemy hex while a plan stands: when it commits nothing the plan stays as it was
+// (its defending hex, its attackers and its odds); when it commits a unit, the new hex replaces it.
+TEST_F(AssaultMenuTest, ADropOnAnotherHexReplacesAStandingPlanOnlyWhenItCommitsAUnit) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<Ground> ground = PlaceEnemy(engine);
+    ASSERT_TRUE(ground);
+    const int fx = ground->from.x();
+    const int fy = ground->from.y();
+    // A second enemy stack beside the attackers.
+    QPoint other(-1, -1);
+    const Counter enemy = engine.stacks(ground->enemy.x(), ground->enemy.y()).head->value;
+    for (DirectionSet d = DirectionSet::Up; d.More() && other.x() < 0; d.Next()) {
+        int nx = 0;
+        int ny = 0;
+        if (engine.Adjacent(d, fx, fy, nx, ny) && !engine.stacks(nx, ny).head) {
+            ListAppend(engine.stacks(nx, ny), enemy);
+            if (engine.SetDefend(nx, ny).Length() == 0)
+                other = QPoint(nx, ny);
+            else
+                ListFreeAll(engine.stacks(nx, ny));
+            engine.AssaultReset();
+        }
+    }
+    if (other.x() < 0)
+        GTEST_SKIP() << "no second hex to assault beside the attackers";
+
+    window.InitAssault(ground->enemy.x(), ground->enemy.y());
+    window.SelectHex(fx, fy, false);
+    window.SelectUnits(fx, fy, &ground->attacker, 1);
+    window.OnAddAssault();
+    ASSERT_TRUE(Committed(window, ground->from, ground->attacker));
+    const std::string odds = engine.AssaultOdds().c_str();
+
+    CharString text;
+    bool changed = true;
+    window.SemiAutoAssault(text, fx, fy, nullptr, 0, other.x(), other.y(), changed);
+    EXPECT_EQ(std::string(text.c_str()), "No attacking units have been selected");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(QPoint(engine.defendX, engine.defendY), ground->enemy) << "the standing plan stays";
+    EXPECT_TRUE(Committed(window, ground->from, ground->attacker));
+    EXPECT_EQ(std::string(engine.AssaultOdds().c_str()), odds);
+
+    const int attacker = ground->attacker + 1;
+    window.SemiAutoAssault(text, fx, fy, &attacker, 1, other.x(), other.y(), changed);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(QPoint(engine.defendX, engine.defendY), other) << "the new hex replaced the plan";
+    EXPECT_TRUE(Committed(window, ground->from, ground->attacker)) << "now against the new hex";
+    EXPECT_EQ(engine.attackerCount, 1);
+}
+
+// The defender broken, the assault takes the hex and the attackers' wired bridge beside it blows: the
+// phrase goes to the peer once, for the bridge's hex, before the assault; the report is cut before it.
+TEST_F(AssaultMenuTest, ADemolitionInAResolvedAssaultIsSentOnceForItsHexAndCutFromTheReport) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    qx::_delay = qx::_delay_isai = 0;
+    const std::optional<Ground> ground = PlaceEnemy(engine);
+    ASSERT_TRUE(ground);
+    const int fx = ground->from.x();
+    const int fy = ground->from.y();
+    const int ex = ground->enemy.x();
+    const int ey = ground->enemy.y();
+    for (ListNode<Counter>* node = engine.stacks(ex, ey).head; node; node = node->next)
+        node->value.flags |= CounterBroken;
+    engine.pdata.wiredBridgeSide = engine.side;
+    engine.pdata.bigBridgeWiredValue = 100;
+    engine.SetHexFlag(fx, fy, HexBridgeWired);
+    window.InitAssault(ex, ey);
+    window.SelectHex(fx, fy, false);
+    window.SelectUnits(fx, fy, &ground->attacker, 1);
+    window.OnAddAssault();
+    ASSERT_TRUE(Committed(window, ground->from, ground->attacker));
+    sent.clear();
+    window.OnResolve();
+    const std::string phrase = "O " + std::to_string(fx) + " " + std::to_string(fy) + " Demolition Triggered";
+    ASSERT_EQ(sent.size(), 3u) << (sent.empty() ? "" : sent.front());
+    EXPECT_EQ(sent[0], phrase);
+    EXPECT_EQ(sent[1], "a " + std::to_string(ex) + " " + std::to_string(ey) + " 0");
+    EXPECT_EQ(sent[2].rfind("O " + std::to_string(ex) + " " + std::to_string(ey) + " ", 0), 0u);
+    EXPECT_EQ(sent[2].find("Demolition"), std::string::npos) << sent[2];
+    EXPECT_TRUE(engine.HexFlag(fx, fy, HexBridgeDamaged));
+    qx::_demolition = {-1, -1};
+    qx::_demodesc.clear();
+}
+
 } // namespace

@@ -1,0 +1,140 @@
+#pragma once
+// What the A/I menu's tests share: the demo battle in a shown window with both sides under the A/I,
+// every delay 0, fresh generators with fixed seeds, and the chain run to its end.
+#include "AIAction.h"
+#include "HeadlessAI.h"
+#include "Random.h"
+#include "TvkTestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace tvktest {
+
+constexpr const char* HiddenMove = "Moving units at unknown location\nto hex at unknown location";
+
+class AIMenuFixture : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        savedIsai[0] = qx::_isai[0];
+        savedIsai[1] = qx::_isai[1];
+        savedPause = AIMenu::aiPauseAfterOrders;
+        savedContinuous = AIMenu::continuousAI;
+        AIMenu::aiPauseAfterOrders = false;
+        AIMenu::continuousAI = false;
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        qx::_isai[0] = qx::_isai[1] = false;
+        GameSettings::Instance().confirmspeeds.Set(false);
+        GameSettings::Instance().onmap.Set(true);
+        qx::SetFreshSeedSource([this]() { return seed += 7919; });
+    }
+    void TearDown() override {
+        qx::SetFreshSeedSource(nullptr);
+        qx::_isai[0] = savedIsai[0];
+        qx::_isai[1] = savedIsai[1];
+        qx::_in_pause = false;
+        AIMenu::aiPauseAfterOrders = savedPause;
+        AIMenu::continuousAI = savedContinuous;
+        GameSettings::Instance().confirmspeeds.Set(true);
+        WindowFixture::TearDown();
+    }
+
+    // The demo battle in the window, both sides run by the A/I, from its Offensive Fire phase or from its
+    // start; the recording sender when none is given.
+    MainWindow& DemoWindow(std::unique_ptr<ActionSender> sender = nullptr, bool fromStart = false) {
+        MainWindow& window = MakeWindow(std::move(sender));
+        for (const char* sub : {"Data", "Scenarios"})
+            std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        seed = 1;
+        SetRandomSeed(4242);
+        EXPECT_TRUE(OpenDemo(window.Engine(), fromStart));
+        window.resize(1000, 700);
+        window.show();
+        QApplication::processEvents();
+        window.Startup();
+        // The settings read at the start bring their delays.
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        qx::_isai[0] = qx::_isai[1] = true;
+        return window;
+    }
+
+    // Opens the demo scenario with the A/I on for both sides, as the headless runs do.
+    bool OpenDemo(Control& engine, bool fromStart = false) {
+        const std::string text = test_support::ReadText(home + "/Scenarios/Valcresse.scn");
+        Control header;
+        std::istringstream file(text);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        if (!header.Scenario::Read(in))
+            return false;
+        std::istringstream again(text);
+        const int both[2] = {1, 1};
+        const bool clear[2] = {false, false};
+        CharString opening;
+        engine.solver.SetClock([] { return int64_t{0}; });
+        if (!engine.New(again, both, clear, opening, header.optionFlags))
+            return false;
+        while (!fromStart && engine.phase != OffensiveFirePhase) {
+            if (!BeginNextPhase(engine))
+                return false;
+        }
+        return true;
+    }
+
+    // Ends the phase and begins the next as the headless driver does; false when the battle ended.
+    static bool BeginNextPhase(Control& engine) {
+        if (!engine.NextPhase())
+            return false;
+        HexPositions hexes;
+        List<int> lists[6];
+        engine.NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
+        ListFreeAll(hexes);
+        for (List<int>& list : lists)
+            ListFreeAll(list);
+        return true;
+    }
+
+    // Lets the timers run until the chain has nothing more armed, neither the step timer nor the action
+    // dialog's; false after the deadline.
+    static bool RunChain(MainWindow& window) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const AIAction* dialog = window.ActionDialog();
+        while (std::chrono::steady_clock::now() < deadline) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (!window.Timers().IsActive(AIMenu::StepTimer) && !(dialog && dialog->TimerInterval() >= 0))
+                return true;
+        }
+        return false;
+    }
+
+    static void PressEscape(QWidget& window) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+    }
+
+    bool SentContains(const std::string& text) const {
+        for (const std::string& line : sent)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    int SentCount(const std::string& text) const {
+        int count = 0;
+        for (const std::string& line : sent)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    uint32_t seed = 1;
+    bool savedIsai[2] = {};
+    bool savedPause = false;
+    bool savedContinuous = false;
+};
+
+} // namespace tvktest
