@@ -6,6 +6,7 @@
 #include "HexCoorDialog.h"
 #include "HexInfo.h"
 #include "MapStatus.h"
+#include "OrderDialog.h"
 #include "OrgDialog.h"
 #include "TvkTestSupport.h"
 #include "UnitItem.h"
@@ -366,6 +367,16 @@ TEST_F(DisplayMenuTest, ShowOrganizationOpensTheTreeOnTheUnitShown) {
     EXPECT_TRUE(window.Organizations()->isVisible());
     EXPECT_EQ(formation, window.Organizations()->SelectedOrg());
     EXPECT_EQ(formation, window.View()->HighlightOrg());
+
+    // A unit shown afterwards is followed by the tree and the order list.
+    Item* higher = formation->parent;
+    ASSERT_NE(higher, nullptr);
+    const QPoint before = Current(window);
+    window.DisplayUnit(higher);
+    EXPECT_EQ(higher, window.Organizations()->SelectedOrg());
+    ASSERT_NE(window.Orders(), nullptr);
+    EXPECT_EQ(higher, window.Orders()->RememberedOrg());
+    EXPECT_EQ(before, Current(window));
 }
 
 } // namespace
