@@ -102,6 +102,10 @@ public:
     bool DivisionalMarkingsOn() const { return divisionalMarkings; }
     bool ArtilleryModeOn() const { return artilleryMode; }
     bool ShowsAIOrders() const { return showAIOrders; }
+    bool ShowsObjectives() const { return showObjectives; }
+    bool ShowsSupplySources() const { return showSupplySources; }
+    bool MarkersOnTopOn() const { return markersOnTop; }
+    bool LocalSupplyValuesOn() const { return localSupplyValues; }
 
 protected:
     // The item whose colour marks a unit: its nearest commanding ancestor, or the unit itself.

@@ -23,6 +23,15 @@ public:
     void Show();
     // The frame of the view's area has moved.
     void RepaintRequest();
+    // The whole picture, or the units over the map, are drawn again at the next paint.
+    void PictureStale() {
+        baseDrawn = false;
+        update();
+    }
+    void UnitsStale() {
+        overlayValid = false;
+        update();
+    }
     bool LayersReady() const { return layersReady; }
     const QImage& FinalLayer() const { return finalLayer; }
 

@@ -38,6 +38,7 @@ public:
     void LoadCounterSheets();
     int StackOffset() const { return stackOffset; }
     bool Counters3DOn() const { return counters3D; }
+    bool UnitBasesShown() const { return unitBasesShown; }
 
     // The contents of one hex in 3D.
     void DrawHex3D(QPainter& dc, int x, int y);

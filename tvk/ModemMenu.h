@@ -28,6 +28,11 @@ public:
     bool IsReplaying() const { return false; }
     bool CanCommandUnit(const Item* organisation) const;
     bool CanCommandUnits(const int* positions, int count, int x, int y) const;
+    // Whether this player may command a unit of the hex's stack; any hex without a peer session.
+    bool CanCommandHex(int x, int y) const;
+    // The organisations assigned to this player and to the others of its side, handed to the map's
+    // commanded-units highlight; both lists are empty without a peer session.
+    void HighlightAssigned();
     void SetModified(bool on);
 
     // ---- The action messages ----

@@ -308,9 +308,11 @@ TEST_F(OrderDialogTest, TheOrganisationTheMapAlreadyShowsIsNotLookedForAgain) {
     const std::vector<Formation> orders = ThreeOrders(window);
     ASSERT_EQ(orders.size(), 3u);
     window.OnViewDeleteAIOrders();
-    window.Orders()->SelectOrg(orders[0].organisation);
+    // Showing a unit, and selecting a hex while it is shown, make the order list follow it; the list is
+    // then led to another line.
     window.DisplayUnit(orders[1].organisation);
     window.SelectHex(0, 0, false);
+    window.Orders()->SelectOrg(orders[0].organisation);
     OrgDialog& organisations = *window.Organizations();
     organisations.ShowDialog(&window.Engine());
     organisations.Tree()->setCurrentItem(organisations.Tree()->FindItem(orders[1].organisation));
