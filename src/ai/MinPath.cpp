@@ -36,6 +36,20 @@ private:
     bool saved_;
 };
 
+// A path search prices steps it never takes: whatever refusal those prices leave is not the verdict
+// of any move, so the verdict stays as the search found it.
+class KeepVerdict {
+public:
+    explicit KeepVerdict(Move& engine) : engine_(engine), saved_(engine.refusalText) {}
+    ~KeepVerdict() { engine_.refusalText = saved_; }
+    KeepVerdict(const KeepVerdict&) = delete;
+    KeepVerdict& operator=(const KeepVerdict&) = delete;
+
+private:
+    Move& engine_;
+    CharString saved_;
+};
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -121,6 +135,30 @@ MinPath::~MinPath() {
     TRACE_OP(1, "MinPath::~MinPath");
 }
 
+void MinPath::BackwardStep() {
+    TRACE_OP(4, "MinPath::BackwardStep");
+    const int at = backwardQueue_[backwardHead_++];
+    const int x = at % width;
+    const int y = at / width;
+    for (int direction = DirectionSet::Up; direction != DirectionSet::None; direction <<= 1) {
+        int nx = 0;
+        int ny = 0;
+        if (!Adjacent(direction, x, y, nx, ny))
+            continue;
+        const auto from = static_cast<size_t>(State(nx, ny));
+        if (backward_[from] == searchStamp_ || StepCost(nx, ny, x, y) == 0)
+            continue;
+        backward_[from] = searchStamp_;
+        if (forward_[from] == searchStamp_) {
+            reach_ = Reach::Reachable;
+            return;
+        }
+        backwardQueue_.push_back(static_cast<int>(from));
+    }
+    if (backwardHead_ == backwardQueue_.size())
+        reach_ = Reach::Unreachable;
+}
+
 int MinPath::BlindEmptyCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints) {
     const Blind blind(*this);
     return EmptyCost(prototype, x1, y1, x2, y2, count, points, railPoints);
@@ -184,6 +222,7 @@ int MinPath::LegacyFastPath(int x1, int y1, int x2, int y2, const int* positions
                             HexPositions& out, bool travel, bool refuse) {
     TRACE_OP(2, "MinPath::LegacyFastPath");
     const auto started = std::chrono::steady_clock::now();
+    const KeepVerdict verdict(*this);
     sourceX_ = x1;
     sourceY_ = y1;
     destinationX_ = x2;
@@ -374,6 +413,7 @@ void MinPath::ReachableHexes(int x, int y, const int* positions, int count, std:
     out.clear();
     if (count == 0)
         return;
+    const KeepVerdict verdict(*this);
     PathSetup(x, y, positions, count, false);
     costMode = CostFlood;
     flood_.Allocate(width, height);
@@ -426,6 +466,28 @@ void MinPath::ReachableHexes(int x, int y, const int* positions, int count, std:
     }
 }
 
+void MinPath::NeighbourCosts(astar::State state, std::vector<astar::StateCost>& out) {
+    TRACE_OP(4, "MinPath::NeighbourCosts");
+    if (reach_ == Reach::Unreachable)
+        return;
+    const size_t first = out.size();
+    Move::NeighbourCosts(state, out);
+    if (reach_ != Reach::Open)
+        return;
+    for (size_t i = first; i < out.size() && reach_ == Reach::Open; ++i) {
+        if (out[i].second != astar::NoStep)
+            ProveReachableAt(out[i].first);
+    }
+    if (reach_ == Reach::Open)
+        BackwardStep();
+}
+
+void MinPath::ProveReachableAt(size_t state) {
+    if (backward_[state] == searchStamp_)
+        reach_ = Reach::Reachable;
+    forward_[state] = searchStamp_;
+}
+
 bool MinPath::ReadModuleData() {
     TRACE_OP(1, "MinPath::ReadModuleData");
     const bool result = Scenario::ReadModuleData();
@@ -443,17 +505,36 @@ bool MinPath::ResetPathOptions() {
     return true;
 }
 
+// A search that cannot reach its destination expands every state it can reach, often most of the map,
+// while the states that reach the destination are often a handful around it. So the search floods
+// backward from the destination too, a state for each state it expands: a flood that ends without
+// meeting the search proves there is no route, and the search is left without steps, which ends it
+// with the same result at once. Where a route exists the floods meet and the search goes on alone,
+// with the same pops, the same route and the same cost.
 int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out) {
     const auto started = std::chrono::steady_clock::now();
+    const KeepVerdict verdict(*this);
     destinationX_ = x2;
     destinationY_ = y2;
     costMode = mode;
     ListFreeAll(out);
     solver.Reset();
     route.clear();
+    const auto states = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (forward_.size() != states || ++searchStamp_ == 0) {
+        forward_.assign(states, 0);
+        backward_.assign(states, 0);
+        searchStamp_ = 1;
+    }
+    forward_[static_cast<size_t>(State(x1, y1))] = searchStamp_;
+    backward_[static_cast<size_t>(State(x2, y2))] = searchStamp_;
+    backwardQueue_.assign(1, State(x2, y2));
+    backwardHead_ = 0;
+    reach_ = Reach::Open;
     float cost = 0;
     int result = solver.Solve(static_cast<astar::State>(State(x1, y1)),
                               static_cast<astar::State>(State(x2, y2)), route, cost);
+    reach_ = Reach::Unasked;
     if (result == PathSolver::Solved) {
         const auto w = static_cast<astar::State>(width);
         for (astar::State s : route)

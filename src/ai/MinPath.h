@@ -15,6 +15,9 @@ public:
     MinPath();
     ~MinPath() override;
 
+    // The steps of the Move layer, while a search also floods backward from its destination: once
+    // that flood proves the destination out of reach, states have no steps and the search ends.
+    void NeighbourCosts(astar::State state, std::vector<astar::StateCost>& out) override;
     bool ReadModuleData() override;
     bool ResetPathOptions() override;
     int StepCost(int x1, int y1, int x2, int y2) override;
@@ -59,6 +62,11 @@ public:
     int timeLimitStops = 0;
 
 private:
+    // What the backward flood of a search knows of the destination.
+    enum class Reach { Unasked, Open, Reachable, Unreachable };
+
+    // Expands the backward flood by one state; a flood with nothing left to expand proves no route.
+    void BackwardStep();
     // The step priced with the knowledge switch off.
     int BlindMoveCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints);
     int BlindEmptyCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints);
@@ -67,6 +75,8 @@ private:
     // A step of the greedy flood: the destination rule and the hazard rule, no range.
     int LegacyStepPrice(int x1, int y1, int x2, int y2);
     int Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out);
+    // A state the search reached, or one that reaches the destination: both mean a route exists.
+    void ProveReachableAt(size_t state);
     int State(int x, int y) const { return y * width + x; }
 
     HexGrid<int> flood_; // 0 unvisited, 1 listed, 2 expanded
@@ -75,4 +85,12 @@ private:
     int destinationX_ = -1;
     int destinationY_ = -1;
     std::unique_ptr<UnitItem> kind_;
+    // The backward flood: per state, the search that reached it forward and the one that reached it
+    // backward; the states it has yet to expand.
+    Reach reach_ = Reach::Unasked;
+    uint32_t searchStamp_ = 0;
+    std::vector<uint32_t> forward_;
+    std::vector<uint32_t> backward_;
+    std::vector<int> backwardQueue_;
+    size_t backwardHead_ = 0;
 };

@@ -28,8 +28,7 @@ int HashBits(int allocate) {
 } // namespace
 
 PathSolver::PathSolver(astar::Graph& graph, int allocate, int typicalNeighbours)
-    : graph_(graph), allocate_(allocate > 0 ? allocate : 1), hashBits_(HashBits(allocate_)),
-      clock_(SteadyTicks) {
+    : graph_(graph), allocate_(allocate > 0 ? allocate : 1), hashBits_(HashBits(allocate_)) {
     TRACE_OP(1, "PathSolver::PathSolver");
     buckets_.assign(size_t{1} << hashBits_, nullptr);
     cache_.resize(static_cast<size_t>(allocate_) *
@@ -115,6 +114,10 @@ void PathSolver::Neighbours(PathNode* node) {
     }
 }
 
+int64_t PathSolver::Now() const {
+    return clock_ ? clock_() : SteadyTicks();
+}
+
 void PathSolver::Reset() {
     TRACE_OP(2, "PathSolver::Reset");
     if (inUse_ > 0)
@@ -129,12 +132,12 @@ void PathSolver::Reset() {
 
 void PathSolver::SetClock(Clock clock) {
     TRACE_OP(1, "PathSolver::SetClock");
-    clock_ = clock ? std::move(clock) : Clock(SteadyTicks);
+    clock_ = std::move(clock);
 }
 
 int PathSolver::Solve(State start, State end, std::vector<State>& route, float& cost) {
     TRACE_OP(2, "PathSolver::Solve");
-    const int64_t began = clock_();
+    const int64_t began = Now();
     const float limit = cost;
     cost = 0;
     if (start == end)
@@ -145,6 +148,7 @@ int PathSolver::Solve(State start, State end, std::vector<State>& route, float& 
     graphOut_.clear();
     expanding_.clear();
     PathNode* node = nullptr;
+    unsigned sinceReading = 0;
     for (;;) {
         node = open_.Pop();
         if (node->state == end)
@@ -170,7 +174,7 @@ int PathSolver::Solve(State start, State end, std::vector<State>& route, float& 
         }
         if (limit != 0 && limit < node->fromStart)
             return CostLimit;
-        if ((clock_() - began) / 10000 > TimeLimitMs)
+        if ((clock_ || ++sinceReading % SteadyStride == 0) && (Now() - began) / 10000 > TimeLimitMs)
             return TimeLimit;
         if (open_.Empty())
             return NoSolution;

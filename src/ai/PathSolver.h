@@ -18,6 +18,10 @@ public:
     // Monotonic time in 100-nanosecond ticks.
     using Clock = std::function<int64_t()>;
     static constexpr int64_t TimeLimitMs = 250;
+    // A reading of the steady clock costs as much as a cheap expansion, so without an injected clock
+    // the time limit is checked every this many expansions, far below a millisecond of searching;
+    // an injected clock is read at every expansion.
+    static constexpr unsigned SteadyStride = 64;
 
     PathSolver(astar::Graph& graph, int allocate, int typicalNeighbours);
     ~PathSolver();
@@ -26,6 +30,7 @@ public:
 
     // Forgets every node and cached neighbour list.
     void Reset();
+    // No clock (nullptr) is the steady clock.
     void SetClock(Clock clock);
     // cost: the cost limit in (0 for none), the route's cost out (0 unless solved). Solved: the route
     // from start to end, both included. Any other result leaves the route as it was.
@@ -40,6 +45,8 @@ private:
 
     void AddBlock();
     void BuildRoute(const astar::PathNode* end, astar::State start, std::vector<astar::State>& route);
+    // The injected clock, else the steady clock.
+    int64_t Now() const;
     astar::PathNode* GetNode(astar::State state, float fromStart, float toGoal, astar::PathNode* parent);
     // Fills expanding_ with the node's neighbours and step costs.
     void Neighbours(astar::PathNode* node);

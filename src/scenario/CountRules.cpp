@@ -451,7 +451,9 @@ bool Count::HasFreeEngineer(int x, int y, int forSide) const {
 
 bool Count::HasPontoon(int x, int y) const {
     TRACE_OP(4, "Count::HasPontoon");
-    return AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return PontoonCrossing(nx, ny, x, y); });
+    // Every pontoon crossing ends in water: a land hex needs no look at its neighbours.
+    return IsWater(x, y) &&
+           AnyNeighbour(*this, x, y, [&](int, int nx, int ny) { return PontoonCrossing(nx, ny, x, y); });
 }
 
 bool Count::HasRailHexside(int x1, int y1, int x2, int y2) const {

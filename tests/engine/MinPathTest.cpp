@@ -3,6 +3,7 @@
 #include "MoveSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -104,6 +105,41 @@ TEST_F(MinPathTest, TheSlowSearchFallsBackToTheCostWithoutRangeOrStacking) {
     EXPECT_TRUE(Connected(hexes));
     // Water stays closed.
     EXPECT_EQ(1, engine->SlowPath(5, 3, 8, 3, first, 1, path, false, true));
+}
+
+TEST_F(MinPathTest, ASearchForAHexNoStepEntersEndsAfterItsFirstExpansion) {
+    Infantry(2, 4, 20);
+    // No land step enters the water at (8, 3): the flood back from it ends at once, and the search with
+    // it, instead of touching every hex of the map first.
+    for (const bool slow : {false, true}) {
+        const int result = slow ? engine->SlowPath(2, 4, 8, 3, first, 1, path, false, true)
+                                : engine->FastPath(2, 4, 8, 3, first, 1, path, false, true);
+        EXPECT_EQ(1, result);
+        EXPECT_EQ(nullptr, path.head);
+        EXPECT_LE(engine->solver.NodesInUse(), 7) << slow;
+    }
+    // A reachable hex is still found by the search alone, as far as it must go.
+    ASSERT_EQ(0, engine->FastPath(2, 4, 7, 3, first, 1, path, false, true));
+    EXPECT_TRUE(Connected(Hexes(path)));
+    EXPECT_EQ(7, Hexes(path).back().x);
+}
+
+TEST_F(MinPathTest, SearchesLeaveTheVerdictOfTheLastMoveCheckAsItWas) {
+    Infantry(5, 3, 20);
+    const int second[1] = {1};
+    std::vector<PathHex> flood;
+    // Every search below prices refused steps into the water.
+    const std::vector<std::function<void()>> searches = {
+        [&] { engine->FastPath(5, 3, 8, 3, first, 1, path, false, true); },
+        [&] { engine->SlowPath(5, 3, 9, 4, first, 1, path, false, true); },
+        [&] { engine->LegacyFastPath(5, 3, 8, 3, first, 1, path, false, true); },
+        [&] { engine->ReachableHexes(5, 3, second, 1, flood); },
+    };
+    for (size_t i = 0; i < searches.size(); ++i) {
+        engine->refusalText = "Movement allowance exceeded";
+        searches[i]();
+        EXPECT_STREQ("Movement allowance exceeded", engine->refusalText.c_str()) << i;
+    }
 }
 
 TEST_F(MinPathTest, KnownMinesAreRefusedOrMultiplyTheStep) {
