@@ -41,7 +41,7 @@ ArrivedDialog::~ArrivedDialog() = default;
 
 // A double click beside the rows selects none: nothing to place.
 void ArrivedDialog::DoubleClick() {
-    TRACE_OP(1, "ArrivedDialog::DoubleClick");
+    TRACE_OP(2, "ArrivedDialog::DoubleClick");
     if (!callback_ || selected_ < 0)
         return;
     ClearHexMessage(false);
@@ -93,7 +93,7 @@ bool ArrivedDialog::OnInitDialog() {
 // Always the first row: a placed group leaves the list, and one that stays stops the run. Placing the
 // last group closes the dialog, which ends the run too.
 void ArrivedDialog::PlaceAll() {
-    TRACE_OP(1, "ArrivedDialog::PlaceAll");
+    TRACE_OP(2, "ArrivedDialog::PlaceAll");
     if (!callback_)
         return;
     const int n = ListedGroups();

@@ -112,7 +112,7 @@ bool ReinfMenu::ArrivalPlaced(const ListNode<Reinforce>* group, int g, int* posi
 }
 
 bool ReinfMenu::CheckArrived() {
-    TRACE_OP(1, "ReinfMenu::CheckArrived");
+    TRACE_OP(2, "ReinfMenu::CheckArrived");
     if (!IsLocalControl()) {
         ErrorMessage("Cannot show arrived units while under remote control");
     } else if (!IsLocalCommander()) {
@@ -154,7 +154,7 @@ void ReinfMenu::DialogDeleter::operator()(WithdrawDialog* dialog) const {
 // Each call of the engine's placement handles the group's next counters (or all of them); the loop
 // ends when the group is empty, refused, stopped by a blown bridge, or makes no progress at all.
 void ReinfMenu::GetArrived() {
-    TRACE_OP(1, "ReinfMenu::GetArrived");
+    TRACE_OP(2, "ReinfMenu::GetArrived");
     const int g = arrived_ ? arrived_->SelectedGroup() : 0;
     Control& engine = Engine();
     ListNode<Reinforce>* group = g > 0 ? ListNodeAt(engine.ReinforcementList(-1), g) : nullptr;
@@ -226,7 +226,7 @@ void ReinfMenu::MakeDialogs() {
 }
 
 void ReinfMenu::OnArrived() {
-    TRACE_OP(1, "ReinfMenu::OnArrived");
+    TRACE_OP(2, "ReinfMenu::OnArrived");
     CheckArrived();
 }
 

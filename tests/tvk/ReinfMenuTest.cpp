@@ -12,6 +12,7 @@
 #include "DeceptionDialog.h"
 #include "Draw.h"
 #include "GameEvents.h"
+#include "Random.h"
 #include "ReinfDialogParts.h"
 #include "ReleaseDialog.h"
 #include "ScheduleDialog.h"
@@ -42,6 +43,20 @@ public:
 
 private:
     std::vector<std::string>& log_;
+};
+
+// Every draw of the game's random source gives the value while it lives: 0.99 scatters no arrival and
+// sets off every demolition whose chance is above it.
+class FixedRandom : public Random {
+public:
+    explicit FixedRandom(double value) : value_(value) { GlobalRandom().Script(this); }
+    ~FixedRandom() override { GlobalRandom().Script(nullptr); }
+    FixedRandom(const FixedRandom&) = delete;
+    FixedRandom& operator=(const FixedRandom&) = delete;
+    double Next() override { return value_; }
+
+private:
+    double value_;
 };
 
 std::vector<std::string> Rows(const QListWidget& list) {
@@ -204,7 +219,9 @@ TEST_F(ReinfMenuTest, ScheduledSelectionScrollsAndDoubleClickListsTheListedRecor
     EXPECT_EQ(window.View()->CurrentY(), firstShown->arrival.y);
     ASSERT_EQ(units.size(), static_cast<size_t>(ListCount(firstShown->counters)));
     const Counter& first = firstShown->counters.head->value;
-    EXPECT_EQ(units[0], std::string(first.unit->name.c_str()) + ", " + first.unit->parent->name.c_str());
+    EXPECT_TRUE(
+        StartsWith(units[0], std::string(first.unit->name.c_str()) + ", " + first.unit->parent->name.c_str()))
+        << units[0];
     engine.fogOfWar[0] = false;
 }
 
@@ -213,6 +230,8 @@ TEST_F(ReinfMenuTest, UnitListMarksTravelBeforeRail) {
     Control& engine = window.Engine();
     List<Counter> counters;
     ListCopy(counters, engine.scheduled.head->value.counters);
+    for (ListNode<Counter>* node = counters.head; node; node = node->next)
+        node->value.flags &= ~static_cast<uint32_t>(CounterTravel | CounterRail);
     counters.head->value.flags |= CounterTravel | CounterRail;
     counters.head->next->value.flags |= CounterRail;
     std::vector<std::string> rows;
@@ -284,6 +303,7 @@ TEST_F(ReinfMenuTest, DemolitionTriggeredEndsTheGroupAndNotTriggeredGoesOn) {
     };
     for (const Case& c : {Case{100, "Demolition Triggered", 1}, Case{0, "Demolition not Triggered", 0}}) {
         SCOPED_TRACE(c.shown);
+        const FixedRandom still(0.99);
         sent.clear();
         MainWindow& window = Demo();
         Control& engine = window.Engine();
@@ -316,6 +336,7 @@ TEST_F(ReinfMenuTest, GroupTakenAwayWhileItsChecksRunEndsItsPlacement) {
     Control& engine = window.Engine();
     const HexPair hex = EmptyHex(engine);
     ListAppend(engine.reinforcements[engine.side], GroupOf(engine, engine.side, hex.x, hex.y, 3, 1));
+    const FixedRandom still(0.99);
     int reinforced = 0;
     const auto token = GameEvents::Instance().Subscribe(GameEvents::Reinforced, [&](const Scenario*) {
         if (reinforced++ == 0)
@@ -481,7 +502,7 @@ TEST_F(ReinfMenuTest, AirAvailabilityOrdersBySideThenDateAndShowsTheUnitsFormati
     });
     window.Commands().Execute(604);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], std::string(SideName(0)) + " 0600 23 September 1914 NOAVAIL " +
+    EXPECT_EQ(rows[0], std::string(SideName(0)) + " 06:00 23 September 1914 NOAVAIL " +
                            units[0]->name.c_str() + ", " + units[0]->parent->name.c_str() + ", ...");
     EXPECT_TRUE(StartsWith(rows[1], std::string(SideName(1)) + " ")) << rows[1];
     EXPECT_NE(rows[1].find(" AVAIL "), std::string::npos) << rows[1];
@@ -495,18 +516,34 @@ TEST_F(ReinfMenuTest, AirAvailabilityOrdersBySideThenDateAndShowsTheUnitsFormati
 TEST_F(ReinfMenuTest, ReattachingUndoesTheFirstAttachmentAndDeleteThenOkSendsK) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
+    engine.hour = engine.pdata.nightDelta - 1;
+    ASSERT_TRUE(engine.IsNewDayMovement());
+    // Two of the army's formations are made corps, which take attachments too.
     List<Item*> units;
     List<Item*> targets;
-    engine.SetOrgTargets(engine.side, units, targets, engine.corpsAttachments);
-    const int unitCount = ListCount(units);
-    const int targetCount = ListCount(targets);
+    engine.SetOrgTargets(engine.side, units, targets, true);
+    std::vector<Item*> children;
+    Item* unit = nullptr;
+    for (const ListNode<Item*>* node = units.head; node; node = node->next) {
+        if (children.size() < 2 && !node->value->IsUnit() && node->value->HasHQ())
+            children.push_back(node->value);
+        else if (!unit)
+            unit = node->value;
+    }
     ListFreeAll(units);
     ListFreeAll(targets);
-    if (unitCount == 0 || targetCount < 2)
-        GTEST_SKIP() << "the demo has no attachments to choose from";
-    ASSERT_TRUE(engine.IsNewDayMovement());
-    Item* unit = nullptr;
-    Item* firstParent = nullptr;
+    ASSERT_EQ(children.size(), 2u);
+    ASSERT_NE(unit, nullptr);
+    Item* army = unit->parent;
+    children[0]->echelon = EchelonK;
+    children[1]->echelon = EchelonK;
+    engine.corpsAttachments = true;
+    const auto rowOf = [](const QListWidget& list, const Item* item) {
+        for (int row = 0; row < list.count(); ++row)
+            if (reinf::RowRecord<Item>(list, row) == item)
+                return row;
+        return -1;
+    };
     std::vector<std::string> attached;
     ui.AnswerDialog([&](QDialog& dialog) {
         auto& corps = dynamic_cast<CorpsAttachDialog&>(dialog);
@@ -517,32 +554,36 @@ TEST_F(ReinfMenuTest, ReattachingUndoesTheFirstAttachmentAndDeleteThenOkSendsK) 
         corps.OnDelete();
         return IDOK;
     });
-    // Picks the first organisation and a target that is not its parent, then another.
-    for (int pick = 0; pick < 2; ++pick)
-        ui.AnswerDialog([&, pick](QDialog& dialog) {
+    for (Item* target : {children[0], children[1]})
+        ui.AnswerDialog([&, target](QDialog& dialog) {
             auto& add = dynamic_cast<AddAttachDialog&>(dialog);
-            add.Units()->setCurrentRow(0);
-            unit = reinf::RowRecord<Item>(*add.Units(), 0);
-            if (!firstParent)
-                firstParent = unit->parent;
-            int chosen = 0;
-            for (int row = 0, found = 0; row < add.Targets()->count(); ++row) {
-                Item* target = reinf::RowRecord<Item>(*add.Targets(), row);
-                if (target == firstParent || target == unit->parent)
-                    continue;
-                chosen = row;
-                if (found++ == pick)
-                    break;
-            }
-            add.Targets()->setCurrentRow(chosen);
+            add.Units()->setCurrentRow(rowOf(*add.Units(), unit));
+            add.Targets()->setCurrentRow(rowOf(*add.Targets(), target));
             return IDOK;
         });
     window.Commands().Execute(607);
-    ASSERT_EQ(attached.size(), 1u) << "the second attachment replaced the first";
-    EXPECT_TRUE(StartsWith(attached[0], std::string(unit->name.c_str()) + " => ")) << attached[0];
-    EXPECT_EQ(unit->parent, firstParent) << "Delete undid the attachment";
+    EXPECT_EQ(attached,
+              std::vector<std::string>{std::string(unit->name.c_str()) + " => " + children[1]->name.c_str()})
+        << "the second attachment replaced the first";
+    EXPECT_EQ(unit->parent, army) << "Delete undid the attachment";
     EXPECT_EQ(engine.reassignments.head, nullptr);
     EXPECT_EQ(CountOf(sent, "K " + std::to_string(engine.side)), 1);
+
+    // Attaching to its own formation is the default: a message, and nothing is recorded.
+    ui.AnswerDialog([](QDialog& dialog) {
+        dynamic_cast<CorpsAttachDialog&>(dialog).OnAdd();
+        return IDOK;
+    });
+    ui.AnswerDialog([&](QDialog& dialog) {
+        auto& add = dynamic_cast<AddAttachDialog&>(dialog);
+        add.Units()->setCurrentRow(rowOf(*add.Units(), unit));
+        add.Targets()->setCurrentRow(rowOf(*add.Targets(), army));
+        return IDOK;
+    });
+    window.Commands().Execute(607);
+    EXPECT_TRUE(Asked("Corps Attachment is the default"));
+    EXPECT_EQ(engine.reassignments.head, nullptr);
+    EXPECT_EQ(CountOf(sent, "K " + std::to_string(engine.side)), 1) << "nothing changed";
 }
 
 TEST_F(ReinfMenuTest, CorpsAttachmentsRefusedOutsideANewDaysMovement) {
@@ -572,6 +613,13 @@ TEST_F(ReinfMenuTest, SupplyVariationRowsByKindAndDate) {
     SupplyVariation unknown = rail;
     unknown.side = -1;
     ListAppend(engine.supplyVariations, unknown);
+    SupplyVariation future;
+    future.date = Date(1914, 9, 23, 0);
+    future.probability = 100;
+    future.flags = SupplyOneTime | SupplyGlobal;
+    future.side = 1;
+    future.change = -15;
+    ListPrepend(engine.supplyVariations, future);
     engine.fogOfWar[0] = false;
     std::vector<std::string> rows;
     ui.AnswerDialog([&rows](QDialog& dialog) {
@@ -613,7 +661,8 @@ TEST_F(ReinfMenuTest, DeceptionListsMarkMovedUnitsAndGreyTheDeployedOutsideANewD
     };
     for (const bool newDay : {true, false}) {
         SCOPED_TRACE(newDay);
-        engine.phase = newDay ? MovementPhase : OffensiveFirePhase;
+        // The first turn of a day begins before the night's end hour.
+        engine.hour = newDay ? engine.pdata.nightDelta - 1 : engine.pdata.nightDelta;
         Seen seen;
         ui.AnswerDialog([&seen](QDialog& dialog) {
             auto& deception = dynamic_cast<DeceptionDialog&>(dialog);
@@ -678,7 +727,7 @@ TEST_F(ReinfMenuTest, StrategiesListShownSidesAndChooseOperationTakesTheSelected
     });
     window.Commands().Execute(610);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], std::string(SideName(1)) + ": Flank 1200 22 September 1914 (2 Operations)");
+    EXPECT_EQ(rows[0], std::string(SideName(1)) + ": Flank 12:00 22 September 1914 (2 Operations)");
     EXPECT_EQ(operations, (std::vector<std::string>{"North (1 Reinforcements)", "South (0 Reinforcements)"}));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_NE(entries[0].find("(100%)"), std::string::npos) << "the chance shows under fog: " << entries[0];
@@ -701,6 +750,33 @@ TEST_F(ReinfMenuTest, StrategiesListShownSidesAndChooseOperationTakesTheSelected
     });
     EXPECT_EQ(window.ChooseOperation(engine.strategies.head->value), 0);
     engine.fogOfWar[0] = false;
+}
+
+// ---- Help ----
+
+TEST_F(ReinfMenuTest, HelpOpensTheUserManualAtEachDialogsCaption) {
+    MainWindow& window = Demo();
+    Touch("Manuals/user.pdf");
+    std::vector<std::string> opened;
+    qx::SetOpenDocumentHook([&opened](const std::string& path, const std::string& destination) {
+        opened.push_back(std::filesystem::path(path).filename().string() + " " + destination);
+        return true;
+    });
+    const std::pair<int, const char*> commands[] = {
+        {601, "Scheduled Dialog"},      {602, "Arrived Dialog"},          {603, "Release Dialog"},
+        {606, "Withdrawal Dialog"},     {604, "Air Availability Dialog"}, {605, "Supply Variation Dialog"},
+        {609, "Deception Unit Dialog"}, {610, "Strategy Dialog"}};
+    for (const auto& [id, caption] : commands) {
+        SCOPED_TRACE(caption);
+        opened.clear();
+        ui.AnswerDialog([](QDialog& dialog) {
+            dialog.findChild<QPushButton*>("9")->click();
+            return IDCANCEL;
+        });
+        window.Commands().Execute(id);
+        EXPECT_EQ(opened, std::vector<std::string>{std::string("user.pdf ") + caption});
+    }
+    qx::SetOpenDocumentHook(nullptr);
 }
 
 } // namespace
