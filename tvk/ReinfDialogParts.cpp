@@ -114,11 +114,6 @@ bool OtherSideFogged(const Units& engine, int side) {
     return (side == 0 || side == 1) && SideFogged(engine, 1 - side);
 }
 
-std::string RowText(const QListWidget& list, int row) {
-    const QListWidgetItem* item = row >= 0 ? list.item(row) : nullptr;
-    return item ? item->text().toStdString() : std::string();
-}
-
 bool SideFogged(const Units& engine, int side) {
     return (side == 0 || side == 1) && engine.IsAIFogOfWar(side);
 }

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QVariant>
 #include <string>
+#include <type_traits>
 
 class CSmartDialog;
 class QLabel;
@@ -39,7 +40,6 @@ template <class T> T* RowRecord(const QListWidget& list, int row) {
     const QListWidgetItem* item = row >= 0 ? list.item(row) : nullptr;
     return item ? static_cast<T*>(item->data(RecordRole).value<void*>()) : nullptr;
 }
-std::string RowText(const QListWidget& list, int row);
 
 // A side under the A/I's fog of war; no side (-1) has none.
 bool SideFogged(const Units& engine, int side);

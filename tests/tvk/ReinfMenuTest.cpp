@@ -11,6 +11,7 @@
 #include "CounterListDialog.h"
 #include "DeceptionDialog.h"
 #include "Draw.h"
+#include "EventPump.h"
 #include "GameEvents.h"
 #include "Random.h"
 #include "ReinfDialogParts.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -170,6 +172,15 @@ TEST_F(ReinfMenuTest, ScheduledRowsShowTheConditionalHexAndTheFogHidesTheOtherSi
     EXPECT_NE(rows[1].find(" at (11,0) [12,8] "), std::string::npos) << rows[1];
     EXPECT_EQ(rows[0].find('['), std::string::npos) << rows[0];
     EXPECT_NE(rows[0].find("(100%)"), std::string::npos) << rows[0];
+    EXPECT_FALSE(StartsWith(rows[0], "* ")) << "not due yet";
+
+    engine.hour = 10; // the first groups were due at 08:00
+    ui.AnswerDialog([&rows](QDialog& dialog) {
+        rows = Rows(*dynamic_cast<ScheduleDialog&>(dialog).List());
+        return IDOK;
+    });
+    window.Commands().Execute(601);
+    EXPECT_TRUE(StartsWith(rows[0], "* 08:00 22 September 1914 (100%) at (0,20) ")) << rows[0];
 
     engine.fogOfWar[1] = true;
     const int side0 = engine.scheduled.head->value.Side();
@@ -750,6 +761,25 @@ TEST_F(ReinfMenuTest, StrategiesListShownSidesAndChooseOperationTakesTheSelected
     });
     EXPECT_EQ(window.ChooseOperation(engine.strategies.head->value), 0);
     engine.fogOfWar[0] = false;
+}
+
+// ---- The pump ----
+
+TEST_F(ReinfMenuTest, EveryUnitsCommandIsRefusedWhileTheEventPumpRuns) {
+    MainWindow& window = Demo();
+    std::vector<int> ran;
+    bool busySeen = false;
+    QTimer::singleShot(0, &window, [&] {
+        busySeen = qx::PumpBusy();
+        for (int id : {601, 602, 603, 604, 605, 606, 607, 609, 610})
+            if (window.Commands().Execute(id))
+                ran.push_back(id);
+    });
+    for (int i = 0; i < 20 && !busySeen; ++i)
+        qx::PumpEvents();
+    ASSERT_TRUE(busySeen);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(ui.DialogsRun(), 0);
 }
 
 // ---- Help ----
