@@ -31,6 +31,7 @@ public:
     virtual void Mine(int x, int y) = 0;
     virtual void Move(int fromX, int fromY, int toX, int toY) = 0;
     virtual void Reinforce(int position) = 0;
+    virtual void Attachments(int side) = 0;
 };
 
 // Play mode 0: nobody to tell.
@@ -52,4 +53,5 @@ public:
     void Mine(int, int) override {}
     void Move(int, int, int, int) override {}
     void Reinforce(int) override {}
+    void Attachments(int) override {}
 };

@@ -37,6 +37,10 @@ void ModemMenu::ModemAirMission(int x, int y, int airPosition, int counter) {
     Sender().AirMission(x, y, airPosition, counter);
 }
 
+void ModemMenu::ModemAttachments(int side) {
+    Sender().Attachments(side);
+}
+
 void ModemMenu::ModemAssault(int x, int y, bool charge) {
     Sender().Assault(x, y, charge);
 }

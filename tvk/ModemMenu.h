@@ -27,6 +27,8 @@ public:
     void SetLocalSide(int side) { localSide_ = side; }
     bool IsReplaying() const { return false; }
     bool CanCommandUnit(const Item* organisation) const;
+    // This player commands the side: always outside the play modes that share a side.
+    bool IsLocalCommander() const { return true; }
     bool CanCommandUnits(const int* positions, int count, int x, int y) const;
     // Whether this player may command a unit of the hex's stack; any hex without a peer session.
     bool CanCommandHex(int x, int y) const;
@@ -52,6 +54,7 @@ public:
     void ModemMine(int x, int y);
     void ModemMove(int fromX, int fromY, int toX, int toY);
     void ModemReinforce(int position);
+    void ModemAttachments(int side);
 
     bool Completed() const { return completed_; }
     // The battle is over, also where no end of scenario is shown.

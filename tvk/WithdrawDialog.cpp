@@ -1,0 +1,48 @@
+#include "WithdrawDialog.h"
+
+#include "Control.h"
+#include "Item.h"
+#include "Logging.h"
+#include "Misc.h"
+#include "ReinfDialogParts.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+int FormationSide(const Withdraw& record) {
+    return record.formation ? SideOfNation(record.formation->nation) : -1;
+}
+} // namespace
+
+WithdrawDialog::WithdrawDialog(QWidget* parent, ::Control& engine)
+    : FormationDialog("WithdrawDialog", "Withdrawal Dialog", parent, engine) {
+    TRACE_OP(1, "WithdrawDialog::WithdrawDialog");
+}
+
+WithdrawDialog::~WithdrawDialog() = default;
+
+void WithdrawDialog::Fill() {
+    TRACE_OP(1, "WithdrawDialog::Fill");
+    std::vector<const Withdraw*> records;
+    for (const ListNode<Withdraw>* node = engine_.withdrawals.head; node; node = node->next)
+        records.push_back(&node->value);
+    std::stable_sort(records.begin(), records.end(), [](const Withdraw* a, const Withdraw* b) {
+        const int sideA = FormationSide(*a);
+        const int sideB = FormationSide(*b);
+        return sideA != sideB ? sideA < sideB : a->date < b->date;
+    });
+    const Date& now = engine_;
+    for (const Withdraw* record : records) {
+        const int side = FormationSide(*record);
+        if (reinf::SideFogged(engine_, side))
+            continue;
+        std::string row = record->date < now ? "* " : "";
+        row += record->date.Text() + " (";
+        row += reinf::OtherSideFogged(engine_, side) ? std::string("??")
+                                                     : std::to_string(record->probability) + "%";
+        row += std::string(") ") + SideName(side) + " " +
+               (record->formation ? record->formation->name.c_str() : "");
+        reinf::AppendRow(*list_, row, reinf::Record(record->formation));
+    }
+}
