@@ -17,6 +17,7 @@ public:
     virtual ~ActionSender() = default;
     virtual void AirMission(int x, int y, int airPosition, int counter) = 0;
     virtual void Assault(int x, int y, bool charge) = 0;
+    virtual void Attachments(int side) = 0;
     virtual void Bomb(int x, int y) = 0;
     virtual void DeleteOrder(const Item* organisation) = 0;
     virtual void Fire(int position, int firerX, int firerY, int kind, int targetX, int targetY, int flag) = 0;
@@ -31,7 +32,6 @@ public:
     virtual void Mine(int x, int y) = 0;
     virtual void Move(int fromX, int fromY, int toX, int toY) = 0;
     virtual void Reinforce(int position) = 0;
-    virtual void Attachments(int side) = 0;
 };
 
 // Play mode 0: nobody to tell.
@@ -39,6 +39,7 @@ class SilentSender : public ActionSender {
 public:
     void AirMission(int, int, int, int) override {}
     void Assault(int, int, bool) override {}
+    void Attachments(int) override {}
     void Bomb(int, int) override {}
     void DeleteOrder(const Item*) override {}
     void Fire(int, int, int, int, int, int, int) override {}
@@ -53,5 +54,4 @@ public:
     void Mine(int, int) override {}
     void Move(int, int, int, int) override {}
     void Reinforce(int) override {}
-    void Attachments(int) override {}
 };

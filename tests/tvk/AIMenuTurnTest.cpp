@@ -20,6 +20,7 @@ public:
     explicit FullSender(std::vector<std::string>& log) : log_(log) {}
     void AirMission(int x, int y, int airPosition, int) override { Add("air", {x, y, airPosition}); }
     void Assault(int x, int y, bool charge) override { Add("assault", {x, y, charge ? 1 : 0}); }
+    void Attachments(int side) override { Add("attachments", {side}); }
     void Bomb(int x, int y) override { Add("bomb", {x, y}); }
     void DeleteOrder(const Item*) override { Add("delete", {}); }
     void Fire(int position, int firerX, int firerY, int, int targetX, int targetY, int) override {
@@ -100,7 +101,11 @@ void AIMenuTurnTest::PlayTurnBothWays(bool onMap) {
     while (engine.turn == turn && static_cast<int>(viaWindow.size()) < TurnPhases) {
         if (engine.IsAIControlled(engine.side)) {
             RunAIInRunMode(window, !onMap);
+            // The phase's end pauses instead of advancing: the phases are stepped below, as the
+            // headless loop steps them.
+            AIMenu::aiPauseAfterOrders = true;
             ASSERT_TRUE(RunChain(window));
+            AIMenu::aiPauseAfterOrders = false;
             ASSERT_EQ(window.Driver().mode, ModeDone);
             ++played;
         }

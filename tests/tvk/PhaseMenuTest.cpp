@@ -164,11 +164,12 @@ TEST_F(PhaseMenuTest, ThePersonsSideSavesToItsBattleAndTheAIsSideOnlyInATestRunU
     {
         windows.clear();
         TestWindow& window = Demo(false, true);
+        const size_t asked = ui.FileRequests().size(); // the start-up's file selection
         window.EndOfPhase();
         EXPECT_FALSE(std::filesystem::exists(
             home + "/Saves/" + BackupName(window.Engine().title.c_str(), window.Engine().side, 1) + ".btl"))
             << "the A/I's side outside a test run saves nothing";
-        EXPECT_TRUE(ui.FileRequests().empty());
+        EXPECT_EQ(ui.FileRequests().size(), asked);
     }
     for (const bool save : {true, false}) {
         windows.clear();

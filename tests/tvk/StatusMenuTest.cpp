@@ -573,7 +573,7 @@ TEST_F(StatusMenuTest, InfoMenuKeysPromptsAndOrder) {
     // Each key runs its command: the dialogs that go unanswered are cancelled.
     for (const Key& key : keys)
         EXPECT_TRUE(window.Commands().TranslateKey(QKeySequence(Qt::ALT | key.key))) << key.id;
-    EXPECT_EQ(ui.DialogsRun(), 4) << "strength, objectives, supply sources and victory";
+    EXPECT_EQ(ui.DialogsRun(), 5) << "strength, objectives, supply sources, removed units and victory";
     ASSERT_EQ(ui.Questions().size(), 1u);
     EXPECT_EQ(ui.Questions()[0].caption, "Weather Report");
     ASSERT_TRUE(Run<ObjectiveDialog>(window, 702, [](ObjectiveDialog&) {}));
