@@ -206,6 +206,7 @@ void MainWindow::OnMapDoubleClick() {
         SelectAllUnits();
     else
         ErrorMessage("Cannot select units while under Remote Control");
+    StaleJumpMap(JumpUnits);
     if (OrgDialog* organisations = Organizations(); organisations && organisations->isVisible())
         organisations->SelectOrg(View()->HighlightOrg());
 }
@@ -231,6 +232,7 @@ void MainWindow::Peek() {
     ClearMessage();
     ClearOld();
     SyncHexInfo();
+    StaleJumpMap(JumpMarks);
 }
 
 void MainWindow::Poke() {

@@ -4,6 +4,7 @@
 #   run_game.sh ROOT BUILD PROGRAM EXPECTED_CODE [--no-title] ARGUMENTS...
 # --no-title runs the program under another name in a folder that holds no title's program.
 # A run expected to end with 0 must also leave no ERROR line in its logs and a saved battle in Saves.
+# KEEP_HOME=1 keeps the scratch folder for a look at its logs and saves.
 set -uo pipefail
 root=$1 build=$2 program=$3 expected=$4
 shift 4
@@ -14,7 +15,7 @@ if [ "${1:-}" = --no-title ]; then
 fi
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+trap '[ -n "${KEEP_HOME:-}" ] || rm -rf "$scratch"' EXIT
 export HOME="$scratch/user" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
 export XDG_CACHE_HOME="$scratch/cache" TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$scratch/runtime"
