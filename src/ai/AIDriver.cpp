@@ -47,8 +47,8 @@ Counter* StackCounter(List<Counter>& stack, int unitId, int& position) {
     return nullptr;
 }
 
-// Whether the shot's firer has not fired before in this loop; a firer found again ends the loop with an
-// ERROR, since the engine would find it for ever.
+// Whether the anti-aircraft shot's firer has not fired before in this loop; a firer found again ends the
+// loop with an ERROR, since nothing makes the search less likely to find it.
 bool FirstShotOf(const Control& engine, const AIShot& shot, std::vector<int>& firers, const char* where) {
     const Counter* firer = engine.OnMap(shot.firing.x, shot.firing.y)
                                ? engine.CounterAt(shot.firing.x, shot.firing.y, shot.unit)
@@ -342,17 +342,14 @@ void AIDriver::ResolvePlannedFire() {
 void AIDriver::ResolveTripFire(HexPair at, bool closeOnly) {
     TRACE_OP(1, "AIDriver::ResolveTripFire");
     view_.TripFireBegins();
-    std::vector<int> firers;
+    // A unit that can still fire may be found again; each shot found makes the next search less likely
+    // to find one, which ends the loop.
     AIShot shot;
     do {
         shot.firing = engine_.firingHex;
         shot.target = engine_.moverHex;
         shot.unit = engine_.firingUnit;
         shot.flying = engine_.MoverIsFlying();
-        if (!FirstShotOf(engine_, shot, firers, "AIDriver::ResolveTripFire")) {
-            engine_.firingHex = HexPair{};
-            break;
-        }
         view_.Shot(shot);
         const CharString report = engine_.ResolveTripFire();
         view_.Reported("Fire Report", report, shot.target);

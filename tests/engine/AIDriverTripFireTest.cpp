@@ -1,5 +1,5 @@
-// The driver's trip-fire loop: each firer the engine finds fires once, with its report; a firer found
-// again ends the loop with an ERROR instead of firing for ever.
+// The driver's trip-fire loops: each shot the engine finds is fired with its report; a unit that can still
+// fire may be found again until the trip count ends the loop; anti-aircraft fire stops with the aircraft.
 #include "AIDriver.h"
 #include "MoveSupport.h"
 #include "Random.h"
@@ -60,19 +60,22 @@ protected:
     }
 };
 
-TEST_F(AIDriverTripFireTest, AFirerFoundAgainEndsTheLoopWithAnError) {
+TEST_F(AIDriverTripFireTest, AFirerThatCanStillFireFiresAgainUntilTheTripCountEndsTheLoop) {
+    engine->tripFactor = 3.0; // sure at first, then less likely with every shot found
     ShotView view(*engine);
     view.readyAgain = true;
     AIDriver driver(*engine, view);
     EXPECT_TRUE(driver.CheckTripFire(HexPair{3, 3}, false));
     EXPECT_EQ(view.loops, 1);
-    ASSERT_EQ(view.shots.size(), 1u) << "the grenadiers fire once";
-    EXPECT_EQ(view.shots[0].firing.y, 2);
-    EXPECT_EQ(view.shots[0].pass, 0);
-    EXPECT_EQ(view.reports, std::vector<std::string>{"Fire Report"});
-    EXPECT_FALSE(engine->HasTripFire()) << "the repeated fire is dropped";
+    ASSERT_GE(view.shots.size(), 2u) << "the grenadiers fire again";
+    for (size_t i = 0; i < view.shots.size(); ++i) {
+        EXPECT_EQ(view.shots[i].firing.y, 2);
+        EXPECT_EQ(view.shots[i].pass, static_cast<int>(i));
+    }
+    EXPECT_EQ(view.reports.size(), view.shots.size());
+    EXPECT_FALSE(engine->HasTripFire());
     qx::FlushLogFiles();
-    EXPECT_NE(ErrorLog().find("was found to fire again"), std::string::npos);
+    EXPECT_EQ(ErrorLog().find("was found to fire again"), std::string::npos);
 }
 
 // An air mission over (6, 5) meets two anti-aircraft units of side 1; every draw is 0 (no interception,

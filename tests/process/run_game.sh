@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game unattended in a freshly assembled home folder, with a profile and temporary folder of
 # its own, and checks the code it ends with.
-#   run_game.sh ROOT BUILD PROGRAM EXPECTED_CODE [--no-title] ARGUMENTS...
+#   run_game.sh ROOT BUILD PROGRAM EXPECTED_CODE [--no-title] [--pass TEXT] ARGUMENTS...
 # --no-title runs the program under another name in a folder that holds no title's program.
+# --pass writes the text to the file "pass" in the home folder, which says when the A/I stops.
 # A run expected to end with 0 must also leave no ERROR line in its logs and a saved battle in Saves.
 # KEEP_HOME=1 keeps the scratch folder for a look at its logs and saves.
 set -uo pipefail
@@ -12,6 +13,11 @@ no_title=false
 if [ "${1:-}" = --no-title ]; then
   no_title=true
   shift
+fi
+pass=""
+if [ "${1:-}" = --pass ]; then
+  pass=$2
+  shift 2
 fi
 
 scratch=$(mktemp -d)
@@ -36,6 +42,7 @@ else
 fi
 
 cd "$home"
+[ -z "$pass" ] || printf '%s' "$pass" > pass
 timeout 900 "$start" "$@"
 code=$?
 echo "exit code $code, expected $expected"
@@ -50,6 +57,19 @@ if [ "$expected" -eq 0 ]; then
     echo "no saved battle in Saves"
     status=1
   fi
+  # A test run keeps a backup-named battle per side and turn: both sides' turns run from T001 to the
+  # same last turn without a gap.
+  last=""
+  for side in "Allied Powers" "Central Powers"; do
+    turns=$(ls Saves | sed -n "s/.*-$side-T\([0-9]*\)\.btl\$/\1/p" | sort -n)
+    count=$(echo "$turns" | grep -c . || true)
+    top=$(echo "$turns" | tail -n 1 | sed 's/^0*//')
+    if [ "$count" -eq 0 ] || [ "$count" -ne "${top:-0}" ] || { [ -n "$last" ] && [ "$top" != "$last" ]; }; then
+      echo "the backup battles of $side run to turn ${top:-none} in $count files"
+      status=1
+    fi
+    last=$top
+  done
 fi
 if [ "$status" -ne 0 ] && [ -d Logs ]; then
   tail -n 40 Logs/*.log 2>/dev/null
