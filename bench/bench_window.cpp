@@ -180,12 +180,7 @@ void PlayTurns(benchmark::State& state, Control& engine, AIDriver& driver, int t
         if (!engine.NextPhase() || engine.turn >= lastTurn)
             break;
         timeWhile(engine.side == timedSide);
-        HexPositions hexes;
-        List<int> lists[6];
-        engine.NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
-        ListFreeAll(hexes);
-        for (List<int>& list : lists)
-            ListFreeAll(list);
+        test_support::BeginPhase(engine);
         driver.ResolvePlannedFire();
     }
     timeWhile(true);

@@ -415,20 +415,7 @@ void ApplWindow::OnHexInfoSelect() {
     const int highlight = view_->Highlight();
     if (highlight == ForcesDraw::HighlightOrganization || highlight == ForcesDraw::HighlightSpotters)
         HighlightSelectedOrganization();
-    switch (view_->Overlay()) {
-    case Draw::OverlayCommandRange:
-        ShowCommandRange();
-        break;
-    case Draw::OverlayTargets:
-    case Draw::OverlayMaximumRange:
-        ShowUnitRange();
-        break;
-    case Draw::OverlayReachable:
-        ShowReachableHexes();
-        break;
-    default:
-        break;
-    }
+    ShowOverlay();
     if (status_)
         status_->ShowCoordinates(view_->CurrentX(), view_->CurrentY());
 }
@@ -752,6 +739,24 @@ const Counter* ApplWindow::StackCounter(int x, int y, int position) const {
     for (int i = 1; node && i < position; ++i)
         node = node->next;
     return node ? &node->value : nullptr;
+}
+
+void ApplWindow::ShowOverlay() {
+    TRACE_OP(1, "ApplWindow::ShowOverlay");
+    switch (view_->Overlay()) {
+    case Draw::OverlayCommandRange:
+        ShowCommandRange();
+        break;
+    case Draw::OverlayTargets:
+    case Draw::OverlayMaximumRange:
+        ShowUnitRange();
+        break;
+    case Draw::OverlayReachable:
+        ShowReachableHexes();
+        break;
+    default:
+        break;
+    }
 }
 
 void ApplWindow::ShowReachableHexes() {

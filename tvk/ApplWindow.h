@@ -179,6 +179,8 @@ public:
     void OnHexInfoSelect();
     void OnPhaseDialogSelect();
     void ShowCommandRange();
+    // The range or reach of the selected units for the view's overlay, when it shows one.
+    void ShowOverlay();
     void ShowReachableHexes();
     void ShowUnitRange();
 

@@ -563,22 +563,8 @@ void DisplayMenu::OnPreviousUnit() {
 
 void DisplayMenu::OnShade(int id) {
     TRACE_OP(1, "DisplayMenu::OnShade");
-    Draw* view = View();
-    view->SetOverlayMode(id - 900);
-    switch (view->Overlay()) {
-    case Draw::OverlayCommandRange:
-        ShowCommandRange();
-        break;
-    case Draw::OverlayTargets:
-    case Draw::OverlayMaximumRange:
-        ShowUnitRange();
-        break;
-    case Draw::OverlayReachable:
-        ShowReachableHexes();
-        break;
-    default:
-        break;
-    }
+    View()->SetOverlayMode(id - 900);
+    ShowOverlay();
 }
 
 void DisplayMenu::OnShowOrganization() {

@@ -3,6 +3,7 @@
 // movement layer's scan over the orders and the texts of move actions.
 #include "CountingStreamBuffer.h"
 #include "EngineKit.h"
+#include "HeadlessAI.h"
 #include "Item.h"
 
 #include <algorithm>
@@ -28,14 +29,7 @@ protected:
 
     CharString NextPhase() {
         EXPECT_TRUE(engine->NextPhase());
-        HexPositions hexes;
-        List<int> lists[6];
-        const CharString report =
-            engine->NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
-        ListFreeAll(hexes);
-        for (List<int>& list : lists)
-            ListFreeAll(list);
-        return report;
+        return test_support::BeginPhase(*engine);
     }
 
     Order OrderFor(int id) const {

@@ -82,6 +82,18 @@ inline int PlayAIPhase(AIDriver& driver, Control& engine, int stepCap) {
     return hits;
 }
 
+// The engine's side of a new phase, its change lists dropped; the phase's report.
+inline CharString BeginPhase(Control& engine) {
+    HexPositions hexes;
+    List<int> lists[6];
+    const CharString report =
+        engine.NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
+    ListFreeAll(hexes);
+    for (List<int>& list : lists)
+        ListFreeAll(list);
+    return report;
+}
+
 inline std::string SavedBattle(const Control& engine) {
     std::ostringstream out;
     engine.Write(out);

@@ -91,12 +91,7 @@ protected:
     static bool BeginNextPhase(Control& engine) {
         if (!engine.NextPhase())
             return false;
-        HexPositions hexes;
-        List<int> lists[6];
-        engine.NewPhase(hexes, lists[0], lists[1], lists[2], lists[3], lists[4], lists[5]);
-        ListFreeAll(hexes);
-        for (List<int>& list : lists)
-            ListFreeAll(list);
+        test_support::BeginPhase(engine);
         return true;
     }
 

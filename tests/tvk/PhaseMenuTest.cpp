@@ -1,6 +1,7 @@
 // The Turn menu on the demo battle: Next with and without the confirmation, the saves at the end of a
 // phase, the "pass" file of an unattended run, the external tool's failures, the watchdog of an
 // unattended run, and a whole A/I battle played through the window in test mode.
+#include "AIMenuFixture.h"
 #include "ExitCodes.h"
 #include "HeadlessAI.h"
 #include "ManualClock.h"
@@ -21,38 +22,22 @@ public:
     void SetFilename(const std::string& path) { _filename = path.c_str(); }
 };
 
-class PhaseMenuTest : public tvktest::WindowFixture {
+class PhaseMenuTest : public tvktest::AIMenuFixture {
 protected:
     void SetUp() override {
-        tvktest::WindowFixture::SetUp();
-        savedIsai[0] = qx::_isai[0];
-        savedIsai[1] = qx::_isai[1];
-        savedPause = AIMenu::aiPauseAfterOrders;
-        savedContinuous = AIMenu::continuousAI;
-        AIMenu::aiPauseAfterOrders = false;
-        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
-        GameSettings::Instance().confirmspeeds.Set(false);
-        GameSettings::Instance().onmap.Set(true);
+        tvktest::AIMenuFixture::SetUp();
         GameSettings::Instance().save.Set(true);
         GameSettings::Instance().ask.Set(false);
         std::filesystem::create_directories(home + "/Logs");
         qx::SetLogPaths(home + "/Logs/error.log", home + "/Logs/engine.log", home + "/Logs/ai.log");
-        qx::SetFreshSeedSource([this]() { return seed += 7919; });
     }
     void TearDown() override {
         windows.clear();
         qx::CloseLogFiles();
         qx::SetLogPaths("", "", "");
-        qx::SetFreshSeedSource(nullptr);
-        qx::_isai[0] = savedIsai[0];
-        qx::_isai[1] = savedIsai[1];
-        qx::_in_pause = false;
-        AIMenu::aiPauseAfterOrders = savedPause;
-        AIMenu::continuousAI = savedContinuous;
-        GameSettings::Instance().confirmspeeds.Set(true);
         GameSettings::Instance().ask.Set(false);
         GameSettings::Instance().save.Set(true);
-        tvktest::WindowFixture::TearDown();
+        tvktest::AIMenuFixture::TearDown();
     }
 
     // The window as the command line "-T" (test mode) or no switch starts it; its end recorded.
@@ -119,10 +104,6 @@ protected:
     }
 
     std::vector<int> exits;
-    uint32_t seed = 1;
-    bool savedIsai[2] = {};
-    bool savedPause = false;
-    bool savedContinuous = false;
 };
 
 TEST_F(PhaseMenuTest, NextAdvancesAtOnceOrAfterTheConfirmationWhichATestRunSkips) {
