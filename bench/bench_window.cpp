@@ -3,9 +3,10 @@
 // action dialog in Run mode, beside the same turn played by the engine's step driver with a silent
 // view, in the same run. Both open the battle with the same seeds; the other side's phases are played
 // untimed the same way, and each run reports a hash of the saved battle so that the figures are known
-// to compare the same turn. Beside them the window's full redraw, the unit later window figures (a
-// phase change, the start-up) are judged by. Needs the offscreen platform, which the program picks
-// itself when none is named.
+// to compare the same turn. Beside them the window's full redraw, the unit the other window figures
+// are judged by: the start-up to the demo's first painted map beside the engine's reading of the
+// scenario, and a phase change of a battle no A/I plays beside the same change through the engine's
+// phase driver. Needs the offscreen platform, which the program picks itself when none is named.
 #include "AIAction.h"
 #include "AIDriver.h"
 #include "Auxiliary.h"
@@ -17,6 +18,7 @@
 #include "Logging.h"
 #include "MainWindow.h"
 #include "Misc.h"
+#include "PhaseDriver.h"
 #include "Platform.h"
 #include "Random.h"
 #include "ScriptedUiServices.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +48,7 @@ constexpr uint32_t Seed = 1917;
 
 // What every window benchmark shares: the application, a home folder holding the demo title's data,
 // a profile of its own, questions answered by their default buttons, and the window and battle a
-// benchmark plays on. A later figure (a phase change, the start-up) adds its benchmark beside these
-// and compares with BM_WindowFullRedraw.
+// benchmark plays on.
 class WindowBench {
 public:
     static WindowBench& Instance() {
@@ -54,46 +56,53 @@ public:
         return bench;
     }
 
-    // A shown window with the demo battle opened, both sides under the A/I, the seeds reset.
-    std::unique_ptr<MainWindow> MakeWindow() {
+    // A shown window with the demo battle opened, both sides under the A/I (or neither), the seeds
+    // reset.
+    std::unique_ptr<MainWindow> MakeWindow(bool ai = true) {
         ResetSeeds();
         auto window = std::make_unique<MainWindow>(WindowServices{});
-        Open(window->Engine());
+        Open(window->Engine(), ai);
         window->resize(WindowWidth, WindowHeight);
         window->show();
         QCoreApplication::processEvents();
         window->Startup();
         // The settings read at the start bring their delays.
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
-        qx::_isai[0] = qx::_isai[1] = true;
+        qx::_isai[0] = qx::_isai[1] = ai;
         return window;
     }
 
-    // The demo battle as the game opens it, with the A/I on for both sides; the rules come from the
-    // scenario's header, read first.
-    void Open(Control& engine) const {
-        const std::string path = home_ + "/Scenarios/Valcresse.scn";
-        int rules = 0;
-        {
-            Control header;
-            std::ifstream file(path, std::ios::binary);
-            CountingStreamBuffer buffer(file.rdbuf());
-            std::istream in(&buffer);
-            if (header.Scenario::Read(in))
-                rules = header.optionFlags;
-        }
+    // The demo battle as the game opens it, with the A/I on for both sides (or neither).
+    void Open(Control& engine, bool ai = true) const {
+        const int rules = ScenarioRules();
         engine.solver.SetClock([] { return int64_t{0}; });
-        std::ifstream file(path, std::ios::binary);
+        std::ifstream file(ScenarioPath(), std::ios::binary);
+        NewBattle(engine, file, ai, rules);
+    }
+
+    // The engine's own reading of a new scenario.
+    static void NewBattle(Control& engine, std::istream& file, bool ai, int rules) {
         CountingStreamBuffer buffer(file.rdbuf());
         std::istream in(&buffer);
-        const int aiOn[2] = {1, 1};
+        const int aiOn[2] = {ai ? 1 : 0, ai ? 1 : 0};
         const bool clear[2] = {false, false};
         CharString report;
         if (!engine.New(in, aiOn, clear, report, rules)) {
-            std::fprintf(stderr, "%s does not load\n", path.c_str());
+            std::fprintf(stderr, "the demo scenario does not load\n");
             std::exit(1);
         }
     }
+
+    // The rules come from the scenario's header, read first.
+    int ScenarioRules() const {
+        Control header;
+        std::ifstream file(ScenarioPath(), std::ios::binary);
+        CountingStreamBuffer buffer(file.rdbuf());
+        std::istream in(&buffer);
+        return header.Scenario::Read(in) ? header.optionFlags : 0;
+    }
+
+    std::string ScenarioPath() const { return home_ + "/Scenarios/Valcresse.scn"; }
 
     static void ResetSeeds() {
         SetRandomSeed(Seed);
@@ -277,5 +286,182 @@ void BM_WindowFullRedraw(benchmark::State& state) {
     qx::SetFreshSeedSource(nullptr);
 }
 BENCHMARK(BM_WindowFullRedraw)->Unit(benchmark::kMillisecond);
+
+// Notes the paints of a widget.
+class PaintWatch : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+
+    bool painted = false;
+};
+
+// Lets events run until the watched widget painted; ten seconds without a paint end the program.
+void WaitForPaint(const PaintWatch& watch) {
+    const QDeadlineTimer deadline(10000);
+    while (!watch.painted) {
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "the map view never painted\n");
+            std::exit(1);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+}
+
+// The start-up as the program makes it for the demo scenario on its command line, without the
+// introduction, up to the first paint of the demo's map. The program's first paint opens its battle
+// once per process, and an earlier window of this run took that turn: each iteration opens the
+// scenario through the same start-up check the first paint calls.
+void BM_WindowStartup(benchmark::State& state) {
+    WindowBench& bench = WindowBench::Instance();
+    bench.MakeWindow().reset();
+    QCoreApplication::processEvents();
+    int width = 0;
+    int height = 0;
+    double hash = 0;
+    for (auto _ : state) {
+        WindowBench::ResetSeeds();
+        WindowServices services;
+        services.start.scenario = "Valcresse.scn";
+        auto window = std::make_unique<MainWindow>(std::move(services));
+        PaintWatch watch;
+        window->View()->viewport()->installEventFilter(&watch);
+        window->showMaximized();
+        QCoreApplication::processEvents();
+        window->CheckStartup();
+        watch.painted = false;
+        WaitForPaint(watch);
+        state.PauseTiming();
+        width = window->width();
+        height = window->height();
+        hash = BattleHash(window->Engine());
+        if (window->Engine().title.IsBlank()) {
+            std::fprintf(stderr, "the start-up opened no battle\n");
+            std::exit(1);
+        }
+        window->View()->viewport()->removeEventFilter(&watch);
+        window.reset();
+        QCoreApplication::processEvents();
+        qx::SetFreshSeedSource(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["width"] = width;
+    state.counters["height"] = height;
+    state.counters["battle hash"] = hash;
+}
+BENCHMARK(BM_WindowStartup)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The engine's part of the start-up: the demo scenario read into a new battle, the file read as the
+// window reads it.
+void BM_ControlNewDemo(benchmark::State& state) {
+    WindowBench& bench = WindowBench::Instance();
+    const int rules = bench.ScenarioRules();
+    double hash = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WindowBench::ResetSeeds();
+        auto engine = std::make_unique<Control>();
+        state.ResumeTiming();
+        std::ifstream file(bench.ScenarioPath(), std::ios::binary);
+        WindowBench::NewBattle(*engine, file, true, rules);
+        state.PauseTiming();
+        hash = BattleHash(*engine);
+        engine.reset();
+        qx::SetFreshSeedSource(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["battle hash"] = hash;
+}
+BENCHMARK(BM_ControlNewDemo)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The battle every phase change starts from: the demo as the window opened it, neither side under the
+// A/I.
+const std::string& PhaseStartBattle() {
+    static const std::string text = [] {
+        std::unique_ptr<MainWindow> window = WindowBench::Instance().MakeWindow(false);
+        std::string saved = test_support::SavedBattle(window->Engine());
+        window.reset();
+        QCoreApplication::processEvents();
+        qx::SetFreshSeedSource(nullptr);
+        return saved;
+    }();
+    return text;
+}
+
+// The phase change's engine part: the same sequence through the phase driver with a silent view.
+class SilentPhases : public PhaseDriverView {
+public:
+    explicit SilentPhases(AIDriver& driver) : driver_(driver) {}
+    void PlannedFire() override { driver_.ResolvePlannedFire(); }
+
+private:
+    AIDriver& driver_;
+};
+
+void BM_DriverPhaseChange(benchmark::State& state) {
+    const std::string& start = PhaseStartBattle();
+    double hash = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WindowBench::ResetSeeds();
+        auto engine = std::make_unique<Control>();
+        engine->solver.SetClock([] { return int64_t{0}; });
+        std::istringstream in(start);
+        if (!engine->Read(in)) {
+            std::fprintf(stderr, "the saved battle does not load\n");
+            std::exit(1);
+        }
+        SilentView view;
+        AIDriver driver(*engine, view);
+        SilentPhases phases(driver);
+        PhaseDriver sequence(*engine, phases);
+        state.ResumeTiming();
+        sequence.AdvanceNext();
+        state.PauseTiming();
+        hash = BattleHash(*engine);
+        engine.reset();
+        qx::SetFreshSeedSource(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["battle hash"] = hash;
+}
+BENCHMARK(BM_DriverPhaseChange)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The phase change as the Turn menu's Next makes it after its questions, every delay 0, no saves at
+// the end of the phase, up to the end of the new phase's start and its paint.
+void BM_WindowPhaseChange(benchmark::State& state) {
+    const std::string& start = PhaseStartBattle();
+    GameSettings::Instance().save.Set(false);
+    std::unique_ptr<MainWindow> window = WindowBench::Instance().MakeWindow(false);
+    double hash = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WindowBench::ResetSeeds();
+        std::istringstream in(start);
+        if (!window->ReadData(in, nullptr)) {
+            std::fprintf(stderr, "the saved battle does not load\n");
+            std::exit(1);
+        }
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        qx::_isai[0] = qx::_isai[1] = false;
+        window->View()->RedrawAll();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window->AdvanceNext(true);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        hash = BattleHash(window->Engine());
+        state.ResumeTiming();
+    }
+    window.reset();
+    QCoreApplication::processEvents();
+    qx::SetFreshSeedSource(nullptr);
+    GameSettings::Instance().save.Set(true);
+    state.counters["battle hash"] = hash;
+}
+BENCHMARK(BM_WindowPhaseChange)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
