@@ -184,17 +184,7 @@ void BM_ReferenceStackWalkDemo(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceStackWalkDemo)->Unit(benchmark::kMillisecond);
 
-class SilentView : public AIDriverView {
-public:
-    void StepBegins() override {}
-    void Busy(bool) override {}
-    void Moved(const CharString&, const AIMoveStep&) override {}
-    void Propose(int, const CharString&, HexPair, HexPair, int, bool) override { ++steps; }
-    void Carried(int, const CharString&, HexPair) override {}
-    void StagesDone(int) override {}
-
-    int steps = 0;
-};
+using test_support::SilentView;
 
 // Each stage runs alone, in the phase that allows it; the most steps any stage took.
 int PlayStages(Control& engine) {

@@ -148,18 +148,7 @@ private:
     qx::ScriptedUiServices ui_;
 };
 
-// A view that shows nothing, as the headless loop's.
-class SilentView : public AIDriverView {
-public:
-    void StepBegins() override {}
-    void Busy(bool) override {}
-    void Moved(const CharString&, const AIMoveStep&) override {}
-    void Propose(int, const CharString&, HexPair, HexPair, int, bool) override { ++steps; }
-    void Carried(int, const CharString&, HexPair) override {}
-    void StagesDone(int) override {}
-
-    int steps = 0;
-};
+using test_support::SilentView;
 
 double BattleHash(const Control& engine) {
     return static_cast<double>(std::hash<std::string>{}(test_support::SavedBattle(engine)) & 0xffffffu);

@@ -41,6 +41,19 @@ public:
     int reports = 0;
 };
 
+// A view that shows nothing and counts the actions proposed.
+class SilentView : public AIDriverView {
+public:
+    void StepBegins() override {}
+    void Busy(bool) override {}
+    void Moved(const CharString&, const AIMoveStep&) override {}
+    void Propose(int, const CharString&, HexPair, HexPair, int, bool) override { ++steps; }
+    void Carried(int, const CharString&, HexPair) override {}
+    void StagesDone(int) override {}
+
+    int steps = 0;
+};
+
 struct HeadlessRun {
     int aiOn[2] = {1, 1};
     bool fog[2] = {false, false};
