@@ -47,6 +47,10 @@ public:
     void ShowMovedUnits(const HexPositions& shown, const int* units, int count);
 
     // ---- Consequences, shared with the units, reinforcement and assault layers ----
+    // Units are 1-based stack positions of (x, y). Each is true when it interrupted the move.
+    bool CheckDisruption(const int* units, int count, int x, int y);
+    bool CheckInterdiction(int x, int y);
+    bool CheckMines(const int* units, int count, int x, int y);
     bool CheckTripFire(int x, int y, bool closeOnly);
     bool CheckWired(int x, int y);
 

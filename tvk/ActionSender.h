@@ -23,6 +23,7 @@ public:
     virtual void Fire(int position, int firerX, int firerY, int kind, int targetX, int targetY, int flag) = 0;
     virtual void FireResult(int firerX, int firerY, int targetX, int targetY) = 0;
     virtual void HexArea(int x, int y) = 0;
+    virtual void HexCommand(int x, int y) = 0;
     virtual void HexList(const std::vector<HexXY>& hexes) = 0;
     virtual void HexRecord(int x, int y) = 0;
     virtual void HexReport(const CharString& text, int x, int y) = 0;
@@ -31,7 +32,11 @@ public:
     virtual void HexStateMarked(int x, int y) = 0;
     virtual void Mine(int x, int y) = 0;
     virtual void Move(int fromX, int fromY, int toX, int toY) = 0;
+    virtual void Order(const Item* organisation, int x, int y, int flag) = 0;
+    virtual void RailDamage(int x, int y) = 0;
     virtual void Reinforce(int position) = 0;
+    // The stack position whose movement sound the peer plays.
+    virtual void Step(int x, int y, int position) = 0;
 };
 
 // Play mode 0: nobody to tell.
@@ -45,6 +50,7 @@ public:
     void Fire(int, int, int, int, int, int, int) override {}
     void FireResult(int, int, int, int) override {}
     void HexArea(int, int) override {}
+    void HexCommand(int, int) override {}
     void HexList(const std::vector<HexXY>&) override {}
     void HexRecord(int, int) override {}
     void HexReport(const CharString&, int, int) override {}
@@ -53,5 +59,8 @@ public:
     void HexStateMarked(int, int) override {}
     void Mine(int, int) override {}
     void Move(int, int, int, int) override {}
+    void Order(const Item*, int, int, int) override {}
+    void RailDamage(int, int) override {}
     void Reinforce(int) override {}
+    void Step(int, int, int) override {}
 };

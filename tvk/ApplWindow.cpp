@@ -122,6 +122,10 @@ bool ApplWindow::AdvanceNext(bool) {
     return true;
 }
 
+bool ApplWindow::AltDown() const {
+    return KeyDown(services_.altDown, Qt::AltModifier);
+}
+
 void ApplWindow::changeEvent(QEvent* event) {
     XCWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
@@ -130,9 +134,7 @@ void ApplWindow::changeEvent(QEvent* event) {
 
 void ApplWindow::ChangeView(int mode, bool atCursor) {
     TRACE_OP(1, "ApplWindow::ChangeView");
-    const bool alt = services_.altDown ? services_.altDown()
-                                       : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
-    view_->ChangeView(mode, alt, atCursor);
+    view_->ChangeView(mode, AltDown(), atCursor);
 }
 
 bool ApplWindow::CheckStartup() {
@@ -175,6 +177,10 @@ void ApplWindow::ClearOld() {
         if (engine_->OnMap(node->value.x, node->value.y))
             view_->RedrawHex(node->value.x, node->value.y);
     ListFreeAll(hexes);
+}
+
+bool ApplWindow::CtrlDown() const {
+    return KeyDown(services_.ctrlDown, Qt::ControlModifier);
 }
 
 void ApplWindow::DeleteDialogs() {}
@@ -265,15 +271,16 @@ void ApplWindow::Introduction() {
     curtain_->close();
 }
 
+bool ApplWindow::KeyDown(const std::function<bool()>& given, Qt::KeyboardModifier key) {
+    return given ? given() : QGuiApplication::queryKeyboardModifiers().testFlag(key);
+}
+
 bool ApplWindow::IsLocalControl() {
     return true;
 }
 
 bool ApplWindow::IsMoveMode() const {
-    const bool ctrl = services_.ctrlDown
-                          ? services_.ctrlDown()
-                          : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-    return ctrl ? !moveMode_ : moveMode_;
+    return CtrlDown() ? !moveMode_ : moveMode_;
 }
 
 void ApplWindow::keyPressEvent(QKeyEvent* event) {
@@ -706,6 +713,10 @@ void ApplWindow::showEvent(QShowEvent* event) {
 
 void ApplWindow::SetSelectionNotifier(std::unique_ptr<Callbackk> notifier) {
     selectionNotifier_ = std::move(notifier);
+}
+
+bool ApplWindow::ShiftDown() const {
+    return KeyDown(services_.shiftDown, Qt::ShiftModifier);
 }
 
 bool ApplWindow::SideHidden(int side) const {

@@ -229,6 +229,10 @@ signals:
     void backgroundEnded();
 
 protected:
+    // The modifier keys as the tests set them, else as the keyboard has them.
+    bool AltDown() const;
+    bool CtrlDown() const;
+    bool ShiftDown() const;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab belongs to the panel, not to the focus chain.
@@ -244,6 +248,7 @@ protected:
 
 private:
     void AddCommands();
+    static bool KeyDown(const std::function<bool()>& given, Qt::KeyboardModifier key);
     int DelayOfSideToMove() const;
     void FireOrPause(const Counter& firer, int firerX, int firerY, int targetX, int targetY);
     void Introduction();

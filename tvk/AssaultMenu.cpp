@@ -136,7 +136,7 @@ void AssaultMenu::Assault() {
     ClearMessage();
     const int fromX = View()->CurrentX();
     const int fromY = View()->CurrentY();
-    const std::vector<int> units = SelectedPositions();
+    const std::vector<int> units = HotSpotSelection().units;
     const int count = static_cast<int>(units.size());
     if (!CanCommandUnits(units.data(), count, fromX, fromY)) {
         ErrorMessage("Units are not under your command");
@@ -184,7 +184,7 @@ void AssaultMenu::OnAddAssault() {
     }
     const int x = View()->CurrentX();
     const int y = View()->CurrentY();
-    const std::vector<int> units = SelectedPositions();
+    const std::vector<int> units = HotSpotSelection().units;
     const int count = static_cast<int>(units.size());
     if (!CanCommandUnits(units.data(), count, x, y)) {
         ErrorMessage("Units are not under your command");
@@ -268,14 +268,6 @@ void AssaultMenu::OnResolve() {
 void AssaultMenu::OnShowOdds() {
     TRACE_OP(1, "AssaultMenu::OnShowOdds");
     MessageBoxX(Engine().AssaultOdds().c_str(), "Assault Odds", MB_OK);
-}
-
-std::vector<int> AssaultMenu::SelectedPositions() const {
-    std::vector<int> positions = Panel()->SelectedIndices();
-    if (positions.size() > static_cast<size_t>(HexInfo::MaxSelected))
-        positions.resize(HexInfo::MaxSelected);
-    ToOneBasedIds(positions.data(), static_cast<int>(positions.size()));
-    return positions;
 }
 
 void AssaultMenu::SemiAutoAssault(CharString& text, int fromX, int fromY, const int* units, int count,

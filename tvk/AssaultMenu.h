@@ -29,5 +29,4 @@ public:
 private:
     void AddAssaultCommands();
     // The panel's selected units as stack positions from 1; at most the panel's maximum.
-    std::vector<int> SelectedPositions() const;
 };

@@ -88,11 +88,6 @@ void MainWindow::AddLogLevelCommands() {
                               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_F1 + key)));
 }
 
-bool MainWindow::AltDown() const {
-    return services_.altDown ? services_.altDown()
-                             : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
-}
-
 // A drop moves with the units selected in the panel, so only they can be refused here; the lower
 // layers check what they are given.
 void MainWindow::Drop() {

@@ -52,7 +52,6 @@ private:
 
     void AddHelpCommands();
     void AddLogLevelCommands();
-    bool AltDown() const;
     // The hot spot's units may assault the target: enemies known there, held by the other side, next to it.
     bool EnemyNextTo(const MapTarget& target);
     static bool InNestedPump();

@@ -66,6 +66,10 @@ void ModemMenu::ModemHexArea(int x, int y) {
     Sender().HexArea(x, y);
 }
 
+void ModemMenu::ModemHexCommand(int x, int y) {
+    Sender().HexCommand(x, y);
+}
+
 void ModemMenu::ModemHexList(const std::vector<HexXY>& hexes) {
     Sender().HexList(hexes);
 }
@@ -98,8 +102,25 @@ void ModemMenu::ModemMove(int fromX, int fromY, int toX, int toY) {
     Sender().Move(fromX, fromY, toX, toY);
 }
 
+void ModemMenu::ModemOrder(const Item* organisation, int x, int y, int flag) {
+    Sender().Order(organisation, x, y, flag);
+}
+
+void ModemMenu::ModemRailDamage(int x, int y) {
+    Sender().RailDamage(x, y);
+}
+
 void ModemMenu::ModemReinforce(int position) {
     Sender().Reinforce(position);
+}
+
+void ModemMenu::ModemStep(int x, int y, const int* positions, int count) {
+    const Counter* top = Engine().TopMobilityUnit(x, y, positions, count);
+    for (int i = 0; top && i < count; ++i)
+        if (Engine().CounterAt(x, y, positions[i]) == top) {
+            Sender().Step(x, y, positions[i]);
+            return;
+        }
 }
 
 void ModemMenu::SetModified(bool on) {

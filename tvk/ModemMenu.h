@@ -45,6 +45,7 @@ public:
     void ModemFire(int position, int firerX, int firerY, int kind, int targetX, int targetY, int flag);
     void ModemFireResult(int firerX, int firerY, int targetX, int targetY);
     void ModemHexArea(int x, int y);
+    void ModemHexCommand(int x, int y);
     void ModemHexList(const std::vector<HexXY>& hexes);
     void ModemHexRecord(int x, int y);
     void ModemHexReport(const CharString& text, int x, int y);
@@ -53,7 +54,11 @@ public:
     void ModemHexStateMarked(int x, int y);
     void ModemMine(int x, int y);
     void ModemMove(int fromX, int fromY, int toX, int toY);
+    void ModemOrder(const Item* organisation, int x, int y, int flag);
+    void ModemRailDamage(int x, int y);
     void ModemReinforce(int position);
+    // Units as 1-based stack positions of (x, y); the peer hears the one with the highest mobility.
+    void ModemStep(int x, int y, const int* positions, int count);
     void ModemAttachments(int side);
 
     bool Completed() const { return completed_; }

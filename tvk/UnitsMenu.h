@@ -2,6 +2,9 @@
 // The Command and Engineer menus: the player's unit commands.
 #include "PhaseMenu.h"
 
+#include <functional>
+#include <vector>
+
 class UnitsMenu : public PhaseMenu {
     Q_OBJECT
 public:
@@ -18,4 +21,49 @@ public:
     virtual void DirectFire(int x, int y);
     virtual void StepOrOrder(int x, int y);
     virtual void WalkOrOrder(int x, int y);
+
+    // Selection and movement.
+
+    // Unit state and engineers.
+
+    // Direct fire and special weapons.
+
+    // The artillery dialog and planned fire.
+
+    // Air missions.
+
+protected:
+    // The hot spot and the units of it that the panel selects, as 1-based stack positions.
+    struct Selection {
+        int x = -1;
+        int y = -1;
+        std::vector<int> units;
+        int Count() const { return static_cast<int>(units.size()); }
+    };
+    // The engine's side of a command: an empty text when carried out, else the refusal.
+    using EngineCommand = std::function<CharString(const Selection&)>;
+
+    // At most HexInfo::MaxSelected units.
+    Selection HotSpotSelection() const;
+    // What every command on the selected units does before its own after-steps: the remote-control
+    // refusal, the command check, the engine's call and its refusal, the battle marked changed. True when
+    // the engine carried the command out; `done` then holds the hot spot and units it acted on.
+    bool RunUnitCommand(const char* remoteText, const EngineCommand& command, Selection& done);
+
+private:
+    void AddArtilleryCommands();
+    void AddAirCommands();
+    void AddFireCommands();
+    void AddMoveCommands();
+    void AddStateCommands();
+
+    // Selection and movement (UnitsMenu.cpp).
+
+    // Unit state and engineers (UnitsMenuState.cpp).
+
+    // Direct fire and special weapons (UnitsMenuFire.cpp).
+
+    // The artillery dialog and planned fire (UnitsMenuArtillery.cpp).
+
+    // Air missions (UnitsMenuAir.cpp).
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the game window is given from outside: the sound player, the sender of action messages and
-// the screen it judges its tool bar by, the Alt and Ctrl keys' state and the command line's values. Tests put
-// in recording and fixed ones.
+// the screen it judges its tool bar by, the Alt, Ctrl and Shift keys' state and the command line's values.
+// Tests put in recording and fixed ones.
 #include "ActionSender.h"
 #include "SoundPlayer.h"
 #include "StartValues.h"
@@ -16,5 +16,6 @@ struct WindowServices {
     std::function<bool()> activeMaximised; // none: the active window's state (maximised when none)
     std::function<bool()> altDown;         // none: the keyboard's state
     std::function<bool()> ctrlDown;        // none: the keyboard's state
+    std::function<bool()> shiftDown;       // none: the keyboard's state
     StartValues start;
 };

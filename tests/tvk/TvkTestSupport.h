@@ -69,8 +69,62 @@ public:
     void HexState(int x, int y) override {
         log_.push_back("state " + std::to_string(x) + " " + std::to_string(y));
     }
+    void HexCommand(int x, int y) override {
+        log_.push_back("o " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void Order(const Item*, int x, int y, int flag) override {
+        log_.push_back("H " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(flag));
+    }
+    void RailDamage(int x, int y) override {
+        log_.push_back("C " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void Step(int x, int y, int position) override {
+        log_.push_back("P " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(position));
+    }
 
 private:
+    std::vector<std::string>& log_;
+};
+
+// Records every message the window sends, one line each, the hexes as "x y".
+class FullSender : public ActionSender {
+public:
+    explicit FullSender(std::vector<std::string>& log) : log_(log) {}
+    void AirMission(int x, int y, int airPosition, int) override { Add("air", {x, y, airPosition}); }
+    void Assault(int x, int y, bool charge) override { Add("assault", {x, y, charge ? 1 : 0}); }
+    void Attachments(int side) override { Add("attachments", {side}); }
+    void Bomb(int x, int y) override { Add("bomb", {x, y}); }
+    void DeleteOrder(const Item*) override { Add("delete", {}); }
+    void Fire(int position, int firerX, int firerY, int, int targetX, int targetY, int) override {
+        Add("fire", {firerX, firerY, targetX, targetY, position});
+    }
+    void FireResult(int firerX, int firerY, int targetX, int targetY) override {
+        Add("result", {firerX, firerY, targetX, targetY});
+    }
+    void HexArea(int x, int y) override { Add("area", {x, y}); }
+    void HexCommand(int x, int y) override { Add("o", {x, y}); }
+    void HexList(const std::vector<HexXY>& hexes) override { Add("list", {static_cast<int>(hexes.size())}); }
+    void HexRecord(int x, int y) override { Add("record", {x, y}); }
+    void HexReport(const CharString& text, int x, int y) override {
+        log_.push_back("report " + std::to_string(x) + " " + std::to_string(y) + " " + text.c_str());
+    }
+    void HexReportAll(const CharString&, int x, int y) override { Add("reportall", {x, y}); }
+    void HexState(int x, int y) override { Add("state", {x, y}); }
+    void HexStateMarked(int x, int y) override { Add("marked", {x, y}); }
+    void Mine(int x, int y) override { Add("mine", {x, y}); }
+    void Move(int fromX, int fromY, int toX, int toY) override { Add("x", {fromX, fromY, toX, toY}); }
+    void Order(const Item*, int x, int y, int flag) override { Add("H", {x, y, flag}); }
+    void RailDamage(int x, int y) override { Add("C", {x, y}); }
+    void Reinforce(int position) override { Add("reinforce", {position}); }
+    void Step(int x, int y, int position) override { Add("P", {x, y, position}); }
+
+private:
+    void Add(const char* kind, std::initializer_list<int> values) {
+        std::string line = kind;
+        for (const int value : values)
+            line += " " + std::to_string(value);
+        log_.push_back(line);
+    }
     std::vector<std::string>& log_;
 };
 

@@ -1,0 +1,3 @@
+#include "UnitsMenu.h"
+
+void UnitsMenu::AddFireCommands() {}
