@@ -48,6 +48,7 @@ public:
 
     // ---- Consequences, shared with the units, reinforcement and assault layers ----
     // Units are 1-based stack positions of (x, y). Each is true when it interrupted the move.
+    bool CheckAAFire(Counter& air, int x, int y);
     bool CheckDisruption(const int* units, int count, int x, int y);
     bool CheckInterdiction(int x, int y);
     bool CheckMines(const int* units, int count, int x, int y);

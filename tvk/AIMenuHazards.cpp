@@ -1,5 +1,9 @@
 #include "AIMenu.h"
 
+bool AIMenu::CheckAAFire(Counter&, int, int) {
+    return false;
+}
+
 bool AIMenu::CheckDisruption(const int*, int, int, int) {
     return false;
 }

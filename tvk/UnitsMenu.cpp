@@ -17,18 +17,15 @@ UnitsMenu::~UnitsMenu() = default;
 
 void UnitsMenu::AddMoveCommands() {}
 
-// The unit commands come with their own layer; until then a click on the map selects only.
-void UnitsMenu::ArtilleryFire(int, HexPair, HexPair) {}
-
 void UnitsMenu::ClearDisplay() {
     PhaseMenu::ClearDisplay();
+    HideArtDialog();
 }
 
 void UnitsMenu::DeleteDialogs() {
+    DestroyArtDialog();
     PhaseMenu::DeleteDialogs();
 }
-
-void UnitsMenu::DirectFire(int, int) {}
 
 UnitsMenu::Selection UnitsMenu::HotSpotSelection() const {
     Selection selection;
@@ -43,10 +40,7 @@ UnitsMenu::Selection UnitsMenu::HotSpotSelection() const {
 
 void UnitsMenu::MakeDialogs() {
     PhaseMenu::MakeDialogs();
-}
-
-void UnitsMenu::ResolvePlannedFire() {
-    PhaseMenu::ResolvePlannedFire();
+    CreateArtDialog();
 }
 
 bool UnitsMenu::RunUnitCommand(const char* remoteText, const EngineCommand& command, Selection& done) {
@@ -74,6 +68,7 @@ void UnitsMenu::StepOrOrder(int, int) {}
 
 void UnitsMenu::ToggleIcons() {
     PhaseMenu::ToggleIcons();
+    SetArtDialogIcons();
 }
 
 void UnitsMenu::WalkOrOrder(int, int) {}

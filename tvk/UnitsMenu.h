@@ -64,6 +64,11 @@ private:
     // Direct fire and special weapons (UnitsMenuFire.cpp).
 
     // The artillery dialog and planned fire (UnitsMenuArtillery.cpp).
+    // The dialog's part of MakeDialogs, DeleteDialogs, ClearDisplay and ToggleIcons.
+    void CreateArtDialog();
+    void DestroyArtDialog();
+    void HideArtDialog();
+    void SetArtDialogIcons();
 
     // Air missions (UnitsMenuAir.cpp).
 };

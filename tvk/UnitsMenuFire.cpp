@@ -1,3 +1,5 @@
 #include "UnitsMenu.h"
 
 void UnitsMenu::AddFireCommands() {}
+
+void UnitsMenu::DirectFire(int, int) {}
