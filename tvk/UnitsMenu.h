@@ -25,6 +25,27 @@ public:
     // Selection and movement.
 
     // Unit state and engineers.
+    void OnAbandonBridge();
+    void OnBridgeOperations();
+    void OnChangeRailMode();
+    void OnChangeTravelMode();
+    void OnClearMinesOrRubble();
+    void OnCombineBreakdown();
+    void OnDamageBridgeFerryOrATDitch();
+    void OnDamageFerry();
+    void OnDamageRail();
+    void OnGoOnFoot();
+    void OnLayMines();
+    void OnReconSpotting();
+    void OnRemoveFromMap();
+    void OnSaveMovementCosts();
+    void OnToBottomOfStack();
+    void OnToTopOfStack();
+    void OnToggleDiggingIn();
+    void OnTogglePatrolling();
+    void OnTurnClockwise();
+    void OnTurnCounterclockwise();
+    void OnUpdateSaveMovementCosts(qx::CommandUi& ui);
 
     // Direct fire and special weapons.
 
@@ -60,6 +81,19 @@ private:
     // Selection and movement (UnitsMenu.cpp).
 
     // Unit state and engineers (UnitsMenuState.cpp).
+    // The engine's verdict on a command whose units were read before a dialog: shown when refused,
+    // else the battle is marked changed.
+    bool Accepted(const CharString& refusal);
+    // The after-steps the rows share: the panel, the hex and 'o'; the engineers' damage in the hex,
+    // sent as rail damage or as 'o', with its checks; the hex refreshed and 'g'; the units kept
+    // selected and 'g'.
+    void AfterHexCommand(const Selection& done);
+    void AfterHexDamage(const Selection& done, bool rail);
+    void AfterStackChange(const Selection& done);
+    void AfterUnitsKept(const Selection& done);
+    // The first steps of a command on the selected units, for commands that ask a question before
+    // the engine's: false, with the refusal shown, when it may not go on.
+    bool ReadyUnits(const char* remoteText, Selection& selection);
 
     // Direct fire and special weapons (UnitsMenuFire.cpp).
 
