@@ -48,6 +48,10 @@ public:
     void OnUpdateSaveMovementCosts(qx::CommandUi& ui);
 
     // Direct fire and special weapons.
+    bool AlternateFireOn() const { return alternateFire_; }
+    void OnUpdateUseAlternateFire(qx::CommandUi& ui);
+    void OnUseAlternateFire();
+    void OnUseChemicalNuclearWeapon();
 
     // The artillery dialog and planned fire.
 
@@ -96,6 +100,18 @@ private:
     bool ReadyUnits(const char* remoteText, Selection& selection);
 
     // Direct fire and special weapons (UnitsMenuFire.cpp).
+    // Units are 1-based stack positions of the firer hex (x, y); the target hex is (tx, ty).
+    // False when the fire was given up; the window's kind of fire is set otherwise.
+    bool ChooseAltFire(const int* positions, int count, int x, int y);
+    // The target's stack position from 1; 0 for none.
+    int ChooseTargetUnit(const int* positions, int count, int x, int y, int tx, int ty);
+    // The shot or shots of units the checks allowed to fire, once the target unit is chosen.
+    void FireAt(const int* positions, int count, int x, int y, int tx, int ty);
+    // Virtual so that a test's shot may spend nothing.
+    virtual void FireOnce(const int* positions, int count, int x, int y, int target, int tx, int ty);
+    void FireRepeatedly(const int* positions, int count, int x, int y, int target, int tx, int ty);
+
+    bool alternateFire_ = false;
 
     // The artillery dialog and planned fire (UnitsMenuArtillery.cpp).
     // The dialog's part of MakeDialogs, DeleteDialogs, ClearDisplay and ToggleIcons.
