@@ -56,6 +56,14 @@ public:
     // The artillery dialog and planned fire.
 
     // Air missions.
+    // Air units are named by their 1-based place in the engine's air-unit list.
+    void AirIntercepted(int airPosition, bool byAir, int x, int y);
+    void AirReconMission(int x, int y, int airPosition);
+    void AirStrikeMission(int x, int y, int airPosition);
+    // The 1-based stack position of the unit the strike hits; 0 when the choice was cancelled.
+    int ChooseStrikeTarget(const Counter& air, int x, int y);
+    void FlyAirMission(int x, int y, int airPosition);
+    void OnAirMission();
 
 protected:
     // The hot spot and the units of it that the panel selects, as 1-based stack positions.
@@ -121,4 +129,9 @@ private:
     void SetArtDialogIcons();
 
     // Air missions (UnitsMenuAir.cpp).
+    // A flown air unit waits for its next availability roll; a single-use one is gone for the battle.
+    static void MarkAirUsed(Counter& air);
+    // The target stack's units for a strike, helicopters in flight not to be chosen: the chosen 1-based
+    // position, 0 when cancelled or none may be chosen.
+    int StrikeTargetDialog(int x, int y);
 };
