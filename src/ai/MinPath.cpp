@@ -50,6 +50,18 @@ private:
     CharString saved_;
 };
 
+// The prototype's allowance held while a flood or search prices steps for it.
+class HeldAllowance {
+public:
+    HeldAllowance(Count& engine, const Counter& counter) : engine_(engine) { engine.HoldAllowance(&counter); }
+    ~HeldAllowance() { engine_.HoldAllowance(nullptr); }
+    HeldAllowance(const HeldAllowance&) = delete;
+    HeldAllowance& operator=(const HeldAllowance&) = delete;
+
+private:
+    Count& engine_;
+};
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -140,13 +152,14 @@ void MinPath::BackwardStep() {
     const int at = backwardQueue_[backwardHead_++];
     const int x = at % width;
     const int y = at / width;
-    for (int direction = DirectionSet::Up; direction != DirectionSet::None; direction <<= 1) {
+    int direction = DirectionSet::Up;
+    for (int d = 0; d < 6; ++d, direction <<= 1) {
         int nx = 0;
         int ny = 0;
         if (!Adjacent(direction, x, y, nx, ny))
             continue;
         const auto from = static_cast<size_t>(State(nx, ny));
-        if (backward_[from] == searchStamp_ || StepCost(nx, ny, x, y) == 0)
+        if (backward_[from] == searchStamp_ || SearchStepCost(nx, ny, (d + 3) % 6, x, y) == 0)
             continue;
         backward_[from] = searchStamp_;
         if (forward_[from] == searchStamp_) {
@@ -231,6 +244,7 @@ int MinPath::LegacyFastPath(int x1, int y1, int x2, int y2, const int* positions
     refuseHazards = refuse;
     ListFreeAll(out);
     PathSetup(x1, y1, positions, count, travel);
+    const HeldAllowance held(*this, prototype);
     int d = HexDistance(x1, y1, x2, y2);
     flood_.Allocate(width, height);
     flood_.Fill(0); // 0 unvisited, else the node's index + 1
@@ -415,6 +429,7 @@ void MinPath::ReachableHexes(int x, int y, const int* positions, int count, std:
         return;
     const KeepVerdict verdict(*this);
     PathSetup(x, y, positions, count, false);
+    const HeldAllowance held(*this, prototype);
     costMode = CostFlood;
     flood_.Allocate(width, height);
     flood_.Fill(0);
@@ -470,8 +485,23 @@ void MinPath::NeighbourCosts(astar::State state, std::vector<astar::StateCost>& 
     TRACE_OP(4, "MinPath::NeighbourCosts");
     if (reach_ == Reach::Unreachable)
         return;
+    if (reach_ == Reach::Unasked) {
+        Move::NeighbourCosts(state, out);
+        return;
+    }
     const size_t first = out.size();
-    Move::NeighbourCosts(state, out);
+    const int x = static_cast<int>(state) % width;
+    const int y = static_cast<int>(state) / width;
+    int direction = DirectionSet::Up;
+    for (int d = 0; d < 6; ++d, direction <<= 1) {
+        int nx = 0;
+        int ny = 0;
+        if (!Adjacent(direction, x, y, nx, ny))
+            continue;
+        const int cost = SearchStepCost(x, y, d, nx, ny);
+        out.emplace_back(static_cast<astar::State>(State(nx, ny)),
+                         cost == 0 ? astar::NoStep : static_cast<float>(cost));
+    }
     if (reach_ != Reach::Open)
         return;
     for (size_t i = first; i < out.size() && reach_ == Reach::Open; ++i) {
@@ -524,6 +554,8 @@ int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, 
     if (forward_.size() != states || ++searchStamp_ == 0) {
         forward_.assign(states, 0);
         backward_.assign(states, 0);
+        priceStamp_.assign(6 * states, 0);
+        price_.assign(6 * states, 0);
         searchStamp_ = 1;
     }
     forward_[static_cast<size_t>(State(x1, y1))] = searchStamp_;
@@ -532,8 +564,12 @@ int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, 
     backwardHead_ = 0;
     reach_ = Reach::Open;
     float cost = 0;
-    int result = solver.Solve(static_cast<astar::State>(State(x1, y1)),
+    int result = PathSolver::Solved;
+    {
+        const HeldAllowance held(*this, prototype);
+        result = solver.Solve(static_cast<astar::State>(State(x1, y1)),
                               static_cast<astar::State>(State(x2, y2)), route, cost);
+    }
     reach_ = Reach::Unasked;
     if (result == PathSolver::Solved) {
         const auto w = static_cast<astar::State>(width);
@@ -549,6 +585,16 @@ int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, 
         LOG_AT(LOG_AI, false, INFO, 1, name, "FAST (%d): %d/%d -> %d/%d Range: %d Ret: %d in %.3f seconds.",
                1, x1, y1, x2, y2, HexDistance(x1, y1, x2, y2), result, SecondsSince(started));
     return result;
+}
+
+int MinPath::SearchStepCost(int x1, int y1, int d, int x2, int y2) {
+    TRACE_OP(4, "MinPath::SearchStepCost");
+    const size_t key = static_cast<size_t>(State(x1, y1)) * 6 + static_cast<size_t>(d);
+    if (priceStamp_[key] != searchStamp_) {
+        priceStamp_[key] = searchStamp_;
+        price_[key] = StepCost(x1, y1, x2, y2);
+    }
+    return price_[key];
 }
 
 int MinPath::SlowPath(int x1, int y1, int x2, int y2, const int* positions, int count, HexPositions& out,

@@ -77,6 +77,10 @@ private:
     int Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out);
     // A state the search reached, or one that reaches the destination: both mean a route exists.
     void ProveReachableAt(size_t state);
+    // StepCost of the step from (x1, y1) in the direction of index d, priced once per search: a
+    // search changes nothing a price depends on, and its backward flood prices the steps it meets
+    // again.
+    int SearchStepCost(int x1, int y1, int d, int x2, int y2);
     int State(int x, int y) const { return y * width + x; }
 
     HexGrid<int> flood_; // 0 unvisited, 1 listed, 2 expanded
@@ -92,5 +96,8 @@ private:
     std::vector<uint32_t> forward_;
     std::vector<uint32_t> backward_;
     std::vector<int> backwardQueue_;
+    // The step prices of the search stamped in priceStamp_, per state and direction index.
+    std::vector<uint32_t> priceStamp_;
+    std::vector<int> price_;
     size_t backwardHead_ = 0;
 };

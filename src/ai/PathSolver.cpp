@@ -63,7 +63,8 @@ void PathSolver::BuildRoute(const PathNode* end, State start, std::vector<State>
 
 PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNode* parent) {
     TRACE_OP(4, "PathSolver::GetNode");
-    PathNode** link = &buckets_[state % ((size_t{1} << hashBits_) - 1)];
+    // Neighbouring states fall into neighbouring buckets: a mask spreads them as well as a division.
+    PathNode** link = &buckets_[state & (buckets_.size() - 1)];
     while (PathNode* node = *link) {
         if (node->state == state) {
             if (node->frame != frame_)

@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "Direction.h"
+#include "HexSides.h"
 #include "Logging.h"
 #include "Profile.h"
 #include "Random.h"
@@ -57,22 +58,6 @@ SideSlopes SideSlopesFor(int x) {
     return SideSlopes{0.5 / ((cx + Radius) - (cx + HalfSide)), 0.5 / ((cx - HalfSide) - (cx - Radius))};
 }
 
-// One side of a column's hexes as CrossesWithSlope takes it: the first corner (its row offset from
-// the centre), the second corner's x and the slope. The single-precision test of the meeting point
-// against the ends passes exactly for the doubles strictly between low and high (the midpoints
-// between each end's float and the next float outward), so the meeting point's quotient can be
-// compared with them by multiplying instead of dividing.
-struct HexSide {
-    double x1 = 0;
-    double dy = 0;
-    double x2 = 0;
-    double s = 0;
-    double low = 0;
-    double high = 0;
-};
-
-using ColumnSides = std::array<HexSide, 6>;
-
 HexSide MakeSide(double x1, double dy, double x2, double s) {
     const float a = std::min(static_cast<float>(x1), static_cast<float>(x2));
     const float b = std::max(static_cast<float>(x1), static_cast<float>(x2));
@@ -92,45 +77,6 @@ ColumnSides ColumnSidesFor(int x) {
                        MakeSide(cx + HalfSide, 0.5, cx - HalfSide, -0.0),
                        MakeSide(cx - HalfSide, 0.5, cx - Radius, slopes.left),
                        MakeSide(cx - Radius, 0.0, cx - HalfSide, -slopes.left)};
-}
-
-const ColumnSides* TabledColumnSides(int x) {
-    constexpr int Tabled = 1024; // beyond the widest map
-    static const std::vector<ColumnSides> columns = [] {
-        std::vector<ColumnSides> made;
-        for (int column = 0; column < Tabled; ++column)
-            made.push_back(ColumnSidesFor(column));
-        return made;
-    }();
-    return x >= 0 && x < Tabled ? &columns[static_cast<size_t>(x)] : nullptr;
-}
-
-// The sign of n / d - m, or 0 when the products cannot tell it with a margin of several units in the
-// last place (or are not finite). Away from 0 the quotient rounded to double lies on the same side.
-int QuotientSide(double n, double d, double m) {
-    const double p = m * d;
-    const double e = n - p;
-    if (!(std::abs(e) > 0x1p-48 * (std::abs(n) + std::abs(p))) || !(std::abs(d) > 0x1p-900))
-        return 0;
-    return (e > 0) == (d > 0) ? 1 : -1;
-}
-
-// CrossesWithSlope on a tabled side: the same answer, with a division only where the meeting point
-// lies within a few units in the last place of a bound.
-bool CrossesSide(const HexSide& side, double y1, double slope, double intercept) {
-    if (side.s == slope)
-        return false;
-    const double n = intercept - (y1 - side.s * side.x1);
-    const double d = side.s - slope;
-    const int low = QuotientSide(n, d, side.low);
-    if (low < 0)
-        return false;
-    const int high = QuotientSide(n, d, side.high);
-    if (high > 0)
-        return false;
-    if (low > 0 && high < 0)
-        return true;
-    return IsBetween(side.x1, n / d, side.x2);
 }
 
 struct SideState {
@@ -627,6 +573,17 @@ std::string StrengthText(int strength) {
     else
         std::snprintf(text, sizeof text, "%dXXX", strength / 1000);
     return text;
+}
+
+const ColumnSides* TabledColumnSides(int x) {
+    constexpr int Tabled = 1024; // beyond the widest map
+    static const std::vector<ColumnSides> columns = [] {
+        std::vector<ColumnSides> made;
+        for (int column = 0; column < Tabled; ++column)
+            made.push_back(ColumnSidesFor(column));
+        return made;
+    }();
+    return x >= 0 && x < Tabled ? &columns[static_cast<size_t>(x)] : nullptr;
 }
 
 int TitleCount() {

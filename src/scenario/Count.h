@@ -187,6 +187,9 @@ public:
     int FullMovement(const Counter& counter) const;
     int MovementAllowance(const Counter& counter) const;
     int TravelModeCost(const Counter& counter) const;
+    // While a path search prices its steps for one counter, MovementAllowance of that very counter
+    // answers from the value held here: a search changes nothing it depends on. Null lets it go.
+    void HoldAllowance(const Counter* counter);
 
     // ---- Strength and defence ----
     int CombatStrength(const Counter& counter) const;
@@ -237,6 +240,8 @@ private:
     // The "Terrain Elevations" value of the hex's terrain.
     int TerrainHeight(int x, int y) const;
 
+    const Counter* heldCounter_ = nullptr;
+    int heldAllowance_ = 0;
     mutable int warnedInfantryStrength_ = -1;
     mutable int warnedMaxStacking_ = -1;
 };

@@ -276,6 +276,13 @@ int Count::FullMovement(const Counter& counter) const {
     return (counter.unit->flags & UnitIndirectFire) ? 2 : 3;
 }
 
+void Count::HoldAllowance(const Counter* counter) {
+    TRACE_OP(2, "Count::HoldAllowance");
+    heldCounter_ = nullptr;
+    heldAllowance_ = counter ? MovementAllowance(*counter) : 0;
+    heldCounter_ = counter;
+}
+
 int Count::ImprovedPercent(int x, int y) const {
     TRACE_OP(4, "Count::ImprovedPercent");
     return HexFlag(x, y, HexVacated) ? pdata.improvedModifier / 2 : pdata.improvedModifier;
@@ -304,6 +311,8 @@ bool Count::IsNewDayTurn() const {
 // Each step truncates; rail movement ignores every modifier.
 int Count::MovementAllowance(const Counter& counter) const {
     TRACE_OP(4, "Count::MovementAllowance");
+    if (&counter == heldCounter_)
+        return heldAllowance_;
     if (Flagged(counter, CounterRail))
         return 2 * pdata.railAllowance;
     const UnitItem& unit = *counter.unit;

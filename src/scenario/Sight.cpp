@@ -1,8 +1,10 @@
 #include "Sight.h"
 
+#include "HexSides.h"
 #include "Logging.h"
 #include "Misc.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace {
@@ -146,15 +148,17 @@ bool Sight::HexClear(const SightLine& line, int x, int y) const {
     return true;
 }
 
-// With prepared heights, a hex whose terrain stays at or below the line and whose ground lies below
-// it passes whatever it holds: the walk goes on without the full test.
+// With prepared heights, a hex whose terrain stays at or below the line passes when its ground lies
+// below the line or it holds no units that block: the walk goes on without the full test. On level
+// ground the line runs along the ground, so most hexes pass by their units.
 bool Sight::HexPasses(const SightLine& line, int x, int y) const {
     if (!line.prepared)
         return HexClear(line, x, y);
     const HexHeights& hex = heights_[Cell(x, y)];
     const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
     const int64_t ground = hex.ground - line.viewerGround;
-    if ((ground + hex.terrain) * line.distance <= lineHeight && ground * line.distance < lineHeight)
+    if ((ground + hex.terrain) * line.distance <= lineHeight &&
+        (ground * line.distance < lineHeight || !UnitsInHex(x, y)))
         return true;
     return HexClear(line, x, y);
 }
@@ -190,23 +194,45 @@ bool Sight::LineColumn(const SightLine& line) const {
 }
 
 // Follows the line from hex to hex across the sides it cuts; the candidate sides are the first
-// direction and its two neighbours.
+// direction and its two neighbours. Each column's sides are fetched once, where the line enters it.
 bool Sight::LineGeneral(const SightLine& line, int first) const {
     TRACE_OP(4, "Sight::LineGeneral");
     double slope = 0;
     double intercept = 0;
     LineThroughHexes(line.x1, line.y1, line.x2, line.y2, slope, intercept);
-    const DirectionSet d0(first);
-    const int candidates[3] = {d0, d0.Clockwise(), d0.CounterClockwise()};
-    const int opposites[3] = {d0.Opposite(), d0.Clockwise().Opposite(), d0.CounterClockwise().Opposite()};
+    // The candidates by their indices clockwise from Up, turned by one either way, and their opposites.
+    const int index = std::countr_zero(static_cast<unsigned>(first));
+    if (index >= 6 || first != 1 << index) {
+        if (reasonWanted)
+            ReasonText() = "Failure of general LOS algorithm";
+        return false;
+    }
+    const int turns[3] = {0, 1, 5};
+    int candidates[3] = {};
+    int opposites[3] = {};
+    size_t sideIndex[3] = {};
+    for (int c = 0; c < 3; ++c) {
+        const int at = (index + turns[c]) % 6;
+        candidates[c] = 1 << at;
+        opposites[c] = 1 << ((at + 3) % 6);
+        sideIndex[c] = static_cast<size_t>(at);
+    }
     int x = line.x1;
     int y = line.y1;
+    const ColumnSides* sides = TabledColumnSides(x);
     while (x != line.x2 || y != line.y2) {
         const bool atViewer = x == line.x1 && y == line.y1;
         if (!atViewer && !HexPasses(line, x, y))
             return false;
+        const double centre = HexCentreY(x, y);
+        const auto crosses = [&](int c) {
+            if (!sides)
+                return LineCrossesHexside(candidates[c], x, y, slope, intercept);
+            const HexSide& cut = (*sides)[sideIndex[c]];
+            return CrossesSide(cut, centre + cut.dy, slope, intercept);
+        };
         int crossing = 0;
-        while (crossing < 3 && !LineCrossesHexside(candidates[crossing], x, y, slope, intercept))
+        while (crossing < 3 && !crosses(crossing))
             ++crossing;
         int nx = 0;
         int ny = 0;
@@ -221,6 +247,8 @@ bool Sight::LineGeneral(const SightLine& line, int first) const {
         if (!atViewer && !atTarget &&
             (!SideClear(line, x, y, candidates[crossing]) || !SideClear(line, nx, ny, opposites[crossing])))
             return false;
+        if (nx != x)
+            sides = TabledColumnSides(nx);
         x = nx;
         y = ny;
     }
