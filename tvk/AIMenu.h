@@ -106,6 +106,13 @@ public:
     void AssaultBegins(HexPair defending) override;
     void Demolition(const char* phrase, HexPair messageHex, HexPair explosion, bool sent) override;
     void Reinforced(int position) override;
+    void Disrupted(HexPair at, const CharString& report) override;
+    void InterdictionBegins(HexPair at) override;
+    void Interdicted(HexPair at, const CharString& report) override;
+    void MineAttackBegins(HexPair at) override;
+    void MineAttacked(HexPair at, const CharString& report, const std::vector<int>& units,
+                      bool seen) override;
+    void MinesQuiet(HexPair at) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -154,6 +161,8 @@ private:
     bool lastShotAA_ = false;
     std::vector<int> shotSelection_;
     HexPair shotFiring_;
+    // The panel's selection when an interdiction attack began, selected again after it.
+    std::vector<int> interdictedSelection_;
 
     // ---- The A/I order and organisation dialogs ----
 public:

@@ -331,6 +331,8 @@ void AIMenu::Shot(const AIShot& shot) {
     TRACE_OP(1, "AIMenu::Shot");
     Control& engine = Engine();
     lastShotAA_ = shot.aa;
+    if (shot.aa && shot.pass == 0)
+        ClearMessage();
     if (!engine.OnMap(shot.firing.x, shot.firing.y) || !engine.OnMap(shot.target.x, shot.target.y))
         return;
     if (!shot.aa) {

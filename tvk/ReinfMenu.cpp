@@ -100,6 +100,7 @@ bool ReinfMenu::ArrivalPlaced(const ListNode<Reinforce>* group, int g, int* posi
     if (dialog)
         dialog->setEnabled(false);
     PushReportSettings(dialog ? static_cast<QWidget*>(dialog.data()) : this, false, Delay(engine.side));
+    CheckMines(positions, count, x, y);
     CheckTripFire(x, y, true);
     if (qx::_loglevel >= 2)
         LOG_AT(LOG_ENGINE, false, DEBUG, 0, "ReinfMenu::GetArrived", "in %s(), _demolition hex %d,%d",

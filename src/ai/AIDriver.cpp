@@ -47,27 +47,6 @@ Counter* StackCounter(List<Counter>& stack, int unitId, int& position) {
     return nullptr;
 }
 
-// Whether the anti-aircraft shot's firer has not fired before in this loop; a firer found again ends the
-// loop with an ERROR, since nothing makes the search less likely to find it.
-bool FirstShotOf(const Control& engine, const AIShot& shot, std::vector<int>& firers, const char* where) {
-    const Counter* firer = engine.OnMap(shot.firing.x, shot.firing.y)
-                               ? engine.CounterAt(shot.firing.x, shot.firing.y, shot.unit)
-                               : nullptr;
-    const int id = firer && firer->unit ? firer->unit->id : -1;
-    if (id < 0)
-        return true;
-    for (const int seen : firers) {
-        if (seen == id) {
-            LOG_AT(LOG_ERROR, false, ERROR, 0, where,
-                   "in %s(), the unit %d at (%d,%d) was found to fire again", where, id, shot.firing.x,
-                   shot.firing.y);
-            return false;
-        }
-    }
-    firers.push_back(id);
-    return true;
-}
-
 } // namespace
 
 AIMoveStep::~AIMoveStep() {
@@ -128,37 +107,6 @@ CharString AIDriver::AssaultOK(HexPair& at) {
     TRACE_OP(1, "AIDriver::AssaultOK");
     view_.AssaultBegins(hex);
     return engine_.AssaultOK(at);
-}
-
-// A firer found again would shoot forever: the loop ends there.
-CharString AIDriver::CheckAAFire(Counter& air, HexPair at) {
-    TRACE_OP(1, "AIDriver::CheckAAFire");
-    view_.AirFlies(air);
-    const bool heavy = air.unit->IsHeavyAir();
-    if (!engine_.FindAAFire(at.x, at.y, heavy))
-        return "";
-    view_.TripFireBegins();
-    CharString reports;
-    std::vector<int> firers;
-    AIShot shot;
-    shot.aa = true;
-    shot.flying = true;
-    do {
-        shot.firing = engine_.firingHex;
-        shot.target = engine_.moverHex;
-        shot.unit = engine_.firingUnit;
-        if (!FirstShotOf(engine_, shot, firers, "AIDriver::CheckAAFire"))
-            break;
-        view_.Shot(shot);
-        const CharString report = engine_.ResolveAAFire(air);
-        view_.ShotResolved(shot, report);
-        reports += report;
-        ++shot.pass;
-    } while (air.strength > 0 && engine_.FindAAFire(at.x, at.y, heavy));
-    engine_.ClearAAMarks(at.x, at.y);
-    view_.Reported("AA Report", reports, at);
-    view_.TripFireEnds();
-    return reports;
 }
 
 void AIDriver::CheckAI() {
@@ -266,18 +214,20 @@ void AIDriver::MoveConsequences(const AIMoveStep& step) {
             moved[each] = static_cast<int>(each) + 1;
     }
     int count = static_cast<int>(moved.size());
+    view_.PushReports();
     if (engine_.HazardHex(moved.data(), count, at.x, at.y))
-        view_.Reported("Mine Attack Report", engine_.MineAttackReport(moved.data(), count, at.x, at.y), at);
+        ResolveMineAttack(moved.data(), count, at);
     // Rolled during the move, the disruption is applied once the move is over.
     if (engine_.disruptionRolled) {
         engine_.disruptionRolled = false;
-        view_.Reported("Deception Message", engine_.DisruptMoveReport(moved.data(), count, at.x, at.y), at);
+        DeceptionMessage(moved.data(), count, at);
     }
     if (engine_.HasTripFire())
         ResolveTripFire(engine_.moverHex, true);
     engine_.ClearMoveMarks(at.x, at.y);
     if (engine_.interdictionMark)
-        view_.Reported("Interdiction Report", engine_.Interdiction(at.x, at.y), at);
+        InterdictionAttack(at);
+    view_.PopReports();
 }
 
 CharString AIDriver::MoveStep() {

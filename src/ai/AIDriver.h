@@ -119,6 +119,25 @@ public:
                             bool /*sent*/) {}
     // A placed reinforcement group arrived.
     virtual void Reinforced(int /*position*/) {}
+    // A mine or contamination attack in the hex is about to be resolved.
+    virtual void MineAttackBegins(HexPair /*at*/) {}
+    // Its report, the attacked units still in the hex (1-based) and whether the side to move may watch
+    // them.
+    virtual void MineAttacked(HexPair at, const CharString& report, const std::vector<int>& /*units*/,
+                              bool /*seen*/) {
+        Reported("Mine Attack Report", report, at);
+    }
+    // The hex holds mines or contamination that the units entering it did not set off.
+    virtual void MinesQuiet(HexPair /*at*/) {}
+    // An air interdiction attack on the hex is about to be resolved; its report.
+    virtual void InterdictionBegins(HexPair /*at*/) {}
+    virtual void Interdicted(HexPair at, const CharString& report) {
+        Reported("Interdiction Report", report, at);
+    }
+    // Enemy deception or partisan units disrupted the move of the units in the hex.
+    virtual void Disrupted(HexPair at, const CharString& report) {
+        Reported("Deception Message", report, at);
+    }
 };
 
 class AIDriver {
@@ -155,6 +174,18 @@ public:
     // Trip fire drawn by the stack in the hex, repeated while further firers are found; true when
     // some fired. The hex's move marks are cleared in every case.
     bool CheckTripFire(HexPair at, bool closeOnly);
+    // ---- The events a move, a mode change, an air mission or an arrival sets off in a hex; units are
+    // 1-based stack positions in it. A check is true when its event took place. ----
+    // Anti-aircraft fire at the air counter flying over the hex, shot after shot.
+    bool CheckAAFire(Counter& air, HexPair at);
+    bool CheckDisruption(const int* units, int count, HexPair at);
+    bool CheckInterdiction(HexPair at);
+    bool CheckMines(const int* units, int count, HexPair at);
+    // The disruption's report; the units in travel mode lose their movement.
+    void DeceptionMessage(const int* units, int count, HexPair at);
+    void InterdictionAttack(HexPair at);
+    // The list loses the units no longer in the hex after the attack.
+    void ResolveMineAttack(int* units, int& count, HexPair at);
     // The demolition display for the pending map message, its explosion at the hex; always false.
     bool CheckWired(HexPair at);
     // The part of a move path the side to move may watch; a path not watched at both ends loses its
@@ -171,8 +202,6 @@ private:
     CharString AirOK(HexPair& at);
     CharString AssaultOK(HexPair& at);
     CharString FireOK(HexPair& at);
-    // Anti-aircraft fire at the flying air counter over the hex, shot after shot; the reports.
-    CharString CheckAAFire(Counter& air, HexPair at);
     void FirePlannedTargets(int x, int y);
     // A proposed fire that the era plots instead of firing: the counter keeps the target.
     bool IsPlottedFire() const;
@@ -189,6 +218,8 @@ private:
 
     // The mine attack, disruption, trip fire, move marks and interdiction at a move's destination.
     void MoveConsequences(const AIMoveStep& step);
+    // Resolves the pending anti-aircraft fire, then each further one, until the aircraft has no strength.
+    void ResolveAAFire(Counter& air, HexPair at);
     // Resolves the pending trip fire, then each further one drawn by the stack in the hex.
     void ResolveTripFire(HexPair at, bool closeOnly);
     // After a movement step: the demolition display at its destination.

@@ -30,6 +30,9 @@ protected:
         qx::_isai[0] = qx::_isai[1] = false;
         GameSettings::Instance().confirmspeeds.Set(false);
         GameSettings::Instance().onmap.Set(true);
+        // The game's generator is made on its first use from a fresh seed: made here, it takes none of the
+        // scripted ones, whichever test of the process comes first.
+        GlobalRandom();
         qx::SetFreshSeedSource([this]() { return seed += 7919; });
     }
     void TearDown() override {

@@ -33,9 +33,10 @@ TEST_F(AIMenuTest, TheWindowPlaysTheAIPhaseAsTheHeadlessDriverDoes) {
     const std::string viaWindow = test_support::SavedBattle(engine);
 
     // The same battle opened afresh with the same seeds, played by the driver alone.
+    // Made before the seeds start again, as the window's engine was.
+    Control alone;
     seed = 1;
     SetRandomSeed(4242);
-    Control alone;
     ASSERT_TRUE(OpenDemo(alone));
     alone.testMode = engine.testMode;
     test_support::RecordingView view;

@@ -78,9 +78,10 @@ void AIMenuTurnTest::PlayTurnBothWays(bool onMap) {
     }
     EXPECT_GT(played, 2) << "phases of both sides were played";
 
+    // Made before the seeds start again, as the window's engine was.
+    Control alone;
     seed = 1;
     SetRandomSeed(4242);
-    Control alone;
     ASSERT_TRUE(OpenDemo(alone, true));
     alone.optionFlags = rules;
     alone.testMode = testMode;

@@ -39,6 +39,7 @@ public:
     explicit ReinfSender(std::vector<std::string>& log) : RecordingSender(log), log_(log) {}
     void Reinforce(int position) override { log_.push_back("r " + std::to_string(position)); }
     void Attachments(int side) override { log_.push_back("K " + std::to_string(side)); }
+    void Mine(int x, int y) override { log_.push_back("l " + std::to_string(x) + " " + std::to_string(y)); }
     void HexList(const std::vector<HexXY>& hexes) override {
         log_.push_back("h " + std::to_string(hexes.size()));
     }
@@ -339,6 +340,38 @@ TEST_F(ReinfMenuTest, DemolitionTriggeredEndsTheGroupAndNotTriggeredGoesOn) {
                   1)
             << "the counter placed by the same call is sent like any";
         EXPECT_EQ(ListCount(engine.stacks(hex.x, hex.y)), 2 - c.left);
+    }
+}
+
+// A group placed on mines its units set off is attacked at once, like units that move in; without mines
+// nothing is attacked.
+TEST_F(ReinfMenuTest, AGroupPlacedOnMinesIsAttackedByThem) {
+    for (const bool mined : {true, false}) {
+        SCOPED_TRACE(mined ? "mined" : "clear");
+        sent.clear();
+        MainWindow& window = Demo();
+        Control& engine = window.Engine();
+        GameSettings::Instance().onmap.Set(true);
+        const HexPair hex = EmptyHex(engine);
+        ListAppend(engine.reinforcements[engine.side], GroupOf(engine, engine.side, hex.x, hex.y, 1));
+        if (mined)
+            engine.SetHexFlag(hex.x, hex.y, HexMines3);
+        ScriptArrived([](ArrivedDialog& dialog) {
+            dialog.List()->setCurrentRow(0);
+            dialog.DoubleClick();
+            return IDCANCEL;
+        });
+        window.CheckArrived();
+        ASSERT_EQ(ListCount(engine.stacks(hex.x, hex.y)), 1);
+        ASSERT_TRUE(engine.SetsOffMines(engine.stacks(hex.x, hex.y).head->value, hex.x, hex.y));
+        const std::string at = std::to_string(hex.x) + " " + std::to_string(hex.y);
+        const auto placed = std::find(sent.begin(), sent.end(), "x " + at + " " + at);
+        const auto attacked = std::find(sent.begin(), sent.end(), "l " + at);
+        ASSERT_NE(placed, sent.end());
+        EXPECT_EQ(attacked != sent.end(), mined);
+        EXPECT_LT(placed, attacked) << "the attack follows the placement";
+        EXPECT_EQ(window.View()->MessageHex() == QPoint(hex.x, hex.y), mined) << "the report is on the map";
+        EXPECT_EQ(CountOf(sent, "r 1"), 1) << "the group is placed whole";
     }
 }
 
