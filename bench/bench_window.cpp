@@ -9,7 +9,6 @@
 // phase driver. Needs the offscreen platform, which the program picks itself when none is named.
 #include "AIAction.h"
 #include "AIDriver.h"
-#include "AIMenu.h"
 #include "Auxiliary.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
@@ -237,9 +236,6 @@ void BM_WindowTurnDemo(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const bool onMap = state.range(1) != 0;
     double hash = 0;
-    // The window's chain stops where the A/I's phase ends, as the step driver's loop does; the phase
-    // changes are then made the same way for both.
-    AIMenu::aiPauseAfterOrders = true;
     for (auto _ : state) {
         state.PauseTiming();
         GameSettings::Instance().onmap.Set(onMap);
@@ -263,7 +259,6 @@ void BM_WindowTurnDemo(benchmark::State& state) {
         qx::SetFreshSeedSource(nullptr);
         state.ResumeTiming();
     }
-    AIMenu::aiPauseAfterOrders = false;
     state.counters["battle hash"] = hash;
 }
 BENCHMARK(BM_WindowTurnDemo)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
