@@ -26,6 +26,8 @@ MapDraw::MapDraw(Control* engine_, QWidget* parent)
     labelFonts = {Font("Arial", 16, false), Font("Arial", 20, true), Font("Arial", 24, true),
                   Font("Arial", 36, true)};
     smallFonts = {Font("Arial", 8, false), Font("Arial", 11, false), Font("Arial", 14, false)};
+    // The window's picture comes whole from the back buffer: nothing under it needs painting first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 MapDraw::~MapDraw() {

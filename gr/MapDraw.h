@@ -10,16 +10,19 @@
 #include "xmfc/XCBitmap.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class MapLabel;
 class QPainter;
 
 // One picture per scale (50, 100 and 200 %); a 3D set has no 200 % picture. Null where the file is
@@ -186,6 +189,8 @@ public:
     void DrawElevations(QPainter& dc, const QRect& rect);
     void DrawHexFrame(QPainter& dc, int x, int y, bool light) const;
     void DrawHexMessage(QPainter& dc);
+    // The compass and the labels that reach into a map-pixel rectangle.
+    void DrawLabelsOver(QPainter& dc, const QRect& rect);
     // The map's hex links and their marked hexes, over the whole map whatever was redrawn.
     void DrawLinkGraph(QPainter& dc) const;
     // The grid.
@@ -339,6 +344,25 @@ protected:
     static constexpr int GridRun = 8;
     const QImage& GridStamp(QPoint& origin, bool run) const;
 
+    // Where a shown label's texts go and the most they and the box cover, in map pixels.
+    struct LabelPlace {
+        size_t size = 0; // the face
+        int px = 0;      // the label's point
+        int py = 0;      // the texts' baseline
+        int textX = 0;   // the text's left end
+        QString text;
+        QRect box;
+        QRect reach;
+    };
+    // A label face's line height (-1 until measured) and its texts' widths.
+    struct LabelFace {
+        int height = -1;
+        QHash<QString, int> widths;
+    };
+    void DrawLabelsWhere(QPainter& dc, const std::function<bool(const LabelPlace&)>& wanted);
+    QSize LabelMetrics(size_t size, const QString& text) const;
+    bool PlaceLabel(const MapLabel& label, LabelPlace& place) const;
+
     QPen gridPen;
     mutable std::array<QImage, 6> gridStamps; // by mode: one hex, a run
     QPen outlinePen3D{QColor(0, 0, 0), 1};
@@ -349,6 +373,7 @@ protected:
     std::array<QPen, 2> sidePens{QPen(QColor(0, 0, 255), 4), QPen(QColor(255, 0, 0), 4)};
     QFont messageFont;
     std::array<QFont, 4> labelFonts;
+    mutable std::array<LabelFace, 4> labelFaces;
     std::array<QFont, 3> smallFonts; // 8, 11 and 14
     TextAlign textAlign = AlignLeft;
     int labelMode = 0;

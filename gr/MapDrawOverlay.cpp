@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -112,8 +114,8 @@ void MapDraw::DrawContours(QPainter& dc, const QRect& rect) const {
     if (!contours)
         return;
     const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
-    dc.save();
-    dc.setPen(contourPen);
+    // One stroke for all the lines: each stays a line of its own, with the same pixels.
+    std::vector<QLine> lines;
     for (int x = x0; x < x0 + columns; ++x)
         for (int y = y0; y < y0 + rows; ++y) {
             QPoint points[MaxOutlinePoints];
@@ -121,11 +123,16 @@ void MapDraw::DrawContours(QPainter& dc, const QRect& rect) const {
             const int count = ContourOutline(points, flags, x, y);
             for (int k = 0; k + 1 < count; ++k)
                 if (flags[k])
-                    dc.drawLine(points[k], points[k + 1]);
+                    lines.emplace_back(points[k], points[k + 1]);
             bool lower = false;
             if (BottomEdge(points, lower, x, y) && lower)
-                dc.drawLine(points[0], points[1]);
+                lines.emplace_back(points[0], points[1]);
         }
+    if (lines.empty())
+        return;
+    dc.save();
+    dc.setPen(contourPen);
+    dc.drawLines(lines.data(), static_cast<int>(lines.size()));
     dc.restore();
 }
 
@@ -216,59 +223,51 @@ void MapDraw::DrawLabels(QPainter& dc, bool wholeMap) {
     const int h = wholeMap ? MapPixelHeight() : viewport()->height();
     const int sx = ScrollPixelX();
     const int sy = ScrollPixelY();
+    DrawLabelsWhere(dc, [&](const LabelPlace& place) {
+        return place.px >= sx - w && place.px <= sx + 2 * w && place.py >= sy - h && place.py <= sy + 2 * h;
+    });
+}
+
+// A redraw of part of the window draws again only the labels that reach into it: the others keep
+// their pixels, which are what a full redraw would draw there.
+void MapDraw::DrawLabelsOver(QPainter& dc, const QRect& rect) {
+    TRACE_OP(2, "MapDraw::DrawLabelsOver");
+    if (OnMap(labelAnchorX, labelAnchorY)) {
+        // The rose and the names around it stay within two pitches and a name's width of the anchor.
+        const QPoint anchor(HexCentreX(labelAnchorX, labelAnchorY), HexCentreY(labelAnchorX, labelAnchorY));
+        const QPoint reach(2 * ColumnPitch() + media::SymbolCell, 2 * RowPitch() + media::SymbolCell);
+        if (QRect(anchor - reach, anchor + reach).intersects(rect))
+            DrawCompass(dc);
+    }
+    DrawLabelsWhere(dc, [&](const LabelPlace& place) { return place.reach.intersects(rect); });
+}
+
+void MapDraw::DrawLabelsWhere(QPainter& dc, const std::function<bool(const LabelPlace&)>& wanted) {
+    TRACE_OP(3, "MapDraw::DrawLabelsWhere");
     dc.save();
     dc.setBackgroundMode(Qt::TransparentMode);
     const TextAlign saved = textAlign;
+    textAlign = AlignLeft;
+    const QFont* fontSet = nullptr;
     for (const ListNode<MapLabel>* node = engine->labels.head; node; node = node->next) {
-        const MapLabel& label = node->value;
-        int size = label.size;
-        if (labelMode == 2 && size < 2)
+        LabelPlace place;
+        if (!PlaceLabel(node->value, place) || !wanted(place))
             continue;
-        if (viewMode == 0 || viewMode == 3) {
-            if (size == 0)
-                continue;
-            --size;
+        const QFont& font = labelFonts[place.size];
+        if (fontSet != &font) {
+            dc.setFont(font);
+            fontSet = &font;
         }
-        size = std::clamp(size, 0, 3);
-        const int px = LabelPixelX(label.x);
-        int py = LabelPixelY(label.x, label.y);
-        if (px < sx - w || px > sx + 2 * w || py < sy - h || py > sy + 2 * h)
-            continue;
-        const QFont& font = labelFonts[static_cast<size_t>(size)];
-        dc.setFont(font);
-        QString text = QString::fromLocal8Bit(label.text.c_str());
-        if (label.alignment == 0) {
-            textAlign = AlignLeft;
-            text = "+ " + text;
-        } else if (label.alignment == 2) {
-            textAlign = AlignRight;
-            text += " +";
-        } else {
-            textAlign = AlignCentre;
-        }
-        const QFontMetrics metrics(font);
-        const int tw = metrics.horizontalAdvance(text);
-        const int th = metrics.height();
-        int left = px - 5;
-        if (textAlign == AlignCentre)
-            left -= tw / 2;
-        else if (textAlign == AlignRight)
-            left -= tw;
-        const int top = py - th;
-        int boxHeight = th + th / 2;
-        static constexpr int Raise[] = {0, 2, 3, 4};
-        static constexpr int Shorter[] = {0, 4, 8, 10};
-        py -= Raise[size];
-        boxHeight -= Shorter[size];
         if (altLabelStyle) {
             dc.setPen(Qt::white);
             for (const QPoint offset : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
-                TextOut(dc, px + offset.x(), py + offset.y(), text);
+                TextOut(dc, place.textX + offset.x(), place.py + offset.y(), place.text);
         } else {
-            PlainBox(dc, left, top, left + tw + 10, top + boxHeight);
+            PlainBox(dc, place.box.left(), place.box.top(), place.box.left() + place.box.width(),
+                     place.box.top() + place.box.height());
         }
-        dc.setPen(LabelColour(label.colour));
-        TextOut(dc, px, py, text);
+        dc.setPen(LabelColour(node->value.colour));
+        TextOut(dc, place.textX, place.py, place.text);
     }
     textAlign = saved;
     dc.restore();
@@ -392,6 +391,63 @@ const QImage& MapDraw::GridStamp(QPoint& origin, bool run) const {
         dc.drawPolyline(lines, 4);
     }
     return stamp;
+}
+
+// Label texts are measured once per face: the faces never change, and a zoom only picks another face.
+QSize MapDraw::LabelMetrics(size_t size, const QString& text) const {
+    TRACE_OP(4, "MapDraw::LabelMetrics");
+    LabelFace& face = labelFaces[size];
+    if (face.height < 0)
+        face.height = QFontMetrics(labelFonts[size]).height();
+    auto known = face.widths.constFind(text);
+    if (known == face.widths.cend())
+        known = face.widths.insert(text, QFontMetrics(labelFonts[size]).horizontalAdvance(text));
+    return QSize(*known, face.height);
+}
+
+// Where a label stands in the view mode and label mode, and the most its texts and box cover; false
+// when it is not shown.
+bool MapDraw::PlaceLabel(const MapLabel& label, LabelPlace& place) const {
+    TRACE_OP(4, "MapDraw::PlaceLabel");
+    int size = label.size;
+    if (labelMode == 2 && size < 2)
+        return false;
+    if (viewMode == 0 || viewMode == 3) {
+        if (size == 0)
+            return false;
+        --size;
+    }
+    size = std::clamp(size, 0, 3);
+    place.size = static_cast<size_t>(size);
+    place.px = LabelPixelX(label.x);
+    place.py = LabelPixelY(label.x, label.y);
+    place.text = QString::fromLocal8Bit(label.text.c_str());
+    if (label.alignment == 0)
+        place.text = "+ " + place.text;
+    else if (label.alignment == 2)
+        place.text += " +";
+    const QSize metrics = LabelMetrics(place.size, place.text);
+    const int tw = metrics.width();
+    const int th = metrics.height();
+    int left = place.px - 5;
+    place.textX = place.px;
+    if (label.alignment != 0 && label.alignment != 2) {
+        left -= tw / 2;
+        place.textX -= tw / 2;
+    } else if (label.alignment == 2) {
+        left -= tw;
+        place.textX -= tw;
+    }
+    static constexpr int Raise[] = {0, 2, 3, 4};
+    static constexpr int Shorter[] = {0, 4, 8, 10};
+    const int top = place.py - th;
+    place.box = QRect(left, top, tw + 10, th + th / 2 - Shorter[size]);
+    place.py -= Raise[size];
+    // Glyphs may reach a little past their advance and below the baseline; a line's height around the
+    // text and its box holds them.
+    place.reach = place.box.united(QRect(place.textX - 1, place.py - th - 1, tw + 2, th + 2))
+                      .adjusted(-th, -th, th, th);
+    return true;
 }
 
 // Only where the old and the new message stand is drawn again, each once: the message is drawn

@@ -193,9 +193,11 @@ void MapDraw::OnTimer(int id) {
 
 void MapDraw::paintEvent(QPaintEvent* event) {
     TRACE_OP(3, "MapDraw::paintEvent");
-    if (!backBuffer)
-        return;
     QPainter dc(viewport());
+    if (!backBuffer) {
+        dc.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
+        return;
+    }
     dc.drawImage(event->rect(), *backBuffer, event->rect());
 }
 
@@ -270,13 +272,17 @@ void MapDraw::RedrawRegion(const QRect& rect) {
         if (!Is3D() && hotSpotShown)
             DrawHotSpot(dc);
         PopClip(dc);
-        // The texts and the link graph reach past the rectangle unclipped.
+        // The texts and the link graph reach past the rectangle unclipped. Not the labels: only those
+        // reaching into it are drawn again, and past it they would cover later labels.
         DrawWireMarks(dc, rect);
         DrawElevations(dc, rect);
         DrawCoordinates(dc, rect);
         DrawLinkGraph(dc);
-        if (labelMode > 0)
-            DrawLabels(dc, false);
+        if (labelMode > 0) {
+            PushClip(dc, QRegion(shown));
+            DrawLabelsOver(dc, rect);
+            PopClip(dc);
+        }
         DrawHexMessage(dc);
     }
     if (!shown.isEmpty())

@@ -326,6 +326,36 @@ TEST_F(OverlayFixture, ContoursFollowTheOutlinesFlags) {
     EXPECT_EQ(Count(Drawn([&](QPainter& dc) { view->DrawContours(dc, WholeRect()); }), Contour), 0);
 }
 
+// Contours over rolling ground show the very pixels of their lines drawn one by one, in every mode.
+TEST_F(OverlayFixture, ContoursShowTheirLinesDrawnOneByOne) {
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 30; ++y)
+            SetLevel(x, y, (x * 7 + y * 3) % 5 == 0 ? 2 : (x + 2 * y) % 4);
+    view->SetContours(true, false);
+    for (const int mode : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(mode);
+        view->SetMode(mode);
+        const QImage contours = Drawn([&](QPainter& dc) { view->DrawContours(dc, WholeRect()); });
+        const QImage oneByOne = Drawn([&](QPainter& dc) {
+            dc.setPen(QPen(QColor(Contour), 2));
+            for (int x = 0; x < 40; ++x)
+                for (int y = 0; y < 30; ++y) {
+                    QPoint points[9];
+                    bool flags[9] = {};
+                    const int count = view->ContourOutline(points, flags, x, y);
+                    for (int k = 0; k + 1 < count; ++k)
+                        if (flags[k])
+                            dc.drawLine(points[k], points[k + 1]);
+                    bool lower = false;
+                    if (view->BottomEdge(points, lower, x, y) && lower)
+                        dc.drawLine(points[0], points[1]);
+                }
+        });
+        EXPECT_GT(Count(contours, Contour), 100);
+        EXPECT_TRUE(contours == oneByOne);
+    }
+}
+
 TEST_F(OverlayFixture, AreaLinesSeparateAreaLetters) {
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < 30; ++y)

@@ -1,5 +1,6 @@
 // The back buffer and the one redraw routine: which map rectangle is drawn, what reaches the window,
 // redraw disabled, the blinking hot spot and the cheap scroll.
+#include "Auxiliary.h"
 #include "ViewTestSupport.h"
 
 #include <QElapsedTimer>
@@ -236,6 +237,85 @@ TEST(ScrollRuns, EndWhereAFullRedrawWouldHaveDrawn) {
         view.RedrawAll();
         EXPECT_TRUE(scrolled == shown());
     }
+}
+
+// A window redrawn piece by piece shows what a new view draws in one go: the labels reaching into each
+// piece are drawn again whole, measured in the face the view mode picks (a zoom changes faces), and a
+// label's new text is measured anew.
+class LabelRedraw : public ::testing::Test, private viewtest::ApplicationFirst {
+protected:
+    void SetUp() override {
+        engine.Resize(30, 24);
+        engine.SizeGrids();
+        const struct {
+            double x, y;
+            int size, alignment, colour;
+            const char* text;
+        } labels[] = {{3.5, 3.0, 1, 1, 0, "Valcresse"},
+                      {6.0, 5.5, 2, 0, 1, "Morne Water"},
+                      {9.0, 9.0, 3, 2, 2, "Bois des Aulnes"},
+                      {4.0, 10.0, 0, 1, 0, "Le Gue"}};
+        for (const auto& made : labels) {
+            MapLabel label;
+            label.x = made.x;
+            label.y = made.y;
+            label.size = made.size;
+            label.alignment = made.alignment;
+            label.colour = made.colour;
+            label.text = made.text;
+            ListAppend(engine.labels, label);
+        }
+    }
+    std::unique_ptr<RecordingView> MakeView(int mode, bool boxes) {
+        auto view = std::make_unique<RecordingView>(&engine);
+        view->resize(420, 320);
+        view->show();
+        view->SetHorizontalRange(view->ColumnPitch(), 29);
+        view->SetVerticalRange(view->RowPitch(), 23);
+        view->SetLabelMode(1, false);
+        view->SetAltLabelStyle(!boxes);
+        view->SetMode(mode);
+        return view;
+    }
+    static QImage Shown(const RecordingView& view) {
+        return view.BackBuffer()->copy(view.viewport()->rect());
+    }
+    // Pieces smaller than a label, so that most labels cross several of them.
+    static void RedrawInPieces(RecordingView& view) {
+        const QRect window = view.VisibleMapRect();
+        for (int y = window.top(); y <= window.bottom(); y += 23)
+            for (int x = window.left(); x <= window.right(); x += 37)
+                view.RedrawRegion(QRect(x, y, 37, 23) & window);
+    }
+    QImage Fresh(int mode, bool boxes) {
+        auto view = MakeView(mode, boxes);
+        view->RedrawAll();
+        return Shown(*view);
+    }
+
+    Control engine;
+};
+
+TEST_F(LabelRedraw, PiecesAfterAZoomShowWhatANewViewShows) {
+    auto view = MakeView(1, false);
+    view->RedrawAll();
+    for (const bool boxes : {false, true}) {
+        for (const int mode : {2, 0, 4, 3, 1}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (boxes ? ", boxed" : ", outlined"));
+            view->SetAltLabelStyle(!boxes);
+            view->SetMode(mode);
+            RedrawInPieces(*view);
+            EXPECT_TRUE(Shown(*view) == Fresh(mode, boxes));
+        }
+    }
+}
+
+TEST_F(LabelRedraw, ANewTextIsMeasuredAnew) {
+    auto view = MakeView(1, false);
+    view->RedrawAll();
+    engine.labels.head->value.text = "Valcresse-les-Deux-Eglises";
+    RedrawInPieces(*view);
+    EXPECT_TRUE(Shown(*view) == Fresh(1, false));
 }
 
 } // namespace
