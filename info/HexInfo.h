@@ -76,6 +76,9 @@ public:
     void Output();
     void Reset();
     std::vector<int> SelectedIndices() const;
+    // The order-of-battle ids of the selected units, as the list was filled: they still name the units
+    // after the stack has lost or reordered counters. -1 for a counter without a unit.
+    std::vector<int> SelectedIds() const;
     void SelectAll(bool select);
     void SelectUnit(int index);
     void SetChangeCallback(std::function<void()> callback) { changeCallback = std::move(callback); }
@@ -188,6 +191,7 @@ private:
     const Item* currentItem = nullptr;
     // The hidden list: one name and one selection flag per counter of the shown stack.
     std::vector<std::string> listNames;
+    std::vector<int> listIds;
     std::vector<bool> listSelected;
     int capacity = 0;
     int firstShown = 0;

@@ -73,10 +73,13 @@ void HexInfo::ComputeCapacity() {
 void HexInfo::FillUnitList(const std::vector<int>& indices) {
     TRACE_OP(2, "HexInfo::FillUnitList");
     listNames.clear();
+    listIds.clear();
     listSelected.clear();
     if (HexForcesShown()) {
-        for (const ListNode<Counter>* node = engine->stacks(hexX, hexY).head; node; node = node->next)
+        for (const ListNode<Counter>* node = engine->stacks(hexX, hexY).head; node; node = node->next) {
             listNames.emplace_back(node->value.unit ? node->value.unit->name.c_str() : "");
+            listIds.push_back(node->value.unit ? node->value.unit->id : -1);
+        }
     }
     listSelected.assign(listNames.size(), false);
     for (const int index : indices) {
@@ -319,6 +322,14 @@ std::vector<int> HexInfo::SelectedIndices() const {
             indices.push_back(static_cast<int>(i));
     }
     return indices;
+}
+
+std::vector<int> HexInfo::SelectedIds() const {
+    TRACE_OP(4, "HexInfo::SelectedIds");
+    std::vector<int> ids;
+    for (const int index : SelectedIndices())
+        ids.push_back(listIds[static_cast<size_t>(index)]);
+    return ids;
 }
 
 void HexInfo::SelectUnit(int index) {

@@ -23,6 +23,16 @@ public:
     virtual void WalkOrOrder(int x, int y);
 
     // Selection and movement.
+    void OnMoveBackward();
+    void OnMoveDown();
+    void OnMoveDownLeft();
+    void OnMoveDownRight();
+    void OnMoveForward();
+    void OnMoveUp();
+    void OnMoveUpLeft();
+    void OnMoveUpRight();
+    void OnSelectionDialog();
+    void OnUndoLastMovement();
 
     // Unit state and engineers.
     void OnAbandonBridge();
@@ -91,6 +101,24 @@ private:
     void AddStateCommands();
 
     // Selection and movement (UnitsMenu.cpp).
+    // The hazards a move may meet at (x, y), all of them in turn; true when one interrupted it.
+    bool CheckStoppage(const int* units, int count, int x, int y);
+    void IssueOrder(int x, int y);
+    void IssueSubordinateOrders(const Item& formation, int x, int y, bool flag);
+    void MoveColumn();
+    bool MoveColumnTo(int x, int y);
+    // The selected units one place up (forward) or down their stack.
+    void MoveInStack(bool forward);
+    // A step from the hot spot toward a neighbour; nothing at the map's edge.
+    void MoveToward(int direction);
+    // A move the engine refused after a wired bridge went off: the blast is shown and sent as the hex's
+    // state, since no move message carries it.
+    void RefusedWithDemolition(int x, int y);
+    // The pending map message of a wired-bridge check at the demolition hex, shown and forgotten; false
+    // when there is none.
+    bool ShowDemolition(int x, int y);
+    bool Step(int x, int y);
+    void Walk(int x, int y);
 
     // Unit state and engineers (UnitsMenuState.cpp).
     // The engine's verdict on a command whose units were read before a dialog: shown when refused,

@@ -1,0 +1,514 @@
+// The movement commands of the game window on the demo battle: steps with their wired-bridge
+// demolitions and messages, walks along the reachable-hexes path, column moves and A/I orders given
+// with Alt, moves inside a stack, undo and its refusals, the direction keys, the selection dialog, and
+// commands that find the selected units where they now stand.
+#include "CompoundItem.h"
+#include "Draw.h"
+#include "EventPump.h"
+#include "HexInfo.h"
+#include "MapStatus.h"
+#include "PathHex.h"
+#include "SelectionDialog.h"
+#include "TvkTestSupport.h"
+#include "UnitItem.h"
+#include "UnitList.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeySequence>
+#include <QTimer>
+#include <optional>
+
+namespace {
+
+// A stack of the side to move and a neighbour its top unit may step into.
+struct StepPlace {
+    HexPair from;
+    HexPair to;
+};
+
+class UnitsMoveTest : public tvktest::WindowFixture {
+protected:
+    MainWindow& Demo() {
+        WindowServices services;
+        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
+        services.sender = std::make_unique<tvktest::FullSender>(sent);
+        services.screenWidth = [this]() { return screenWidth; };
+        services.activeMaximised = [this]() { return maximised; };
+        services.altDown = [this]() { return alt; };
+        services.shiftDown = [this]() { return shift; };
+        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        MainWindow& window = ShowDemo(*windows.back());
+        window.Engine().phase = MovementPhase;
+        sent.clear();
+        return window;
+    }
+
+    static int NearestEnemy(const Control& engine, int x, int y) {
+        int nearest = 1000;
+        for (int ex = 0; ex < engine.width; ++ex)
+            for (int ey = 0; ey < engine.height; ++ey)
+                if (engine.OccupyingSide(ex, ey) == OtherSide(engine.side))
+                    nearest = std::min(nearest, HexDistance(x, y, ex, ey));
+        return nearest;
+    }
+
+    static int DistinctUnits(const Control& engine, int x, int y) {
+        std::vector<int> ids;
+        for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
+            if (node->value.unit && std::find(ids.begin(), ids.end(), node->value.unit->id) == ids.end())
+                ids.push_back(node->value.unit->id);
+        return static_cast<int>(ids.size());
+    }
+
+    // The stack of at least `units` units of the side to move, furthest from the enemy, whose top unit
+    // may each step into an empty neighbour; trip fire stays out of the way there.
+    static std::optional<StepPlace> FindStep(Control& engine, int units = 1) {
+        std::optional<StepPlace> best;
+        int bestDistance = -1;
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y) {
+                if (engine.OccupyingSide(x, y) != engine.side || DistinctUnits(engine, x, y) < units)
+                    continue;
+                const int distance = NearestEnemy(engine, x, y);
+                if (distance <= bestDistance)
+                    continue;
+                for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+                    int nx = 0;
+                    int ny = 0;
+                    if (!engine.Adjacent(d, x, y, nx, ny) || engine.stacks(nx, ny).head)
+                        continue;
+                    bool mobile = true;
+                    for (int position = 1; position <= units && mobile; ++position)
+                        mobile = engine.StackMoveCheck(x, y, nx, ny, &position, 1);
+                    if (mobile) {
+                        best = StepPlace{{x, y}, {nx, ny}};
+                        bestDistance = distance;
+                        break;
+                    }
+                }
+            }
+        return best;
+    }
+
+    // A step place whose stack holds at least `units` distinct units of the side to move, each able to
+    // make the step: units from elsewhere are brought in.
+    static std::optional<StepPlace> FindStack(Control& engine, int units) {
+        std::optional<StepPlace> place = FindStep(engine);
+        if (!place)
+            return place;
+        List<Counter>& stack = engine.stacks(place->from.x, place->from.y);
+        for (int x = 0; x < engine.width && DistinctUnits(engine, place->from.x, place->from.y) < units; ++x)
+            for (int y = 0; y < engine.height && DistinctUnits(engine, place->from.x, place->from.y) < units;
+                 ++y) {
+                if ((x == place->from.x && y == place->from.y) || engine.OccupyingSide(x, y) != engine.side)
+                    continue;
+                List<Counter>& other = engine.stacks(x, y);
+                const Counter brought = other.head->value;
+                ListAppend(stack, brought);
+                const int position = ListCount(stack);
+                if (engine.StackMoveCheck(place->from.x, place->from.y, place->to.x, place->to.y, &position,
+                                          1))
+                    ListRemove(other, other.head);
+                else
+                    ListRemove(stack, ListNodeAt(stack, 0));
+            }
+        if (DistinctUnits(engine, place->from.x, place->from.y) < units)
+            return std::nullopt;
+        return place;
+    }
+
+    static void Select(MainWindow& window, HexPair hex, std::vector<int> lines) {
+        window.SelectUnits(hex.x, hex.y, lines.data(), static_cast<int>(lines.size()));
+    }
+    static int IdAt(const Control& engine, HexPair hex, int position) {
+        const ListNode<Counter>* node = ListNodeAt(engine.stacks(hex.x, hex.y), position);
+        return node && node->value.unit ? node->value.unit->id : -1;
+    }
+    // The 1-based position of the unit in the hex; 0 when it is not there.
+    static int PositionOf(const Control& engine, HexPair hex, int id) {
+        int position = 1;
+        for (const ListNode<Counter>* node = engine.stacks(hex.x, hex.y).head; node;
+             node = node->next, ++position)
+            if (node->value.unit && node->value.unit->id == id)
+                return position;
+        return 0;
+    }
+    static std::string Status(MainWindow& window) { return window.StatusBar()->PaneText(0).toStdString(); }
+    static std::string MoveLine(HexPair from, HexPair to) {
+        return "x " + std::to_string(from.x) + " " + std::to_string(from.y) + " " + std::to_string(to.x) +
+               " " + std::to_string(to.y);
+    }
+    std::vector<std::string> Sent(const std::string& kind) const {
+        std::vector<std::string> lines;
+        for (const std::string& line : sent)
+            if (line.rfind(kind + " ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+    static QPoint At(MainWindow& window, HexPair hex) {
+        const Draw& view = *window.View();
+        return QPoint(view.HexCentreX(hex.x, hex.y) - view.ScrollPixelX(),
+                      view.HexCentreY(hex.x, hex.y) - view.ScrollPixelY());
+    }
+
+    std::vector<std::string> sent;
+    bool alt = false;
+    bool shift = false;
+};
+
+TEST_F(UnitsMoveTest, AStepOntoAWiredBridgeMovesShowsTheDemolitionAndSendsTheMoveThenTheStep) {
+    struct Case {
+        int chance;
+        const char* phrase;
+        bool blown;
+    };
+    for (const Case& c :
+         {Case{100, "Demolition Triggered", true}, Case{0, "Demolition not Triggered", false}}) {
+        MainWindow& window = Demo();
+        Control& engine = window.Engine();
+        const std::optional<StepPlace> place = FindStep(engine);
+        ASSERT_TRUE(place);
+        const int id = IdAt(engine, place->from, 1);
+        // A small bridge on a side of the destination the units do not cross.
+        const DirectionSet wired =
+            DirectionSet(place->to.x, place->to.y, place->from.x, place->from.y).Clockwise();
+        engine.pdata.wiredBridgeSide = engine.side;
+        engine.pdata.smallBridgeWiredValue = c.chance;
+        engine.SetWiredBridge(place->to.x, place->to.y, wired);
+        Select(window, place->from, {0});
+
+        window.StepOrOrder(place->to.x, place->to.y);
+
+        EXPECT_EQ(1, PositionOf(engine, place->to, id)) << c.phrase;
+        EXPECT_EQ(c.phrase, std::string(window.View()->Message().c_str()));
+        EXPECT_EQ(QPoint(place->to.x, place->to.y), window.View()->MessageHex());
+        EXPECT_EQ(c.blown, engine.bridgeDamage(place->to.x, place->to.y).Contains(wired)) << c.phrase;
+        ASSERT_GE(sent.size(), 2u) << c.phrase;
+        EXPECT_EQ(MoveLine(place->from, place->to), sent[0]);
+        EXPECT_EQ("P " + std::to_string(place->to.x) + " " + std::to_string(place->to.y) + " 1", sent[1]);
+        // The moved unit stays selected at its new hex, ready for the next step.
+        EXPECT_EQ(QPoint(place->to.x, place->to.y), window.Panel()->ShownHex());
+        EXPECT_EQ(std::vector<int>{0}, window.Panel()->SelectedIndices());
+        windows.clear();
+    }
+}
+
+TEST_F(UnitsMoveTest, AWalkFollowsTheShownReachableHexesPath) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<StepPlace> place = FindStep(engine);
+    ASSERT_TRUE(place);
+    const int id = IdAt(engine, place->from, 1);
+    Select(window, place->from, {0});
+    window.View()->SetOverlayMode(Draw::OverlayReachable);
+    window.ShowReachableHexes();
+
+    // A destination at least three steps away, one whose shown path differs from a new search when
+    // there is one.
+    std::vector<HexPair> chosen;
+    for (const PathHex& hex : window.ReachableTable()) {
+        HexPositions shown;
+        MinPath::PathFrom(shown, window.ReachableTable(), place->from.x, place->from.y, hex.x, hex.y);
+        std::vector<HexPair> path;
+        for (const ListNode<HexPair>* node = shown.head; node; node = node->next)
+            path.push_back(node->value);
+        ListFreeAll(shown);
+        if (path.size() < 4)
+            continue;
+        const int first = 1;
+        HexPositions searched;
+        engine.FastPath(place->from.x, place->from.y, hex.x, hex.y, &first, 1, searched, false, true);
+        bool differs = ListCount(searched) != static_cast<int>(path.size());
+        int i = 0;
+        for (const ListNode<HexPair>* node = searched.head; node && !differs; node = node->next, ++i)
+            differs = node->value.x != path[static_cast<size_t>(i)].x ||
+                      node->value.y != path[static_cast<size_t>(i)].y;
+        ListFreeAll(searched);
+        if (chosen.empty() || differs)
+            chosen = path;
+        if (differs)
+            break;
+    }
+    ASSERT_FALSE(chosen.empty());
+
+    window.WalkOrOrder(chosen.back().x, chosen.back().y);
+
+    std::vector<std::string> expected;
+    for (size_t i = 1; i < chosen.size(); ++i)
+        expected.push_back(MoveLine(chosen[i - 1], chosen[i]));
+    EXPECT_EQ(expected, Sent("x"));
+    EXPECT_EQ(1, PositionOf(engine, chosen.back(), id));
+}
+
+TEST_F(UnitsMoveTest, UndoPutsTheUnitsBackUnlessRemoteControlAMultiPlayerModeOrFogOfWarRefuses) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<StepPlace> place = FindStep(engine);
+    ASSERT_TRUE(place);
+    const int id = IdAt(engine, place->from, 1);
+    Select(window, place->from, {0});
+    window.StepOrOrder(place->to.x, place->to.y);
+    ASSERT_EQ(1, PositionOf(engine, place->to, id));
+    const int side = engine.side;
+
+    struct Case {
+        const char* name;
+        int localSide;
+        bool fog;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"remote control", OtherSide(side), false, "Cannot move units while under Remote Control"},
+        {"multi-player mode", side, false, "No movement undo when using modems"},
+        {"fog of war", -1, true, "No movement undo when FOW is in effect"},
+    };
+    for (const Case& c : cases) {
+        window.SetLocalSide(c.localSide);
+        engine.fogOfWar[OtherSide(side)] = c.fog;
+        sent.clear();
+        window.Commands().Execute(320);
+        EXPECT_EQ(c.refusal, Status(window)) << c.name;
+        EXPECT_EQ(1, PositionOf(engine, place->to, id)) << c.name;
+    }
+    window.SetLocalSide(-1);
+    engine.fogOfWar[OtherSide(side)] = false;
+    sent.clear();
+    window.Commands().Execute(320);
+    EXPECT_EQ(0, PositionOf(engine, place->to, id));
+    EXPECT_EQ(1, PositionOf(engine, place->from, id));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(UnitsMoveTest, AltGivesTheFormationTheOrderAndShiftCarriesItsFlagToEverySubordinate) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    // A unit on the map whose ordered formation has subordinate formations with headquarters.
+    HexPair hex{-1, -1};
+    int line = -1;
+    int subordinates = 0;
+    const std::function<int(const Item&)> countBelow = [&countBelow](const Item& formation) {
+        int count = 0;
+        if (formation.IsUnit())
+            return count;
+        for (const ListNode<Item*>* node = static_cast<const CompoundItem&>(formation).children.head; node;
+             node = node->next)
+            if (node->value->HasHQ())
+                count += 1 + countBelow(*node->value);
+        return count;
+    };
+    for (int x = 0; x < engine.width && line < 0; ++x)
+        for (int y = 0; y < engine.height && line < 0; ++y) {
+            if (engine.OccupyingSide(x, y) != engine.side)
+                continue;
+            int index = 0;
+            for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next, ++index) {
+                const Item* formation = node->value.unit;
+                while (formation && formation->parent && !formation->HasHQ())
+                    formation = formation->parent;
+                if (formation && countBelow(*formation) > 0) {
+                    hex = HexPair{x, y};
+                    line = index;
+                    subordinates = countBelow(*formation);
+                    break;
+                }
+            }
+        }
+    ASSERT_GE(line, 0);
+    const HexPair target{hex.x < engine.width / 2 ? hex.x + 3 : hex.x - 3, hex.y};
+    const std::string order = "H " + std::to_string(target.x) + " " + std::to_string(target.y) + " ";
+
+    alt = true;
+    for (const bool withShift : {false, true}) {
+        shift = withShift;
+        Select(window, hex, {line});
+        sent.clear();
+        window.StepOrOrder(target.x, target.y);
+        std::vector<std::string> expected{order + "1"};
+        expected.insert(expected.end(), static_cast<size_t>(subordinates), order + (withShift ? "1" : "0"));
+        EXPECT_EQ(expected, sent) << "shift " << withShift;
+        EXPECT_TRUE(Sent("x").empty());
+    }
+}
+
+TEST_F(UnitsMoveTest, AltWithNoUnitSelectedMovesTheStackAsAColumnTowardTheClickedHex) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<StepPlace> place = FindStep(engine);
+    ASSERT_TRUE(place);
+    const int id = IdAt(engine, place->from, 1);
+    const HexPair target{place->from.x + (place->from.x < engine.width / 2 ? 3 : -3), place->from.y};
+    window.SelectHex(place->from.x, place->from.y, true);
+    ASSERT_TRUE(window.Panel()->SelectedIndices().empty());
+
+    alt = true;
+    window.View()->OnRButtonDown(At(window, target));
+
+    const std::vector<std::string> moves = Sent("x");
+    ASSERT_FALSE(moves.empty()) << Status(window);
+    const auto hexes = [](const std::string& line) {
+        std::istringstream in(line.substr(2));
+        HexPair from;
+        HexPair to;
+        in >> from.x >> from.y >> to.x >> to.y;
+        return std::make_pair(from, to);
+    };
+    EXPECT_EQ(place->from.x, hexes(moves.front()).first.x);
+    EXPECT_EQ(place->from.y, hexes(moves.front()).first.y);
+    const HexPair reached = hexes(moves.back()).second;
+    EXPECT_EQ(1, PositionOf(engine, reached, id));
+    EXPECT_LT(HexDistance(reached.x, reached.y, target.x, target.y),
+              HexDistance(place->from.x, place->from.y, target.x, target.y));
+    EXPECT_TRUE(Sent("H").empty());
+}
+
+TEST_F(UnitsMoveTest, ADirectionKeyAtTheMapEdgeDoesNothing) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const Counter own = *engine.TopCounter(FindStep(engine)->from.x, FindStep(engine)->from.y);
+    ListFreeAll(engine.stacks(0, 0));
+    engine.PlaceCounter(own, 0, 0);
+    const int id = own.unit->id;
+    Select(window, HexPair{0, 0}, {0});
+    window.ShowMessage("kept");
+    // Down Left, Up Left and Up lead off the map from the corner.
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_7, Qt::Key_8}) {
+        EXPECT_TRUE(window.Commands().TranslateKey(QKeySequence(Qt::KeypadModifier | key))) << key;
+        EXPECT_EQ(1, PositionOf(engine, HexPair{0, 0}, id)) << key;
+        EXPECT_EQ("kept", Status(window)) << key;
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sounds.played.empty());
+}
+
+TEST_F(UnitsMoveTest, CommandsFindTheSelectedUnitsWhereTheyNowStand) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<StepPlace> place = FindStack(engine, 3);
+    ASSERT_TRUE(place);
+    List<Counter>& stack = engine.stacks(place->from.x, place->from.y);
+    const int first = IdAt(engine, place->from, 1);
+    const int second = IdAt(engine, place->from, 2);
+    const int third = IdAt(engine, place->from, 3);
+
+    // The first unit selected, then sent to the bottom of the stack behind the panel's back.
+    Select(window, place->from, {0});
+    const Counter moved = stack.head->value;
+    ListRemove(stack, stack.head);
+    ListAppend(stack, moved);
+    window.StepOrOrder(place->to.x, place->to.y);
+    EXPECT_EQ(1, PositionOf(engine, place->to, first));
+    EXPECT_EQ(0, PositionOf(engine, place->to, second));
+
+    // Two units selected (now the second and third), the first of them eliminated: only the other moves.
+    window.Commands().Execute(320);
+    ASSERT_EQ(0, engine.StackCount(place->to.x, place->to.y));
+    Select(window, place->from, {0, 1});
+    ListRemove(stack, stack.head);
+    window.StepOrOrder(place->to.x, place->to.y);
+    EXPECT_EQ(1, PositionOf(engine, place->to, third));
+    EXPECT_EQ(1, engine.StackCount(place->to.x, place->to.y));
+    EXPECT_EQ(0, PositionOf(engine, place->to, first));
+}
+
+TEST_F(UnitsMoveTest, AStepAskedForInsideANestedPumpIsDropped) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<StepPlace> place = FindStep(engine);
+    ASSERT_TRUE(place);
+    Select(window, place->from, {0});
+    bool ran = false;
+    QTimer::singleShot(0, &window, [&]() {
+        window.StepOrOrder(place->to.x, place->to.y);
+        window.WalkOrOrder(place->to.x, place->to.y);
+        ran = true;
+    });
+    // Only the nested pump may run the timer, so that the step arrives while it is busy.
+    const QDeadlineTimer deadline(60000);
+    while (!ran && !deadline.hasExpired())
+        qx::PumpEvents();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(0, engine.StackCount(place->to.x, place->to.y));
+    window.StepOrOrder(place->to.x, place->to.y);
+    EXPECT_EQ(1, engine.StackCount(place->to.x, place->to.y));
+}
+
+TEST_F(UnitsMoveTest, ForwardAndBackwardRearrangeTheSelectedUnitsAndSendTheHexUnlessNoneIsSelected) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<StepPlace> place = FindStack(engine, 2);
+    ASSERT_TRUE(place);
+    const std::string hexLine = "o " + std::to_string(place->from.x) + " " + std::to_string(place->from.y);
+    for (const int id : {1807, 1808}) {
+        Select(window, place->from, {1});
+        sent.clear();
+        window.Commands().Execute(id);
+        EXPECT_EQ(std::vector<std::string>{hexLine}, sent) << id;
+        window.SelectHex(place->from.x, place->from.y, false);
+        sent.clear();
+        window.Commands().Execute(id);
+        EXPECT_TRUE(sent.empty()) << id;
+        EXPECT_EQ(0u, Status(window).rfind("No units have been selected to move", 0)) << Status(window);
+    }
+}
+
+TEST_F(UnitsMoveTest, TheSelectionDialogListsTheStackAndItsChoiceBecomesTheSelection) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<StepPlace> place = FindStack(engine, 2);
+    ASSERT_TRUE(place);
+    const int count = engine.StackCount(place->from.x, place->from.y);
+    const Counter& top = engine.stacks(place->from.x, place->from.y).head->value;
+    Select(window, place->from, {0});
+    std::vector<std::string> rows;
+    std::vector<int> preselected;
+    ui.AnswerDialog([&](QDialog& dialog) {
+        auto& selection = dynamic_cast<SelectionDialog&>(dialog);
+        EXPECT_EQ("Selection Dialog", dialog.windowTitle().toStdString());
+        UnitList& list = *selection.Units();
+        for (int row = 0; row < list.count(); ++row) {
+            rows.push_back(list.item(row)->text().toStdString());
+            if (list.item(row)->isSelected())
+                preselected.push_back(row);
+        }
+        list.item(1)->setSelected(true);
+        return IDOK;
+    });
+    window.Commands().Execute(1826);
+    EXPECT_EQ(static_cast<size_t>(count), rows.size());
+    EXPECT_EQ(std::vector<int>{0}, preselected);
+    ASSERT_FALSE(rows.empty());
+    const std::string strength =
+        "[" + std::to_string(top.strength) + " " + top.unit->EquipmentNoun(top.strength, false) + "] ";
+    EXPECT_EQ(0u, rows[0].rfind(strength, 0)) << rows[0];
+    EXPECT_EQ((std::vector<int>{0, 1}), window.Panel()->SelectedIndices());
+
+    // Cancelled, the selection stays; on an empty hex no dialog opens.
+    ui.AnswerDialog(IDCANCEL);
+    window.Commands().Execute(1826);
+    EXPECT_EQ((std::vector<int>{0, 1}), window.Panel()->SelectedIndices());
+    const int runs = ui.DialogsRun();
+    window.SelectHex(place->to.x, place->to.y, false);
+    window.Commands().Execute(1826);
+    EXPECT_EQ(runs, ui.DialogsRun());
+    EXPECT_EQ("Hex is empty or contains unknown units", Status(window));
+}
+
+TEST(SelectionDialogPlacement, CentredOnTheCursorAndKeptInsideTheWindowAndOffTheScreenOrigin) {
+    const QRect window(100, 50, 800, 600);
+    const QSize size(200, 100);
+    struct Case {
+        QPoint cursor;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {{500, 300}, {400, 250}}, // centred
+        {{880, 620}, {700, 550}}, // moved left and up into the window
+        {{40, 30}, {0, 0}},       // never left of or above the origin
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.corner, SelectionDialog::PlaceAtCursor(c.cursor, size, window)) << c.cursor.x();
+}
+
+} // namespace
