@@ -32,6 +32,7 @@ auto EngineCall(Control& engine, UnitsCommand command) {
 // Something next to the hex that engineers may damage: a ferry of its own, a trail bridge or trail
 // crossing beside it, or a trail running straight through it.
 bool NearCrossing(const Control& engine, int x, int y) {
+    TRACE_OP(2, "NearCrossing");
     if (!engine.ferries(x, y).IsEmpty())
         return true;
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
@@ -47,12 +48,14 @@ bool NearCrossing(const Control& engine, int x, int y) {
 }
 
 bool HasDamageTarget(const Control& engine, int x, int y) {
+    TRACE_OP(2, "HasDamageTarget");
     return engine.OnMap(x, y) && (engine.HexHasBridge(x, y) || !engine.tankDitches(x, y).IsEmpty() ||
                                   engine.NextToWiredBridge(x, y) || NearCrossing(engine, x, y));
 }
 } // namespace
 
 bool UnitsMenu::Accepted(const CharString& refusal) {
+    TRACE_OP(2, "UnitsMenu::Accepted");
     if (refusal.Length() > 0) {
         ErrorMessage(refusal.c_str());
         return false;
@@ -138,12 +141,14 @@ void UnitsMenu::AddStateCommands() {
 }
 
 void UnitsMenu::AfterHexCommand(const Selection& done) {
+    TRACE_OP(2, "UnitsMenu::AfterHexCommand");
     Panel()->Output();
     View()->RedrawHex(done.x, done.y);
     ModemHexCommand(done.x, done.y);
 }
 
 void UnitsMenu::AfterHexDamage(const Selection& done, bool rail) {
+    TRACE_OP(2, "UnitsMenu::AfterHexDamage");
     Panel()->Output();
     View()->RedrawAll();
     if (rail)
@@ -155,11 +160,13 @@ void UnitsMenu::AfterHexDamage(const Selection& done, bool rail) {
 }
 
 void UnitsMenu::AfterStackChange(const Selection& done) {
+    TRACE_OP(2, "UnitsMenu::AfterStackChange");
     UpdateSelected();
     ModemHexState(done.x, done.y);
 }
 
 void UnitsMenu::AfterUnitsKept(const Selection& done) {
+    TRACE_OP(2, "UnitsMenu::AfterUnitsKept");
     std::vector<int> indexes = done.units;
     ToZeroBasedIds(indexes.data(), done.Count());
     SelectUnits(done.x, done.y, indexes.data(), done.Count());
@@ -418,6 +425,7 @@ void UnitsMenu::OnUpdateSaveMovementCosts(qx::CommandUi& ui) {
 }
 
 bool UnitsMenu::ReadyUnits(const char* remoteText, Selection& selection) {
+    TRACE_OP(2, "UnitsMenu::ReadyUnits");
     if (!IsLocalControl()) {
         ErrorMessage(remoteText);
         return false;

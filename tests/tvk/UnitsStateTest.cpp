@@ -7,6 +7,7 @@
 #include "HexInfo.h"
 #include "MapStatus.h"
 #include "TvkTestSupport.h"
+#include "UnitItem.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -378,6 +379,33 @@ TEST_F(UnitsStateTest, DamageNextToTheHotSpotChecksFirstAndStopsAtCancelOrRefusa
     EXPECT_TRUE(window.IsModified());
     EXPECT_EQ(window.StackCounter(Engineer.x(), Engineer.y(), 1)->moved,
               window.Engine().MovementAllowance(*window.StackCounter(Engineer.x(), Engineer.y(), 1)));
+}
+
+} // namespace
+
+namespace {
+
+// Counters that leave the stack between the selection and the command (trip fire, a fire report) must not
+// hand their places to the counters below them. Waits for the panel's selection to follow its counters.
+TEST_F(UnitsStateTest, DISABLED_AfterAnEliminationToTopMovesOnlyTheSelectedSurvivor) {
+    MainWindow& window = Demo();
+    Fresh(window, Own, false);
+    Control& engine = window.Engine();
+    for (const QPoint from : {OnRail, Digger}) {
+        ListAppend(engine.stacks(Own.x(), Own.y()), *engine.TopCounter(from.x(), from.y()));
+        ListFreeAll(engine.stacks(from.x(), from.y()));
+    }
+    const UnitItem* survivor = window.StackCounter(Own.x(), Own.y(), 3)->unit;
+    const UnitItem* other = window.StackCounter(Own.x(), Own.y(), 2)->unit;
+    const int selected[] = {0, 2};
+    window.SelectUnits(Own.x(), Own.y(), selected, 2);
+
+    engine.EliminateCounter(Own.x(), Own.y(), *engine.TopCounter(Own.x(), Own.y()));
+    window.UpdateSelected();
+    window.OnToTopOfStack();
+    EXPECT_EQ(window.StackCounter(Own.x(), Own.y(), 1)->unit, survivor);
+    EXPECT_EQ(window.StackCounter(Own.x(), Own.y(), 2)->unit, other);
+    EXPECT_EQ(sent, std::vector<std::string>{At("state", Own)});
 }
 
 } // namespace
