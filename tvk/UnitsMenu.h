@@ -5,6 +5,9 @@
 #include <functional>
 #include <vector>
 
+class ArtDialog;
+struct ArtEntry;
+
 class UnitsMenu : public PhaseMenu {
     Q_OBJECT
 public:
@@ -29,6 +32,10 @@ public:
     // Direct fire and special weapons.
 
     // The artillery dialog and planned fire.
+    ArtDialog* ArtilleryDialog() const { return artDialog_; }
+    void OnArtilleryDialog();
+    // The unit the artillery dialog has selected while it is shown; the map's right click fires it.
+    const ArtEntry* SelectedArtEntry() const;
 
     // Air missions.
 
@@ -62,6 +69,11 @@ private:
     // Unit state and engineers (UnitsMenuState.cpp).
 
     // Direct fire and special weapons (UnitsMenuFire.cpp).
+    // Units are 1-based stack positions of the firer hex (x, y); the target hex is (tx, ty).
+    // False when the fire was given up; the window's kind of fire is set otherwise.
+    bool ChooseAltFire(const int* positions, int count, int x, int y);
+    // The shot or shots of units the checks allowed to fire, once the target unit is chosen.
+    void FireAt(const int* positions, int count, int x, int y, int tx, int ty);
 
     // The artillery dialog and planned fire (UnitsMenuArtillery.cpp).
     // The dialog's part of MakeDialogs, DeleteDialogs, ClearDisplay and ToggleIcons.
@@ -69,6 +81,16 @@ private:
     void DestroyArtDialog();
     void HideArtDialog();
     void SetArtDialogIcons();
+    void FirePlannedTargets(int x, int y);
+    void OnArtFind();
+    void OnArtSelect();
+    // Sets or withdraws the unit's plan and puts the target marks right.
+    void PlotFire(Counter& counter, int position, HexPair unitHex, HexPair target);
+    // The side's action delay, with the wait cursor, while the window goes on.
+    void WaitActionDelay();
+
+    // A child of the window, deleted with the window's dialogs.
+    ArtDialog* artDialog_ = nullptr;
 
     // Air missions (UnitsMenuAir.cpp).
 };
