@@ -36,6 +36,9 @@ public:
     // commanded-units highlight; both lists are empty without a peer session.
     void HighlightAssigned();
     void SetModified(bool on);
+    // This machine carries out the absent player's defensive fire of a play-by-e-mail turn: never
+    // without play by e-mail.
+    bool IsPbemComputerPhase() const { return false; }
 
     // ---- The action messages ----
     void ModemAirMission(int x, int y, int airPosition, int counter);

@@ -5,6 +5,9 @@
 #include <functional>
 #include <vector>
 
+class ArtDialog;
+struct ArtEntry;
+
 class UnitsMenu : public PhaseMenu {
     Q_OBJECT
 public:
@@ -64,6 +67,10 @@ public:
     void OnUseChemicalNuclearWeapon();
 
     // The artillery dialog and planned fire.
+    ArtDialog* ArtilleryDialog() const { return artDialog_; }
+    void OnArtilleryDialog();
+    // The unit the artillery dialog has selected while it is shown; the map's right click fires it.
+    const ArtEntry* SelectedArtEntry() const;
 
     // Air missions.
     // Air units are named by their 1-based place in the engine's air-unit list.
@@ -155,6 +162,16 @@ private:
     void DestroyArtDialog();
     void HideArtDialog();
     void SetArtDialogIcons();
+    void FirePlannedTargets(int x, int y);
+    void OnArtFind();
+    void OnArtSelect();
+    // Sets or withdraws the unit's plan and puts the target marks right.
+    void PlotFire(Counter& counter, int position, HexPair unitHex, HexPair target);
+    // The side's action delay, with the wait cursor, while the window goes on.
+    void WaitActionDelay();
+
+    // A child of the window, deleted with the window's dialogs.
+    ArtDialog* artDialog_ = nullptr;
 
     // Air missions (UnitsMenuAir.cpp).
     // A flown air unit waits for its next availability roll; a single-use one is gone for the battle.
