@@ -180,7 +180,6 @@ void UnitsMenu::MarkAirUsed(Counter& air) {
         air.flags |= CounterFixed;
 }
 
-// A hot spot off the map (none chosen yet) has nothing to fly to.
 void UnitsMenu::OnAirMission() {
     TRACE_OP(1, "UnitsMenu::OnAirMission");
     Control& engine = Engine();
@@ -200,8 +199,6 @@ void UnitsMenu::OnAirMission() {
         ErrorMessage(refusal.c_str());
         return;
     }
-    if (!engine.OnMap(x, y))
-        return;
     AirMissionDialog dialog(this, engine, x, y);
     dialog.List()->SetIconStyle(View()->UnitIconsOn());
     if (dialog.DoModal() == IDOK && dialog.Result() != 0)

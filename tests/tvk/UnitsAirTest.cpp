@@ -322,31 +322,50 @@ TEST_F(UnitsAirTest, ACancelledDialogOrTargetChoiceFliesNothingAndSendsNothing) 
     }
 }
 
-TEST_F(UnitsAirTest, TheTargetChoiceNamesTheUnitTheStrikeHits) {
-    MainWindow& window = Battle();
-    Control& engine = window.Engine();
-    engine.spotted[0](6, 3) = 1;
-    // Full reports, which name the unit hit.
-    GameSettings::Instance().onmap.Set(false);
-    window.SelectHex(6, 3, false);
-    ui.AnswerDialog([](QDialog& dialog) {
-        dynamic_cast<AirMissionDialog&>(dialog).List()->setCurrentRow(0);
-        return IDOK;
-    });
-    int firstSelected = -1;
-    ui.AnswerDialog([&](QDialog& dialog) {
-        auto* list = dialog.findChild<QListWidget*>("901");
-        firstSelected = list ? list->currentRow() : -2;
-        if (list)
-            list->setCurrentRow(1);
-        return IDOK;
-    });
-    const std::string second = engine.CounterAt(6, 3, 2)->unit->name.c_str();
-    window.Commands().Execute(AirMission);
-    EXPECT_EQ(firstSelected, 0);
-    EXPECT_EQ(Air(engine).flags & Flown, Flown);
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_NE(sent[2].find(second), std::string::npos) << sent[2];
+TEST_F(UnitsAirTest, TheTargetChoiceNamesTheUnitTheStrikeHitsAHelicopterInFlightIsNotToBeChosen) {
+    struct Case {
+        bool flyingFirst; // the stack's first unit is a helicopter in flight
+        int firstSelected;
+        int chosen;
+        bool flown;
+    };
+    const Case cases[] = {{false, 0, 1, true}, {true, 1, 0, false}};
+    for (const Case& c : cases) {
+        sent.clear();
+        MainWindow& window = Battle();
+        Control& engine = window.Engine();
+        engine.spotted[0](6, 3) = 1;
+        // Full reports, which name the unit hit.
+        GameSettings::Instance().onmap.Set(false);
+        Counter& top = *engine.CounterAt(6, 3, 1);
+        UnitItem& topUnit = *top.unit;
+        const int mobility = topUnit.mobility;
+        if (c.flyingFirst) {
+            topUnit.mobility = MobilityHEL;
+            top.flags |= CounterTravel;
+        }
+        const std::string hit = engine.CounterAt(6, 3, c.chosen + 1)->unit->name.c_str();
+        int firstSelected = -1;
+        CallMission(window, 6, 3, [&]() {
+            ui.AnswerDialog([&](QDialog& dialog) {
+                auto* list = dialog.findChild<QListWidget*>("901");
+                firstSelected = list ? list->currentRow() : -2;
+                if (list)
+                    list->setCurrentRow(c.chosen);
+                return IDOK;
+            });
+        });
+        topUnit.mobility = mobility;
+        EXPECT_EQ(firstSelected, c.firstSelected);
+        if (!c.flown) {
+            EXPECT_EQ(Air(engine).flags, 0u);
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        EXPECT_EQ(Air(engine).flags & Flown, Flown);
+        ASSERT_EQ(sent.size(), 3u);
+        EXPECT_NE(sent[2].find(hit), std::string::npos) << sent[2];
+    }
 }
 
 TEST_F(UnitsAirTest, RefusalsEndTheCommandWithTheirTextAndLeaveTheAirUnitReady) {
