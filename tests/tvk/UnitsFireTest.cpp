@@ -3,6 +3,7 @@
 // fire ends; the special weapons are checked like any other fire; the kind-of-fire and hex-target dialogs.
 #include "AltFireDialog.h"
 #include "Draw.h"
+#include "EventPump.h"
 #include "HexInfo.h"
 #include "HexTargetDialog.h"
 #include "MapStatus.h"
@@ -233,6 +234,29 @@ TEST_F(UnitsFireTest, RefusalsShowTheirTextLeaveTheFirerAsItWasAndSendNothing) {
         EXPECT_EQ(firer.flags & CounterFired, 0u) << c.text;
         firer.unit->type = type;
     }
+}
+
+TEST_F(UnitsFireTest, DirectFireInsideANestedPumpDoesNothing) {
+    MainWindow& window = Demo();
+    const std::optional<Ground> ground = PlaceTarget(window.Engine(), 1);
+    ASSERT_TRUE(ground);
+    Counter& firer = Aim(window, *ground);
+    const DirectionSet facing = firer.facing;
+    bool reached = false;
+    QMetaObject::invokeMethod(
+        &window,
+        [&]() {
+            reached = qx::PumpBusy();
+            window.DirectFire(ground->target.x, ground->target.y);
+        },
+        Qt::QueuedConnection);
+
+    qx::PumpEvents();
+
+    EXPECT_TRUE(reached);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(firer.facing, facing);
+    EXPECT_EQ(firer.flags & CounterFired, 0u);
 }
 
 TEST_F(UnitsFireTest, TheTargetUnitIsChosenFromTheUnitsTheFirersMayHit) {
