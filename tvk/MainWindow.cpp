@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "ArtList.h"
 #include "Auxiliary.h"
 #include "Control.h"
 #include "Direction.h"
@@ -116,6 +117,20 @@ void MainWindow::Drop() {
 bool MainWindow::EnemyNextTo(const MapTarget& target) {
     const bool otherSide = target.hotSide >= 0 && target.targetSide == 1 - target.hotSide;
     return target.adjacent && otherSide && Engine().HexEnemyKnown(target.targetX, target.targetY);
+}
+
+// Edge scrolling holds still while the gun fires, then goes back to what it was.
+void MainWindow::FireSelectedGun(const ArtEntry& gun, const MapTarget& target) {
+    TRACE_OP(1, "MainWindow::FireSelectedGun");
+    const bool saved = qx::_pause_auto_scrollX;
+    if (qx::_scrolling_type != 0)
+        qx::_pause_auto_scrollX = true;
+    LOG_AT(LOG_ENGINE, false, DEBUG, 0, "MainWindow::Poke", "in %s(), _pause_auto_scrollX %d",
+           "MainWindow::Poke", qx::_pause_auto_scrollX ? 1 : 0);
+    ArtilleryFire(gun.unitId, HexPair{gun.x, gun.y}, HexPair{target.targetX, target.targetY});
+    qx::_pause_auto_scrollX = saved;
+    LOG_AT(LOG_ENGINE, false, DEBUG, 0, "MainWindow::Poke", "in %s(), _pause_auto_scrollX %d",
+           "MainWindow::Poke", qx::_pause_auto_scrollX ? 1 : 0);
 }
 
 // A click that arrives while a pause or an animation pumps events would start a command inside
@@ -243,7 +258,9 @@ void MainWindow::Poke() {
     const bool phased = (engine.optionFlags & OptionManualDefensiveFire) != 0;
     const bool assaultAllowed = !phased || engine.phase == AssaultPhase;
     const bool alt = AltDown();
-    if (!IsMoveMode())
+    if (const ArtEntry* gun = SelectedArtEntry())
+        FireSelectedGun(*gun, target);
+    else if (!IsMoveMode())
         DirectFire(target.targetX, target.targetY);
     else if (EnemyNextTo(target) && !alt && assaultAllowed)
         Assault();

@@ -54,6 +54,7 @@ private:
     void AddLogLevelCommands();
     // The hot spot's units may assault the target: enemies known there, held by the other side, next to it.
     bool EnemyNextTo(const MapTarget& target);
+    void FireSelectedGun(const ArtEntry& gun, const MapTarget& target);
     static bool InNestedPump();
     // Under local control; else the refusal is shown.
     bool LocalOrRefused();

@@ -1,5 +1,7 @@
 // The game window's top layer: the map's mouse routed to the unit, fire and assault commands, the
 // log-level keys and the pauses of the edge auto-scroll.
+#include "ArtDialog.h"
+#include "ArtList.h"
 #include "Direction.h"
 #include "Draw.h"
 #include "EventPump.h"
@@ -21,7 +23,10 @@ public:
     RecordingWindow(WindowServices services, std::vector<std::string>& calls)
         : MainWindow(std::move(services)), calls_(calls) {}
 
-    void ArtilleryFire(int, HexPair, HexPair) override { calls_.push_back("artillery"); }
+    void ArtilleryFire(int unitId, HexPair unitHex, HexPair target) override {
+        calls_.push_back("artillery " + std::to_string(unitId) + " " + HexText(unitHex) + " " +
+                         HexText(target));
+    }
     void DirectFire(int x, int y) override { calls_.push_back("fire " + HexText(x, y)); }
     void StepOrOrder(int x, int y) override { calls_.push_back("step " + HexText(x, y)); }
     void WalkOrOrder(int x, int y) override { calls_.push_back("walk " + HexText(x, y)); }
@@ -179,6 +184,30 @@ TEST_F(MapMouseTest, RightClickAndDropOnAnyHexElseStepOrWalk) {
         "walk " + RecordingWindow::HexText(far), "walk " + RecordingWindow::HexText(empty)};
     EXPECT_EQ(expected, calls);
     EXPECT_FALSE(Assaulted());
+}
+
+TEST_F(MapMouseTest, WhileTheArtilleryDialogShowsAGunTheRightClickFiresIt) {
+    RecordingWindow& window = MakeBattle();
+    SetPlay(window, true, OffensiveFirePhase);
+    ASSERT_TRUE(window.Commands().Execute(316));
+    ArtDialog& dialog = *window.ArtilleryDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    ASSERT_GT(dialog.List()->EntryCount(), 0);
+    dialog.List()->setCurrentRow(0);
+    const ArtEntry gun = *dialog.List()->Entry(0);
+    ctrl = true; // the gun fires in move and in fire mode alike
+    RightClick(window, far);
+    EXPECT_EQ(std::vector<std::string>{"artillery " + std::to_string(gun.unitId) + " " +
+                                       RecordingWindow::HexText(gun.x, gun.y) + " " +
+                                       RecordingWindow::HexText(far)},
+              calls);
+    EXPECT_FALSE(qx::_pause_auto_scrollX);
+    // Hidden, the dialog leaves the window in the fire mode it chose.
+    dialog.hide();
+    ctrl = false;
+    calls.clear();
+    RightClick(window, far);
+    EXPECT_EQ(std::vector<std::string>{"fire " + RecordingWindow::HexText(far)}, calls);
 }
 
 TEST_F(MapMouseTest, CtrlInvertsMoveAndFireForTheRightClickAndTheDrop) {

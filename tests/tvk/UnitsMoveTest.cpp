@@ -8,6 +8,7 @@
 #include "HexInfo.h"
 #include "MapStatus.h"
 #include "PathHex.h"
+#include "Random.h"
 #include "SelectionDialog.h"
 #include "TvkTestSupport.h"
 #include "UnitItem.h"
@@ -38,6 +39,9 @@ protected:
         services.altDown = [this]() { return alt; };
         services.shiftDown = [this]() { return shift; };
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        // The battle's draws (the weather among them) from one seed, so that every run sees one battle.
+        GlobalRandom();
+        SetRandomSeed(4242);
         MainWindow& window = ShowDemo(*windows.back());
         window.Engine().phase = MovementPhase;
         sent.clear();

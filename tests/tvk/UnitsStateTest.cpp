@@ -386,8 +386,8 @@ TEST_F(UnitsStateTest, DamageNextToTheHotSpotChecksFirstAndStopsAtCancelOrRefusa
 namespace {
 
 // Counters that leave the stack between the selection and the command (trip fire, a fire report) must not
-// hand their places to the counters below them. Waits for the panel's selection to follow its counters.
-TEST_F(UnitsStateTest, DISABLED_AfterAnEliminationToTopMovesOnlyTheSelectedSurvivor) {
+// hand their places to the counters below them.
+TEST_F(UnitsStateTest, AfterAnEliminationToTopMovesOnlyTheSelectedSurvivor) {
     MainWindow& window = Demo();
     Fresh(window, Own, false);
     Control& engine = window.Engine();
