@@ -48,9 +48,10 @@ std::string SelectionDialog::LineText(const ::Control& engine, const Counter& co
         return "";
     const int strength = counter.strength;
     std::string shown = std::to_string(strength);
-    if (engine.IsAIFogOfWar(counter.Side()))
+    const int side = counter.Side();
+    if ((side == 0 || side == 1) && engine.IsAIFogOfWar(side))
         shown = MaskedStrength(strength, engine.HexUnitsKnown(x, y) && !engine.InCover(counter, x, y));
-    const bool ownView = counter.Side() == engine.side;
+    const bool ownView = side == engine.side;
     return "[" + shown + " " + counter.unit->EquipmentNoun(strength, false) + "] " +
            engine.KnownUnitText(counter, x, y, ownView).c_str();
 }

@@ -3,6 +3,7 @@
 #include "Control.h"
 #include "Logging.h"
 #include "Misc.h"
+#include "SelectionDialog.h"
 #include "UnitItem.h"
 
 namespace {
@@ -30,7 +31,8 @@ TargetList::TargetList(Control& game, HexPair firer, const std::vector<int>& fir
         const Counter& unit = node->value;
         units_.push_back(&unit);
         greyed_.push_back(!unit.unit || !MayChoose(game, firer, firers, unit, target));
-        addItem(QString::fromStdString(unit.unit ? LineText(game, unit, target.x, target.y) : ""));
+        addItem(QString::fromStdString(unit.unit ? SelectionDialog::LineText(game, unit, target.x, target.y)
+                                                 : ""));
     }
 }
 
@@ -50,15 +52,4 @@ bool TargetList::IsItemGreyed(int index) const {
 const Counter* TargetList::ItemUnit(int index) const {
     return index >= 0 && index < static_cast<int>(units_.size()) ? units_[static_cast<size_t>(index)]
                                                                  : nullptr;
-}
-
-std::string TargetList::LineText(const Control& game, const Counter& unit, int x, int y) {
-    TRACE_OP(4, "TargetList::LineText");
-    const int side = unit.Side();
-    std::string strength = std::to_string(unit.strength);
-    if ((side == 0 || side == 1) && game.IsAIFogOfWar(side))
-        strength = MaskedStrength(unit.strength, game.HexUnitsKnown(x, y) && !game.InCover(unit, x, y));
-    const bool ownView = side == game.side;
-    return "[" + strength + " " + unit.unit->EquipmentNoun(unit.strength, false) + "] " +
-           game.KnownUnitText(unit, x, y, ownView).c_str();
 }

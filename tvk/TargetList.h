@@ -19,8 +19,6 @@ public:
     const Counter* ItemUnit(int index) const override;
     // The first line that is not greyed; -1 when all are.
     int FirstChoosable() const;
-    // "[strength noun] unit" as the firing side may know the unit of the hex.
-    static std::string LineText(const Control& game, const Counter& unit, int x, int y);
 
 private:
     std::vector<const Counter*> units_;

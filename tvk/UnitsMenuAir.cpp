@@ -4,29 +4,24 @@
 #include "AirMissionDialog.h"
 #include "Auxiliary.h"
 #include "Control.h"
-#include "CounterList.h"
 #include "Draw.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
 #include "PlatformTypes.h"
 #include "Random.h"
-#include "ReinfDialogParts.h"
 #include "ReportText.h"
+#include "TargetDialog.h"
 #include "UnitItem.h"
 #include "UnitsMenu.h"
 
 #include <QKeySequence>
-#include <QListWidgetItem>
 #include <cmath>
 #include <vector>
 
 namespace {
 
 constexpr int AirMissionCommand = 318;
-constexpr int TargetListId = 901;
-constexpr int TargetWidth = 380;
-constexpr int TargetHeight = 300;
 constexpr uint32_t UnitHalvedInterception = 0x40;
 constexpr const char* ReportCaption = "Air Mission Report";
 
@@ -207,45 +202,7 @@ void UnitsMenu::OnAirMission() {
 
 int UnitsMenu::StrikeTargetDialog(int x, int y) {
     TRACE_OP(1, "UnitsMenu::StrikeTargetDialog");
-    Control& engine = Engine();
-    CSmartDialog dialog("TargetDialog", this, 0.5f, 0.5f, 3);
-    dialog.setWindowTitle("Target Dialog");
-    dialog.SetResizable(true);
-    dialog.resize(TargetWidth, TargetHeight);
-    auto* list = new CounterList(&engine, engine.stacks(x, y), &dialog);
-    list->setGeometry(8, 8, TargetWidth - 16, TargetHeight - 52);
-    list->setObjectName(QString::number(TargetListId));
-    dialog.SetControl(TargetListId, list);
-    list->SetIconStyle(View()->UnitIconsOn());
-    const int buttonsY = TargetHeight - 36;
-    reinf::AddButton(dialog, IDOK, "OK", QRect(8, buttonsY, 80, 26));
-    reinf::AddButton(dialog, IDCANCEL, "Cancel", QRect(TargetWidth / 2 - 40, buttonsY, 80, 26));
-    reinf::AddButton(dialog, reinf::HelpId, "Help", QRect(TargetWidth - 88, buttonsY, 80, 26));
-    reinf::ConnectStandardButtons(dialog);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog,
-                     [&dialog](QListWidgetItem*) { dialog.accept(); });
-    int first = -1;
-    for (const Counter& counter : list->Counters()) {
-        const bool known = engine.HexUnitsKnown(x, y) && !engine.InCover(counter, x, y);
-        const bool fogged = engine.IsAIFogOfWar(counter.Side());
-        const std::string count =
-            fogged ? MaskedStrength(counter.strength, known) : std::to_string(counter.strength);
-        auto* line = new QListWidgetItem(QString::fromStdString(
-            "[" + count + " " + counter.unit->EquipmentNoun(counter.strength, fogged && !known) + "] " +
-            engine.KnownUnitText(counter, x, y, counter.Side() == engine.side).c_str()));
-        const bool flying = Count::IsFlyingHelicopter(counter);
-        if (flying)
-            line->setFlags(line->flags() & ~Qt::ItemIsEnabled);
-        else if (first < 0)
-            first = list->count();
-        list->addItem(line);
-    }
-    if (first >= 0)
-        list->setCurrentRow(first);
-    if (dialog.DoModal() != IDOK)
-        return 0;
-    const QListWidgetItem* chosen = list->currentItem();
-    if (!chosen || !chosen->isSelected() || !(chosen->flags() & Qt::ItemIsEnabled))
-        return 0;
-    return list->row(chosen) + 1;
+    TargetDialog dialog(this, Engine(), HexPair{-1, -1}, {}, HexPair{x, y});
+    dialog.SetIconStyle(View()->UnitIconsOn());
+    return dialog.DoModal() == IDOK ? dialog.Result() : 0;
 }
