@@ -142,6 +142,8 @@ protected:
         savedDelays[0] = qx::_delay;
         savedDelays[1] = qx::_delay_isai;
         savedDelays[2] = qx::_delay_in_replay;
+        savedIsAI[0] = qx::_isai[0];
+        savedIsAI[1] = qx::_isai[1];
         qx::Profile().SetInt("Options", "intro", 0);
     }
     void TearDown() override {
@@ -149,6 +151,8 @@ protected:
         qx::_delay = savedDelays[0];
         qx::_delay_isai = savedDelays[1];
         qx::_delay_in_replay = savedDelays[2];
+        qx::_isai[0] = savedIsAI[0];
+        qx::_isai[1] = savedIsAI[1];
         homeFolder.reset();
         std::filesystem::current_path(savedWorking);
         platformtest::ScriptedFixture::TearDown();
@@ -228,6 +232,7 @@ protected:
     int screenWidth = 1920;
     bool maximised = true;
     int savedDelays[3] = {};
+    bool savedIsAI[2] = {};
     int profiles = 0;
     std::vector<std::unique_ptr<MainWindow>> windows;
 };
