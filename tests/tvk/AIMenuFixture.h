@@ -135,4 +135,28 @@ protected:
     bool savedContinuous = false;
 };
 
+// The A/I window fixture with the game's logs in the home's Logs folder, as a run of the game keeps them,
+// and no question before a save; the battle saved at each phase's end when `saves` is set.
+class LoggedAIMenuFixture : public AIMenuFixture {
+protected:
+    explicit LoggedAIMenuFixture(bool saves) : saves_(saves) {}
+    void SetUp() override {
+        AIMenuFixture::SetUp();
+        GameSettings::Instance().save.Set(saves_);
+        GameSettings::Instance().ask.Set(false);
+        std::filesystem::create_directories(home + "/Logs");
+        qx::SetLogPaths(home + "/Logs/error.log", home + "/Logs/engine.log", home + "/Logs/ai.log");
+    }
+    void TearDown() override {
+        windows.clear();
+        qx::CloseLogFiles();
+        qx::SetLogPaths("", "", "");
+        GameSettings::Instance().save.Set(true);
+        AIMenuFixture::TearDown();
+    }
+
+private:
+    bool saves_;
+};
+
 } // namespace tvktest

@@ -22,23 +22,9 @@ public:
     void SetFilename(const std::string& path) { _filename = path.c_str(); }
 };
 
-class PhaseMenuTest : public tvktest::AIMenuFixture {
+class PhaseMenuTest : public tvktest::LoggedAIMenuFixture {
 protected:
-    void SetUp() override {
-        tvktest::AIMenuFixture::SetUp();
-        GameSettings::Instance().save.Set(true);
-        GameSettings::Instance().ask.Set(false);
-        std::filesystem::create_directories(home + "/Logs");
-        qx::SetLogPaths(home + "/Logs/error.log", home + "/Logs/engine.log", home + "/Logs/ai.log");
-    }
-    void TearDown() override {
-        windows.clear();
-        qx::CloseLogFiles();
-        qx::SetLogPaths("", "", "");
-        GameSettings::Instance().ask.Set(false);
-        GameSettings::Instance().save.Set(true);
-        tvktest::AIMenuFixture::TearDown();
-    }
+    PhaseMenuTest() : LoggedAIMenuFixture(true) {}
 
     // The window as the command line "-T" (test mode) or no switch starts it; its end recorded.
     TestWindow& Window(bool testRun) {

@@ -280,22 +280,9 @@ void PlanFires(Play& play, int side, HexPair gun, int gunId) {
     EXPECT_FALSE(counter->flags & CounterPlotted);
 }
 
-class UnitsEndToEndTest : public tvktest::AIMenuFixture {
+class UnitsEndToEndTest : public tvktest::LoggedAIMenuFixture {
 protected:
-    void SetUp() override {
-        tvktest::AIMenuFixture::SetUp();
-        GameSettings::Instance().save.Set(false);
-        GameSettings::Instance().ask.Set(false);
-        std::filesystem::create_directories(home + "/Logs");
-        qx::SetLogPaths(home + "/Logs/error.log", home + "/Logs/engine.log", home + "/Logs/ai.log");
-    }
-    void TearDown() override {
-        windows.clear();
-        qx::CloseLogFiles();
-        qx::SetLogPaths("", "", "");
-        GameSettings::Instance().save.Set(true);
-        tvktest::AIMenuFixture::TearDown();
-    }
+    UnitsEndToEndTest() : LoggedAIMenuFixture(false) {}
 
     // Plays the steps on a fresh demo window from one seed; the saved battle at the end.
     std::string PlayDemo(const std::vector<PlayStep>& steps, std::vector<std::string>& transcript) {
