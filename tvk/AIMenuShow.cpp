@@ -231,11 +231,7 @@ void AIMenu::Moved(const CharString& text, const AIMoveStep& step) {
     TRACE_OP(1, "AIMenu::Moved");
     Control& engine = Engine();
     View()->RedrawHexList(step.hexList);
-    std::vector<HexXY> changed;
-    for (const ListNode<HexPair>* node = step.hexList.head; node; node = node->next)
-        changed.push_back(HexXY{node->value.x, node->value.y});
-    if (!changed.empty())
-        ModemHexList(changed);
+    ModemHexList(step.hexList);
     SendMovePath(step.path);
     HexPositions shown;
     driver_->VisiblePath(step.path, shown);

@@ -74,6 +74,14 @@ void ModemMenu::ModemHexList(const std::vector<HexXY>& hexes) {
     Sender().HexList(hexes);
 }
 
+void ModemMenu::ModemHexList(const HexPositions& hexes) {
+    std::vector<HexXY> sent;
+    for (const ListNode<HexPair>* node = hexes.head; node; node = node->next)
+        sent.push_back(HexXY{node->value.x, node->value.y});
+    if (!sent.empty())
+        Sender().HexList(sent);
+}
+
 void ModemMenu::ModemHexRecord(int x, int y) {
     Sender().HexRecord(x, y);
 }

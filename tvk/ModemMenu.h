@@ -50,6 +50,8 @@ public:
     void ModemHexArea(int x, int y);
     void ModemHexCommand(int x, int y);
     void ModemHexList(const std::vector<HexXY>& hexes);
+    // Nothing is sent for an empty list.
+    void ModemHexList(const HexPositions& hexes);
     void ModemHexRecord(int x, int y);
     void ModemHexReport(const CharString& text, int x, int y);
     void ModemHexReportAll(const CharString& text, int x, int y);

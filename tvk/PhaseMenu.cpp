@@ -373,11 +373,7 @@ void PhaseMenu::PhaseChanged(PhaseChange& change) {
     UpdateBackgroundSound(change.stormBefore);
     View()->RedrawAll();
     UpdateSelected();
-    std::vector<HexXY> hexes;
-    for (const ListNode<HexPair>* node = change.hexes.head; node; node = node->next)
-        hexes.push_back(HexXY{node->value.x, node->value.y});
-    if (!hexes.empty())
-        ModemHexList(hexes);
+    ModemHexList(change.hexes);
     for (const ListNode<int>* node = change.arrived.head; node; node = node->next)
         ModemReinforce(node->value);
     waitCursor_.reset();

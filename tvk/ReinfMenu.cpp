@@ -89,11 +89,7 @@ bool ReinfMenu::ArrivalPlaced(const ListNode<Reinforce>* group, int g, int* posi
     SelectUnits(x, y, positions, count);
     View()->RedrawArea(x, y);
     View()->RedrawHexList(changed);
-    std::vector<HexXY> hexes;
-    for (const ListNode<HexPair>* node = changed.head; node; node = node->next)
-        hexes.push_back(HexXY{node->value.x, node->value.y});
-    if (!hexes.empty())
-        ModemHexList(hexes);
+    ModemHexList(changed);
     ModemMove(x, y, x, y);
     ToOneBasedIds(positions, count);
     QPointer<ArrivedDialog> dialog(arrived_ && arrived_->isVisible() ? arrived_.get() : nullptr);

@@ -174,6 +174,9 @@ private:
     ArtDialog* artDialog_ = nullptr;
 
     // Air missions (UnitsMenuAir.cpp).
+    // Enemy aircraft or missile sites met on the way end the mission.
+    bool InterceptedOnTheWay(const Counter& air, int airPosition, int x, int y);
+    bool Launch(Counter& air, int airPosition, int x, int y);
     // A flown air unit waits for its next availability roll; a single-use one is gone for the battle.
     static void MarkAirUsed(Counter& air);
     // The target stack's units for a strike, helicopters in flight not to be chosen: the chosen 1-based

@@ -72,28 +72,16 @@ void UnitsMenu::AirReconMission(int x, int y, int airPosition) {
     Counter* air = engine.AirCounter(airPosition);
     if (!air)
         return;
-    bool byAir = false;
-    if (engine.Intercepted(byAir, x, y, (air->unit->flags & UnitHalvedInterception) != 0)) {
-        AirIntercepted(airPosition, byAir, x, y);
+    if (InterceptedOnTheWay(*air, airPosition, x, y))
         return;
-    }
-    MarkAirUsed(*air);
-    CheckAAFire(*air, x, y);
-    ModemAirMission(x, y, airPosition, air->unit->id);
-    // Marking the unit flown changed the battle, whether or not it came through.
-    SetModified(true);
-    if (air->strength <= 0)
+    if (!Launch(*air, airPosition, x, y))
         return;
     HexPositions seen;
     engine.AirRecon(airPosition, x, y, seen);
     SetCurrentHex(x, y);
     View()->RedrawHexList(seen);
-    std::vector<HexXY> hexes;
-    for (const ListNode<HexPair>* node = seen.head; node; node = node->next)
-        hexes.push_back(HexXY{node->value.x, node->value.y});
+    ModemHexList(seen);
     ListFreeAll(seen);
-    if (!hexes.empty())
-        ModemHexList(hexes);
 }
 
 // The strike may drift off the chosen hex (heavy bombers, and every strike of the First World War): the
@@ -109,22 +97,15 @@ void UnitsMenu::AirStrikeMission(int x, int y, int airPosition) {
         ErrorMessage(refusal.c_str());
         return;
     }
-    bool byAir = false;
-    if (engine.Intercepted(byAir, x, y, (air->unit->flags & UnitHalvedInterception) != 0)) {
-        AirIntercepted(airPosition, byAir, x, y);
+    if (InterceptedOnTheWay(*air, airPosition, x, y))
         return;
-    }
     const bool carpet = air->unit->type == TypeHBO;
     if (carpet)
         SetCurrentHex(x, y);
     const int target = ChooseStrikeTarget(*air, x, y);
     if (target == 0)
         return;
-    MarkAirUsed(*air);
-    CheckAAFire(*air, x, y);
-    ModemAirMission(x, y, airPosition, air->unit->id);
-    SetModified(true);
-    if (air->strength <= 0)
+    if (!Launch(*air, airPosition, x, y))
         return;
     BombEffects(x, y, carpet);
     const bool known = engine.SpottedState(x, y) == 1 || engine.OccupyingSide(x, y) == engine.side;
@@ -167,6 +148,24 @@ void UnitsMenu::FlyAirMission(int x, int y, int airPosition) {
         AirReconMission(x, y, airPosition);
     else
         AirStrikeMission(x, y, airPosition);
+}
+
+bool UnitsMenu::InterceptedOnTheWay(const Counter& air, int airPosition, int x, int y) {
+    bool byAir = false;
+    if (!Engine().Intercepted(byAir, x, y, (air.unit->flags & UnitHalvedInterception) != 0))
+        return false;
+    AirIntercepted(airPosition, byAir, x, y);
+    return true;
+}
+
+// Marking the unit flown changes the battle, whether or not it comes through the anti-aircraft fire;
+// true when it does.
+bool UnitsMenu::Launch(Counter& air, int airPosition, int x, int y) {
+    MarkAirUsed(air);
+    CheckAAFire(air, x, y);
+    ModemAirMission(x, y, airPosition, air.unit->id);
+    SetModified(true);
+    return air.strength > 0;
 }
 
 void UnitsMenu::MarkAirUsed(Counter& air) {

@@ -337,11 +337,7 @@ void UnitsMenu::OnReconSpotting() {
     if (carried) {
         UpdateSelected();
         View()->RedrawHexList(found);
-        std::vector<HexXY> hexes;
-        for (const ListNode<HexPair>* node = found.head; node; node = node->next)
-            hexes.push_back(HexXY{node->value.x, node->value.y});
-        if (!hexes.empty())
-            ModemHexList(hexes);
+        ModemHexList(found);
     }
     ListFreeAll(found);
 }
