@@ -1,17 +1,25 @@
 // The demo battle played through the game window as a person plays it: hexes and units chosen with the
-// mouse, a step by a right click, a walk by a drag, the phases ended with Next. The play is a list of
-// steps so that more kinds of action can be appended; played twice from one seed it gives the same
-// battle, and nothing is logged as an error.
+// mouse, a step by a right click, a walk by a drag, fire and a plotted gun, an engineer's assault over
+// the river by a right click and the Assault commands, the arrived groups placed from the Arrived
+// dialog, the phases ended with Next; the schedule, strength and objective dialogs are read on the way.
+// The play is a list of steps so that more kinds of action can be appended; played twice from one seed
+// it gives the same battle and the same messages, and nothing is logged as an error.
 #include "AIMenuFixture.h"
+#include "ArrivedDialog.h"
 #include "ArtDialog.h"
 #include "Draw.h"
 #include "HexInfo.h"
 #include "MapStatus.h"
+#include "ObjectiveDialog.h"
 #include "PathHex.h"
-#include "TargetDialog.h"
-#include "TargetList.h"
+#include "ScheduleDialog.h"
+#include "StrengthDialog.h"
 #include "UnitItem.h"
 
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -65,6 +73,13 @@ std::string HexText(HexPair hex) {
     return std::to_string(hex.x) + " " + std::to_string(hex.y);
 }
 
+QTreeWidgetItem* EntryOf(QTreeWidget& tree, const Item* item) {
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        if ((*it)->data(0, StrengthDialog::ItemRole).value<void*>() == item)
+            return *it;
+    return nullptr;
+}
+
 // An empty neighbour the hex's top unit may step into; none (-1, -1).
 HexPair FreeStep(Control& engine, HexPair at) {
     const int first = 1;
@@ -116,7 +131,7 @@ void StepByRightClick(Play& play) {
     play.at = to;
 }
 
-// Another unit of the side walks by a drag to a hex it reaches, at least two hexes away.
+// A unit of the side that has not moved walks by a drag to a hex it reaches, at least two hexes away.
 void WalkByDrag(Play& play) {
     Control& engine = play.engine;
     const int first = 1;
@@ -124,7 +139,7 @@ void WalkByDrag(Play& play) {
     HexPair to{-1, -1};
     for (int x = 0; x < engine.width && to.x < 0; ++x)
         for (int y = 0; y < engine.height && to.x < 0; ++y) {
-            if (engine.OccupyingSide(x, y) != engine.side || (x == play.at.x && y == play.at.y))
+            if (engine.OccupyingSide(x, y) != engine.side || engine.stacks(x, y).head->value.moved > 0)
                 continue;
             std::vector<PathHex> reachable;
             engine.ReachableHexes(x, y, &first, 1, reachable);
@@ -182,12 +197,11 @@ void DirectFireByRightClick(Play& play, qx::ScriptedUiServices& ui) {
     Press(play, play.at);
     const int index = shot.position - 1;
     play.window.SelectUnits(play.at.x, play.at.y, &index, 1);
-    ui.AnswerDialog([](QDialog& dialog) {
-        static_cast<TargetDialog&>(dialog).UnitList()->setCurrentRow(0);
-        return IDOK;
-    });
+    // Not direct artillery: the shot takes a target unit at random, with no dialog.
     const size_t before = play.sent.size();
+    const int dialogs = ui.DialogsRun();
     play.window.View()->OnRButtonDown(PointOf(play.window, shot.target));
+    EXPECT_EQ(ui.DialogsRun(), dialogs);
     ASSERT_LT(before, play.sent.size()) << play.window.StatusBar()->PaneText(0).toStdString();
     EXPECT_EQ(play.sent[before], "fire " + HexText(shot.from) + " " + HexText(shot.target) + " " +
                                      std::to_string(shot.position));
@@ -280,6 +294,344 @@ void PlanFires(Play& play, int side, HexPair gun, int gunId) {
     EXPECT_FALSE(counter->flags & CounterPlotted);
 }
 
+// An engineer on foot may assault across a river without a bridge when it starts its turn in travel
+// mode: the unit, the empty hex on the bank it walks to this turn and the known enemy hex over the river.
+struct Crossing {
+    HexPair from{-1, -1};
+    int position = 0;
+    HexPair bank{-1, -1};
+    HexPair enemy{-1, -1};
+    int unitId = -1;
+};
+
+int HexStrength(const Control& engine, HexPair hex) {
+    int strength = 0;
+    for (const ListNode<Counter>* node = engine.stacks(hex.x, hex.y).head; node; node = node->next)
+        strength += node->value.strength;
+    return strength;
+}
+
+// Of the crossings the side's engineers can reach this turn, the one facing the weakest enemy hex.
+Crossing FindCrossing(Control& engine) {
+    Crossing best;
+    int weakest = 0;
+    for (int x = 0; x < engine.width; ++x)
+        for (int y = 0; y < engine.height; ++y) {
+            if (engine.OccupyingSide(x, y) != engine.side)
+                continue;
+            for (int position = 1; position <= engine.StackCount(x, y); ++position) {
+                const Counter& counter = *engine.CounterAt(x, y, position);
+                const UnitItem& unit = *counter.unit;
+                if (unit.type != TypeENG || unit.IsBridgeVehicle() || !unit.IsFootMobile() ||
+                    counter.moved > 0 || !engine.CanAttack(counter))
+                    continue;
+                std::vector<PathHex> reachable;
+                engine.ReachableHexes(x, y, &position, 1, reachable);
+                for (const PathHex& hex : reachable) {
+                    if (engine.stacks(hex.x, hex.y).head)
+                        continue;
+                    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+                        HexPair enemy{-1, -1};
+                        if (!engine.Adjacent(d, hex.x, hex.y, enemy.x, enemy.y) ||
+                            engine.OccupyingSide(enemy.x, enemy.y) != OtherSide(engine.side) ||
+                            !engine.HexEnemyKnown(enemy.x, enemy.y) ||
+                            !engine.HasRiverHexside(hex.x, hex.y, enemy.x, enemy.y))
+                            continue;
+                        const int strength = HexStrength(engine, enemy);
+                        if (best.unitId < 0 || strength < weakest) {
+                            best = Crossing{HexPair{x, y}, position, HexPair{hex.x, hex.y}, enemy, unit.id};
+                            weakest = strength;
+                        }
+                    }
+                }
+            }
+        }
+    return best;
+}
+
+// Where the unit stands on the map; none (-1, -1).
+HexPair WhereIs(const Control& engine, int id) {
+    for (int x = 0; x < engine.width; ++x)
+        for (int y = 0; y < engine.height; ++y)
+            if (PositionOf(engine, HexPair{x, y}, id) > 0)
+                return HexPair{x, y};
+    return HexPair{-1, -1};
+}
+
+void WalkToTheBank(Play& play, Crossing& crossing) {
+    Control& engine = play.engine;
+    crossing = FindCrossing(engine);
+    ASSERT_GE(crossing.unitId, 0) << "no engineer of the side reaches a river bank facing a known enemy";
+    play.at = crossing.from;
+    play.unitId = crossing.unitId;
+    const size_t before = play.sent.size();
+    Press(play, play.at);
+    const int line = crossing.position - 1;
+    play.window.SelectUnits(play.at.x, play.at.y, &line, 1);
+    play.window.View()->OnLButtonUp(PointOf(play.window, crossing.bank));
+    ASSERT_GT(PositionOf(engine, crossing.bank, crossing.unitId), 0)
+        << play.window.StatusBar()->PaneText(0).toStdString();
+    EXPECT_TRUE(SentSince(play, before, "x " + HexText(crossing.from)));
+    play.at = crossing.bank;
+    play.transcript.push_back("  engineer " + std::to_string(crossing.unitId) + " walks " +
+                              HexText(crossing.from) + " to " + HexText(crossing.bank) + " facing " +
+                              HexText(crossing.enemy));
+}
+
+// At the start of its next turn, before it moves, the engineer goes into travel mode by command.
+void EngineerToTravelMode(Play& play, const Crossing& crossing) {
+    Control& engine = play.engine;
+    Press(play, crossing.bank);
+    const int line = PositionOf(engine, crossing.bank, crossing.unitId) - 1;
+    ASSERT_GE(line, 0) << "the engineer left the bank";
+    play.window.SelectUnits(crossing.bank.x, crossing.bank.y, &line, 1);
+    ASSERT_TRUE(play.window.Commands().Execute(305));
+    const Counter* engineer = engine.FindCounter(crossing.bank.x, crossing.bank.y, crossing.unitId);
+    ASSERT_NE(engineer, nullptr);
+    EXPECT_TRUE(engineer->flags & CounterTravel) << play.window.StatusBar()->PaneText(0).toStdString();
+    EXPECT_EQ(engineer->moved, 0);
+}
+
+// The engineer on the bank assaults the enemy hex over the river by a right click in move mode; the
+// odds are asked for and the assault is resolved by command.
+void AssaultOverTheRiver(Play& play, qx::ScriptedUiServices& ui, const Crossing& crossing) {
+    Control& engine = play.engine;
+    const HexPair enemy = crossing.enemy;
+    ASSERT_EQ(engine.OccupyingSide(enemy.x, enemy.y), OtherSide(engine.side)) << "the enemy left the hex";
+    play.window.SetMode(true);
+    Press(play, crossing.bank);
+    const int line = PositionOf(engine, crossing.bank, crossing.unitId) - 1;
+    ASSERT_GE(line, 0) << "the engineer left the bank";
+    play.window.SelectUnits(crossing.bank.x, crossing.bank.y, &line, 1);
+    const size_t asked = ui.Questions().size();
+    play.window.View()->OnRButtonDown(PointOf(play.window, enemy));
+    ASSERT_EQ(ui.Questions().size(), asked + 1);
+    const auto status = ui.Questions().back();
+    EXPECT_EQ(status.caption, "Assault Status");
+    EXPECT_EQ(status.text, engine.AssaultOdds().c_str()) << "the engineer is committed without a refusal";
+    ASSERT_EQ(engine.defendX, enemy.x);
+    ASSERT_EQ(engine.defendY, enemy.y);
+    const Counter* engineer = engine.FindCounter(crossing.bank.x, crossing.bank.y, crossing.unitId);
+    ASSERT_NE(engineer, nullptr);
+    EXPECT_TRUE(engineer->workFlags & WorkAssaultCommitted);
+    std::string odds = status.text;
+    for (size_t at = odds.find('\n'); at != std::string::npos; at = odds.find('\n', at))
+        odds.replace(at, 1, "; ");
+    play.transcript.push_back("  " + odds);
+
+    ASSERT_TRUE(play.window.Commands().Execute(505));
+    ASSERT_EQ(ui.Questions().size(), asked + 2);
+    EXPECT_EQ(ui.Questions().back().caption, "Assault Odds");
+    EXPECT_EQ(ui.Questions().back().text, status.text);
+
+    std::vector<std::pair<int, int>> strengths; // unit id and strength, the engineer first
+    strengths.emplace_back(crossing.unitId, engineer->strength);
+    for (const ListNode<Counter>* node = engine.stacks(enemy.x, enemy.y).head; node; node = node->next)
+        strengths.emplace_back(node->value.unit->id, node->value.strength);
+    const size_t before = play.sent.size();
+    ASSERT_TRUE(play.window.Commands().Execute(504));
+    for (const auto& [id, strength] : strengths) {
+        const HexPair at = WhereIs(engine, id);
+        const Counter* counter = at.x >= 0 ? engine.FindCounter(at.x, at.y, id) : nullptr;
+        play.transcript.push_back(
+            "  unit " + std::to_string(id) + ": " + std::to_string(strength) + " -> " +
+            (counter ? std::to_string(counter->strength) + " at " + HexText(at) : "gone"));
+    }
+    EXPECT_EQ(engine.defendX, -1) << "the plan is carried out";
+    ASSERT_LT(before, play.sent.size()) << play.window.StatusBar()->PaneText(0).toStdString();
+    EXPECT_TRUE(SentSince(play, before, "assault " + HexText(enemy)));
+    EXPECT_TRUE(SentSince(play, before, "report " + HexText(enemy) + " "));
+    const HexPair now = WhereIs(engine, crossing.unitId);
+    if (now.x >= 0) {
+        const Counter* after = engine.FindCounter(now.x, now.y, crossing.unitId);
+        EXPECT_TRUE(after->flags & CounterAssaulted);
+        EXPECT_FALSE(after->workFlags & WorkAssaultCommitted);
+        play.transcript.push_back("  the engineer stands at " + HexText(now));
+    }
+}
+
+std::vector<std::string> Rows(const QListWidget& list) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.count(); ++row)
+        rows.push_back(list.item(row)->text().toStdString());
+    return rows;
+}
+
+// The rows of the Scheduled and the Arrived dialog, opened by their commands.
+struct ScheduleView {
+    std::vector<std::string> scheduled;
+    std::vector<std::string> arrived;
+};
+
+// Opens both dialogs and checks that they list what the engine holds: every scheduled group, and the
+// side's arrived groups with their hexes.
+ScheduleView ViewSchedule(Play& play, qx::ScriptedUiServices& ui) {
+    Control& engine = play.engine;
+    ScheduleView view;
+    ui.AnswerDialog([&view](QDialog& dialog) {
+        view.scheduled = Rows(*dynamic_cast<ScheduleDialog&>(dialog).List());
+        return IDOK;
+    });
+    EXPECT_TRUE(play.window.Commands().Execute(601));
+    ui.AnswerDialog([&view](QDialog& dialog) {
+        view.arrived = Rows(*dynamic_cast<ArrivedDialog&>(dialog).List());
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(play.window.Commands().Execute(602));
+    EXPECT_EQ(view.scheduled.size(), static_cast<size_t>(ListCount(engine.scheduled)));
+    const List<Reinforce>& arrived = engine.reinforcements[engine.side];
+    EXPECT_EQ(view.arrived.size(), static_cast<size_t>(ListCount(arrived)));
+    size_t row = 0;
+    for (const ListNode<Reinforce>* group = arrived.head; group && row < view.arrived.size();
+         group = group->next, ++row) {
+        const std::string at = AtHexText(group->value.arrival.x, group->value.arrival.y);
+        EXPECT_EQ(view.arrived[row].substr(view.arrived[row].size() -
+                                           std::min(at.size(), view.arrived[row].size())),
+                  at);
+    }
+    play.transcript.push_back("  " + std::to_string(view.scheduled.size()) + " scheduled, " +
+                              std::to_string(view.arrived.size()) + " arrived");
+    for (const std::string& line : view.arrived)
+        play.transcript.push_back("    " + line);
+    return view;
+}
+
+// The next phases until the side's Movement phase with at least the number of arrived groups; the
+// groups that arrived have left the schedule's rows and joined the arrived ones.
+void ArrivalsBy(Play& play, qx::ScriptedUiServices& ui, int side, int groups, ScheduleView& view) {
+    const ScheduleView earlier = view;
+    const Control& engine = play.engine;
+    for (int tries = 0; tries < 200 && (engine.side != side || engine.phase != MovementPhase ||
+                                        ListCount(engine.reinforcements[side]) < groups);
+         ++tries)
+        ASSERT_TRUE(play.window.Commands().Execute(202));
+    ASSERT_EQ(engine.side, side);
+    ASSERT_EQ(engine.phase, MovementPhase);
+    play.transcript.push_back("  turn " + std::to_string(engine.turn) + ", " + engine.Date::Text());
+    view = ViewSchedule(play, ui);
+    EXPECT_LT(view.scheduled.size(), earlier.scheduled.size());
+    EXPECT_GT(view.arrived.size(), earlier.arrived.size());
+}
+
+// The arrived groups: their hexes and units.
+struct Arrival {
+    HexPair hex;
+    std::vector<int> ids;
+};
+
+std::vector<Arrival> Arrivals(const Control& engine) {
+    std::vector<Arrival> arrivals;
+    for (const ListNode<Reinforce>* group = engine.reinforcements[engine.side].head; group;
+         group = group->next) {
+        arrivals.push_back(Arrival{group->value.arrival, {}});
+        for (const ListNode<Counter>* counter = group->value.counters.head; counter; counter = counter->next)
+            arrivals.back().ids.push_back(counter->value.unit->id);
+    }
+    return arrivals;
+}
+
+// Every unit of the group stands on the map, and the placement was sent as a move onto its hex.
+void ExpectPlaced(const Play& play, const Arrival& group, size_t since) {
+    for (const int id : group.ids) {
+        const HexPair at = WhereIs(play.engine, id);
+        ASSERT_GE(at.x, 0) << "unit " << id << " was not placed";
+        EXPECT_TRUE(SentSince(play, since, "x " + HexText(at) + " " + HexText(at))) << id;
+    }
+}
+
+// The second row's group is placed by a double click, the rest by Place All, which closes the dialog.
+void PlaceArrivals(Play& play, qx::ScriptedUiServices& ui) {
+    Control& engine = play.engine;
+    const std::vector<Arrival> groups = Arrivals(engine);
+    ASSERT_GE(groups.size(), 2u);
+    const size_t before = play.sent.size();
+    int rowsLeft = -1;
+    bool open = true;
+    std::vector<int> selected;
+    HexPair current{-1, -1};
+    ui.AnswerDialog([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<ArrivedDialog&>(shown);
+        dialog.List()->setCurrentRow(1);
+        dialog.DoubleClick();
+        rowsLeft = dialog.List()->count();
+        selected = play.window.Panel()->SelectedIndices();
+        current = HexPair{play.window.View()->CurrentX(), play.window.View()->CurrentY()};
+        dialog.PlaceAll();
+        open = dialog.isVisible();
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(play.window.Commands().Execute(602));
+    EXPECT_EQ(rowsLeft, static_cast<int>(groups.size()) - 1);
+    EXPECT_FALSE(open) << "Place All closes the dialog once every group is down";
+    EXPECT_EQ(engine.reinforcements[engine.side].head, nullptr);
+    const HexPair doubled = WhereIs(engine, groups[1].ids.front());
+    EXPECT_EQ(current.x, doubled.x);
+    EXPECT_EQ(current.y, doubled.y);
+    EXPECT_EQ(selected.size(), groups[1].ids.size()) << "the placed units are the hex's selection";
+    for (const Arrival& group : groups)
+        ExpectPlaced(play, group, before);
+    std::vector<std::string> reinforced;
+    for (size_t i = before; i < play.sent.size(); ++i)
+        if (play.sent[i].rfind("reinforce ", 0) == 0)
+            reinforced.push_back(play.sent[i]);
+    std::vector<std::string> expected{"reinforce 2"};
+    expected.resize(groups.size(), "reinforce 1");
+    EXPECT_EQ(reinforced, expected);
+}
+
+// The strength trees show what the engine holds of every unit on the map and of every eliminated one.
+void ExpectStrengths(const Control& engine, const StrengthDialog& dialog, int& checked) {
+    for (int x = 0; x < engine.width; ++x)
+        for (int y = 0; y < engine.height; ++y)
+            for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
+                const Counter& counter = node->value;
+                QTreeWidgetItem* entry = EntryOf(*dialog.Tree(counter.Side()), counter.unit);
+                ASSERT_NE(entry, nullptr) << counter.unit->name.c_str();
+                const std::string shown = entry->text(0).toStdString();
+                const std::string present =
+                    std::string(counter.unit->name.c_str()) + " (" + std::to_string(counter.strength) + " ";
+                EXPECT_EQ(shown.rfind(present, 0), 0u) << shown;
+                ++checked;
+            }
+    for (const ListNode<Counter>* node = engine.eliminated.head; node; node = node->next) {
+        QTreeWidgetItem* entry = EntryOf(*dialog.Tree(node->value.Side()), node->value.unit);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NE(entry->text(0).toStdString().find(" *** Eliminated *** "), std::string::npos)
+            << entry->text(0).toStdString();
+    }
+}
+
+// The objectives list shows every objective as the engine has it.
+void ExpectObjectives(const Control& engine, const ObjectiveDialog& dialog) {
+    int objectives = 0;
+    for (int x = 0; x < engine.width; ++x)
+        for (int y = 0; y < engine.height; ++y)
+            objectives += engine.objectives(x, y).type != ObjectiveNone ? 1 : 0;
+    EXPECT_EQ(dialog.List()->count(), objectives);
+    for (int row = 0; row < dialog.List()->count(); ++row) {
+        const QPoint hex = dialog.List()->item(row)->data(HexListDialog::HexRole).toPoint();
+        EXPECT_EQ(dialog.List()->item(row)->text().toStdString(),
+                  ObjectiveDialog::Row(engine, hex.x(), hex.y()));
+    }
+}
+
+void StrengthAndObjectivesAgree(Play& play, qx::ScriptedUiServices& ui) {
+    const Control& engine = play.engine;
+    int checked = 0;
+    ui.AnswerDialog([&](QDialog& shown) {
+        ExpectStrengths(engine, dynamic_cast<StrengthDialog&>(shown), checked);
+        return IDOK;
+    });
+    ASSERT_TRUE(play.window.Commands().Execute(701));
+    EXPECT_GT(checked, 0);
+    ui.AnswerDialog([&](QDialog& shown) {
+        ExpectObjectives(engine, dynamic_cast<ObjectiveDialog&>(shown));
+        return IDOK;
+    });
+    ASSERT_TRUE(play.window.Commands().Execute(702));
+    play.transcript.push_back("  " + std::to_string(checked) + " units on the map agree");
+}
+
 class UnitsEndToEndTest : public tvktest::LoggedAIMenuFixture {
 protected:
     UnitsEndToEndTest() : LoggedAIMenuFixture(false) {}
@@ -317,14 +669,20 @@ TEST_F(UnitsEndToEndTest, TheDemoPlayedByMouseAndCommandsRepeatsFromOneSeedWitho
     int side = -1;
     HexPair gun{-1, -1};
     int gunId = -1;
+    Crossing crossing;
+    ScheduleView schedule;
     const std::vector<PlayStep> steps = {
-        {"select a unit",
-         [&side](Play& play) {
+        {"the schedule at the start",
+         [this, &side, &schedule](Play& play) {
              side = play.engine.side;
-             SelectUnit(play);
+             schedule = ViewSchedule(play, ui);
+             EXPECT_TRUE(schedule.arrived.empty());
          }},
+        {"select a unit", SelectUnit},
         {"step by a right click", StepByRightClick},
         {"walk by a drag", WalkByDrag},
+        {"an engineer walks by a drag to the river bank facing the enemy",
+         [&crossing](Play& play) { WalkToTheBank(play, crossing); }},
         {"next phases until the side's offensive fire phase",
          [&side](Play& play) { NextPhaseUntil(play, side, OffensiveFirePhase); }},
         {"direct fire by a right click in fire mode",
@@ -339,6 +697,23 @@ TEST_F(UnitsEndToEndTest, TheDemoPlayedByMouseAndCommandsRepeatsFromOneSeedWitho
          [&side](Play& play) { NextPhaseUntil(play, side, AssaultPhase); }},
         {"next phases until the plan fires in the side's defensive fire phase",
          [&side, &gun, &gunId](Play& play) { PlanFires(play, side, gun, gunId); }},
+        {"next phases until the side's next movement phase, with a group arrived",
+         [this, &side, &schedule](Play& play) { ArrivalsBy(play, ui, side, 1, schedule); }},
+        {"the engineer changes to travel mode by command",
+         [&crossing](Play& play) { EngineerToTravelMode(play, crossing); }},
+        {"next phases until the side's assault phase, the arrived dialog cancelled",
+         [this, &side](Play& play) {
+             ui.AnswerDialog(IDCANCEL);
+             NextPhaseUntil(play, side, AssaultPhase);
+         }},
+        {"the engineer assaults over the river by a right click; odds and resolve by command",
+         [this, &crossing](Play& play) { AssaultOverTheRiver(play, ui, crossing); }},
+        {"strength and objectives agree with the engine",
+         [this](Play& play) { StrengthAndObjectivesAgree(play, ui); }},
+        {"next phases until more groups have arrived",
+         [this, &side, &schedule](Play& play) { ArrivalsBy(play, ui, side, 2, schedule); }},
+        {"one group placed by a double click, the rest by Place All",
+         [this](Play& play) { PlaceArrivals(play, ui); }},
     };
     std::vector<std::string> first;
     const std::string battle = PlayDemo(steps, first);
