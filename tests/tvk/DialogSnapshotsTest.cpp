@@ -1,7 +1,9 @@
 // Pictures of every Units and Info dialog on the demo battle, saved beside the test binary under
 // snapshots/<caption>.png, each taken once the dialog shows its caption and rows.
+#include "CompoundItem.h"
 #include "PhaseDialog.h"
 #include "TvkTestSupport.h"
+#include "UnitItem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,10 +32,10 @@ int ShownRows(const QWidget& dialog) {
     return rows;
 }
 
-std::string Save(QWidget& widget, const QString& caption) {
+std::string Save(QWidget& widget, const QString& name) {
     const QString snapshots = QCoreApplication::applicationDirPath() + "/snapshots";
     QDir().mkpath(snapshots);
-    const QString path = snapshots + "/" + caption + ".png";
+    const QString path = snapshots + "/" + name + ".png";
     if (!widget.grab().save(path))
         return {};
     std::printf("snapshot: %s\n", path.toStdString().c_str());
@@ -47,8 +49,10 @@ protected:
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
     }
 
-    // Runs the command, grabs the dialog it shows and checks its caption and whether it shows rows.
-    void Grab(MainWindow& window, int id, const std::string& expected, bool rowsExpected) {
+    // Runs the command, grabs the dialog it shows and checks its caption and whether it shows rows. The
+    // picture is named by the caption and the suffix.
+    void Grab(MainWindow& window, int id, const std::string& expected, bool rowsExpected,
+              const QString& suffix = QString()) {
         std::string caption;
         int rows = -1;
         std::string saved;
@@ -56,7 +60,7 @@ protected:
             QApplication::processEvents();
             caption = dialog.windowTitle().toStdString();
             rows = ShownRows(dialog);
-            saved = Save(dialog, dialog.windowTitle());
+            saved = Save(dialog, dialog.windowTitle() + suffix);
             return IDCANCEL;
         });
         const int before = ui.DialogsRun();
@@ -103,6 +107,104 @@ TEST_F(DialogSnapshots, UnitsAndInfoDialogsOfTheDemo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         Grab(window, c.id, c.caption, c.rows);
+    }
+}
+
+// The dialogs the demo leaves empty, grabbed again with records added to the battle: an air
+// availability change, a corps attachment, supply variations, a deployed decoy and a strategy.
+TEST_F(DialogSnapshots, UnitsDialogsWithRecords) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    Control& engine = window.Engine();
+    const int side = engine.side;
+    UnitItem* units[2] = {};
+    for (const ListNode<Scheduled>* node = engine.scheduled.head; node; node = node->next)
+        units[node->value.Side()] = node->value.counters.head->value.unit;
+    ASSERT_TRUE(units[0] && units[1]);
+
+    AirAvail air;
+    air.date = Date(1914, 9, 22, 12);
+    ListAppend(air.units, units[side]);
+    ListAppend(air.units, units[side]);
+    ListAppend(engine.airAvailability, air);
+
+    // A formation with a headquarters of the side becomes a corps, and a unit of another formation is
+    // attached to it.
+    engine.hour = engine.pdata.nightDelta - 1;
+    engine.corpsAttachments = true;
+    List<Item*> candidates;
+    List<Item*> targets;
+    engine.SetOrgTargets(side, candidates, targets, true);
+    Item* unit = nullptr;
+    CompoundItem* corps = nullptr;
+    for (const ListNode<Item*>* node = candidates.head; node; node = node->next)
+        if (!unit && node->value->IsUnit())
+            unit = node->value;
+    for (const ListNode<Item*>* node = candidates.head; node && unit && !corps; node = node->next)
+        if (!node->value->IsUnit() && node->value->HasHQ() && node->value != unit->parent)
+            corps = dynamic_cast<CompoundItem*>(node->value);
+    ListFreeAll(candidates);
+    ListFreeAll(targets);
+    ASSERT_TRUE(unit && corps);
+    corps->echelon = EchelonK;
+    OrgReassign attachment;
+    attachment.item = unit;
+    attachment.oldParent = unit->parent;
+    attachment.newParent = corps;
+    ASSERT_TRUE(attachment.Apply());
+    ListAppend(engine.reassignments, attachment);
+
+    SupplyVariation rail;
+    rail.date = Date(1914, 9, 22, 0);
+    rail.probability = 75;
+    rail.flags = SupplyRailCapacity;
+    rail.side = 0;
+    rail.change = 3;
+    ListAppend(engine.supplyVariations, rail);
+    SupplyVariation global;
+    global.date = Date(1914, 9, 23, 0);
+    global.probability = 100;
+    global.flags = SupplyOneTime | SupplyGlobal;
+    global.side = 1;
+    global.change = -15;
+    ListAppend(engine.supplyVariations, global);
+
+    // The side's first counter on the map is a decoy, also deployed at its hex.
+    bool decoy = false;
+    for (int x = 0; x < engine.width && !decoy; ++x)
+        for (int y = 0; y < engine.height && !decoy; ++y)
+            for (ListNode<Counter>* node = engine.stacks(x, y).head; node && !decoy; node = node->next)
+                if (node->value.Side() == side) {
+                    node->value.unit->flags |= UnitDeception;
+                    ListAppend(engine.hexLists(x, y), node->value);
+                    decoy = true;
+                }
+    ASSERT_TRUE(decoy);
+
+    Strategy strategy;
+    strategy.name = "Flank";
+    strategy.side = side;
+    strategy.date = Date(1914, 9, 22, 12);
+    Operation north;
+    north.name = "North";
+    ListAppend(north.scheduled, engine.scheduled.head->value);
+    Operation south;
+    south.name = "South";
+    ListAppend(strategy.operations, north);
+    ListAppend(strategy.operations, south);
+    ListAppend(engine.strategies, strategy);
+
+    struct Case {
+        int id;
+        const char* caption;
+    };
+    const Case cases[] = {{604, "Air Availability Dialog"},
+                          {607, "Corps Attachment Dialog"},
+                          {605, "Supply Variation Dialog"},
+                          {609, "Deception Unit Dialog"},
+                          {610, "Strategy Dialog"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        Grab(window, c.id, c.caption, true, " with rows");
     }
 }
 
