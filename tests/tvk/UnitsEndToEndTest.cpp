@@ -485,9 +485,9 @@ ScheduleView ViewSchedule(Play& play, qx::ScriptedUiServices& ui) {
     for (const ListNode<Reinforce>* group = arrived.head; group && row < view.arrived.size();
          group = group->next, ++row) {
         const std::string at = AtHexText(group->value.arrival.x, group->value.arrival.y);
-        EXPECT_EQ(view.arrived[row].substr(view.arrived[row].size() -
-                                           std::min(at.size(), view.arrived[row].size())),
-                  at);
+        const std::string& shown = view.arrived[row];
+        EXPECT_TRUE(shown.size() > at.size() && shown.compare(shown.size() - at.size(), at.size(), at) == 0)
+            << shown;
     }
     play.transcript.push_back("  " + std::to_string(view.scheduled.size()) + " scheduled, " +
                               std::to_string(view.arrived.size()) + " arrived");
@@ -513,9 +513,8 @@ void ArrivalsBy(Play& play, qx::ScriptedUiServices& ui, int side, int groups, Sc
     EXPECT_GT(view.arrived.size(), earlier.arrived.size());
 }
 
-// The arrived groups: their hexes and units.
+// The units of an arrived group.
 struct Arrival {
-    HexPair hex;
     std::vector<int> ids;
 };
 
@@ -523,7 +522,7 @@ std::vector<Arrival> Arrivals(const Control& engine) {
     std::vector<Arrival> arrivals;
     for (const ListNode<Reinforce>* group = engine.reinforcements[engine.side].head; group;
          group = group->next) {
-        arrivals.push_back(Arrival{group->value.arrival, {}});
+        arrivals.emplace_back();
         for (const ListNode<Counter>* counter = group->value.counters.head; counter; counter = counter->next)
             arrivals.back().ids.push_back(counter->value.unit->id);
     }
