@@ -7,6 +7,10 @@
 #include "xmfc/DibFile.h"
 
 #include <QPainter>
+#include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -31,7 +35,60 @@ constexpr SheetName LoadOrder[] = {
     {MapDraw::SandDunes3D, "3DSandDunes", false}, {MapDraw::Walls3D, "3DWalls", false},
 };
 
+// Each opaque source pixel replaces the destination's; the clear ones leave it. Four at a time where
+// the processor has vector instructions, skipping groups that are all clear and storing those all
+// opaque.
+void CopyOpaque(QRgb* to, const QRgb* from, int count) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(source, alpha), zero);
+        const int clearMask = _mm_movemask_epi8(clear);
+        if (clearMask == 0xffff)
+            continue;
+        auto* target = reinterpret_cast<__m128i*>(to + i);
+        if (clearMask == 0) {
+            _mm_storeu_si128(target, source);
+            continue;
+        }
+        const __m128i kept = _mm_and_si128(clear, _mm_loadu_si128(target));
+        _mm_storeu_si128(target, _mm_or_si128(kept, _mm_andnot_si128(clear, source)));
+    }
+#endif
+    for (; i < count; ++i)
+        if (qAlpha(from[i]) != 0)
+            to[i] = from[i];
+}
+
 } // namespace
+
+bool MapDraw::CopySprite(QPainter& dc, int left, int top, const QImage& sprite, const QRect& from) const {
+    if (&dc != direct.dc || direct.clip.isEmpty() || sprite.format() != QImage::Format_ARGB32_Premultiplied ||
+        from.isEmpty() || !sprite.rect().contains(from) ||
+        dc.compositionMode() != QPainter::CompositionMode_SourceOver || dc.opacity() != 1.0)
+        return false;
+    const QTransform& moved = dc.deviceTransform();
+    const int dx = static_cast<int>(moved.dx());
+    const int dy = static_cast<int>(moved.dy());
+    if (moved.type() > QTransform::TxTranslate || dx != moved.dx() || dy != moved.dy())
+        return false;
+    const QPoint corner(left + dx, top + dy);
+    const QRect target = QRect(corner, from.size()) & direct.clip;
+    if (target.isEmpty())
+        return true;
+    const int width = target.width();
+    const QPoint first = from.topLeft() + target.topLeft() - corner;
+    const uchar* source = sprite.constBits() + first.y() * sprite.bytesPerLine();
+    for (int row = target.top(); row <= target.bottom(); ++row, source += sprite.bytesPerLine()) {
+        const auto* s = reinterpret_cast<const QRgb*>(source) + first.x();
+        CopyOpaque(reinterpret_cast<QRgb*>(direct.bits + row * direct.bytesPerLine) + target.left(), s,
+                   width);
+    }
+    return true;
+}
 
 void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int w, int h, int sx,
                          int sy) const {
@@ -56,9 +113,9 @@ void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int 
     } else {
         picture = set.At(media::Scale100);
     }
-    // The redraw keeps the painter's default source-over blending, so the sprite goes straight to the
-    // painter: a transparent blit's saving and restoring of the painter state costs more than the blit.
-    if (picture)
+    // The redraw keeps the painter's default source-over blending, so the sprite needs no transparent
+    // blit's saving and restoring of the painter state, which costs more than the blit.
+    if (picture && !CopySprite(dc, cx - w / 2, cy - h / 2, picture->Image(), QRect(sx, sy, w, h)))
         dc.drawImage(QPoint(cx - w / 2, cy - h / 2), picture->Image(), QRect(sx, sy, w, h));
 }
 
@@ -66,6 +123,7 @@ void MapDraw::LoadBitmaps() {
     TRACE_OP(1, "MapDraw::LoadBitmaps");
     for (SheetSet& set : sheets)
         set = SheetSet();
+    shadeStamps = {};
     for (const SheetName& entry : LoadOrder)
         LoadSet(entry.sheet, entry.name, entry.withDoubled);
     LoadConditions();
