@@ -35,30 +35,38 @@ constexpr SheetName LoadOrder[] = {
     {MapDraw::SandDunes3D, "3DSandDunes", false}, {MapDraw::Walls3D, "3DWalls", false},
 };
 
-// Each opaque source pixel replaces the destination's; the clear ones leave it. Four at a time where
-// the processor has vector instructions, skipping groups that are all clear and storing those all
-// opaque.
-void CopyOpaque(QRgb* to, const QRgb* from, int count) {
-    int i = 0;
 #ifdef __SSE2__
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= count; i += 4) {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(source, alpha), zero);
-        const int clearMask = _mm_movemask_epi8(clear);
-        if (clearMask == 0xffff)
-            continue;
-        auto* target = reinterpret_cast<__m128i*>(to + i);
-        if (clearMask == 0) {
-            _mm_storeu_si128(target, source);
-            continue;
-        }
-        const __m128i kept = _mm_and_si128(clear, _mm_loadu_si128(target));
-        _mm_storeu_si128(target, _mm_or_si128(kept, _mm_andnot_si128(clear, source)));
+// Four pixels: all clear are skipped, all opaque stored whole.
+inline void CopyOpaqueFour(QRgb* to, const QRgb* from) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i clear = _mm_cmpeq_epi32(
+        _mm_and_si128(source, _mm_set1_epi32(static_cast<int>(0xff000000u))), _mm_setzero_si128());
+    const int clearMask = _mm_movemask_epi8(clear);
+    if (clearMask == 0xffff)
+        return;
+    auto* target = reinterpret_cast<__m128i*>(to);
+    if (clearMask == 0) {
+        _mm_storeu_si128(target, source);
+        return;
+    }
+    const __m128i kept = _mm_and_si128(clear, _mm_loadu_si128(target));
+    _mm_storeu_si128(target, _mm_or_si128(kept, _mm_andnot_si128(clear, source)));
+}
+#endif
+
+// Each opaque source pixel replaces the destination's; the clear ones leave it. Copying a pixel twice
+// changes nothing, so a row's last four pixels may overlap the four before them.
+void CopyOpaque(QRgb* to, const QRgb* from, int count) {
+#ifdef __SSE2__
+    if (count >= 4) {
+        for (int i = 0; i + 4 <= count; i += 4)
+            CopyOpaqueFour(to + i, from + i);
+        if (count % 4 != 0)
+            CopyOpaqueFour(to + count - 4, from + count - 4);
+        return;
     }
 #endif
-    for (; i < count; ++i)
+    for (int i = 0; i < count; ++i)
         if (qAlpha(from[i]) != 0)
             to[i] = from[i];
 }
@@ -66,6 +74,7 @@ void CopyOpaque(QRgb* to, const QRgb* from, int count) {
 } // namespace
 
 bool MapDraw::CopySprite(QPainter& dc, int left, int top, const QImage& sprite, const QRect& from) const {
+    TRACE_OP(4, "MapDraw::CopySprite");
     if (&dc != direct.dc || direct.clip.isEmpty() || sprite.format() != QImage::Format_ARGB32_Premultiplied ||
         from.isEmpty() || !sprite.rect().contains(from) ||
         dc.compositionMode() != QPainter::CompositionMode_SourceOver || dc.opacity() != 1.0)
@@ -81,8 +90,9 @@ bool MapDraw::CopySprite(QPainter& dc, int left, int top, const QImage& sprite, 
         return true;
     const int width = target.width();
     const QPoint first = from.topLeft() + target.topLeft() - corner;
-    const uchar* source = sprite.constBits() + first.y() * sprite.bytesPerLine();
-    for (int row = target.top(); row <= target.bottom(); ++row, source += sprite.bytesPerLine()) {
+    const qsizetype line = sprite.bytesPerLine();
+    const uchar* source = sprite.constBits() + first.y() * line;
+    for (int row = target.top(); row <= target.bottom(); ++row, source += line) {
         const auto* s = reinterpret_cast<const QRgb*>(source) + first.x();
         CopyOpaque(reinterpret_cast<QRgb*>(direct.bits + row * direct.bytesPerLine) + target.left(), s,
                    width);
