@@ -53,7 +53,7 @@ std::unique_ptr<BenchView> MakeView(const Title& title, int mode) {
     qx::SetGameHomeDirectory(QX_MEDIA);
     auto view = std::make_unique<BenchView>(&engine);
     view->SetMode(mode);
-    view->SetUnitsOff(true);
+    view->SetUnitsOff(false); // its argument says whether the units are shown
     view->resize(ViewWidth, ViewHeight);
     view->show();
     QCoreApplication::processEvents();

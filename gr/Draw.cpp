@@ -353,10 +353,15 @@ void Draw::Refresh2D() {
 void Draw::RegionDraw(QPainter& dc, int x0, int y0, int columns, int rows) {
     TRACE_OP(2, "Draw::RegionDraw");
     if (NightShadingApplies()) {
+        // Each column's runs of shaded hexes go at once.
+        const auto shaded = [&](int x, int y) { return overlayMode == OverlayNone || !InOverlay(x, y); };
         for (int x = x0; x < x0 + columns; ++x) {
-            for (int y = y0; y < y0 + rows; ++y) {
-                if (overlayMode == OverlayNone || !InOverlay(x, y))
-                    DrawNightShade(dc, x, y);
+            for (int y = y0; y < y0 + rows;) {
+                int end = y;
+                while (end < y0 + rows && shaded(x, end))
+                    ++end;
+                DrawNightShades(dc, x, y, end - y);
+                y = end + 1;
             }
         }
     }

@@ -82,7 +82,8 @@ void ForcesDraw::BlitCell(QPainter& dc, const XCBitmap* sheet, const QRect& dest
         sheet->StretchTransparent(dc, doubled, QRect(origin, dest.size()));
         return;
     }
-    sheet->BlitTransparent(dc, dest, origin);
+    if (!CopySprite(dc, dest.left(), dest.top(), sheet->Image(), QRect(origin, dest.size())))
+        sheet->BlitTransparent(dc, dest, origin);
 }
 
 bool ForcesDraw::BridgeDamaged(int x, int y, DirectionSet direction) const {

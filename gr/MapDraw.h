@@ -291,6 +291,8 @@ public:
     media::BaseCell PillboxBaseCell(int x, int y) const;
     void DrawImpassableMark(QPainter& dc, int x, int y) const;
     void DrawNightShade(QPainter& dc, int x, int y) const;
+    // The night shades of count hexes down a column from (x, y), as DrawNightShade draws them one by one.
+    void DrawNightShades(QPainter& dc, int x, int y, int count) const;
     // A pontoon across a Water hex on the axis of Up, Up Right or Down Right.
     void DrawPontoon(QPainter& dc, int x, int y, int direction) const;
     // The overview picture's cells of a hex: pieces of its half-size sprites copied into a small
@@ -316,6 +318,10 @@ protected:
     // Takes from a clip the raised bodies of the hex's lower neighbours that stand higher; 3D only.
     QRegion LessHigherNeighbours(QRegion region, int x, int y) const;
 
+    // Copies a sprite's cell, whose pixels are either opaque or clear, straight into the back buffer when
+    // the painter is the redraw's, clipped to one rectangle and only translated: the opaque pixels are
+    // what blending would leave. False when it cannot, and the painter must draw the cell.
+    bool CopySprite(QPainter& dc, int left, int top, const QImage& sprite, const QRect& from) const;
     // A 2DFeatures cell centred on the hex.
     void DrawFeature2D(QPainter& dc, int x, int y, int column, int row) const;
     void LoadSet(Sheet sheet, const char* name, bool withDoubled);
@@ -327,6 +333,15 @@ protected:
     QPoint backOrigin;
     // The head is the clip in force; each in the buffer's own pixels.
     std::vector<QRegion> clips;
+    // The painter of the redraw under way and the back buffer's pixels; the clip in force when it is
+    // one rectangle (else empty: nothing is copied straight).
+    struct DirectTarget {
+        const QPainter* dc = nullptr;
+        uchar* bits = nullptr;
+        qsizetype bytesPerLine = 0;
+        QRect clip;
+    };
+    DirectTarget direct;
     bool redrawEnabled = true;
     int currentX = 0;
     int currentY = 0;
@@ -365,6 +380,21 @@ protected:
 
     QPen gridPen;
     mutable std::array<QImage, 6> gridStamps; // by mode: one hex, a run
+
+    // What one sprite per hex leaves on a run of hexes down a column, composed once: blending sprites
+    // whose pixels are either opaque or clear is associative, so the run's picture drawn at once gives
+    // the pixels of its sprites drawn one by one. The origin is the pixel under the first hex's centre;
+    // a null picture covers nothing.
+    struct RunStamp {
+        QImage picture;
+        QPoint origin;
+        bool made = false;
+    };
+    static constexpr int ShadeRun = 8;
+    // The column of the shade row that the turn's light takes.
+    int NightShadeColumn() const;
+    const RunStamp& NightShadeStamp(int x, int y) const;
+    mutable std::array<RunStamp, 3 * 3 * 2 * 2> shadeStamps; // by 2D mode, light, column and row parity
     QPen outlinePen3D{QColor(0, 0, 0), 1};
     std::array<QPen, 4> framePens; // gold 2, light 2, gold 1, light 1 pixels
     QPen contourPen{QColor(115, 74, 0), 2};

@@ -6,6 +6,7 @@
 #include "MapDraw.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -122,6 +123,26 @@ void DrawSymbolAt(const MapDraw& view, QPainter& dc, int index, int px, int py) 
     const int size = view.ViewMode() == 2 ? media::SymbolCellMag : media::SymbolCell;
     sheet->BlitTransparent(dc, QRect(px - size / 2, py - size / 2, size, size),
                            QPoint(column * size, row * size));
+}
+
+// The smallest rectangle holding every pixel of a picture that is not clear.
+QRect CoveredRect(const QImage& picture) {
+    int left = picture.width();
+    int right = -1;
+    int top = picture.height();
+    int bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
@@ -244,9 +265,7 @@ void MapDraw::DrawImpassableMark(QPainter& dc, int x, int y) const {
 
 void MapDraw::DrawNightShade(QPainter& dc, int x, int y) const {
     TRACE_OP(4, "MapDraw::DrawNightShade");
-    const int column = engine->IsDawnTurn()   ? media::ShadeDawn
-                       : engine->IsDuskTurn() ? media::ShadeDusk
-                                              : media::ShadeNight;
+    const int column = NightShadeColumn();
     if (Is3D()) {
         DrawSprite(dc, SheetOf(Terrain3D), HexCentreX(x, y), (HexCentreY(x, y) & ~1) + TileOffsetY(),
                    media::Tile3DWidth, media::Tile3DHeight, column * media::Tile3DWidth,
@@ -261,6 +280,22 @@ void MapDraw::DrawNightShade(QPainter& dc, int x, int y) const {
     const int cy = HexCentreY(x, y) - (viewMode == 1 && x % 2 == 1 ? 1 : 0);
     DrawSprite(dc, SheetOf(Features2D), cx, cy, layout->featureWidth, layout->featureHeight,
                shown * layout->featureWidth, layout->features.shade * layout->featureHeight);
+}
+
+// In 2D the shades repeat down a column: whole runs come from a stamp.
+void MapDraw::DrawNightShades(QPainter& dc, int x, int y, int count) const {
+    TRACE_OP(4, "MapDraw::DrawNightShades");
+    if (!Is3D()) {
+        for (; count >= ShadeRun; count -= ShadeRun, y += ShadeRun) {
+            const RunStamp& stamp = NightShadeStamp(x, y);
+            const int left = HexCentreX(x, y) - stamp.origin.x();
+            const int top = HexCentreY(x, y) - stamp.origin.y();
+            if (!stamp.picture.isNull() && !CopySprite(dc, left, top, stamp.picture, stamp.picture.rect()))
+                dc.drawImage(left, top, stamp.picture);
+        }
+    }
+    for (; count > 0; --count, ++y)
+        DrawNightShade(dc, x, y);
 }
 
 void MapDraw::DrawPontoon(QPainter& dc, int x, int y, int direction) const {
@@ -396,6 +431,42 @@ void MapDraw::DrawWaterSides2D(QPainter& dc, int x, int y) const {
             DrawHexSide2D(*this, dc, x, y, (own - 1) % media::HexSideColumns,
                           course.row + (own - 1) / media::HexSideColumns);
     }
+}
+
+int MapDraw::NightShadeColumn() const {
+    return engine->IsDawnTurn()   ? media::ShadeDawn
+           : engine->IsDuskTurn() ? media::ShadeDusk
+                                  : media::ShadeNight;
+}
+
+// A 2D hex's shade lies at a fixed place against its centre for its column's and row's parity, so a
+// run drawn once on hexes of the same parity serves every column.
+const MapDraw::RunStamp& MapDraw::NightShadeStamp(int x, int y) const {
+    TRACE_OP(4, "MapDraw::NightShadeStamp");
+    const int light = NightShadeColumn();
+    const size_t light3 = light == media::ShadeDawn ? 1 : light == media::ShadeDusk ? 2 : 0;
+    const size_t mode = static_cast<size_t>(std::clamp(viewMode, 0, 2));
+    RunStamp& stamp =
+        shadeStamps[((mode * 3 + light3) * 2 + static_cast<size_t>(x % 2)) * 2 + static_cast<size_t>(y % 2)];
+    if (stamp.made)
+        return stamp;
+    stamp.made = true;
+    // Room for a doubled sprite around every centre.
+    const int reach = 2 * std::max(layout->featureWidth, layout->featureHeight);
+    QImage canvas(2 * reach, (ShadeRun - 1) * RowPitch() + 2 * reach, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter dc(&canvas);
+        dc.translate(reach - HexCentreX(x % 2, y % 2), reach - HexCentreY(x % 2, y % 2));
+        for (int k = 0; k < ShadeRun; ++k)
+            DrawNightShade(dc, x % 2, y % 2 + k);
+    }
+    const QRect covered = CoveredRect(canvas);
+    if (covered.isEmpty())
+        return stamp;
+    stamp.picture = canvas.copy(covered);
+    stamp.origin = QPoint(reach, reach) - covered.topLeft();
+    return stamp;
 }
 
 void MapDraw::OverviewCoverCell(QPainter& dc, int x, int y, const QRect& dest) const {

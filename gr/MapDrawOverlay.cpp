@@ -320,7 +320,10 @@ void MapDraw::DrawOutlines(QPainter& dc, const QRect& rect) const {
             const bool run = y + GridRun <= stampedEnd;
             QPoint origin;
             const QImage& stamp = GridStamp(origin, run);
-            dc.drawImage(HexCentreX(x, y) - origin.x(), HexCentreY(x, y) - origin.y(), stamp);
+            const int left = HexCentreX(x, y) - origin.x();
+            const int top = HexCentreY(x, y) - origin.y();
+            if (!CopySprite(dc, left, top, stamp, stamp.rect()))
+                dc.drawImage(left, top, stamp);
             if (run)
                 y += GridRun - 1;
         }

@@ -15,6 +15,11 @@
 
 namespace {
 
+// The region when it is one rectangle, else an empty one.
+QRect SingleRect(const QRegion& region) {
+    return region.rectCount() == 1 ? region.boundingRect() : QRect();
+}
+
 // A rectangle from its edges, right and bottom outside it.
 QRect Span(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
@@ -215,8 +220,12 @@ void MapDraw::PopClip(QPainter& dc) {
     clips.pop_back();
     if (clips.empty()) {
         dc.setClipping(false);
+        if (&dc == direct.dc)
+            direct.clip = backBuffer->rect();
         return;
     }
+    if (&dc == direct.dc)
+        direct.clip = SingleRect(clips.back()) & backBuffer->rect();
     const QTransform& at = dc.transform();
     dc.setClipRegion(clips.back().translated(-qRound(at.dx()), -qRound(at.dy())));
 }
@@ -228,6 +237,8 @@ void MapDraw::PushClip(QPainter& dc, QRegion region) {
         region &= clips.back();
     const QTransform& at = dc.transform();
     dc.setClipRegion(region.translated(-qRound(at.dx()), -qRound(at.dy())));
+    if (&dc == direct.dc)
+        direct.clip = SingleRect(region) & backBuffer->rect();
     clips.push_back(std::move(region));
 }
 
@@ -261,7 +272,10 @@ void MapDraw::RedrawRegion(const QRect& rect) {
     const int sy = ScrollPixelY();
     const QRect shown = rect.translated(-sx, -sy) & viewport()->rect();
     {
+        // The pixels are the store's, which the buffer only shows: nothing to detach.
+        uchar* bits = const_cast<uchar*>(backBuffer->constBits());
         QPainter dc(backBuffer.get());
+        direct = {&dc, bits, backBuffer->bytesPerLine(), QRect()};
         dc.setRenderHint(QPainter::Antialiasing, false);
         dc.setBackgroundMode(Qt::OpaqueMode);
         dc.setPen(Qt::black);
@@ -284,6 +298,7 @@ void MapDraw::RedrawRegion(const QRect& rect) {
             PopClip(dc);
         }
         DrawHexMessage(dc);
+        direct = DirectTarget();
     }
     if (!shown.isEmpty())
         viewport()->repaint(shown);

@@ -7,6 +7,10 @@
 #include "xmfc/DibFile.h"
 
 #include <QPainter>
+#include <cstdint>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -31,7 +35,104 @@ constexpr SheetName LoadOrder[] = {
     {MapDraw::SandDunes3D, "3DSandDunes", false}, {MapDraw::Walls3D, "3DWalls", false},
 };
 
+#ifdef __SSE2__
+// Four pixels: all clear are skipped, all opaque stored whole.
+inline void CopyOpaqueFour(QRgb* to, const QRgb* from) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i clear = _mm_cmpeq_epi32(
+        _mm_and_si128(source, _mm_set1_epi32(static_cast<int>(0xff000000u))), _mm_setzero_si128());
+    const int clearMask = _mm_movemask_epi8(clear);
+    if (clearMask == 0xffff)
+        return;
+    auto* target = reinterpret_cast<__m128i*>(to);
+    if (clearMask == 0) {
+        _mm_storeu_si128(target, source);
+        return;
+    }
+    const __m128i kept = _mm_and_si128(clear, _mm_loadu_si128(target));
+    _mm_storeu_si128(target, _mm_or_si128(kept, _mm_andnot_si128(clear, source)));
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QX_COPY_WIDE 1
+// Eight pixels on processors with the wider vector instructions, chosen when the program runs.
+__attribute__((target("avx2"))) inline void CopyOpaqueEight(QRgb* to, const QRgb* from) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    if (_mm256_testz_si256(source, alpha))
+        return;
+    auto* target = reinterpret_cast<__m256i*>(to);
+    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(source, alpha), _mm256_setzero_si256());
+    if (_mm256_testz_si256(clear, clear)) {
+        _mm256_storeu_si256(target, source);
+        return;
+    }
+    _mm256_storeu_si256(target, _mm256_blendv_epi8(source, _mm256_loadu_si256(target), clear));
+}
+
+// At least eight pixels.
+__attribute__((target("avx2"))) void CopyOpaqueWide(QRgb* to, const QRgb* from, int count) {
+    for (int i = 0; i + 8 <= count; i += 8)
+        CopyOpaqueEight(to + i, from + i);
+    if (count % 8 != 0)
+        CopyOpaqueEight(to + count - 8, from + count - 8);
+}
+
+const bool HasWideVectors = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+// Each opaque source pixel replaces the destination's; the clear ones leave it. Copying a pixel twice
+// changes nothing, so a row's last four pixels may overlap the four before them.
+void CopyOpaque(QRgb* to, const QRgb* from, int count) {
+#ifdef QX_COPY_WIDE
+    if (count >= 8 && HasWideVectors) {
+        CopyOpaqueWide(to, from, count);
+        return;
+    }
+#endif
+#ifdef __SSE2__
+    if (count >= 4) {
+        for (int i = 0; i + 4 <= count; i += 4)
+            CopyOpaqueFour(to + i, from + i);
+        if (count % 4 != 0)
+            CopyOpaqueFour(to + count - 4, from + count - 4);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i)
+        if (qAlpha(from[i]) != 0)
+            to[i] = from[i];
+}
+
 } // namespace
+
+bool MapDraw::CopySprite(QPainter& dc, int left, int top, const QImage& sprite, const QRect& from) const {
+    TRACE_OP(4, "MapDraw::CopySprite");
+    if (&dc != direct.dc || direct.clip.isEmpty() || sprite.format() != QImage::Format_ARGB32_Premultiplied ||
+        from.isEmpty() || !sprite.rect().contains(from) ||
+        dc.compositionMode() != QPainter::CompositionMode_SourceOver || dc.opacity() != 1.0)
+        return false;
+    const QTransform& moved = dc.deviceTransform();
+    const int dx = static_cast<int>(moved.dx());
+    const int dy = static_cast<int>(moved.dy());
+    if (moved.type() > QTransform::TxTranslate || dx != moved.dx() || dy != moved.dy())
+        return false;
+    const QPoint corner(left + dx, top + dy);
+    const QRect target = QRect(corner, from.size()) & direct.clip;
+    if (target.isEmpty())
+        return true;
+    const int width = target.width();
+    const QPoint first = from.topLeft() + target.topLeft() - corner;
+    const qsizetype line = sprite.bytesPerLine();
+    const uchar* source = sprite.constBits() + first.y() * line;
+    for (int row = target.top(); row <= target.bottom(); ++row, source += line) {
+        const auto* s = reinterpret_cast<const QRgb*>(source) + first.x();
+        CopyOpaque(reinterpret_cast<QRgb*>(direct.bits + row * direct.bytesPerLine) + target.left(), s,
+                   width);
+    }
+    return true;
+}
 
 void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int w, int h, int sx,
                          int sy) const {
@@ -56,9 +157,9 @@ void MapDraw::DrawSprite(QPainter& dc, const SheetSet& set, int cx, int cy, int 
     } else {
         picture = set.At(media::Scale100);
     }
-    // The redraw keeps the painter's default source-over blending, so the sprite goes straight to the
-    // painter: a transparent blit's saving and restoring of the painter state costs more than the blit.
-    if (picture)
+    // The redraw keeps the painter's default source-over blending, so the sprite needs no transparent
+    // blit's saving and restoring of the painter state, which costs more than the blit.
+    if (picture && !CopySprite(dc, cx - w / 2, cy - h / 2, picture->Image(), QRect(sx, sy, w, h)))
         dc.drawImage(QPoint(cx - w / 2, cy - h / 2), picture->Image(), QRect(sx, sy, w, h));
 }
 
@@ -66,6 +167,7 @@ void MapDraw::LoadBitmaps() {
     TRACE_OP(1, "MapDraw::LoadBitmaps");
     for (SheetSet& set : sheets)
         set = SheetSet();
+    shadeStamps = {};
     for (const SheetName& entry : LoadOrder)
         LoadSet(entry.sheet, entry.name, entry.withDoubled);
     LoadConditions();

@@ -3,6 +3,7 @@
 // drops, walls and the water courses' pieces; the shades, pontoons, base cells and overview cells.
 #include "Auxiliary.h"
 #include "MediaLayout.h"
+#include "PictureProbe.h"
 #include "ViewTestSupport.h"
 
 #include <QImage>
@@ -713,6 +714,87 @@ TEST_F(GroundFixture, NightShadeAndImpassableMarkByTimeAndMode) {
     image = Paint([&](QPainter& dc) { view->DrawImpassableMark(dc, 4, 3); });
     EXPECT_EQ(Decode(image, view->HexCentreX(4, 3), (view->HexCentreY(4, 3) & ~1) + view->TileOffsetY()),
               (Cell{Terrain3DCode, ShadeImpassableMark, Tile3DImpassableRow}));
+}
+
+// Shades down a column come whole runs at a time: the same pixels as drawn hex by hex, at either parity
+// of column and row, in each light and 2D mode and in 3D, under a clip and a translation.
+TEST_F(GroundFixture, ColumnsOfShadesMatchTheShadesOneByOne) {
+    engine.Resize(10, 30);
+    engine.SizeGrids();
+    engine.pdata.hasDawnDusk = true;
+    engine.pdata.dawn = 6;
+    engine.pdata.dusk = 20;
+    for (int mode : {0, 1, 2, 4}) {
+        view->SetMode(mode);
+        for (int hour : {2, 6, 20}) {
+            engine.hour = hour;
+            for (const auto& [x, y, count] : {std::tuple{3, 0, 19}, {4, 1, 19}, {4, 2, 8}, {3, 5, 7}}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " hour " << hour << " hex " << x << ","
+                                                << y << " count " << count);
+                const auto shades = [&](bool oneByOne) {
+                    return Paint([&](QPainter& dc) {
+                        dc.setClipRect(QRect(5, view->HexCentreY(x, y + 2), 2000, 2000));
+                        dc.translate(-3, 4);
+                        if (!oneByOne)
+                            view->DrawNightShades(dc, x, y, count);
+                        for (int k = 0; oneByOne && k < count; ++k)
+                            view->DrawNightShade(dc, x, y + k);
+                    });
+                };
+                const QImage runs = shades(false);
+                EXPECT_NE(runs, Paint([](QPainter&) {}));
+                EXPECT_EQ(runs, shades(true));
+            }
+        }
+    }
+}
+
+// The redraw copies sprites straight into the back buffer's pixels: it leaves the picture a painter
+// drawing the same layers leaves, in each mode, over terrains, levels, roads, marks, the grid and the
+// night shade, with sprites cut at the window's edge and at the redrawn rectangle's.
+TEST_F(GroundFixture, TheRedrawLeavesWhatAPainterDraws) {
+    engine.Resize(30, 24);
+    engine.SizeGrids();
+    engine.hexFlags.Fill(0);
+    for (auto* sides : {&engine.bridgeDamage, &engine.tankDitches, &engine.ferries})
+        sides->Fill(DirectionSet(0));
+    const int terrains[] = {TerrainClear,   TerrainForest, TerrainField,
+                            TerrainVillage, TerrainWater,  TerrainBrush};
+    for (int x = 0; x < engine.width; ++x)
+        for (int y = 0; y < engine.height; ++y) {
+            engine.HexAt(x, y) = Hex();
+            SetTerrain(x, y, terrains[(3 * x + y) % 6]);
+            SetLevel(x, y, (x / 3 + y / 2) % 3);
+            if (x == 6 || y == 9)
+                SetFeature(x, y, FeatureSecondary, D::Up | D::Down | D::UpRight);
+            if ((x + 2 * y) % 11 == 0)
+                engine.SetHexFlag(x, y, HexImpassable);
+        }
+    engine.hour = 2;
+    view->resize(300, 220);
+    picture::ShowAndWait(*view);
+    view->LoadBitmaps();
+    view->SetCurrentHexQuiet(-1, -1);
+    for (int mode : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(mode);
+        view->SetMode(mode);
+        view->SetHorizontalRange(view->ColumnPitch(), engine.width - 1);
+        view->SetVerticalRange(view->RowPitch(), engine.height - 1);
+        view->ScrollTo(2, 3);
+        const int sx = view->ScrollPixelX();
+        const int sy = view->ScrollPixelY();
+        const QRect rect(sx + 7, sy - 5, 200, 150);
+        QImage expected = view->BackBuffer()->copy();
+        {
+            QPainter dc(&expected);
+            view->PushClip(dc, QRegion(rect.translated(-sx, -sy) & view->viewport()->rect()));
+            dc.translate(-sx, -sy);
+            view->DrawLayers(dc, rect);
+            view->PopClip(dc);
+        }
+        view->RedrawRegion(rect);
+        EXPECT_EQ(*view->BackBuffer(), expected);
+    }
 }
 
 // In the normal 2D mode an odd column's shade sits one pixel higher: the row above the cell's upper
