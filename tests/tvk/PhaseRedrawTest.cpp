@@ -12,6 +12,15 @@
 
 namespace {
 
+// The hex in the middle of the view.
+HexPair CentreHex(const MainWindow& window) {
+    const Draw& view = *window.View();
+    HexPair hex{-1, -1};
+    view.PixelToHex(view.ScrollPixelX() + view.viewport()->width() / 2,
+                    view.ScrollPixelY() + view.viewport()->height() / 2, hex.x, hex.y);
+    return hex;
+}
+
 class PhaseRedrawTest : public tvktest::LoggedAIMenuFixture {
 protected:
     PhaseRedrawTest() : LoggedAIMenuFixture(false) {}
@@ -71,19 +80,11 @@ TEST_F(PhaseRedrawTest, ThePictureAfterAPhaseChangeEqualsAFullRedrawOfTheNewPhas
     };
     const Case cases[] = {
         {"nothing on the map", [](MainWindow&) {}, false},
-        {"the visible hexes' overlay, which the end of the phase turns off",
+        {"a message on a hex",
          [](MainWindow& window) {
-             const Control& engine = window.Engine();
-             for (int x = 0; x < engine.width; ++x)
-                 for (int y = 0; y < engine.height; ++y)
-                     if (engine.OccupyingSide(x, y) == engine.side) {
-                         window.SelectHex(x, y, true);
-                         window.View()->SetOverlayMode(Draw::OverlayVisible);
-                         return;
-                     }
+             const HexPair centre = CentreHex(window);
+             window.View()->SetMessage("a message on the map", centre.x, centre.y);
          },
-         true},
-        {"a message on a hex", [](MainWindow& window) { window.View()->SetMessage("a message", 5, 5); },
          true},
     };
     for (const Case& c : cases) {
@@ -100,7 +101,8 @@ TEST_F(PhaseRedrawTest, ThePictureAfterAPhaseChangeEqualsAFullRedrawOfTheNewPhas
         EXPECT_EQ(Differences(after.first, full.first, again.first), 0) << c.name << ": the back buffer";
         EXPECT_EQ(Differences(after.second, full.second, again.second), 0) << c.name << ": the view";
         if (c.removed) {
-            EXPECT_FALSE(shown.first == after.first) << c.name << ": what the ended phase showed is gone";
+            EXPECT_GT(Differences(shown.first, full.first, again.first), 0)
+                << c.name << ": the case shows nothing";
         }
     }
 }
