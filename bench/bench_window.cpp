@@ -28,6 +28,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -263,14 +264,23 @@ void BM_WindowTurnDemo(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowTurnDemo)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The full redraw's mean time in this run, in milliseconds; 0 until it ran.
+double fullRedrawMs = 0;
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The reference of the window's figures: the whole visible map drawn again and shown.
 void BM_WindowFullRedraw(benchmark::State& state) {
     std::unique_ptr<MainWindow> window = WindowBench::Instance().MakeWindow();
     Draw& view = *window->View();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         view.RedrawAll();
         QCoreApplication::processEvents();
     }
+    fullRedrawMs = MillisecondsSince(start) / static_cast<double>(state.iterations());
     window.reset();
     qx::SetFreshSeedSource(nullptr);
 }
@@ -420,12 +430,14 @@ void BM_DriverPhaseChange(benchmark::State& state) {
 BENCHMARK(BM_DriverPhaseChange)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The phase change as the Turn menu's Next makes it after its questions, every delay 0, no saves at
-// the end of the phase, up to the end of the new phase's start and its paint.
+// the end of the phase, up to the end of the new phase's start and its paint. The figure to judge it by
+// is its time in full redraws of the same run.
 void BM_WindowPhaseChange(benchmark::State& state) {
     const std::string& start = PhaseStartBattle();
     GameSettings::Instance().save.Set(false);
     std::unique_ptr<MainWindow> window = WindowBench::Instance().MakeWindow(false);
     double hash = 0;
+    double changeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         WindowBench::ResetSeeds();
@@ -434,13 +446,17 @@ void BM_WindowPhaseChange(benchmark::State& state) {
             std::fprintf(stderr, "the saved battle does not load\n");
             std::exit(1);
         }
+        // The battle's start reads the settings again, the save at the end of the phase among them.
+        GameSettings::Instance().save.Set(false);
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         qx::_isai[0] = qx::_isai[1] = false;
         window->View()->RedrawAll();
         QCoreApplication::processEvents();
         state.ResumeTiming();
+        const auto began = std::chrono::steady_clock::now();
         window->AdvanceNext(true);
         QCoreApplication::processEvents();
+        changeMs += MillisecondsSince(began);
         state.PauseTiming();
         hash = BattleHash(window->Engine());
         state.ResumeTiming();
@@ -450,6 +466,8 @@ void BM_WindowPhaseChange(benchmark::State& state) {
     qx::SetFreshSeedSource(nullptr);
     GameSettings::Instance().save.Set(true);
     state.counters["battle hash"] = hash;
+    if (fullRedrawMs > 0)
+        state.counters["full redraws"] = changeMs / static_cast<double>(state.iterations()) / fullRedrawMs;
 }
 BENCHMARK(BM_WindowPhaseChange)->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -47,7 +47,13 @@ PhaseDialog::PhaseDialog(QWidget* parent) : CSmartDialogNonModal(0.75f, 0.75f, 3
     frame_->setFixedHeight(CellHeight);
     list_ = new QListWidget(this);
     hint_ = new QLabel("Select a report to scroll to the given location", this);
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { OnSelectReport(row); });
+    // A line is chosen when the selection changes, as a click or a key makes it; the current row the list
+    // takes when it gets the focus chooses nothing.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this]() {
+        const QList<QListWidgetItem*> chosen = list_->selectedItems();
+        if (!chosen.isEmpty())
+            OnSelectReport(list_->row(chosen.front()));
+    });
     auto* top = new QHBoxLayout;
     top->addWidget(frame_, 0, Qt::AlignTop);
     top->addWidget(list_, 1);

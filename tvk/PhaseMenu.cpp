@@ -86,7 +86,9 @@ bool PhaseMenu::AdvanceNext(bool local) {
     if (!StatusMenu::AdvanceNext(local))
         return false;
     localAdvance_ = local;
-    return phases_->AdvanceNext();
+    const bool advanced = phases_->AdvanceNext();
+    ReleaseRedraws(true);
+    return advanced;
 }
 
 void PhaseMenu::AIStarts() {
@@ -122,7 +124,9 @@ void PhaseMenu::BackupSave() {
                aiLog.c_str(), moved.string().c_str(), ignored.message().c_str());
 }
 
+// The end of the battle draws the map itself.
 void PhaseMenu::BattleEnds() {
+    ReleaseRedraws(false);
     EndGame();
 }
 
@@ -132,6 +136,8 @@ void PhaseMenu::BraskHook() {
     TRACE_OP(1, "PhaseMenu::BraskHook");
     if (!specialMode)
         return;
+    // The tool runs while the window's events go on: the map shows the new phase meanwhile.
+    ReleaseRedraws(true);
     OnFileSave();
     const std::string program = (QCoreApplication::applicationDirPath() + "/brask").toStdString();
     const std::optional<int> status = runner_(program, {});
@@ -261,6 +267,28 @@ void PhaseMenu::EndProgram(int code) {
         QCoreApplication::exit(code);
 }
 
+bool PhaseMenu::FirePlanned() {
+    TRACE_OP(2, "PhaseMenu::FirePlanned");
+    const Control& engine = Engine();
+    for (int x = 0; x < engine.width; ++x) {
+        for (int y = 0; y < engine.height; ++y) {
+            for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
+                if ((node->value.flags & CounterPlotted) && node->value.Side() == engine.side)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void PhaseMenu::HoldRedraws() {
+    TRACE_OP(2, "PhaseMenu::HoldRedraws");
+    if (redrawsHeld_ || !View()->IsRedrawEnabled())
+        return;
+    View()->SetRedrawEnabled(false);
+    redrawsHeld_ = true;
+}
+
 bool PhaseMenu::NewPhase() {
     TRACE_OP(1, "PhaseMenu::NewPhase");
     return phases_->NewPhase(true);
@@ -290,7 +318,6 @@ void PhaseMenu::OnPhaseNext() {
     }
     if (!ConfirmAdvance())
         return;
-    View()->RedrawAll();
     AdvanceNext(true);
 }
 
@@ -339,6 +366,7 @@ bool PhaseMenu::PersonDecides() {
 
 bool PhaseMenu::PhaseBegins() {
     TRACE_OP(1, "PhaseMenu::PhaseBegins");
+    HoldRedraws();
     NoteProgress();
     bool stopped = false;
     if (testMode && PassFileStops()) {
@@ -349,8 +377,8 @@ bool PhaseMenu::PhaseBegins() {
         KillTimer(ProgressTimer);
         EndProgram(ExitStoppedByPass);
     }
+    // The selection is brought up to date once the engine changed the phase.
     UpdateStatus();
-    UpdateSelected();
     SetModified(true);
     const std::string& errorLog = qx::ErrorLogPath();
     if (!errorLog.empty() && FileExists(errorLog.c_str()))
@@ -371,7 +399,6 @@ void PhaseMenu::PhaseChanged(PhaseChange& change) {
         UpdateStatus();
     }
     UpdateBackgroundSound(change.stormBefore);
-    View()->RedrawAll();
     UpdateSelected();
     ModemHexList(change.hexes);
     for (const ListNode<int>* node = change.arrived.head; node; node = node->next)
@@ -380,12 +407,15 @@ void PhaseMenu::PhaseChanged(PhaseChange& change) {
     BraskHook();
 }
 
+// From the end of one phase to the start of the next, the steps on the way only change what the map
+// shows: it is drawn once when the new phase is ready.
 void PhaseMenu::PhaseEnds() {
+    HoldRedraws();
     EndOfPhase();
 }
 
 void PhaseMenu::PhaseReady() {
-    View()->RedrawAll();
+    ReleaseRedraws(true);
 }
 
 bool PhaseMenu::PhaseStarts(const CharString& report) {
@@ -398,8 +428,24 @@ bool PhaseMenu::PhaseStarts(const CharString& report) {
     return CommandReport(report.c_str(), engine.side);
 }
 
+// Planned fire shows its shots and reports over the new phase's map.
 void PhaseMenu::PlannedFire() {
+    const bool shown = FirePlanned();
+    if (shown)
+        ReleaseRedraws(true);
     ResolvePlannedFire();
+    if (shown)
+        HoldRedraws();
+}
+
+void PhaseMenu::ReleaseRedraws(bool redraw) {
+    TRACE_OP(2, "PhaseMenu::ReleaseRedraws");
+    if (!redrawsHeld_)
+        return;
+    redrawsHeld_ = false;
+    View()->SetRedrawEnabled(true);
+    if (redraw)
+        View()->RedrawAll();
 }
 
 void PhaseMenu::ResolvePlannedFire() {

@@ -80,9 +80,15 @@ private:
     // and the A/I log moved beside the logs under the same stem.
     void BackupSave();
     void EndProgram(int code);
+    // True when a unit of the side to move has fire planned.
+    bool FirePlanned();
+    // From the end of one phase to the start of the next the map's full redraws wait: the release draws
+    // the map once, unless the caller draws it next.
+    void HoldRedraws();
     void NoteProgress();
     // The "pass" file of the current folder, else of the home folder, stops the A/I.
     bool PassFileStops();
+    void ReleaseRedraws(bool redraw);
     void SetModeByPhase();
     // "C" or "T" on the command line.
     bool TestFlag() const { return services_.start.continuousAI; }
@@ -92,5 +98,6 @@ private:
     ProcessRunner runner_;
     ProgramEnd programEnd_;
     bool localAdvance_ = true;
+    bool redrawsHeld_ = false;
     qx::WaitClock::Duration lastProgress_{};
 };
