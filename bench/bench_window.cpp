@@ -156,19 +156,19 @@ double BattleHash(const Control& engine) {
 }
 
 // Plays phases until the turns run out or the battle ends, the timed side's phases and phase starts
-// timed; the A/I's phase is played by the given function. The new phase is begun as the headless
-// driver begins it.
-void PlayTurns(benchmark::State& state, Control& engine, AIDriver& driver, int timedSide,
+// timed; the A/I's phase is played by the given function, up to the end of its stages. The new phase
+// is begun as the headless driver begins it. Without a state nothing is timed.
+void PlayTurns(benchmark::State* state, Control& engine, AIDriver& driver, int timedSide,
                const std::function<void()>& playPhase) {
     const int lastTurn = engine.turn + Turns;
     bool timing = true;
     auto timeWhile = [&](bool on) {
-        if (on == timing)
+        if (on == timing || !state)
             return;
         if (on)
-            state.ResumeTiming();
+            state->ResumeTiming();
         else
-            state.PauseTiming();
+            state->PauseTiming();
         timing = on;
     };
     for (;;) {
@@ -185,65 +185,104 @@ void PlayTurns(benchmark::State& state, Control& engine, AIDriver& driver, int t
     timeWhile(true);
 }
 
-// Args: the side whose turn is timed.
-void BM_DriverTurnDemo(benchmark::State& state) {
-    WindowBench& bench = WindowBench::Instance();
-    const int side = static_cast<int>(state.range(0));
+// The turn's window: made first, then the seeds reset and the demo opened in it, as the driver's engine
+// is; on-map results on or off. The window reads its settings as it starts: the switch is set after.
+std::unique_ptr<MainWindow> TurnWindow(bool onMap) {
+    auto window = std::make_unique<MainWindow>(WindowServices{});
+    WindowBench::ResetSeeds();
+    WindowBench::Instance().Open(window->Engine());
+    window->resize(WindowWidth, WindowHeight);
+    window->show();
+    QCoreApplication::processEvents();
+    window->Startup();
+    GameSettings::Instance().onmap.Set(onMap);
+    // The settings read at the start bring their delays.
+    qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+    qx::_isai[0] = qx::_isai[1] = true;
+    return window;
+}
+
+// The driver's engine plays by what the window's does beside the scenario: on-map results give the
+// engine's short report texts.
+std::unique_ptr<Control> TurnEngine(bool shortReports) {
+    auto engine = std::make_unique<Control>();
+    WindowBench::ResetSeeds();
+    WindowBench::Instance().Open(*engine);
+    engine->testMode = shortReports;
+    return engine;
+}
+
+struct DriverTurn {
     double hash = 0;
     int steps = 0;
+};
+
+// Plays the turn through the driver with a silent view, the timed side's phases timed when a state is
+// given (entered and left with its timing paused).
+DriverTurn PlayDriverTurn(benchmark::State* state, int side, bool shortReports) {
+    std::unique_ptr<Control> engine = TurnEngine(shortReports);
+    SilentView view;
+    AIDriver driver(*engine, view);
+    if (state)
+        state->ResumeTiming();
+    PlayTurns(state, *engine, driver, side, [&]() { test_support::PlayAIPhase(driver, *engine, StepCap); });
+    if (state)
+        state->PauseTiming();
+    DriverTurn played{BattleHash(*engine), view.steps};
+    engine.reset();
+    qx::SetFreshSeedSource(nullptr);
+    return played;
+}
+
+// Args: the side whose turn is timed; the short report texts of on-map results (1) or the long ones (0).
+void BM_DriverTurnDemo(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const bool shortReports = state.range(1) != 0;
+    DriverTurn played;
     for (auto _ : state) {
         state.PauseTiming();
-        WindowBench::ResetSeeds();
-        auto engine = std::make_unique<Control>();
-        bench.Open(*engine);
-        SilentView view;
-        AIDriver driver(*engine, view);
-        state.ResumeTiming();
-        PlayTurns(state, *engine, driver, side,
-                  [&]() { test_support::PlayAIPhase(driver, *engine, StepCap); });
-        state.PauseTiming();
-        hash = BattleHash(*engine);
-        steps = view.steps;
-        engine.reset();
-        qx::SetFreshSeedSource(nullptr);
+        played = PlayDriverTurn(&state, side, shortReports);
         state.ResumeTiming();
     }
-    state.counters["battle hash"] = hash;
-    state.counters["steps"] = steps;
+    state.counters["battle hash"] = played.hash;
+    state.counters["steps"] = played.steps;
 }
-BENCHMARK(BM_DriverTurnDemo)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverTurnDemo)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Lets the window's chain run to its end: the stages done and neither the step timer nor the action
-// dialog's timer armed. A chain stuck for two minutes ends the program.
+// Lets the window's chain run to the end of the phase's stages: neither the step timer nor the action
+// dialog's timer armed. The phase's end pauses instead of going on to the next phase, which the caller
+// begins as the driver's turn does. A chain stuck for two minutes ends the program.
 void RunChain(MainWindow& window) {
     const QDeadlineTimer deadline(120000);
     AIAction* dialog = window.ActionDialog();
+    AIMenu::aiPauseAfterOrders = true;
     for (;;) {
         const bool armed =
             window.Timers().IsActive(AIMenu::StepTimer) || (dialog && dialog->TimerInterval() >= 0);
         if (window.Driver().mode == ModeDone && !armed)
-            return;
+            break;
         if (deadline.hasExpired()) {
             std::fprintf(stderr, "the window's A/I chain is stuck in stage %d\n", window.Driver().state);
             std::exit(1);
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
+    AIMenu::aiPauseAfterOrders = false;
 }
 
-// Args: the side whose turn is timed; on-map results (1), or the action dialog in Run mode (0).
+// Args: the side whose turn is timed; on-map results (1), or the action dialog in Run mode (0). The
+// battle hash must be the driver's of the same turn, played once beforehand.
 void BM_WindowTurnDemo(benchmark::State& state) {
-    WindowBench& bench = WindowBench::Instance();
     const int side = static_cast<int>(state.range(0));
     const bool onMap = state.range(1) != 0;
+    const double expected = PlayDriverTurn(nullptr, side, onMap).hash;
     double hash = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        GameSettings::Instance().onmap.Set(onMap);
-        std::unique_ptr<MainWindow> window = bench.MakeWindow();
+        std::unique_ptr<MainWindow> window = TurnWindow(onMap);
         AIAction& dialog = *window->ActionDialog();
         state.ResumeTiming();
-        PlayTurns(state, window->Engine(), window->Driver(), side, [&]() {
+        PlayTurns(&state, window->Engine(), window->Driver(), side, [&]() {
             // Run is pressed, as a player presses it, when the dialog first waits.
             const bool pressRun = !onMap && !dialog.Run();
             qx::_delay_isai = pressRun ? 1 : 0;
@@ -261,6 +300,8 @@ void BM_WindowTurnDemo(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["battle hash"] = hash;
+    if (hash != expected)
+        state.SkipWithError("the window's turn gives another battle than the driver's");
 }
 BENCHMARK(BM_WindowTurnDemo)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -138,11 +138,15 @@ private:
     void AssaultCarried(const CharString& report, HexPair resolved);
     // The side commands' guard: false, with the message, when the change is not this player's.
     bool CanChangeSide(int side, bool fog);
+    // The step's clearing of the display, drawing the map again only when it changed.
+    void ClearStepDisplay();
     void FireCarried(const CharString& report, HexPair target);
     int StageSide() const;
     void SideChanged(bool automatic);
     void SetSideAutomatic(int side, bool fog);
     void SetSideManual(int side);
+    // The effects of a fire or a shot at a flying target, when they show more than the drawn hexes.
+    void ShowFire(HexPair firing, int unit, HexPair target, bool flying);
     void ShowInDialog(int side, const CharString& text, bool enableCancel);
     // The speed commands end by showing the delays when asked to.
     void SpeedChanged(const char* name);

@@ -53,10 +53,7 @@ void AIMenu::AIFire(int targetX, int targetY, int unit, bool flag) {
     }
     View()->RedrawFlash();
     SetDelay(Delay(firer->Side()));
-    if (flag)
-        AnimateFireAt(firing.x, firing.y, unit, targetX, targetY);
-    else
-        FireEffectsAt(firing.x, firing.y, unit, targetX, targetY);
+    ShowFire(firing, unit, HexPair{targetX, targetY}, flag);
     ModemFire(unit, firing.x, firing.y, FireNormal, targetX, targetY, flag ? 1 : 0);
     RestoreDelay();
 }
@@ -142,8 +139,27 @@ bool AIMenu::CheckWired(int x, int y) {
     return driver_->CheckWired(HexPair{x, y});
 }
 
+// The display is cleared as each step begins: the map is drawn again once, and only when the clearing
+// changed what it shows (the artillery marks or a highlight).
+void AIMenu::ClearStepDisplay() {
+    TRACE_OP(1, "AIMenu::ClearStepDisplay");
+    Draw& view = *View();
+    const bool shown =
+        view.ArtilleryModeOn() || view.Highlight() != ForcesDraw::HighlightNone || view.HighlightOrg();
+    const bool redraws = view.IsRedrawEnabled();
+    view.SetRedrawEnabled(false);
+    ClearDisplay();
+    view.SetRedrawEnabled(redraws);
+    if (shown)
+        view.RedrawAll();
+}
+
+// The window is shown at once before the next step's search, which may take a while, when the player
+// watches the steps; at top speed the map's own redraws have shown each change already.
 void AIMenu::Continues() {
-    repaint();
+    TRACE_OP(1, "AIMenu::Continues");
+    if (Delay(StageSide()) > 0)
+        repaint();
 }
 
 void AIMenu::Demolition(const char* phrase, HexPair messageHex, HexPair explosion, bool sent) {
@@ -346,12 +362,21 @@ void AIMenu::Shot(const AIShot& shot) {
         shotFiring_ = shot.firing;
     }
     View()->RedrawHex(shot.firing.x, shot.firing.y);
-    if (shot.flying)
-        AnimateFireAt(shot.firing.x, shot.firing.y, shot.unit, shot.target.x, shot.target.y);
-    else
-        FireEffectsAt(shot.firing.x, shot.firing.y, shot.unit, shot.target.x, shot.target.y);
+    ShowFire(shot.firing, shot.unit, shot.target, shot.flying);
     ModemFire(shot.unit, shot.firing.x, shot.firing.y, FireNormal, shot.target.x, shot.target.y,
               shot.flying ? 1 : 0);
+}
+
+// Below the quiet speed the effects play nothing and only draw the whole map again at once; the fire's
+// hexes are drawn already, so nothing more is.
+void AIMenu::ShowFire(HexPair firing, int unit, HexPair target, bool flying) {
+    TRACE_OP(1, "AIMenu::ShowFire");
+    if (Delay(Engine().side) < SlowestQuiet)
+        return;
+    if (flying)
+        AnimateFireAt(firing.x, firing.y, unit, target.x, target.y);
+    else
+        FireEffectsAt(firing.x, firing.y, unit, target.x, target.y);
 }
 
 void AIMenu::ShotResolved(const AIShot& shot, const CharString& report) {
@@ -365,13 +390,13 @@ void AIMenu::ShotResolved(const AIShot& shot, const CharString& report) {
     ModemFireResult(shot.firing.x, shot.firing.y, shot.target.x, shot.target.y);
 }
 
+// The area drawn around each hex holds the hex itself.
 void AIMenu::ShowMovedUnits(const HexPositions& shown, const int* units, int count) {
     TRACE_OP(1, "AIMenu::ShowMovedUnits");
     for (const ListNode<HexPair>* node = shown.head; node; node = node->next) {
         const HexPair hex = node->value;
         if (!Engine().OnMap(hex.x, hex.y))
             continue;
-        View()->RedrawHex(hex.x, hex.y);
         if (hex.x == View()->CurrentX() && hex.y == View()->CurrentY()) {
             std::vector<int> moved(units, units + std::clamp(count, 0, AIMoveStep::MaxUnits));
             ToZeroBasedIds(moved.data(), static_cast<int>(moved.size()));
@@ -395,7 +420,7 @@ void AIMenu::StepBegins() {
     ClearOld();
     View()->SetMessage("", -1, -1);
     ResetAssault();
-    ClearDisplay();
+    ClearStepDisplay();
 }
 
 void AIMenu::TripFireBegins() {

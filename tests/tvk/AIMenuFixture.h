@@ -49,7 +49,11 @@ protected:
     // The demo battle in the window, both sides run by the A/I, from its Offensive Fire phase or from its
     // start; the recording sender when none is given.
     MainWindow& DemoWindow(std::unique_ptr<ActionSender> sender = nullptr, bool fromStart = false) {
-        MainWindow& window = MakeWindow(std::move(sender));
+        return ShowDemoIn(MakeWindow(std::move(sender)), fromStart);
+    }
+
+    // The demo battle opened and shown in a made window, as DemoWindow shows it.
+    MainWindow& ShowDemoIn(MainWindow& window, bool fromStart) {
         for (const char* sub : {"Data", "Scenarios"})
             std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub,
                                   std::filesystem::copy_options::recursive |

@@ -3,10 +3,14 @@
 // phase, and the peer is told of each action in the order it happened; an intercepted air mission
 // is sent without a hex; a move the watching side cannot see is sent but not drawn.
 #include "AIMenuFixture.h"
+#include "CompoundItem.h"
 #include "Draw.h"
 #include "MapStatus.h"
+#include "Misc.h"
+#include "UnitItem.h"
 
 #include <QImage>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,9 +18,62 @@
 
 namespace {
 
+// A window that keeps the text of each step where the headless driver's recording view keeps it.
+class StepRecordingWindow : public MainWindow {
+public:
+    using MainWindow::MainWindow;
+    void Moved(const CharString& text, const AIMoveStep& step) override {
+        if (text.Length() > 0)
+            steps.push_back(text.c_str());
+        MainWindow::Moved(text, step);
+    }
+    void Propose(int stage, const CharString& text, HexPair hex, HexPair second, int unit,
+                 bool flag) override {
+        steps.push_back(text.c_str());
+        MainWindow::Propose(stage, text, hex, second, unit, flag);
+    }
+    void Carried(int stage, const CharString& report, HexPair hex) override {
+        steps.push_back(report.c_str());
+        MainWindow::Carried(stage, report, hex);
+    }
+    void Reported(const char* caption, const CharString& report, HexPair hex) override {
+        steps.push_back(std::string(caption) + ": " + report.c_str());
+        MainWindow::Reported(caption, report, hex);
+    }
+    // The window shows these events its own way; the headless view reports them.
+    void Disrupted(HexPair at, const CharString& report) override {
+        steps.push_back(std::string("Deception Message: ") + report.c_str());
+        MainWindow::Disrupted(at, report);
+    }
+    void Interdicted(HexPair at, const CharString& report) override {
+        steps.push_back(std::string("Interdiction Report: ") + report.c_str());
+        MainWindow::Interdicted(at, report);
+    }
+    void MineAttacked(HexPair at, const CharString& report, const std::vector<int>& units,
+                      bool seen) override {
+        steps.push_back(std::string("Mine Attack Report: ") + report.c_str());
+        MainWindow::MineAttacked(at, report, units, seen);
+    }
+
+    std::vector<std::string> steps;
+};
+
 class AIMenuTurnTest : public tvktest::AIMenuFixture {
 protected:
     MainWindow& TurnWindow() { return DemoWindow(std::make_unique<tvktest::FullSender>(sent), true); }
+    // The turn's window, keeping its step texts; made as MakeWindow makes its window.
+    StepRecordingWindow& StepWindow() {
+        WindowServices services;
+        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
+        services.sender = std::make_unique<tvktest::FullSender>(sent);
+        services.screenWidth = [this]() { return screenWidth; };
+        services.activeMaximised = [this]() { return maximised; };
+        auto window = std::make_unique<StepRecordingWindow>(std::move(services));
+        StepRecordingWindow& made = *window;
+        windows.push_back(std::move(window));
+        ShowDemoIn(made, true);
+        return made;
+    }
 
     // The A/I's phase begun; Run pressed, as a player presses it, when the action dialog first waits.
     static void RunAIInRunMode(MainWindow& window, bool pressRun) {
@@ -50,9 +107,11 @@ constexpr int TurnPhases = 16;
 // The saved battle after each phase until the turn changes, through the window's chain and through
 // the headless loop from the same seeds; the window's messages are left in sent.
 void AIMenuTurnTest::PlayTurnBothWays(bool onMap) {
-    GameSettings::Instance().onmap.Set(onMap);
     sent.clear();
-    MainWindow& window = TurnWindow();
+    StepRecordingWindow& window = StepWindow();
+    // Set once the window has read its settings, which would put back the stored switch.
+    GameSettings::Instance().onmap.Set(onMap);
+    ASSERT_EQ(window.OnMapResults(), onMap);
     Control& engine = window.Engine();
     // The window applies the rules of the settings.
     const int rules = engine.optionFlags;
@@ -97,6 +156,7 @@ void AIMenuTurnTest::PlayTurnBothWays(bool onMap) {
         driver.ResolvePlannedFire();
     }
     EXPECT_GT(view.steps.size(), 3u);
+    EXPECT_EQ(window.steps, view.steps);
 }
 
 TEST_F(AIMenuTurnTest, AWholeTurnWithOnMapResultsGivesTheHeadlessBattleAfterEachPhaseAndSendsInOrder) {
@@ -137,10 +197,111 @@ TEST_F(AIMenuTurnTest, AWholeTurnWithOnMapResultsGivesTheHeadlessBattleAfterEach
     }
 }
 
-// Left open: with the dialog in Run mode the battle differs from the headless one from the eighth phase
-// of the demo's first turn on (index 7), where with on-map results it does not.
-TEST_F(AIMenuTurnTest, DISABLED_AWholeTurnWithTheDialogInRunModeGivesTheHeadlessBattleAfterEachPhase) {
+TEST_F(AIMenuTurnTest, AWholeTurnWithTheDialogInRunModeGivesTheHeadlessBattleAfterEachPhase) {
     PlayTurnBothWays(false);
+}
+
+// A step's clearing draws the map again only when it changed what the map shows, and a fire at top speed
+// draws only its hexes and line: each leaves the picture a full redraw gives.
+TEST_F(AIMenuTurnTest, AStepsClearingAndAFireAtTopSpeedLeaveTheFullRedrawsPicture) {
+    MainWindow& window = TurnWindow();
+    GameSettings::Instance().onmap.Set(true);
+    Control& engine = window.Engine();
+    Draw& view = *window.View();
+    auto asAFullRedraw = [&view]() {
+        const QImage shown = view.BackBuffer()->copy();
+        view.RedrawAll();
+        return shown == *view.BackBuffer();
+    };
+    // A counter near the middle of the map, its formation highlighted, then firing three columns away.
+    const int cx = view.CurrentX();
+    const int cy = view.CurrentY();
+    HexPair firing{-1, -1};
+    for (int radius = 0; radius < 8 && firing.x < 0; ++radius)
+        for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, engine.width - 4) && firing.x < 0;
+             ++x)
+            for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, engine.height - 1); ++y)
+                if (engine.stacks(x, y).head &&
+                    !(IsWWI() && (engine.stacks(x, y).head->value.unit->flags & UnitIndirectFire))) {
+                    firing = HexPair{x, y};
+                    break;
+                }
+    ASSERT_GE(firing.x, 0);
+    view.SetArtilleryMode(true);
+    view.SetHighlightOrg(engine.CommandingFormation(engine.stacks(firing.x, firing.y).head->value, false));
+    window.StepBegins();
+    EXPECT_FALSE(view.ArtilleryModeOn());
+    EXPECT_EQ(view.HighlightOrg(), nullptr);
+    EXPECT_TRUE(asAFullRedraw()) << "the highlight cleared";
+    window.StepBegins();
+    EXPECT_TRUE(asAFullRedraw()) << "nothing shown";
+    const HexPair target{firing.x + 3, firing.y};
+    window.Driver().state = StageFire;
+    window.Driver().hex = firing;
+    engine.flash.from = firing;
+    engine.flash.to = target;
+    sent.clear();
+    window.AIFire(target.x, target.y, 1, false);
+    EXPECT_FALSE(sent.empty()) << "the fire was shown";
+    EXPECT_TRUE(asAFullRedraw()) << "the fire's line";
+    engine.flash.from = engine.flash.to = HexPair{-1, -1};
+}
+
+// At top speed each step draws only what it changed: after every step of a turn of both sides the map
+// is the picture a full redraw gives, up to the shade of antialiased lines at the edge of a redrawn area.
+// Left open: a move's own redraws leave a trail line over a contour, or a contour's pixel unblended,
+// where a full redraw draws them the other way (the map view's partial redraw).
+TEST_F(AIMenuTurnTest, DISABLED_EachStepAtTopSpeedLeavesTheMapAsAFullRedrawDrawsIt) {
+    MainWindow& window = TurnWindow();
+    GameSettings::Instance().onmap.Set(true);
+    Control& engine = window.Engine();
+    Draw& view = *window.View();
+    view.SetArtilleryMode(true);
+    const int turn = engine.turn;
+    int compared = 0;
+    // Antialiased lines that cross the edge of a redrawn area are blended there once more: a shade
+    // apart, never a mark missing or left behind.
+    auto asAFullRedraw = [&]() {
+        const QImage shown = view.BackBuffer()->convertToFormat(QImage::Format_RGB32);
+        view.RedrawAll();
+        ++compared;
+        const QImage full = view.BackBuffer()->convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != full.size())
+            return false;
+        constexpr int Shade = 72;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = full.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > Shade || std::abs(qGreen(a) - qGreen(b)) > Shade ||
+                    std::abs(qBlue(a) - qBlue(b)) > Shade)
+                    return false;
+            }
+        return true;
+    };
+    for (int phase = 0; phase < TurnPhases && engine.turn == turn; ++phase) {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        // The window's own phase change draws the map again.
+        view.RedrawAll();
+        if (engine.IsAIControlled(engine.side)) {
+            window.RunAI();
+            ASSERT_TRUE(asAFullRedraw()) << "the first step of stage " << window.Driver().state;
+            AIMenu::aiPauseAfterOrders = true;
+            // Each further step taken here as the step timer takes it.
+            for (int step = 1; step < 2000 && window.Timers().IsActive(AIMenu::StepTimer); ++step) {
+                window.KillTimer(AIMenu::StepTimer);
+                window.AICallback();
+                ASSERT_TRUE(asAFullRedraw()) << "step " << step << " of stage " << window.Driver().state;
+            }
+            AIMenu::aiPauseAfterOrders = false;
+            ASSERT_EQ(window.Driver().mode, ModeDone);
+        }
+        if (!BeginNextPhase(engine))
+            break;
+        window.Driver().ResolvePlannedFire();
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_FALSE(view.ArtilleryModeOn());
 }
 
 TEST_F(AIMenuTurnTest, AnInterceptedAirMissionIsSentWithoutAHexAndItsReportAtTheTarget) {
