@@ -88,9 +88,20 @@ const std::vector<Query>& Queries() {
 
 const int FirstCounter[1] = {1};
 
-void Prepare(Control& e, const Query& q) {
-    e.PrepareSearch(CostSlow, q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, false, true);
-}
+// Prices the query's steps as the slow search does, holding the stack's allowance while it lasts.
+class Prepared {
+public:
+    Prepared(Control& e, const Query& q) : e_(e) {
+        e.PrepareSearch(CostSlow, q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, false, true);
+        e.HoldAllowance(&e.prototype);
+    }
+    ~Prepared() { e_.HoldAllowance(nullptr); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+
+private:
+    Control& e_;
+};
 
 // A* with a binary heap and arrays stamped per search, and the same estimate. Ties are broken as the
 // solver's open list breaks them: equal totals in push order; a lowered node keeps its place when the
@@ -206,41 +217,71 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-int SolverQuery(Control& e, const Query& q, std::vector<astar::State>& route, float& cost) {
-    Prepare(e, q);
-    e.solver.Reset();
-    cost = 0;
-    return e.solver.Solve(static_cast<astar::State>(q.y1 * e.width + q.x1),
-                          static_cast<astar::State>(q.y2 * e.width + q.x2), route, cost);
+astar::State StateOf(const Control& e, int x, int y) {
+    return static_cast<astar::State>(y * e.width + x);
 }
 
+int SolverQuery(Control& e, const Query& q, std::vector<astar::State>& route, float& cost) {
+    const Prepared prepared(e, q);
+    e.solver.Reset();
+    cost = 0;
+    return e.solver.Solve(StateOf(e, q.x1, q.y1), StateOf(e, q.x2, q.y2), route, cost);
+}
+
+int ReferenceQuery(Control& e, HeapAStar& reference, const Query& q, std::vector<astar::State>& route,
+                   float& cost) {
+    const Prepared prepared(e, q);
+    cost = 0;
+    return reference.Solve(StateOf(e, q.x1, q.y1), StateOf(e, q.x2, q.y2), route, cost);
+}
+
+// Besides the timed solver, every query is solved by both, compared, and timed in processor time with
+// the two taking turns to go first: on a shared machine both then meet the same load and the same
+// cache, so the ratio of the sums is steadier than that of the two benchmarks.
 void BM_SolverQueries(benchmark::State& state) {
     Control& e = Large();
     std::vector<astar::State> route;
+    std::vector<astar::State> other;
     HeapAStar reference(e);
     int sameRoutes = 0;
     int sameCosts = 0;
     int timeLimits = 0;
     double slowest = 0;
     double slowestCpu = 0;
+    double solverCpu = 0;
+    double referenceCpu = 0;
     for (const Query& q : Queries()) {
+        const bool solverFirst = (&q - Queries().data()) % 2 == 0;
+        float otherCost = 0;
+        int otherResult = 0;
+        if (!solverFirst) {
+            const double began = ThreadCpuSeconds();
+            otherResult = ReferenceQuery(e, reference, q, other, otherCost);
+            referenceCpu += ThreadCpuSeconds() - began;
+        }
         float cost = 0;
         const auto began = std::chrono::steady_clock::now();
         const double cpuBegan = ThreadCpuSeconds();
         const int result = SolverQuery(e, q, route, cost);
-        slowestCpu = std::max(slowestCpu, ThreadCpuSeconds() - cpuBegan);
+        const double cpu = ThreadCpuSeconds() - cpuBegan;
+        solverCpu += cpu;
+        slowestCpu = std::max(slowestCpu, cpu);
         slowest = std::max(slowest,
                            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        timeLimits += result == 3 ? 1 : 0;
-        std::vector<astar::State> other;
-        float otherCost = 0;
-        Prepare(e, q);
-        const int otherResult =
-            reference.Solve(static_cast<astar::State>(q.y1 * e.width + q.x1),
-                            static_cast<astar::State>(q.y2 * e.width + q.x2), other, otherCost);
+        timeLimits += result == PathSolver::TimeLimit ? 1 : 0;
+        if (solverFirst) {
+            const double referenceBegan = ThreadCpuSeconds();
+            otherResult = ReferenceQuery(e, reference, q, other, otherCost);
+            referenceCpu += ThreadCpuSeconds() - referenceBegan;
+        }
+        if (result == PathSolver::TimeLimit)
+            continue;
         sameCosts += result == otherResult && cost == otherCost ? 1 : 0;
-        sameRoutes += result == otherResult && (result != 0 || route == other) ? 1 : 0;
+        sameRoutes += result == otherResult && (result != PathSolver::Solved || route == other) ? 1 : 0;
     }
+    // A query the time limit stopped, which a loaded machine may cause, has nothing to compare.
+    if (sameRoutes + timeLimits < static_cast<int>(Queries().size()))
+        state.SkipWithError("the reference routes otherwise");
     for (auto _ : state) {
         for (const Query& q : Queries()) {
             float cost = 0;
@@ -253,6 +294,7 @@ void BM_SolverQueries(benchmark::State& state) {
     state.counters["time limits"] = timeLimits;
     state.counters["slowest ms"] = slowest * 1000;
     state.counters["slowest CPU ms"] = slowestCpu * 1000;
+    state.counters["turns CPU ratio"] = solverCpu / referenceCpu;
 }
 BENCHMARK(BM_SolverQueries)->Unit(benchmark::kMillisecond);
 
@@ -263,10 +305,7 @@ void BM_ReferenceHeapAStarQueries(benchmark::State& state) {
     for (auto _ : state) {
         for (const Query& q : Queries()) {
             float cost = 0;
-            Prepare(e, q);
-            benchmark::DoNotOptimize(reference.Solve(static_cast<astar::State>(q.y1 * e.width + q.x1),
-                                                     static_cast<astar::State>(q.y2 * e.width + q.x2), route,
-                                                     cost));
+            benchmark::DoNotOptimize(ReferenceQuery(e, reference, q, route, cost));
         }
     }
 }
