@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <queue>
 #include <random>
 #include <string>
 #include <time.h>
@@ -89,32 +88,48 @@ const std::vector<Query>& Queries() {
 
 const int FirstCounter[1] = {1};
 
-void Prepare(Control& e, const Query& q) {
-    e.PrepareSearch(CostSlow, q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, false, true);
-}
+// Prices the query's steps as the slow search does, holding the stack's allowance while it lasts.
+class Prepared {
+public:
+    Prepared(Control& e, const Query& q) : e_(e) {
+        e.PrepareSearch(CostSlow, q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, false, true);
+        e.HoldAllowance(&e.prototype);
+    }
+    ~Prepared() { e_.HoldAllowance(nullptr); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
 
-// A* with a binary heap and arrays stamped per search; the same estimate, and ties broken as the
-// solver's open list breaks them: equal totals in push order, a lowered node before its equals.
+private:
+    Control& e_;
+};
+
+// A* with a binary heap and arrays stamped per search, and the same estimate. Ties are broken as the
+// solver's open list breaks them: equal totals in push order; a lowered node keeps its place when the
+// node before it does not cost more, which leaves it after the equal totals before it, as a push would,
+// and otherwise goes before every node of its new total. The heap orders by total, then by an order that
+// a push and a kept place take from above and a move from below. Whether the node before a lowered one
+// costs more is a question the heap cannot answer: lowered nodes are few, so the heap is scanned.
 class HeapAStar {
 public:
     explicit HeapAStar(Control& engine)
         : e_(engine), size_(static_cast<size_t>(engine.width * engine.height)), g_(size_), parent_(size_),
-          seen_(size_, 0), closed_(size_, 0) {}
+          order_(size_), seen_(size_, 0), closed_(size_, 0) {}
 
     int Solve(astar::State start, astar::State end, std::vector<astar::State>& route, float& cost) {
         if (start == end)
             return 2;
         ++stamp_;
-        heap_ = {};
-        long long high = 0;
-        long long low = 0;
+        heap_.clear();
+        high_ = 0;
+        low_ = 0;
         Touch(start, 0, start);
-        heap_.push(Entry{e_.CostEstimate(start, end), ++high, start, 0});
+        Push(start, e_.CostEstimate(start, end), ++high_);
         std::vector<astar::StateCost> steps;
         while (!heap_.empty()) {
-            const Entry top = heap_.top();
-            heap_.pop();
-            if (closed_[top.state] == stamp_ || top.g != g_[top.state])
+            std::pop_heap(heap_.begin(), heap_.end(), Later);
+            const Entry top = heap_.back();
+            heap_.pop_back();
+            if (top.order != order_[top.state])
                 continue;
             if (top.state == end) {
                 route.clear();
@@ -135,12 +150,14 @@ public:
                 const float g = g_[top.state] + step;
                 if (seen_[next] != stamp_) {
                     Touch(next, g, top.state);
-                    heap_.push(Entry{g + e_.CostEstimate(next, end), ++high, next, g});
+                    Push(next, g + e_.CostEstimate(next, end), ++high_);
                 } else if (g_[next] > g) {
+                    const float estimate = e_.CostEstimate(next, end);
+                    const float oldTotal = g_[next] + estimate;
                     g_[next] = g;
                     parent_[next] = top.state;
                     if (closed_[next] != stamp_)
-                        heap_.push(Entry{g + e_.CostEstimate(next, end), --low, next, g});
+                        Push(next, g + estimate, Moves(next, oldTotal, g + estimate) ? --low_ : ++high_);
                 }
             }
         }
@@ -152,11 +169,26 @@ private:
         float total;
         long long order;
         astar::State state;
-        float g;
-        bool operator<(const Entry& other) const {
-            return total != other.total ? total > other.total : order > other.order;
-        }
     };
+
+    static bool Later(const Entry& a, const Entry& b) {
+        return a.total != b.total ? a.total > b.total : a.order > b.order;
+    }
+
+    // Whether an open node other than the lowered one stands before it and costs more than its new total.
+    bool Moves(astar::State lowered, float oldTotal, float total) const {
+        const Entry was{oldTotal, order_[lowered], lowered};
+        return std::any_of(heap_.begin(), heap_.end(), [&](const Entry& other) {
+            return other.order == order_[other.state] && other.state != lowered && other.total > total &&
+                   Later(was, other);
+        });
+    }
+
+    void Push(astar::State s, float total, long long order) {
+        order_[s] = order;
+        heap_.push_back(Entry{total, order, s});
+        std::push_heap(heap_.begin(), heap_.end(), Later);
+    }
 
     void Touch(astar::State s, float g, astar::State parent) {
         seen_[s] = stamp_;
@@ -168,10 +200,14 @@ private:
     size_t size_;
     std::vector<float> g_;
     std::vector<astar::State> parent_;
+    // The order of each state's live heap entry; the entries it left behind are skipped.
+    std::vector<long long> order_;
     std::vector<unsigned> seen_;
     std::vector<unsigned> closed_;
     unsigned stamp_ = 0;
-    std::priority_queue<Entry> heap_;
+    long long high_ = 0;
+    long long low_ = 0;
+    std::vector<Entry> heap_;
 };
 
 // On a loaded machine a query's wall time is mostly waiting: its own processor time shows its cost.
@@ -181,41 +217,71 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-int SolverQuery(Control& e, const Query& q, std::vector<astar::State>& route, float& cost) {
-    Prepare(e, q);
-    e.solver.Reset();
-    cost = 0;
-    return e.solver.Solve(static_cast<astar::State>(q.y1 * e.width + q.x1),
-                          static_cast<astar::State>(q.y2 * e.width + q.x2), route, cost);
+astar::State StateOf(const Control& e, int x, int y) {
+    return static_cast<astar::State>(y * e.width + x);
 }
 
+int SolverQuery(Control& e, const Query& q, std::vector<astar::State>& route, float& cost) {
+    const Prepared prepared(e, q);
+    e.solver.Reset();
+    cost = 0;
+    return e.solver.Solve(StateOf(e, q.x1, q.y1), StateOf(e, q.x2, q.y2), route, cost);
+}
+
+int ReferenceQuery(Control& e, HeapAStar& reference, const Query& q, std::vector<astar::State>& route,
+                   float& cost) {
+    const Prepared prepared(e, q);
+    cost = 0;
+    return reference.Solve(StateOf(e, q.x1, q.y1), StateOf(e, q.x2, q.y2), route, cost);
+}
+
+// Besides the timed solver, every query is solved by both, compared, and timed in processor time with
+// the two taking turns to go first: on a shared machine both then meet the same load and the same
+// cache, so the ratio of the sums is steadier than that of the two benchmarks.
 void BM_SolverQueries(benchmark::State& state) {
     Control& e = Large();
     std::vector<astar::State> route;
+    std::vector<astar::State> other;
     HeapAStar reference(e);
     int sameRoutes = 0;
     int sameCosts = 0;
     int timeLimits = 0;
     double slowest = 0;
     double slowestCpu = 0;
+    double solverCpu = 0;
+    double referenceCpu = 0;
     for (const Query& q : Queries()) {
+        const bool solverFirst = (&q - Queries().data()) % 2 == 0;
+        float otherCost = 0;
+        int otherResult = 0;
+        if (!solverFirst) {
+            const double began = ThreadCpuSeconds();
+            otherResult = ReferenceQuery(e, reference, q, other, otherCost);
+            referenceCpu += ThreadCpuSeconds() - began;
+        }
         float cost = 0;
         const auto began = std::chrono::steady_clock::now();
         const double cpuBegan = ThreadCpuSeconds();
         const int result = SolverQuery(e, q, route, cost);
-        slowestCpu = std::max(slowestCpu, ThreadCpuSeconds() - cpuBegan);
+        const double cpu = ThreadCpuSeconds() - cpuBegan;
+        solverCpu += cpu;
+        slowestCpu = std::max(slowestCpu, cpu);
         slowest = std::max(slowest,
                            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        timeLimits += result == 3 ? 1 : 0;
-        std::vector<astar::State> other;
-        float otherCost = 0;
-        Prepare(e, q);
-        const int otherResult =
-            reference.Solve(static_cast<astar::State>(q.y1 * e.width + q.x1),
-                            static_cast<astar::State>(q.y2 * e.width + q.x2), other, otherCost);
+        timeLimits += result == PathSolver::TimeLimit ? 1 : 0;
+        if (solverFirst) {
+            const double referenceBegan = ThreadCpuSeconds();
+            otherResult = ReferenceQuery(e, reference, q, other, otherCost);
+            referenceCpu += ThreadCpuSeconds() - referenceBegan;
+        }
+        if (result == PathSolver::TimeLimit)
+            continue;
         sameCosts += result == otherResult && cost == otherCost ? 1 : 0;
-        sameRoutes += result == otherResult && (result != 0 || route == other) ? 1 : 0;
+        sameRoutes += result == otherResult && (result != PathSolver::Solved || route == other) ? 1 : 0;
     }
+    // A query the time limit stopped, which a loaded machine may cause, has nothing to compare.
+    if (sameRoutes + timeLimits < static_cast<int>(Queries().size()))
+        state.SkipWithError("the reference routes otherwise");
     for (auto _ : state) {
         for (const Query& q : Queries()) {
             float cost = 0;
@@ -228,6 +294,7 @@ void BM_SolverQueries(benchmark::State& state) {
     state.counters["time limits"] = timeLimits;
     state.counters["slowest ms"] = slowest * 1000;
     state.counters["slowest CPU ms"] = slowestCpu * 1000;
+    state.counters["turns CPU ratio"] = solverCpu / referenceCpu;
 }
 BENCHMARK(BM_SolverQueries)->Unit(benchmark::kMillisecond);
 
@@ -238,10 +305,7 @@ void BM_ReferenceHeapAStarQueries(benchmark::State& state) {
     for (auto _ : state) {
         for (const Query& q : Queries()) {
             float cost = 0;
-            Prepare(e, q);
-            benchmark::DoNotOptimize(reference.Solve(static_cast<astar::State>(q.y1 * e.width + q.x1),
-                                                     static_cast<astar::State>(q.y2 * e.width + q.x2), route,
-                                                     cost));
+            benchmark::DoNotOptimize(ReferenceQuery(e, reference, q, route, cost));
         }
     }
 }

@@ -27,9 +27,10 @@ void OpenList::InsertAfter(PathNode* where, PathNode* node) {
 }
 
 void OpenList::JoinRun(PathNode* node) {
-    const size_t i = LowerRun(node->total);
-    if (i == runs_.size() || runs_[i].total != node->total)
-        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i), Run{node->total, node});
+    const float total = node->total;
+    const size_t i = LowerRun(total);
+    if (i == runs_.size() || runs_[i].total != total)
+        runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i), Run{total, node});
     else if (node->prev == runs_[i].last)
         runs_[i].last = node;
 }
@@ -54,7 +55,9 @@ PathNode* OpenList::Pop() {
     PathNode* node = sentinel_.next;
     if (node == &sentinel_)
         return nullptr;
-    LeaveRun(node, node->total);
+    // The front node opens the first run, which ends with it only when it is alone in it.
+    if (runs_.front().last == node)
+        runs_.erase(runs_.begin());
     Unlink(node);
     node->inOpen = false;
     return node;
@@ -62,10 +65,16 @@ PathNode* OpenList::Pop() {
 
 void OpenList::Push(PathNode* node) {
     TRACE_OP(4, "OpenList::Push");
-    const auto above = [](float t, const Run& run) { return t < run.total; };
-    const auto run = std::upper_bound(runs_.begin(), runs_.end(), node->total, above);
-    InsertAfter(run == runs_.begin() ? &sentinel_ : std::prev(run)->last, node);
-    JoinRun(node);
+    const float total = node->total;
+    const size_t i = LowerRun(total);
+    const auto at = runs_.begin() + static_cast<std::ptrdiff_t>(i);
+    if (i < runs_.size() && runs_[i].total == total) {
+        InsertAfter(runs_[i].last, node);
+        runs_[i].last = node;
+    } else {
+        InsertAfter(i == 0 ? &sentinel_ : runs_[i - 1].last, node);
+        runs_.insert(at, Run{total, node});
+    }
     node->inOpen = true;
 }
 

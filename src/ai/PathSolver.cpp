@@ -97,16 +97,26 @@ void PathSolver::Neighbours(PathNode* node) {
         const auto first = cache_.begin() + node->cacheIndex;
         expanding_.assign(first, first + node->neighbourCount);
         for (const NodeCost& entry : expanding_) {
-            if (entry.first->frame != frame_)
+            if (entry.first && entry.first->frame != frame_)
                 StartFrame(entry.first, NoStep, NoStep, nullptr);
         }
         return;
     }
     graphOut_.clear();
     graph_.NeighbourCosts(node->state, graphOut_);
-    node->neighbourCount = static_cast<int>(graphOut_.size());
+    // The lookups below wait on memory one after another; asking for every tree root first overlaps
+    // the waits.
     for (const astar::StateCost& step : graphOut_)
-        expanding_.emplace_back(GetNode(step.first, NoStep, NoStep, nullptr), step.second);
+        __builtin_prefetch(buckets_[step.first & (buckets_.size() - 1)]);
+    PathNode* const parent = node->parent;
+    for (const auto& [state, step] : graphOut_) {
+        // A step that cannot be made needs no node, and the way back needs no lookup.
+        PathNode* next = step == NoStep                     ? nullptr
+                         : parent && state == parent->state ? parent
+                                                            : GetNode(state, NoStep, NoStep, nullptr);
+        expanding_.emplace_back(next, step);
+    }
+    node->neighbourCount = static_cast<int>(expanding_.size());
     if (cache_.size() >= cacheUsed_ + expanding_.size()) {
         node->cacheIndex = static_cast<int>(cacheUsed_);
         std::copy(expanding_.begin(), expanding_.end(),

@@ -14,7 +14,8 @@
 
 namespace {
 
-bool IsOneOf(int value, std::initializer_list<int> choices) {
+// The unit predicates price every step of a path search: inlined, the short list is a few comparisons.
+[[gnu::always_inline]] inline bool IsOneOf(int value, std::initializer_list<int> choices) {
     return std::find(choices.begin(), choices.end(), value) != choices.end();
 }
 

@@ -76,6 +76,59 @@ TEST(PathSolverTest, ACheaperWayLowersAnOpenNodeAndTheRouteCarriesItsChecksum) {
     EXPECT_EQ(0u + (2u << 1) + (1u << 2) + (3u << 3), solver.Checksum());
 }
 
+// A lowered open node keeps its place behind the equal totals before it unless the node before it costs
+// more, when it goes before every node of its new total; the pops decide between two routes of equal
+// cost.
+TEST(PathSolverTest, ALoweredNodeKeepsItsPlaceUnlessTheNodeBeforeItCostsMore) {
+    struct Case {
+        bool dearerBefore; // a node of total 2.5 stands before the lowered node
+        std::vector<State> asked;
+        std::vector<State> route;
+    };
+    const Case cases[] = {
+        {false, {0, 2, 3, 1}, {0, 3, 9}},
+        {true, {0, 2, 1, 3, 4}, {0, 2, 1, 9}},
+    };
+    for (const Case& c : cases) {
+        TableGraph graph;
+        graph.Step(0, 1, 3);
+        graph.Step(0, 2, 1);
+        graph.Step(0, 3, 2);
+        if (c.dearerBefore)
+            graph.Step(0, 4, 2.5f);
+        graph.Step(2, 1, 1); // lowers 1 from 3 to 2, the total of 3
+        graph.Step(3, 9, 5);
+        graph.Step(1, 9, 5);
+        PathSolver solver(graph, 5000, 6);
+        std::vector<State> route;
+        float cost = 0;
+        ASSERT_EQ(PathSolver::Solved, solver.Solve(0, 9, route, cost));
+        EXPECT_EQ(c.asked, graph.asked) << c.dearerBefore;
+        EXPECT_EQ(c.route, route) << c.dearerBefore;
+        EXPECT_EQ(7.0f, cost);
+    }
+}
+
+// Steps that cannot be made take no node, and a cached list that holds them serves a later search.
+TEST(PathSolverTest, ImpossibleStepsTakeNoNodeAndTheirCachedListsServeAgain) {
+    TableGraph graph;
+    graph.Step(0, 5, NoStep);
+    graph.Step(0, 1, 1);
+    graph.Step(1, 6, NoStep);
+    graph.Step(1, 0, 1);
+    graph.Step(1, 2, 1);
+    PathSolver solver(graph, 5000, 6);
+    std::vector<State> route;
+    float cost = 0;
+    for (int search = 0; search < 2; ++search) {
+        ASSERT_EQ(PathSolver::Solved, solver.Solve(0, 2, route, cost));
+        EXPECT_EQ((std::vector<State>{0, 1, 2}), route);
+        EXPECT_EQ(2.0f, cost);
+        EXPECT_EQ(3, solver.NodesInUse());
+    }
+    EXPECT_EQ((std::vector<State>{0, 1}), graph.asked);
+}
+
 TEST(PathSolverTest, StartEqualToEndLeavesTheRouteAndZeroesTheCost) {
     TableGraph graph;
     Chain(graph, 3, 1);
