@@ -3,6 +3,7 @@
 // sides of one column: they fetch the column's sides once and test each side inline.
 #include "Misc.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -25,6 +26,8 @@ using ColumnSides = std::array<HexSide, 6>;
 
 // The sides of column x from a table made once; null for a column beyond the table.
 const ColumnSides* TabledColumnSides(int x);
+// The columns the table holds, from 0: beyond the widest map.
+constexpr int TabledColumns = 1024;
 
 // The sign of n / d - m, or 0 when the products cannot tell it with a margin of several units in the
 // last place (or are not finite). Away from 0 the quotient rounded to double lies on the same side.
@@ -53,4 +56,33 @@ inline bool CrossesSide(const HexSide& side, double y1, double slope, double int
     if (low > 0 && high < 0)
         return true;
     return IsBetween(side.x1, n / d, side.x2);
+}
+
+// FirstCrossedSide testing the three sides one by one; out of line, for the lines near a corner.
+int FirstCrossedSideBySides(const ColumnSides& sides, double centre, int at, double slope, double intercept);
+
+// Of the three sides of a hex around side at (0..5, Up first), the first that CrossesSide finds the
+// line crossing, in the order at, the next clockwise, the next counter-clockwise: 0, 1 or 2, or 3 for
+// none; centre is the hex's centre row. Where the four corners of the three sides all lie clearly off
+// the line, their signs give the answer: a meeting point then stands further from each corner
+// (distance over the difference of the slopes) than the single-precision comparison can blur.
+inline int FirstCrossedSide(const ColumnSides& sides, double centre, int at, double slope, double intercept) {
+    const HexSide& before = sides[static_cast<size_t>((at + 5) % 6)];
+    const HexSide& side = sides[static_cast<size_t>(at)];
+    const HexSide& after = sides[static_cast<size_t>((at + 1) % 6)];
+    const HexSide& beyond = sides[static_cast<size_t>((at + 2) % 6)];
+    const double base = centre - intercept;
+    const double r0 = base + before.dy - slope * before.x1;
+    const double r1 = base + side.dy - slope * side.x1;
+    const double r2 = base + after.dy - slope * after.x1;
+    const double r3 = base + beyond.dy - slope * beyond.x1;
+    const double margin = 2e-4 * (2 + std::abs(slope));
+    if (std::min(std::min(std::abs(r0), std::abs(r1)), std::min(std::abs(r2), std::abs(r3))) > margin) {
+        const bool s0 = r0 > 0;
+        const bool s1 = r1 > 0;
+        const bool s2 = r2 > 0;
+        const bool s3 = r3 > 0;
+        return s1 != s2 ? 0 : s2 != s3 ? 1 : s0 != s1 ? 2 : 3;
+    }
+    return FirstCrossedSideBySides(sides, centre, at, slope, intercept);
 }
