@@ -31,9 +31,9 @@ std::string _demodesc;
 
 namespace {
 
-constexpr double ColumnWidth = 0.8660254037844386; // the square root of 3, halved
-constexpr double HalfSide = 0.28867513459481287;
-constexpr double Radius = 0.5773502691896257;
+constexpr double ColumnWidth = HexColumnWidth;
+constexpr double HalfSide = HexHalfSide;
+constexpr double Radius = HexRadius;
 
 // The segment from (x1, y1) to x2 along slope s against the line: where they meet, compared in
 // single precision with the segment's ends.
@@ -316,7 +316,9 @@ void DirectionsTo(int x1, int y1, int x2, int y2, int& first, int& second) {
     }
 }
 
-int FirstCrossedSideBySides(const ColumnSides& sides, double centre, int at, double slope, double intercept) {
+int FirstCrossedSideBySides(int x, double centre, int at, double slope, double intercept) {
+    const ColumnSides* tabled = TabledColumnSides(x);
+    const ColumnSides sides = tabled ? *tabled : ColumnSidesFor(x);
     const int order[3] = {at, (at + 1) % 6, (at + 5) % 6};
     int crossing = 0;
     while (crossing < 3) {

@@ -4,22 +4,16 @@
 #include "Logging.h"
 #include "Misc.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 
 namespace {
 
 // One view of the map at a time: the fire checks quote the reason.
 bool reasonWanted = false;
-
-// FirstCrossedSide for a column beyond the table.
-int FirstCrossedSideUntabled(int x, int y, int at, double slope, double intercept) {
-    const int order[3] = {at, (at + 1) % 6, (at + 5) % 6};
-    int crossing = 0;
-    while (crossing < 3 && !LineCrossesHexside(1 << order[crossing], x, y, slope, intercept))
-        ++crossing;
-    return crossing;
-}
 
 CharString& ReasonText() {
     static CharString text;
@@ -84,7 +78,7 @@ bool Sight::CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range) c
     TRACE_OP(4, "Sight::CanSee");
     if (heightsRevision_ != revision || heightsCondition_ != condition)
         PrepareHeights();
-    return CanSeeWith(x1, y1, x2, y2, wantReason, range, true);
+    return CanSeeWith(x1, y1, x2, y2, wantReason, range, heightsFit_);
 }
 
 bool Sight::CanSeeUnprepared(int x1, int y1, int x2, int y2, bool wantReason, int range) const {
@@ -215,12 +209,12 @@ bool Sight::LineGeneral(const SightLine& line, int first) const {
             ReasonText() = "Failure of general LOS algorithm";
         return false;
     }
+    const CrossingLine crossing(index, slope, intercept);
     // The candidates by their indices clockwise from Up, in the order FirstCrossedSide answers.
     const int candidates[4] = {index, (index + 1) % 6, (index + 5) % 6, 0};
     // The neighbour's offset per index clockwise from Up, the rows by the column's parity.
     static constexpr int stepX[6] = {0, 1, 1, 0, -1, -1};
     static constexpr int stepY[2][6] = {{-1, 0, 1, 1, 1, 0}, {-1, -1, 0, 1, 0, -1}};
-    const ColumnSides* table = TabledColumnSides(0);
     int x = line.x1;
     int y = line.y1;
     while (x != line.x2 || y != line.y2) {
@@ -228,13 +222,11 @@ bool Sight::LineGeneral(const SightLine& line, int first) const {
         if (!atViewer && !HexPasses(line, x, y))
             return false;
         const int odd = x & 1;
-        const int crossing = x >= 0 && x < TabledColumns
-                                 ? FirstCrossedSide(table[x], odd ? y : y + 0.5, index, slope, intercept)
-                                 : FirstCrossedSideUntabled(x, y, index, slope, intercept);
-        const int cut = candidates[crossing];
+        const int crossed = crossing.FirstCrossedSide(x, odd ? y : y + 0.5);
+        const int cut = candidates[crossed];
         const int nx = x + stepX[cut];
         const int ny = y + stepY[odd][cut];
-        if (crossing == 3 || !OnMap(nx, ny)) {
+        if (crossed == 3 || !OnMap(nx, ny)) {
             if (reasonWanted)
                 ReasonText() = "Failure of general LOS algorithm";
             return false;
@@ -310,10 +302,14 @@ void Sight::PrepareHeights() const {
     TRACE_OP(1, "Sight::PrepareHeights");
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
     heights_.resize(cells);
+    heightsFit_ =
+        std::all_of(std::begin(pdata.terrainElevations), std::end(pdata.terrainElevations), [](int h) {
+            return h >= std::numeric_limits<int16_t>::min() && h <= std::numeric_limits<int16_t>::max();
+        });
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             heights_[Cell(x, y)] =
-                HexHeights{Elevation(x, y), TerrainHeight(x, y),
+                HexHeights{Elevation(x, y), static_cast<int16_t>(heightsFit_ ? TerrainHeight(x, y) : 0),
                            static_cast<uint8_t>(HexsideFeature(x, y, FeatureDike).Value())};
         }
     }

@@ -237,6 +237,20 @@ TEST_F(DirectionTest, SetOperationsAndStreams) {
     EXPECT_EQ(read, 37);
 }
 
+// The walkers' choice of the side a line leaves a hex by, among the three around each side, agrees
+// with the sides tested one by one.
+void ExpectFirstCrossedSides(int x, int y, double slope, double intercept) {
+    for (int at = 0; at < 6; ++at) {
+        const int order[3] = {at, (at + 1) % 6, (at + 5) % 6};
+        int expected = 0;
+        while (expected < 3 && !LineCrossesHexside(Six[order[expected]], x, y, slope, intercept))
+            ++expected;
+        ASSERT_EQ(CrossingLine(at, slope, intercept).FirstCrossedSide(x, HexCentreY(x, y)), expected)
+            << "hex " << x << "," << y << " around " << DirectionName(Six[at]) << " slope " << slope
+            << " intercept " << intercept;
+    }
+}
+
 TEST_F(DirectionTest, LinesBetweenCentresCrossTheSharedSides) {
     for (int x : {4, 5}) {
         for (int direction : {D::UpRight, D::DownRight, D::DownLeft, D::UpLeft}) {
@@ -260,7 +274,8 @@ TEST_F(DirectionTest, LinesBetweenCentresCrossTheSharedSides) {
 }
 
 // The side test against the segment test of the side's own corners, bit for bit: sight lines between
-// random hexes, on columns across the whole map range, beyond it and below 0.
+// random hexes, on columns across the whole map range, beyond it and below 0; and the walkers'
+// choice of the side a line leaves by.
 TEST_F(DirectionTest, SideCrossingsMatchTheSegmentTestOfTheCorners) {
     constexpr double Width = 0.8660254037844386;
     constexpr double Half = 0.28867513459481287;
@@ -293,6 +308,9 @@ TEST_F(DirectionTest, SideCrossingsMatchTheSegmentTestOfTheCorners) {
             ASSERT_EQ(LineCrossesHexside(Six[i], x, y, slope, intercept), crossed)
                 << "hex " << x << "," << y << " side " << DirectionName(Six[i]) << " line to column " << x2;
         }
+        ExpectFirstCrossedSides(x, y, slope, intercept);
+        if (HasFatalFailure())
+            return;
     }
     EXPECT_GT(crossings, 20000) << "most lines cross two sides of the hex they leave from";
 }
@@ -335,19 +353,9 @@ TEST_F(DirectionTest, SideCrossingsNearCornersMatchTheSegmentTest) {
                 << "hex " << x << "," << y << " side " << DirectionName(Six[i]) << " slope " << slope
                 << " intercept " << intercept;
         }
-        // The walkers' choice among three sides, by the signs of their corners where those are clear.
-        const ColumnSides* sides = TabledColumnSides(x);
-        if (!sides)
+        ExpectFirstCrossedSides(x, y, slope, intercept);
+        if (HasFatalFailure())
             return;
-        for (int at = 0; at < 6; ++at) {
-            const int order[3] = {at, (at + 1) % 6, (at + 5) % 6};
-            int expected = 0;
-            while (expected < 3 && !LineCrossesHexside(Six[order[expected]], x, y, slope, intercept))
-                ++expected;
-            ASSERT_EQ(FirstCrossedSide(*sides, HexCentreY(x, y), at, slope, intercept), expected)
-                << "hex " << x << "," << y << " around " << DirectionName(Six[at]) << " slope " << slope
-                << " intercept " << intercept;
-        }
     };
     struct Size {
         int width;
