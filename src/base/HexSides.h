@@ -3,6 +3,7 @@
 // sides of one column: they fetch the column's sides once and test each side inline.
 #include "Misc.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -25,6 +26,8 @@ using ColumnSides = std::array<HexSide, 6>;
 
 // The sides of column x from a table made once; null for a column beyond the table.
 const ColumnSides* TabledColumnSides(int x);
+// The columns the table holds, from 0: beyond the widest map.
+constexpr int TabledColumns = 1024;
 
 // The sign of n / d - m, or 0 when the products cannot tell it with a margin of several units in the
 // last place (or are not finite). Away from 0 the quotient rounded to double lies on the same side.
@@ -54,3 +57,57 @@ inline bool CrossesSide(const HexSide& side, double y1, double slope, double int
         return true;
     return IsBetween(side.x1, n / d, side.x2);
 }
+
+// Hex geometry in rows: a column's width and the corners' offsets from the centre across the columns.
+constexpr double HexColumnWidth = 0.8660254037844386; // the square root of 3, halved
+constexpr double HexHalfSide = 0.28867513459481287;
+constexpr double HexRadius = 0.5773502691896257;
+
+// CrossingLine::FirstCrossedSide testing the three sides of hex (x, row centre) one by one with
+// CrossesSide.
+int FirstCrossedSideBySides(int x, double centre, int at, double slope, double intercept);
+
+// A line y = slope x + intercept that a walker follows from hex to hex, leaving each hex by one of the
+// three sides around side at (0..5, Up first).
+struct CrossingLine {
+    CrossingLine(int side, double lineSlope, double lineIntercept)
+        : at(side), slope(lineSlope), intercept(lineIntercept), margin(2e-4 * (2 + std::abs(lineSlope))) {
+        // The first corner of each side, Up first: its offset from the centre across and down.
+        static constexpr double across[6] = {-HexHalfSide, HexHalfSide,  HexRadius,
+                                             HexHalfSide,  -HexHalfSide, -HexRadius};
+        static constexpr double down[6] = {-0.5, -0.5, 0.0, 0.5, 0.5, 0.0};
+        for (int k = 0; k < 4; ++k) {
+            const size_t corner = static_cast<size_t>((at + 5 + k) % 6);
+            corners[k] = down[corner] - slope * across[corner];
+        }
+    }
+
+    // Of the three sides of hex (x, row centre) around side at, the first that CrossesSide finds the
+    // line crossing, in the order at, the next clockwise, the next counter-clockwise: 0, 1 or 2, or 3
+    // for none. Where the four corners of the three sides all lie clearly off the line, their signs
+    // give the answer: a meeting point then stands further from each corner (distance over the
+    // difference of the slopes) than the single-precision comparison can blur.
+    int FirstCrossedSide(int x, double centre) const {
+        const double base = centre - intercept - slope * (x * HexColumnWidth);
+        const double r0 = base + corners[0];
+        const double r1 = base + corners[1];
+        const double r2 = base + corners[2];
+        const double r3 = base + corners[3];
+        if (std::min(std::min(std::abs(r0), std::abs(r1)), std::min(std::abs(r2), std::abs(r3))) > margin) {
+            const bool s0 = r0 > 0;
+            const bool s1 = r1 > 0;
+            const bool s2 = r2 > 0;
+            const bool s3 = r3 > 0;
+            return s1 != s2 ? 0 : s2 != s3 ? 1 : s0 != s1 ? 2 : 3;
+        }
+        return FirstCrossedSideBySides(x, centre, at, slope, intercept);
+    }
+
+    int at;
+    double slope;
+    double intercept;
+    double margin;
+    // The height of the line under each corner subtracted from the corner's, less the centre's terms:
+    // the corner before side at, side at's two corners and the one after.
+    double corners[4] = {};
+};

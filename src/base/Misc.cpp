@@ -31,9 +31,9 @@ std::string _demodesc;
 
 namespace {
 
-constexpr double ColumnWidth = 0.8660254037844386; // the square root of 3, halved
-constexpr double HalfSide = 0.28867513459481287;
-constexpr double Radius = 0.5773502691896257;
+constexpr double ColumnWidth = HexColumnWidth;
+constexpr double HalfSide = HexHalfSide;
+constexpr double Radius = HexRadius;
 
 // The segment from (x1, y1) to x2 along slope s against the line: where they meet, compared in
 // single precision with the segment's ends.
@@ -316,6 +316,20 @@ void DirectionsTo(int x1, int y1, int x2, int y2, int& first, int& second) {
     }
 }
 
+int FirstCrossedSideBySides(int x, double centre, int at, double slope, double intercept) {
+    const ColumnSides* tabled = TabledColumnSides(x);
+    const ColumnSides sides = tabled ? *tabled : ColumnSidesFor(x);
+    const int order[3] = {at, (at + 1) % 6, (at + 5) % 6};
+    int crossing = 0;
+    while (crossing < 3) {
+        const HexSide& side = sides[static_cast<size_t>(order[crossing])];
+        if (CrossesSide(side, centre + side.dy, slope, intercept))
+            break;
+        ++crossing;
+    }
+    return crossing;
+}
+
 int GameTitleIndex() {
     TRACE_OP(1, "GameTitleIndex");
     for (int row = 0; row < TitleCount(); ++row) {
@@ -576,14 +590,13 @@ std::string StrengthText(int strength) {
 }
 
 const ColumnSides* TabledColumnSides(int x) {
-    constexpr int Tabled = 1024; // beyond the widest map
     static const std::vector<ColumnSides> columns = [] {
         std::vector<ColumnSides> made;
-        for (int column = 0; column < Tabled; ++column)
+        for (int column = 0; column < TabledColumns; ++column)
             made.push_back(ColumnSidesFor(column));
         return made;
     }();
-    return x >= 0 && x < Tabled ? &columns[static_cast<size_t>(x)] : nullptr;
+    return x >= 0 && x < TabledColumns ? &columns[static_cast<size_t>(x)] : nullptr;
 }
 
 int TitleCount() {

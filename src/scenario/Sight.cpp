@@ -4,8 +4,11 @@
 #include "Logging.h"
 #include "Misc.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -75,7 +78,7 @@ bool Sight::CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range) c
     TRACE_OP(4, "Sight::CanSee");
     if (heightsRevision_ != revision || heightsCondition_ != condition)
         PrepareHeights();
-    return CanSeeWith(x1, y1, x2, y2, wantReason, range, true);
+    return CanSeeWith(x1, y1, x2, y2, wantReason, range, heightsFit_);
 }
 
 bool Sight::CanSeeUnprepared(int x1, int y1, int x2, int y2, bool wantReason, int range) const {
@@ -194,61 +197,44 @@ bool Sight::LineColumn(const SightLine& line) const {
 }
 
 // Follows the line from hex to hex across the sides it cuts; the candidate sides are the first
-// direction and its two neighbours. Each column's sides are fetched once, where the line enters it.
+// direction and its two neighbours.
 bool Sight::LineGeneral(const SightLine& line, int first) const {
     TRACE_OP(4, "Sight::LineGeneral");
     double slope = 0;
     double intercept = 0;
     LineThroughHexes(line.x1, line.y1, line.x2, line.y2, slope, intercept);
-    // The candidates by their indices clockwise from Up, turned by one either way, and their opposites.
     const int index = std::countr_zero(static_cast<unsigned>(first));
     if (index >= 6 || first != 1 << index) {
         if (reasonWanted)
             ReasonText() = "Failure of general LOS algorithm";
         return false;
     }
-    const int turns[3] = {0, 1, 5};
-    int candidates[3] = {};
-    int opposites[3] = {};
-    size_t sideIndex[3] = {};
-    for (int c = 0; c < 3; ++c) {
-        const int at = (index + turns[c]) % 6;
-        candidates[c] = 1 << at;
-        opposites[c] = 1 << ((at + 3) % 6);
-        sideIndex[c] = static_cast<size_t>(at);
-    }
+    const CrossingLine crossing(index, slope, intercept);
+    // The candidates by their indices clockwise from Up, in the order FirstCrossedSide answers.
+    const int candidates[4] = {index, (index + 1) % 6, (index + 5) % 6, 0};
+    // The neighbour's offset per index clockwise from Up, the rows by the column's parity.
+    static constexpr int stepX[6] = {0, 1, 1, 0, -1, -1};
+    static constexpr int stepY[2][6] = {{-1, 0, 1, 1, 1, 0}, {-1, -1, 0, 1, 0, -1}};
     int x = line.x1;
     int y = line.y1;
-    const ColumnSides* sides = TabledColumnSides(x);
     while (x != line.x2 || y != line.y2) {
         const bool atViewer = x == line.x1 && y == line.y1;
         if (!atViewer && !HexPasses(line, x, y))
             return false;
-        const double centre = HexCentreY(x, y);
-        const auto crosses = [&](int c) {
-            if (!sides)
-                return LineCrossesHexside(candidates[c], x, y, slope, intercept);
-            const HexSide& cut = (*sides)[sideIndex[c]];
-            return CrossesSide(cut, centre + cut.dy, slope, intercept);
-        };
-        int crossing = 0;
-        while (crossing < 3 && !crosses(crossing))
-            ++crossing;
-        int nx = 0;
-        int ny = 0;
-        if (crossing < 3)
-            Step(candidates[crossing], x, y, nx, ny);
-        if (crossing == 3 || !OnMap(nx, ny)) {
+        const int odd = x & 1;
+        const int crossed = crossing.FirstCrossedSide(x, odd ? y : y + 0.5);
+        const int cut = candidates[crossed];
+        const int nx = x + stepX[cut];
+        const int ny = y + stepY[odd][cut];
+        if (crossed == 3 || !OnMap(nx, ny)) {
             if (reasonWanted)
                 ReasonText() = "Failure of general LOS algorithm";
             return false;
         }
         const bool atTarget = nx == line.x2 && ny == line.y2;
         if (!atViewer && !atTarget &&
-            (!SideClear(line, x, y, candidates[crossing]) || !SideClear(line, nx, ny, opposites[crossing])))
+            (!SideClear(line, x, y, 1 << cut) || !SideClear(line, nx, ny, 1 << ((cut + 3) % 6))))
             return false;
-        if (nx != x)
-            sides = TabledColumnSides(nx);
         x = nx;
         y = ny;
     }
@@ -316,10 +302,14 @@ void Sight::PrepareHeights() const {
     TRACE_OP(1, "Sight::PrepareHeights");
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
     heights_.resize(cells);
+    heightsFit_ =
+        std::all_of(std::begin(pdata.terrainElevations), std::end(pdata.terrainElevations), [](int h) {
+            return h >= std::numeric_limits<int16_t>::min() && h <= std::numeric_limits<int16_t>::max();
+        });
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             heights_[Cell(x, y)] =
-                HexHeights{Elevation(x, y), TerrainHeight(x, y),
+                HexHeights{Elevation(x, y), static_cast<int16_t>(heightsFit_ ? TerrainHeight(x, y) : 0),
                            static_cast<uint8_t>(HexsideFeature(x, y, FeatureDike).Value())};
         }
     }

@@ -14,7 +14,8 @@ public:
     // The hex that blocked the last failed test; (-1, -1) after a success or a reset.
     static HexPair BlockingHex() { return blockingHex_; }
     // Range 0: the turn's visibility. A hex always sees itself and its neighbours. Walks over the
-    // prepared heights, preparing them first when the map or the ground condition has changed.
+    // prepared heights, preparing them first when the map or the ground condition has changed (or
+    // reads the map where a terrain height of the parameter data is beyond the grid's 16 bits).
     bool CanSee(int x1, int y1, int x2, int y2, bool wantReason, int range = 0) const;
     // CanSee reading each hex's heights from the map: for a single question about a map that changes
     // between questions, where preparing the whole map would cost more than the walk.
@@ -78,10 +79,11 @@ private:
     int TerrainHeight(int x, int y) const;
     bool UnitsInHex(int x, int y) const;
 
-    // What a sight line reads of one hex, side by side: a walk costs one memory access per hex.
+    // What a sight line reads of one hex, side by side in eight bytes: a walk costs one memory access
+    // per hex, and the large maps' grid stays small.
     struct HexHeights {
         int32_t ground;
-        int32_t terrain; // the terrain's height over the ground
+        int16_t terrain; // the terrain's height over the ground
         uint8_t dikes;
     };
 
@@ -89,4 +91,6 @@ private:
     mutable std::vector<HexHeights> heights_;
     mutable unsigned heightsRevision_ = 0;
     mutable int heightsCondition_ = -1; // no heights prepared yet
+    // Every terrain height of the parameter data fits the prepared grid; else CanSee reads the map.
+    mutable bool heightsFit_ = false;
 };

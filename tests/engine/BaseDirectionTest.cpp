@@ -1,6 +1,7 @@
 #include "BaseTestSupport.h"
 #include "Bounding.h"
 #include "Direction.h"
+#include "HexSides.h"
 #include "Misc.h"
 
 #include <algorithm>
@@ -236,6 +237,20 @@ TEST_F(DirectionTest, SetOperationsAndStreams) {
     EXPECT_EQ(read, 37);
 }
 
+// The walkers' choice of the side a line leaves a hex by, among the three around each side, agrees
+// with the sides tested one by one.
+void ExpectFirstCrossedSides(int x, int y, double slope, double intercept) {
+    for (int at = 0; at < 6; ++at) {
+        const int order[3] = {at, (at + 1) % 6, (at + 5) % 6};
+        int expected = 0;
+        while (expected < 3 && !LineCrossesHexside(Six[order[expected]], x, y, slope, intercept))
+            ++expected;
+        ASSERT_EQ(CrossingLine(at, slope, intercept).FirstCrossedSide(x, HexCentreY(x, y)), expected)
+            << "hex " << x << "," << y << " around " << DirectionName(Six[at]) << " slope " << slope
+            << " intercept " << intercept;
+    }
+}
+
 TEST_F(DirectionTest, LinesBetweenCentresCrossTheSharedSides) {
     for (int x : {4, 5}) {
         for (int direction : {D::UpRight, D::DownRight, D::DownLeft, D::UpLeft}) {
@@ -259,7 +274,8 @@ TEST_F(DirectionTest, LinesBetweenCentresCrossTheSharedSides) {
 }
 
 // The side test against the segment test of the side's own corners, bit for bit: sight lines between
-// random hexes, on columns across the whole map range, beyond it and below 0.
+// random hexes, on columns across the whole map range, beyond it and below 0; and the walkers'
+// choice of the side a line leaves by.
 TEST_F(DirectionTest, SideCrossingsMatchTheSegmentTestOfTheCorners) {
     constexpr double Width = 0.8660254037844386;
     constexpr double Half = 0.28867513459481287;
@@ -292,14 +308,19 @@ TEST_F(DirectionTest, SideCrossingsMatchTheSegmentTestOfTheCorners) {
             ASSERT_EQ(LineCrossesHexside(Six[i], x, y, slope, intercept), crossed)
                 << "hex " << x << "," << y << " side " << DirectionName(Six[i]) << " line to column " << x2;
         }
+        ExpectFirstCrossedSides(x, y, slope, intercept);
+        if (HasFatalFailure())
+            return;
     }
     EXPECT_GT(crossings, 20000) << "most lines cross two sides of the hex they leave from";
 }
 
 // The side test against the segment test of the side's own corners near the corners, where the
 // single-precision comparison decides: sight lines between hexes of maps the size of the demo's and
-// the large battle's, tested on the hexes along them, and lines through a corner of each such hex
-// moved by a few units in the last place of their intercept.
+// the large battle's and the widest the side table holds, tested on the hexes along them, and lines
+// through a corner of each such hex moved by a few units in the last place of their intercept and by
+// the distances where single precision blurs the ends of a side. The
+// walkers' choice of the first crossed of three sides agrees with the sides tested one by one.
 TEST_F(DirectionTest, SideCrossingsNearCornersMatchTheSegmentTest) {
     constexpr double Width = 0.8660254037844386;
     constexpr double Half = 0.28867513459481287;
@@ -332,13 +353,16 @@ TEST_F(DirectionTest, SideCrossingsNearCornersMatchTheSegmentTest) {
                 << "hex " << x << "," << y << " side " << DirectionName(Six[i]) << " slope " << slope
                 << " intercept " << intercept;
         }
+        ExpectFirstCrossedSides(x, y, slope, intercept);
+        if (HasFatalFailure())
+            return;
     };
     struct Size {
         int width;
         int height;
         int lines;
     };
-    for (const Size map : {Size{46, 34, 2000}, Size{300, 200, 300}}) {
+    for (const Size map : {Size{46, 34, 2000}, Size{300, 200, 300}, Size{TabledColumns, 600, 40}}) {
         for (int round = 0; round < map.lines; ++round) {
             const int x1 = next(map.width);
             const int y1 = next(map.height);
@@ -363,6 +387,11 @@ TEST_F(DirectionTest, SideCrossingsNearCornersMatchTheSegmentTest) {
                     for (int k = -3; k <= 3; ++k) {
                         check(x, row, slope, through);
                         through = std::nextafter(through, 1e300);
+                    }
+                    // And by the small distances where single precision blurs the ends of a side.
+                    for (const double off : {1e-7, 1e-6, 8e-6, 3e-5, 1e-4, 4e-4}) {
+                        check(x, row, slope, through + off);
+                        check(x, row, slope, through - off);
                     }
                     if (HasFailure())
                         return;

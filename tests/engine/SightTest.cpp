@@ -419,7 +419,8 @@ TEST_F(SightTest, PreparedHeightsSeeAsThePlainWalkOnRandomMaps) {
     engine->TrueStacksBlock = true;
     for (int map = 0; map < 6; ++map) {
         Open(*engine);
-        engine->pdata.terrainElevations[TerrainForest] = 5 + below(60);
+        // The last map's forests stand beyond the prepared grid's 16 bits.
+        engine->pdata.terrainElevations[TerrainForest] = map == 5 ? 40000 + below(60) : 5 + below(60);
         engine->pdata.terrainElevations[TerrainTown] = below(30);
         for (int x = 0; x < Size; ++x) {
             for (int y = 0; y < Size; ++y) {
