@@ -66,6 +66,25 @@ TEST_F(TraceTierTest, PerHexAndPerItemOperationsTraceFromLevelSeven) {
              HexPositions reportHexes;
              e.HexBridgeWork(2, 2, reportHexes);
          }},
+        {"Units::ClearCounterFlags", [](Control& e) { e.ClearCounterFlags(2, 2, CounterFired); }},
+        {"Units::AddCounterValues",
+         [](Control& e) {
+             Units::StrengthTallies tallies;
+             int totals[2] = {};
+             e.AddCounterValues(tallies, totals, e.stacks(2, 2).head->value, 1);
+         }},
+        {"Units::AddFullValues",
+         [](Control& e) {
+             Units::StrengthTallies tallies;
+             int totals[2] = {};
+             e.AddFullValues(tallies, totals, e.stacks(2, 2));
+         }},
+        {"Units::AddStrengthValues",
+         [](Control& e) {
+             Units::StrengthTallies tallies;
+             int totals[2] = {};
+             e.AddStrengthValues(tallies, totals, e.stacks(2, 2));
+         }},
     };
     for (const Case& c : cases) {
         const std::string entering = std::string("entering ") + c.op + "()";
