@@ -147,6 +147,18 @@ template <class Test> int NearestWithin(const Map& map, int x, int y, int range,
     return nearest;
 }
 
+// Whether a hex at exactly the distance from a hex passes the test.
+template <class Test> bool AnyAtDistance(const Map& map, int x, int y, int distance, Test test) {
+    const std::vector<HexOffset>& offsets = OffsetsNearestFirst(x);
+    auto at = std::lower_bound(offsets.begin(), offsets.end(), distance,
+                               [](const HexOffset& offset, int d) { return offset.distance < d; });
+    for (; at != offsets.end() && at->distance == distance; ++at) {
+        if (map.OnMap(x + at->dx, y + at->dy) && test(x + at->dx, y + at->dy))
+            return true;
+    }
+    return false;
+}
+
 template <class Test> bool AnyWithin(const Map& map, int x, int y, int range, Test test) {
     int xmin = 0;
     int xmax = 0;
@@ -911,6 +923,22 @@ int Count::NearestSpottedEnemy(int x, int y) const {
     TRACE_OP(4, "Count::NearestSpottedEnemy");
     const int enemy = OtherSide(side);
     return NearestWithin(*this, x, y, 5, [&](int hx, int hy) {
+        return OccupyingSide(hx, hy) == enemy && SpottedState(hx, hy) != 0;
+    });
+}
+
+// A step brings a hex at most one nearer to anything: from a hex whose nearest spotted enemy stands d
+// away (6 for none within 5), the next hex is nearer only with one exactly d - 1 from it, so one ring
+// is looked at instead of the whole neighbourhood.
+bool Count::NearerSpottedEnemy(int x1, int y1, int x2, int y2) const {
+    TRACE_OP(4, "Count::NearerSpottedEnemy");
+    const int from = NearestSpottedEnemy(x1, y1);
+    if (HexDistance(x1, y1, x2, y2) != 1)
+        return NearestSpottedEnemy(x2, y2) < from;
+    if (from == 0)
+        return false;
+    const int enemy = OtherSide(side);
+    return AnyAtDistance(*this, x2, y2, from - 1, [&](int hx, int hy) {
         return OccupyingSide(hx, hy) == enemy && SpottedState(hx, hy) != 0;
     });
 }

@@ -153,6 +153,18 @@ TEST_F(CountRulesTest, RangeSearchesFindTheNearestOfTheWholeMap) {
                     << x << "/" << y << " range " << range;
             ASSERT_EQ(engine->NearestSpottedEnemy(x, y), nearestOnMap(x, y, 5, spottedEnemy))
                 << x << "/" << y;
+            for (int d = DirectionSet::Up; d <= DirectionSet::UpLeft; d <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (engine->Adjacent(d, x, y, nx, ny))
+                    ASSERT_EQ(engine->NearerSpottedEnemy(x, y, nx, ny),
+                              nearestOnMap(nx, ny, 5, spottedEnemy) < nearestOnMap(x, y, 5, spottedEnemy))
+                        << x << "/" << y << " to " << nx << "/" << ny;
+            }
+            const int farX = (x + 3) % engine->width;
+            EXPECT_EQ(engine->NearerSpottedEnemy(x, y, farX, y),
+                      nearestOnMap(farX, y, 5, spottedEnemy) < nearestOnMap(x, y, 5, spottedEnemy))
+                << "not a step: " << x << "/" << y;
         }
     }
 }
