@@ -249,7 +249,7 @@ std::string AtHexText(int x, int y) {
 }
 
 void ClearHexMessage(bool clearText) {
-    TRACE_OP(1, "ClearHexMessage");
+    TRACE_OP(2, "ClearHexMessage");
     qx::_demolition = {-1, -1};
     if (clearText)
         qx::_demodesc.clear();

@@ -106,6 +106,8 @@ public:
     int NearestEnemyWithin(int x, int y, int range) const;
     // 6 when no spotted enemy stands within 5.
     int NearestSpottedEnemy(int x, int y) const;
+    // Whether the second hex, a step from the first, lies nearer to a spotted enemy within 5 hexes.
+    bool NearerSpottedEnemy(int x1, int y1, int x2, int y2) const;
     bool PartisanWithin(int x, int y, int forSide) const;
     bool PatrolWithin(int x, int y, int forSide, int range) const;
     bool SideWithinRange(int x, int y, int range, int forSide) const;

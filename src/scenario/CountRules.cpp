@@ -7,7 +7,10 @@
 #include "Logging.h"
 #include "UnitItem.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,8 +86,51 @@ int SumListed(const List<Counter>& stack, const int* positions, int count, Value
     return sum;
 }
 
-// The least distance within range of a hex that passes the test; range + 1 when none does.
+// A hex within reach of a centre hex, as column and row offsets from it and its distance.
+struct HexOffset {
+    int dx;
+    int dy;
+    int distance;
+};
+
+constexpr int OrderedReach = 8;
+
+// The hexes within OrderedReach of a centre hex, nearest first. A hex's distance depends on its offsets
+// and on whether the centre's column is odd, so one table per column parity serves every centre.
+const std::vector<HexOffset>& OffsetsNearestFirst(int centreColumn) {
+    static const std::array<std::vector<HexOffset>, 2> tables = [] {
+        std::array<std::vector<HexOffset>, 2> built;
+        for (int odd = 0; odd < 2; ++odd) {
+            for (int dx = -OrderedReach; dx <= OrderedReach; ++dx) {
+                for (int dy = -OrderedReach; dy <= OrderedReach; ++dy) {
+                    const int distance = HexDistance(odd, 0, odd + dx, dy);
+                    if (distance <= OrderedReach)
+                        built[static_cast<size_t>(odd)].push_back({dx, dy, distance});
+                }
+            }
+            std::stable_sort(built[static_cast<size_t>(odd)].begin(), built[static_cast<size_t>(odd)].end(),
+                             [](const HexOffset& a, const HexOffset& b) { return a.distance < b.distance; });
+        }
+        return built;
+    }();
+    return tables[static_cast<size_t>(centreColumn & 1)];
+}
+
+// The least distance within range of a hex that passes the test; range + 1 when none does. Path
+// searches ask it twice per step of a broken unit: the hexes are tried nearest first, so the first that
+// passes ends the search.
 template <class Test> int NearestWithin(const Map& map, int x, int y, int range, Test test) {
+    if (range <= OrderedReach) {
+        for (const HexOffset& offset : OffsetsNearestFirst(x)) {
+            if (offset.distance > range)
+                break;
+            const int hx = x + offset.dx;
+            const int hy = y + offset.dy;
+            if (map.OnMap(hx, hy) && test(hx, hy))
+                return offset.distance;
+        }
+        return range + 1;
+    }
     int xmin = 0;
     int xmax = 0;
     int ymin = 0;
@@ -99,6 +145,18 @@ template <class Test> int NearestWithin(const Map& map, int x, int y, int range,
         }
     }
     return nearest;
+}
+
+// Whether a hex at exactly the distance from a hex passes the test.
+template <class Test> bool AnyAtDistance(const Map& map, int x, int y, int distance, Test test) {
+    const std::vector<HexOffset>& offsets = OffsetsNearestFirst(x);
+    auto at = std::lower_bound(offsets.begin(), offsets.end(), distance,
+                               [](const HexOffset& offset, int d) { return offset.distance < d; });
+    for (; at != offsets.end() && at->distance == distance; ++at) {
+        if (map.OnMap(x + at->dx, y + at->dy) && test(x + at->dx, y + at->dy))
+            return true;
+    }
+    return false;
 }
 
 template <class Test> bool AnyWithin(const Map& map, int x, int y, int range, Test test) {
@@ -121,7 +179,7 @@ template <class Test> bool AnyNeighbour(const Map& map, int x, int y, Test test)
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
         int nx = 0;
         int ny = 0;
-        if (map.Adjacent(d, x, y, nx, ny) && test(d, nx, ny))
+        if (NeighbourHex(d, x, y, nx, ny, map.width, map.height) && test(d, nx, ny))
             return true;
     }
     return false;
@@ -865,6 +923,22 @@ int Count::NearestSpottedEnemy(int x, int y) const {
     TRACE_OP(4, "Count::NearestSpottedEnemy");
     const int enemy = OtherSide(side);
     return NearestWithin(*this, x, y, 5, [&](int hx, int hy) {
+        return OccupyingSide(hx, hy) == enemy && SpottedState(hx, hy) != 0;
+    });
+}
+
+// A step brings a hex at most one nearer to anything: from a hex whose nearest spotted enemy stands d
+// away (6 for none within 5), the next hex is nearer only with one exactly d - 1 from it, so one ring
+// is looked at instead of the whole neighbourhood.
+bool Count::NearerSpottedEnemy(int x1, int y1, int x2, int y2) const {
+    TRACE_OP(4, "Count::NearerSpottedEnemy");
+    const int from = NearestSpottedEnemy(x1, y1);
+    if (HexDistance(x1, y1, x2, y2) != 1)
+        return NearestSpottedEnemy(x2, y2) < from;
+    if (from == 0)
+        return false;
+    const int enemy = OtherSide(side);
+    return AnyAtDistance(*this, x2, y2, from - 1, [&](int hx, int hy) {
         return OccupyingSide(hx, hy) == enemy && SpottedState(hx, hy) != 0;
     });
 }

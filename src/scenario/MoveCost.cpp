@@ -199,7 +199,7 @@ int Move::EmptyCost(const Counter& counter, int x1, int y1, int x2, int y2, int 
     // and disrupted ones in the WWI era ask it.
     const bool nearer =
         (Flagged(counter, CounterBroken) || (IsWWI() && Flagged(counter, CounterDisrupted))) &&
-        NearestSpottedEnemy(x2, y2) < NearestSpottedEnemy(x1, y1);
+        NearerSpottedEnemy(x1, y1, x2, y2);
     if (Flagged(counter, CounterBroken) && nearer)
         return Refuse("Broken units cannot move closer to enemy units");
     const bool rubble = HexFlag(x2, y2, HexRubble) && !HexFlag(x2, y2, HexClearingRubble);
@@ -350,7 +350,7 @@ int Move::RoadCost(const Counter& counter, int x1, int y1, int x2, int y2) const
 }
 
 bool Move::StackMoveCheck(int x1, int y1, int x2, int y2, const int* positions, int count) {
-    TRACE_OP(1, "Move::StackMoveCheck");
+    TRACE_OP(2, "Move::StackMoveCheck");
     if (count == 0)
         return Refuse("No units have been selected to move");
     const int mover = OccupyingSide(x1, y1);

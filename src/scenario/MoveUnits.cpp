@@ -53,7 +53,7 @@ double MoraleNightFactor(int morale) {
 
 void Move::ApplyMoveCost(Counter& counter, int x1, int y1, int x2, int y2, int count, int points,
                          int railPoints) {
-    TRACE_OP(1, "Move::ApplyMoveCost");
+    TRACE_OP(3, "Move::ApplyMoveCost");
     int cost = MoveCost(counter, x1, y1, x2, y2, count, points, railPoints);
     if (counter.flags2 & CounterPatrolling)
         cost += MovementAllowance(counter) / 2;
@@ -79,7 +79,7 @@ void Move::ApplyMoveCost(Counter& counter, int x1, int y1, int x2, int y2, int c
 }
 
 void Move::BreakdownCheck(Counter& counter, int cost, int x, int y) const {
-    TRACE_OP(1, "Move::BreakdownCheck");
+    TRACE_OP(3, "Move::BreakdownCheck");
     const int rate = pdata.breakdown[counter.Side() == 1 ? 1 : 0];
     if (counter.unit->StrengthClass() != ClassVehicles || counter.strength < 2 || rate <= 0 ||
         Flagged(counter, CounterRail) || TrailBridge(x, y))
@@ -113,7 +113,7 @@ void Move::ChargeArrival(const Reinforce& group, const int* positions, int count
 }
 
 void Move::ChargeStack(int x1, int y1, int x2, int y2, const int* positions, int count) {
-    TRACE_OP(1, "Move::ChargeStack");
+    TRACE_OP(2, "Move::ChargeStack");
     const int points = SelectedPoints(x1, y1, positions, count);
     const int railPoints = SelectedRailPoints(x1, y1, positions, count);
     for (Counter* counter : Listed(stacks(x1, y1), positions, count))
@@ -210,7 +210,7 @@ bool Move::GoodDropHex(Counter& counter, int& x, int& y, int scatter, bool glide
 
 bool Move::IsOverflight(int x1, int y1, int& mx, int& my, int x2, int y2, const int* positions,
                         int count) const {
-    TRACE_OP(1, "Move::IsOverflight");
+    TRACE_OP(2, "Move::IsOverflight");
     if (DirectionSet(x1, y1, x2, y2) != DirectionSet::None || !OnMap(x2, y2) ||
         !AllFlying(x1, y1, positions, count) || OccupyingSide(x2, y2) == OtherSide(side))
         return false;
@@ -304,7 +304,7 @@ bool Move::MoveUnitsI(int x1, int y1, int x2, int y2, int* positions, int count)
 
 void Move::NightMoveDisruption(Counter& counter, int x1, int y1, int x2, int y2, int count,
                                int points) const {
-    TRACE_OP(1, "Move::NightMoveDisruption");
+    TRACE_OP(3, "Move::NightMoveDisruption");
     const UnitItem& unit = *counter.unit;
     if (IsDayTurn() || Flagged(counter, CounterDisrupted | CounterBroken | CounterRail) ||
         (unit.mobility == MobilityRL && unit.type == TypeARM) || unit.mobility == MobilityNAV)
@@ -510,7 +510,7 @@ void Move::StopInZOC(int x, int y, const int* positions, int count) {
 }
 
 bool Move::UsesFerry(int x1, int y1, int x2, int y2, const int* positions, int count) const {
-    TRACE_OP(1, "Move::UsesFerry");
+    TRACE_OP(2, "Move::UsesFerry");
     if (count > 1 || !HasRiverHexside(x1, y1, x2, y2))
         return false;
     const Counter* first = count > 0 ? ListedCounter(x1, y1, positions[0]) : nullptr;
@@ -518,7 +518,7 @@ bool Move::UsesFerry(int x1, int y1, int x2, int y2, const int* positions, int c
 }
 
 bool Move::WiredBridgeDemolition(int x, int y, int movingSide, int& blown) {
-    TRACE_OP(1, "Move::WiredBridgeDemolition");
+    TRACE_OP(2, "Move::WiredBridgeDemolition");
     blown = 0;
     if (pdata.wiredBridgeSide == -1 || movingSide != pdata.wiredBridgeSide)
         return true;

@@ -153,7 +153,7 @@ bool TripFire::HexCanTripFire(int x, int y, bool closeOnly) {
 }
 
 bool TripFire::IsWiredHex(int x, int y) const {
-    TRACE_OP(1, "TripFire::IsWiredHex");
+    TRACE_OP(3, "TripFire::IsWiredHex");
     const int wired = pdata.wiredBridgeSide;
     return wired >= 0 && OccupyingSide(x, y) == wired &&
            (HexFlag(x, y, HexBridgeWired) || !wiredBridges(x, y).IsEmpty());

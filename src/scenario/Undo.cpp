@@ -27,7 +27,7 @@ OldStuff& OldStuff::operator=(const OldStuff& other) {
 }
 
 OldStuff::~OldStuff() {
-    TRACE_OP(1, "OldStuff::~OldStuff");
+    TRACE_OP(4, "OldStuff::~OldStuff");
     ListFreeAll(stack);
 }
 
@@ -52,7 +52,7 @@ void Undo::ClearUndo() {
 }
 
 void Undo::FitTrail() {
-    TRACE_OP(1, "Undo::FitTrail");
+    TRACE_OP(2, "Undo::FitTrail");
     if (trail.Width() == width && trail.Height() == height)
         return;
     trail.Allocate(width, height);

@@ -21,7 +21,7 @@ bool IsSide(int side) {
 // Units of none of the strength classes add to their side's total only.
 void Units::AddCounterValues(StrengthTallies& tallies, int sideTotals[2], const Counter& counter,
                              int strength) const {
-    TRACE_OP(1, "Units::AddCounterValues");
+    TRACE_OP(4, "Units::AddCounterValues");
     const UnitItem* unit = counter.unit;
     if (!unit)
         return;
@@ -48,14 +48,14 @@ void Units::AddCounterValues(StrengthTallies& tallies, int sideTotals[2], const 
 }
 
 void Units::AddFullValues(StrengthTallies& tallies, int sideTotals[2], const List<Counter>& counters) const {
-    TRACE_OP(1, "Units::AddFullValues");
+    TRACE_OP(4, "Units::AddFullValues");
     for (const ListNode<Counter>* node = counters.head; node; node = node->next)
         AddCounterValues(tallies, sideTotals, node->value, node->value.TotalStrength());
 }
 
 void Units::AddStrengthValues(StrengthTallies& tallies, int sideTotals[2],
                               const List<Counter>& counters) const {
-    TRACE_OP(1, "Units::AddStrengthValues");
+    TRACE_OP(4, "Units::AddStrengthValues");
     for (const ListNode<Counter>* node = counters.head; node; node = node->next)
         AddCounterValues(tallies, sideTotals, node->value, node->value.strength);
 }

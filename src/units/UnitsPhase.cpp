@@ -111,7 +111,7 @@ void Units::CheckExplicitSupply() {
 }
 
 void Units::ClearCounterFlags(int x, int y, uint32_t mask) {
-    TRACE_OP(1, "Units::ClearCounterFlags");
+    TRACE_OP(4, "Units::ClearCounterFlags");
     for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
         node->value.flags &= ~mask;
         if (mask == CounterFixed)

@@ -112,7 +112,7 @@ void Units::ArrangeCountersTurned(int x, int y, const int* positions, int count)
 
 // An odd number of counters keeps one on its own facing; an even number spreads around it.
 void Units::AssignDisplays(Counter* const* counters, int count, int x, int y, bool turned) const {
-    TRACE_OP(1, "Units::AssignDisplays");
+    TRACE_OP(2, "Units::AssignDisplays");
     static const int oddOffsets[] = {0, -1, 1, -2, 2, 6};
     static const int evenOffsets[] = {-1, 1, -2, 2, 6, 0};
     const int* offsets = count % 2 != 0 ? oddOffsets : evenOffsets;
@@ -236,7 +236,7 @@ void Units::CombineUnits(int x, int y, const int* positions, int count) {
 }
 
 void Units::CopyCounterList(List<Counter>& destination, const List<Counter>& source) const {
-    TRACE_OP(1, "Units::CopyCounterList");
+    TRACE_OP(2, "Units::CopyCounterList");
     ListAssign(destination, source);
 }
 
@@ -355,7 +355,7 @@ bool Units::HasPartisan(int x, int y, int forSide) const {
 }
 
 bool Units::HasSideInHexList(int x, int y, int forSide) const {
-    TRACE_OP(1, "Units::HasSideInHexList");
+    TRACE_OP(3, "Units::HasSideInHexList");
     for (const ListNode<Counter>* node = hexLists(x, y).head; node; node = node->next) {
         if (node->value.Side() == forSide)
             return true;
@@ -461,7 +461,7 @@ void Units::MarkOrgHexes(BoundingBox& box, const Item* formation) const {
 }
 
 void Units::MoveStack(int x1, int y1, int x2, int y2, int* positions, int count) {
-    TRACE_OP(1, "Units::MoveStack");
+    TRACE_OP(2, "Units::MoveStack");
     const DirectionSet direction(x1, y1, x2, y2);
     const bool adjacent = direction != DirectionSet::None;
     const Nodes nodes = NodesAt(stacks(x1, y1), positions, count);
@@ -497,7 +497,7 @@ void Units::MoveStack(int x1, int y1, int x2, int y2, int* positions, int count)
 
 // Exit objectives (types 1 and 3) change hands by leaving, not by holding.
 void Units::ObjectiveOwner(int x, int y) {
-    TRACE_OP(1, "Units::ObjectiveOwner");
+    TRACE_OP(2, "Units::ObjectiveOwner");
     Objective& objective = objectives(x, y);
     if (!HoldsGround(x, y) || !ObjectiveInForce(objective, turn))
         return;
@@ -624,7 +624,7 @@ void Units::TurnFacingCounterclockwise(int x, int y, const int* positions, int c
 
 // Plotted hexes come from files and peers: one off the map marks nothing.
 void Units::UpdatePlotMark(int x, int y, int forSide) {
-    TRACE_OP(1, "Units::UpdatePlotMark");
+    TRACE_OP(2, "Units::UpdatePlotMark");
     if (x == -1 || y == -1 || !OnMap(x, y) || forSide < 0 || forSide > 1)
         return;
     ClearHexFlag(x, y, PlotMark(forSide));
@@ -643,7 +643,7 @@ void Units::UpdatePlotMark(int x, int y, int forSide) {
 }
 
 int Units::UsedDisplays(int x, int y) const {
-    TRACE_OP(1, "Units::UsedDisplays");
+    TRACE_OP(3, "Units::UsedDisplays");
     int used = 0;
     for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next)
         used |= node->value.display;

@@ -4,6 +4,7 @@
 #include "EngineKit.h"
 #include "UnitItem.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -117,6 +118,55 @@ TEST_F(CountRulesTest, RangeSearchesReportNothingFoundAsOneBeyondTheRange) {
     engine->stacks(5, 3).head->value.flags2 |= CounterPatrolling;
     EXPECT_TRUE(engine->PatrolWithin(3, 3, 0, 3));
     EXPECT_FALSE(engine->PatrolWithin(3, 3, 1, 3)) << "only the opposing side's patrols count";
+}
+
+// The range searches against a walk over the whole map, from every hex (odd and even columns, edges
+// and corners) at every range, the last one past the nearest-first table.
+TEST_F(CountRulesTest, RangeSearchesFindTheNearestOfTheWholeMap) {
+    Put(KitInfantry0, {2, 2});
+    Put(KitInfantry0, {7, 6});
+    const HexAt enemies[] = {{0, 0}, {5, 3}, {6, 3}, {9, 7}, {4, 7}};
+    for (const HexAt& enemy : enemies)
+        Put(KitInfantry1, enemy);
+    engine->spotted[0](5, 3) = 1;
+    engine->spotted[0](9, 7) = 2;
+    engine->side = 0;
+    auto nearestOnMap = [this](int x, int y, int range, const std::function<bool(int, int)>& test) {
+        int nearest = range + 1;
+        for (int hx = 0; hx < engine->width; ++hx) {
+            for (int hy = 0; hy < engine->height; ++hy) {
+                if (HexDistance(x, y, hx, hy) <= range && test(hx, hy))
+                    nearest = std::min(nearest, HexDistance(x, y, hx, hy));
+            }
+        }
+        return nearest;
+    };
+    auto spottedEnemy = [this](int hx, int hy) {
+        return engine->OccupyingSide(hx, hy) == 1 && engine->SpottedState(hx, hy) != 0;
+    };
+    for (int x = 0; x < engine->width; ++x) {
+        for (int y = 0; y < engine->height; ++y) {
+            const int enemy = OtherSide(engine->OccupyingSide(x, y));
+            auto opposing = [this, enemy](int hx, int hy) { return engine->OccupyingSide(hx, hy) == enemy; };
+            for (int range = 0; range <= 9; ++range)
+                ASSERT_EQ(engine->NearestEnemyWithin(x, y, range), nearestOnMap(x, y, range, opposing))
+                    << x << "/" << y << " range " << range;
+            ASSERT_EQ(engine->NearestSpottedEnemy(x, y), nearestOnMap(x, y, 5, spottedEnemy))
+                << x << "/" << y;
+            for (int d = DirectionSet::Up; d <= DirectionSet::UpLeft; d <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (engine->Adjacent(d, x, y, nx, ny))
+                    ASSERT_EQ(engine->NearerSpottedEnemy(x, y, nx, ny),
+                              nearestOnMap(nx, ny, 5, spottedEnemy) < nearestOnMap(x, y, 5, spottedEnemy))
+                        << x << "/" << y << " to " << nx << "/" << ny;
+            }
+            const int farX = (x + 3) % engine->width;
+            EXPECT_EQ(engine->NearerSpottedEnemy(x, y, farX, y),
+                      nearestOnMap(farX, y, 5, spottedEnemy) < nearestOnMap(x, y, 5, spottedEnemy))
+                << "not a step: " << x << "/" << y;
+        }
+    }
 }
 
 TEST_F(CountRulesTest, WaterHexesTakeOneCounterAndNavalStacksFour) {

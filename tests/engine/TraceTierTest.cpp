@@ -5,6 +5,7 @@
 #include "Date.h"
 #include "EngineKit.h"
 #include "Hex.h"
+#include "MoveSupport.h"
 #include "UnitItem.h"
 
 #include <functional>
@@ -66,6 +67,25 @@ TEST_F(TraceTierTest, PerHexAndPerItemOperationsTraceFromLevelSeven) {
              HexPositions reportHexes;
              e.HexBridgeWork(2, 2, reportHexes);
          }},
+        {"Units::ClearCounterFlags", [](Control& e) { e.ClearCounterFlags(2, 2, CounterFired); }},
+        {"Units::AddCounterValues",
+         [](Control& e) {
+             Units::StrengthTallies tallies;
+             int totals[2] = {};
+             e.AddCounterValues(tallies, totals, e.stacks(2, 2).head->value, 1);
+         }},
+        {"Units::AddFullValues",
+         [](Control& e) {
+             Units::StrengthTallies tallies;
+             int totals[2] = {};
+             e.AddFullValues(tallies, totals, e.stacks(2, 2));
+         }},
+        {"Units::AddStrengthValues",
+         [](Control& e) {
+             Units::StrengthTallies tallies;
+             int totals[2] = {};
+             e.AddStrengthValues(tallies, totals, e.stacks(2, 2));
+         }},
     };
     for (const Case& c : cases) {
         const std::string entering = std::string("entering ") + c.op + "()";
@@ -102,6 +122,35 @@ TEST_F(TraceTierTest, AShotsInnerStepsTraceBelowTheDefaultLevel) {
         EXPECT_EQ(quiet.find(entering), std::string::npos) << c.op << " at level 1";
         EXPECT_EQ(LogOf(c.level - 1, shot).find(entering), std::string::npos) << c.op;
         EXPECT_NE(LogOf(c.level, shot).find(entering), std::string::npos) << c.op << " at level " << c.level;
+    }
+}
+
+// A step: the command traces at the default level, its inner steps from the level of their tier (once
+// per move 5, per counter or per hex looked at 6).
+TEST_F(TraceTierTest, AMovesInnerStepsTraceBelowTheDefaultLevel) {
+    move_test::UseKitMoveCosts(engine->pdata);
+    auto step = [this] {
+        Place(*engine, KitInfantry0, 2, 5);
+        int positions[1] = {1};
+        SetRandomSeed(11);
+        EXPECT_STREQ(engine->MoveUnits(2, 5, 2, 6, positions, 1).c_str(), "");
+        ListFreeAll(engine->stacks(2, 6));
+    };
+    const std::string quiet = LogOf(1, step);
+    EXPECT_NE(quiet.find("entering Move::MoveUnitsI()"), std::string::npos) << quiet;
+    struct Case {
+        const char* op;
+        int level;
+    };
+    const Case cases[] = {
+        {"Move::StackMoveCheck", 5},  {"Move::ChargeStack", 5},     {"Units::MoveStack", 5},
+        {"Units::AssignDisplays", 5}, {"Units::ObjectiveOwner", 5}, {"Undo::FitTrail", 5},
+        {"Move::ApplyMoveCost", 6},   {"Move::BreakdownCheck", 6},  {"Units::UsedDisplays", 6}};
+    for (const Case& c : cases) {
+        const std::string entering = std::string("entering ") + c.op + "()";
+        EXPECT_EQ(quiet.find(entering), std::string::npos) << c.op << " at level 1";
+        EXPECT_EQ(LogOf(c.level - 1, step).find(entering), std::string::npos) << c.op;
+        EXPECT_NE(LogOf(c.level, step).find(entering), std::string::npos) << c.op << " at level " << c.level;
     }
 }
 

@@ -43,6 +43,7 @@ struct LogState {
     LogFile files[3];     // open files, by path; at most one per log
     qx::LogClock clock;
     TimeText time;
+    std::string head; // the time, the module and the kind's opening bracket, shared by every line
     std::string module = "morvane";
     std::string program = "morvane";
 };
@@ -61,22 +62,30 @@ void FormatTime(const std::tm& t, TimeText& time) {
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
 }
 
-// The local time's text, composed once per second.
-const char* NowText() {
-    TimeText& time = State().time;
-    if (State().clock) {
-        FormatTime(State().clock(), time);
-        time.second = -1;
-        return time.text;
+void ComposeHead(LogState& state) {
+    state.head.assign(state.time.text);
+    state.head.append(" ").append(state.module).append(": [");
+}
+
+// The start every line shares up to its kind, composed once per second: the engine writes its trace
+// lines by the thousand.
+const std::string& LineHead() {
+    LogState& state = State();
+    if (state.clock) {
+        FormatTime(state.clock(), state.time);
+        state.time.second = -1;
+        ComposeHead(state);
+        return state.head;
     }
     const std::time_t now = std::time(nullptr);
-    if (now != time.second) {
+    if (now != state.time.second) {
         std::tm local{};
         localtime_r(&now, &local);
-        FormatTime(local, time);
-        time.second = now;
+        FormatTime(local, state.time);
+        state.time.second = now;
+        ComposeHead(state);
     }
-    return time.text;
+    return state.head;
 }
 
 [[noreturn]] void DieOnFile(const char* what, const char* function, const std::string& path) {
@@ -192,9 +201,11 @@ public:
     explicit LineComposer(std::array<char, qx::LogLineSize>& buffer)
         : begin_(buffer.data()), at_(buffer.data()), end_(buffer.data() + buffer.size() - 2) {}
 
-    void Put(const char* text) {
-        while (*text && at_ < end_)
-            *at_++ = *text++;
+    void Put(const char* text) { Put(text, std::strlen(text)); }
+    void Put(const char* text, size_t length) {
+        length = std::min(length, static_cast<size_t>(end_ - at_));
+        std::memcpy(at_, text, length);
+        at_ += length;
     }
     void Put(int value) {
         char digits[12];
@@ -227,10 +238,8 @@ private:
 };
 
 void ComposePrefix(LineComposer& line, int kind, int id, const char* file, int number, const char* function) {
-    line.Put(NowText());
-    line.Put(" ");
-    line.Put(qx::ModuleName());
-    line.Put(": [");
+    const std::string& head = LineHead();
+    line.Put(head.data(), head.size());
     line.Put(qx::LogKindLabel(kind));
     line.Put(" ID ");
     line.Put(id);
@@ -331,6 +340,7 @@ void SetLogPaths(const std::string& errorLog, const std::string& engineLog, cons
 
 void SetModuleNameFrom(const char* programPath) {
     State().module = AfterLastSeparator(programPath ? programPath : "");
+    State().time.second = -1; // the next line composes the shared start anew
     std::string program = State().module;
     size_t dot = program.rfind('.');
     if (dot != std::string::npos && dot > 0)
