@@ -156,10 +156,11 @@ TEST_F(CountRulesTest, RangeSearchesFindTheNearestOfTheWholeMap) {
             for (int d = DirectionSet::Up; d <= DirectionSet::UpLeft; d <<= 1) {
                 int nx = 0;
                 int ny = 0;
-                if (engine->Adjacent(d, x, y, nx, ny))
-                    ASSERT_EQ(engine->NearerSpottedEnemy(x, y, nx, ny),
-                              nearestOnMap(nx, ny, 5, spottedEnemy) < nearestOnMap(x, y, 5, spottedEnemy))
-                        << x << "/" << y << " to " << nx << "/" << ny;
+                if (!engine->Adjacent(d, x, y, nx, ny))
+                    continue;
+                ASSERT_EQ(engine->NearerSpottedEnemy(x, y, nx, ny),
+                          nearestOnMap(nx, ny, 5, spottedEnemy) < nearestOnMap(x, y, 5, spottedEnemy))
+                    << x << "/" << y << " to " << nx << "/" << ny;
             }
             const int farX = (x + 3) % engine->width;
             EXPECT_EQ(engine->NearerSpottedEnemy(x, y, farX, y),
