@@ -37,8 +37,10 @@ QApplication& Application() {
     static char* argv[] = {name, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    // Never destroyed: the fixture's view outlives main, and tearing the application down under it at
+    // exit crashed in the graphics context's clean-up.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // The busiest stretch of the map: the column and row of the hex with the most counters.
