@@ -180,18 +180,7 @@ TEST_F(DialogSnapshots, UnitsDialogsWithRecords) {
                 }
     ASSERT_TRUE(decoy);
 
-    Strategy strategy;
-    strategy.name = "Flank";
-    strategy.side = side;
-    strategy.date = Date(1914, 9, 22, 12);
-    Operation north;
-    north.name = "North";
-    ListAppend(north.scheduled, engine.scheduled.head->value);
-    Operation south;
-    south.name = "South";
-    ListAppend(strategy.operations, north);
-    ListAppend(strategy.operations, south);
-    ListAppend(engine.strategies, strategy);
+    ListAppend(engine.strategies, tvktest::FlankStrategy(engine, side));
 
     struct Case {
         int id;

@@ -732,17 +732,7 @@ TEST_F(ReinfMenuTest, DeceptionListsMarkMovedUnitsAndGreyTheDeployedOutsideANewD
 TEST_F(ReinfMenuTest, StrategiesListShownSidesAndChooseOperationTakesTheSelectedRow) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
-    Strategy strategy;
-    strategy.name = "Flank";
-    strategy.side = 1;
-    strategy.date = Date(1914, 9, 22, 12);
-    Operation north;
-    north.name = "North";
-    ListAppend(north.scheduled, engine.scheduled.head->value);
-    Operation south;
-    south.name = "South";
-    ListAppend(strategy.operations, north);
-    ListAppend(strategy.operations, south);
+    Strategy strategy = tvktest::FlankStrategy(engine, 1);
     ListAppend(engine.strategies, strategy);
     Strategy hidden = strategy;
     hidden.side = 0;

@@ -237,4 +237,21 @@ protected:
     std::vector<std::unique_ptr<MainWindow>> windows;
 };
 
+// "Flank" for the side at noon of the demo's first day: operation "North" holds the first scheduled
+// group, "South" none.
+inline Strategy FlankStrategy(const Control& engine, int side) {
+    Strategy strategy;
+    strategy.name = "Flank";
+    strategy.side = side;
+    strategy.date = Date(1914, 9, 22, 12);
+    Operation north;
+    north.name = "North";
+    ListAppend(north.scheduled, engine.scheduled.head->value);
+    Operation south;
+    south.name = "South";
+    ListAppend(strategy.operations, north);
+    ListAppend(strategy.operations, south);
+    return strategy;
+}
+
 } // namespace tvktest
