@@ -30,6 +30,8 @@ protected:
         MainWindow& window = ShowDemo(MakeWindow());
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         qx::_isai[0] = qx::_isai[1] = false;
+        // A blink tick between two pictures on a slow machine would flip the hot spot's outline.
+        window.View()->SetBlink(false);
         return window;
     }
 
