@@ -153,20 +153,8 @@ TEST_F(DialogSnapshots, UnitsDialogsWithRecords) {
     ASSERT_TRUE(attachment.Apply());
     ListAppend(engine.reassignments, attachment);
 
-    SupplyVariation rail;
-    rail.date = Date(1914, 9, 22, 0);
-    rail.probability = 75;
-    rail.flags = SupplyRailCapacity;
-    rail.side = 0;
-    rail.change = 3;
-    ListAppend(engine.supplyVariations, rail);
-    SupplyVariation global;
-    global.date = Date(1914, 9, 23, 0);
-    global.probability = 100;
-    global.flags = SupplyOneTime | SupplyGlobal;
-    global.side = 1;
-    global.change = -15;
-    ListAppend(engine.supplyVariations, global);
+    ListAppend(engine.supplyVariations, tvktest::RailCapacityVariation());
+    ListAppend(engine.supplyVariations, tvktest::GlobalCutVariation());
 
     // The side's first counter on the map is a decoy, also deployed at its hex.
     bool decoy = false;

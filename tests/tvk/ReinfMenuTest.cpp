@@ -647,23 +647,12 @@ TEST_F(ReinfMenuTest, CorpsAttachmentsRefusedOutsideANewDaysMovement) {
 TEST_F(ReinfMenuTest, SupplyVariationRowsByKindAndDate) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
-    SupplyVariation rail;
-    rail.date = Date(1914, 9, 22, 0);
-    rail.probability = 75;
-    rail.flags = SupplyRailCapacity;
-    rail.side = 0;
-    rail.change = 3;
+    const SupplyVariation rail = tvktest::RailCapacityVariation();
     ListAppend(engine.supplyVariations, rail);
     SupplyVariation unknown = rail;
     unknown.side = -1;
     ListAppend(engine.supplyVariations, unknown);
-    SupplyVariation future;
-    future.date = Date(1914, 9, 23, 0);
-    future.probability = 100;
-    future.flags = SupplyOneTime | SupplyGlobal;
-    future.side = 1;
-    future.change = -15;
-    ListPrepend(engine.supplyVariations, future);
+    ListPrepend(engine.supplyVariations, tvktest::GlobalCutVariation());
     engine.fogOfWar[0] = false;
     std::vector<std::string> rows;
     ui.AnswerDialog([&rows](QDialog& dialog) {

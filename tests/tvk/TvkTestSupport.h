@@ -11,6 +11,7 @@
 #include "PlatformTestSupport.h"
 #include "SoundPlayer.h"
 #include "TempFolder.h"
+#include "UnitItem.h"
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -252,6 +253,38 @@ inline Strategy FlankStrategy(const Control& engine, int side) {
     ListAppend(strategy.operations, north);
     ListAppend(strategy.operations, south);
     return strategy;
+}
+
+// The 1-based position of the unit in the hex's stack; 0 when it is not there.
+inline int PositionOf(const Control& engine, HexPair hex, int id) {
+    int position = 1;
+    for (const ListNode<Counter>* node = engine.stacks(hex.x, hex.y).head; node;
+         node = node->next, ++position)
+        if (node->value.unit && node->value.unit->id == id)
+            return position;
+    return 0;
+}
+
+// A rail-capacity variation for side 0 on the demo's first day (75%, +3) and a one-time global cut
+// for side 1 the next day (-15).
+inline SupplyVariation RailCapacityVariation() {
+    SupplyVariation rail;
+    rail.date = Date(1914, 9, 22, 0);
+    rail.probability = 75;
+    rail.flags = SupplyRailCapacity;
+    rail.side = 0;
+    rail.change = 3;
+    return rail;
+}
+
+inline SupplyVariation GlobalCutVariation() {
+    SupplyVariation global;
+    global.date = Date(1914, 9, 23, 0);
+    global.probability = 100;
+    global.flags = SupplyOneTime | SupplyGlobal;
+    global.side = 1;
+    global.change = -15;
+    return global;
 }
 
 } // namespace tvktest

@@ -53,15 +53,6 @@ void Press(Play& play, HexPair hex) {
     play.window.View()->OnLButtonDown(PointOf(play.window, hex));
 }
 
-int PositionOf(const Control& engine, HexPair hex, int id) {
-    int position = 1;
-    for (const ListNode<Counter>* node = engine.stacks(hex.x, hex.y).head; node;
-         node = node->next, ++position)
-        if (node->value.unit && node->value.unit->id == id)
-            return position;
-    return 0;
-}
-
 bool SentSince(const Play& play, size_t first, const std::string& prefix) {
     for (size_t i = first; i < play.sent.size(); ++i)
         if (play.sent[i].rfind(prefix, 0) == 0)
@@ -125,7 +116,7 @@ void StepByRightClick(Play& play) {
     ASSERT_GE(to.x, 0);
     const size_t before = play.sent.size();
     play.window.View()->OnRButtonDown(PointOf(play.window, to));
-    EXPECT_EQ(1, PositionOf(engine, to, play.unitId));
+    EXPECT_EQ(1, tvktest::PositionOf(engine, to, play.unitId));
     EXPECT_TRUE(SentSince(play, before, "x " + HexText(play.at) + " " + HexText(to)));
     EXPECT_TRUE(SentSince(play, before, "P " + HexText(to)));
     play.at = to;
@@ -158,7 +149,8 @@ void WalkByDrag(Play& play) {
     const int line = 0;
     play.window.SelectUnits(play.at.x, play.at.y, &line, 1);
     play.window.View()->OnLButtonUp(PointOf(play.window, to));
-    EXPECT_EQ(1, PositionOf(engine, to, play.unitId)) << play.window.StatusBar()->PaneText(0).toStdString();
+    EXPECT_EQ(1, tvktest::PositionOf(engine, to, play.unitId))
+        << play.window.StatusBar()->PaneText(0).toStdString();
     EXPECT_TRUE(SentSince(play, before, "x " + HexText(play.at)));
     play.at = to;
 }
@@ -232,7 +224,7 @@ int PlotMarks(const Control& engine, int side) {
 
 // A hex the gun may fire at: a spotted enemy hex when one is in range, else an empty hex; none (-1, -1).
 HexPair GunTarget(Control& engine, const ArtEntry& gun) {
-    const int position = PositionOf(engine, HexPair{gun.x, gun.y}, gun.unitId);
+    const int position = tvktest::PositionOf(engine, HexPair{gun.x, gun.y}, gun.unitId);
     HexPair empty{-1, -1};
     for (int x = 0; x < engine.width; ++x)
         for (int y = 0; y < engine.height; ++y) {
@@ -353,7 +345,7 @@ Crossing FindCrossing(Control& engine) {
 HexPair WhereIs(const Control& engine, int id) {
     for (int x = 0; x < engine.width; ++x)
         for (int y = 0; y < engine.height; ++y)
-            if (PositionOf(engine, HexPair{x, y}, id) > 0)
+            if (tvktest::PositionOf(engine, HexPair{x, y}, id) > 0)
                 return HexPair{x, y};
     return HexPair{-1, -1};
 }
@@ -369,7 +361,7 @@ void WalkToTheBank(Play& play, Crossing& crossing) {
     const int line = crossing.position - 1;
     play.window.SelectUnits(play.at.x, play.at.y, &line, 1);
     play.window.View()->OnLButtonUp(PointOf(play.window, crossing.bank));
-    ASSERT_GT(PositionOf(engine, crossing.bank, crossing.unitId), 0)
+    ASSERT_GT(tvktest::PositionOf(engine, crossing.bank, crossing.unitId), 0)
         << play.window.StatusBar()->PaneText(0).toStdString();
     EXPECT_TRUE(SentSince(play, before, "x " + HexText(crossing.from)));
     play.at = crossing.bank;
@@ -382,7 +374,7 @@ void WalkToTheBank(Play& play, Crossing& crossing) {
 void EngineerToTravelMode(Play& play, const Crossing& crossing) {
     Control& engine = play.engine;
     Press(play, crossing.bank);
-    const int line = PositionOf(engine, crossing.bank, crossing.unitId) - 1;
+    const int line = tvktest::PositionOf(engine, crossing.bank, crossing.unitId) - 1;
     ASSERT_GE(line, 0) << "the engineer left the bank";
     play.window.SelectUnits(crossing.bank.x, crossing.bank.y, &line, 1);
     ASSERT_TRUE(play.window.Commands().Execute(305));
@@ -400,7 +392,7 @@ void AssaultOverTheRiver(Play& play, qx::ScriptedUiServices& ui, const Crossing&
     ASSERT_EQ(engine.OccupyingSide(enemy.x, enemy.y), OtherSide(engine.side)) << "the enemy left the hex";
     play.window.SetMode(true);
     Press(play, crossing.bank);
-    const int line = PositionOf(engine, crossing.bank, crossing.unitId) - 1;
+    const int line = tvktest::PositionOf(engine, crossing.bank, crossing.unitId) - 1;
     ASSERT_GE(line, 0) << "the engineer left the bank";
     play.window.SelectUnits(crossing.bank.x, crossing.bank.y, &line, 1);
     const size_t asked = ui.Questions().size();

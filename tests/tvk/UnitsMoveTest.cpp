@@ -129,15 +129,6 @@ protected:
         const ListNode<Counter>* node = ListNodeAt(engine.stacks(hex.x, hex.y), position);
         return node && node->value.unit ? node->value.unit->id : -1;
     }
-    // The 1-based position of the unit in the hex; 0 when it is not there.
-    static int PositionOf(const Control& engine, HexPair hex, int id) {
-        int position = 1;
-        for (const ListNode<Counter>* node = engine.stacks(hex.x, hex.y).head; node;
-             node = node->next, ++position)
-            if (node->value.unit && node->value.unit->id == id)
-                return position;
-        return 0;
-    }
     static std::string Status(MainWindow& window) { return window.StatusBar()->PaneText(0).toStdString(); }
     static std::string MoveLine(HexPair from, HexPair to) {
         return "x " + std::to_string(from.x) + " " + std::to_string(from.y) + " " + std::to_string(to.x) +
@@ -184,7 +175,7 @@ TEST_F(UnitsMoveTest, AStepOntoAWiredBridgeMovesShowsTheDemolitionAndSendsTheMov
 
         window.StepOrOrder(place->to.x, place->to.y);
 
-        EXPECT_EQ(1, PositionOf(engine, place->to, id)) << c.phrase;
+        EXPECT_EQ(1, tvktest::PositionOf(engine, place->to, id)) << c.phrase;
         EXPECT_EQ(c.phrase, std::string(window.View()->Message().c_str()));
         EXPECT_EQ(QPoint(place->to.x, place->to.y), window.View()->MessageHex());
         EXPECT_EQ(c.blown, engine.bridgeDamage(place->to.x, place->to.y).Contains(wired)) << c.phrase;
@@ -242,7 +233,7 @@ TEST_F(UnitsMoveTest, AWalkFollowsTheShownReachableHexesPath) {
     for (size_t i = 1; i < chosen.size(); ++i)
         expected.push_back(MoveLine(chosen[i - 1], chosen[i]));
     EXPECT_EQ(expected, Sent("x"));
-    EXPECT_EQ(1, PositionOf(engine, chosen.back(), id));
+    EXPECT_EQ(1, tvktest::PositionOf(engine, chosen.back(), id));
 }
 
 TEST_F(UnitsMoveTest, UndoPutsTheUnitsBackUnlessRemoteControlAMultiPlayerModeOrFogOfWarRefuses) {
@@ -253,7 +244,7 @@ TEST_F(UnitsMoveTest, UndoPutsTheUnitsBackUnlessRemoteControlAMultiPlayerModeOrF
     const int id = IdAt(engine, place->from, 1);
     Select(window, place->from, {0});
     window.StepOrOrder(place->to.x, place->to.y);
-    ASSERT_EQ(1, PositionOf(engine, place->to, id));
+    ASSERT_EQ(1, tvktest::PositionOf(engine, place->to, id));
     const int side = engine.side;
 
     struct Case {
@@ -273,14 +264,14 @@ TEST_F(UnitsMoveTest, UndoPutsTheUnitsBackUnlessRemoteControlAMultiPlayerModeOrF
         sent.clear();
         window.Commands().Execute(320);
         EXPECT_EQ(c.refusal, Status(window)) << c.name;
-        EXPECT_EQ(1, PositionOf(engine, place->to, id)) << c.name;
+        EXPECT_EQ(1, tvktest::PositionOf(engine, place->to, id)) << c.name;
     }
     window.SetLocalSide(-1);
     engine.fogOfWar[OtherSide(side)] = false;
     sent.clear();
     window.Commands().Execute(320);
-    EXPECT_EQ(0, PositionOf(engine, place->to, id));
-    EXPECT_EQ(1, PositionOf(engine, place->from, id));
+    EXPECT_EQ(0, tvktest::PositionOf(engine, place->to, id));
+    EXPECT_EQ(1, tvktest::PositionOf(engine, place->from, id));
     EXPECT_TRUE(sent.empty());
 }
 
@@ -360,7 +351,7 @@ TEST_F(UnitsMoveTest, AltWithNoUnitSelectedMovesTheStackAsAColumnTowardTheClicke
     EXPECT_EQ(place->from.x, hexes(moves.front()).first.x);
     EXPECT_EQ(place->from.y, hexes(moves.front()).first.y);
     const HexPair reached = hexes(moves.back()).second;
-    EXPECT_EQ(1, PositionOf(engine, reached, id));
+    EXPECT_EQ(1, tvktest::PositionOf(engine, reached, id));
     EXPECT_LT(HexDistance(reached.x, reached.y, target.x, target.y),
               HexDistance(place->from.x, place->from.y, target.x, target.y));
     EXPECT_TRUE(Sent("H").empty());
@@ -378,7 +369,7 @@ TEST_F(UnitsMoveTest, ADirectionKeyAtTheMapEdgeDoesNothing) {
     // Down Left, Up Left and Up lead off the map from the corner.
     for (const Qt::Key key : {Qt::Key_1, Qt::Key_7, Qt::Key_8}) {
         EXPECT_TRUE(window.Commands().TranslateKey(QKeySequence(Qt::KeypadModifier | key))) << key;
-        EXPECT_EQ(1, PositionOf(engine, HexPair{0, 0}, id)) << key;
+        EXPECT_EQ(1, tvktest::PositionOf(engine, HexPair{0, 0}, id)) << key;
         EXPECT_EQ("kept", Status(window)) << key;
     }
     EXPECT_TRUE(sent.empty());
@@ -401,8 +392,8 @@ TEST_F(UnitsMoveTest, CommandsFindTheSelectedUnitsWhereTheyNowStand) {
     ListRemove(stack, stack.head);
     ListAppend(stack, moved);
     window.StepOrOrder(place->to.x, place->to.y);
-    EXPECT_EQ(1, PositionOf(engine, place->to, first));
-    EXPECT_EQ(0, PositionOf(engine, place->to, second));
+    EXPECT_EQ(1, tvktest::PositionOf(engine, place->to, first));
+    EXPECT_EQ(0, tvktest::PositionOf(engine, place->to, second));
 
     // Two units selected (now the second and third), the first of them eliminated: only the other moves.
     window.Commands().Execute(320);
@@ -410,9 +401,9 @@ TEST_F(UnitsMoveTest, CommandsFindTheSelectedUnitsWhereTheyNowStand) {
     Select(window, place->from, {0, 1});
     ListRemove(stack, stack.head);
     window.StepOrOrder(place->to.x, place->to.y);
-    EXPECT_EQ(1, PositionOf(engine, place->to, third));
+    EXPECT_EQ(1, tvktest::PositionOf(engine, place->to, third));
     EXPECT_EQ(1, engine.StackCount(place->to.x, place->to.y));
-    EXPECT_EQ(0, PositionOf(engine, place->to, first));
+    EXPECT_EQ(0, tvktest::PositionOf(engine, place->to, first));
 }
 
 TEST_F(UnitsMoveTest, AStepAskedForInsideANestedPumpIsDropped) {
