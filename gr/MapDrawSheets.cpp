@@ -54,43 +54,9 @@ inline void CopyOpaqueFour(QRgb* to, const QRgb* from) {
 }
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define QX_COPY_WIDE 1
-// Eight pixels on processors with the wider vector instructions, chosen when the program runs.
-__attribute__((target("avx2"))) inline void CopyOpaqueEight(QRgb* to, const QRgb* from) {
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    if (_mm256_testz_si256(source, alpha))
-        return;
-    auto* target = reinterpret_cast<__m256i*>(to);
-    const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(source, alpha), _mm256_setzero_si256());
-    if (_mm256_testz_si256(clear, clear)) {
-        _mm256_storeu_si256(target, source);
-        return;
-    }
-    _mm256_storeu_si256(target, _mm256_blendv_epi8(source, _mm256_loadu_si256(target), clear));
-}
-
-// At least eight pixels.
-__attribute__((target("avx2"))) void CopyOpaqueWide(QRgb* to, const QRgb* from, int count) {
-    for (int i = 0; i + 8 <= count; i += 8)
-        CopyOpaqueEight(to + i, from + i);
-    if (count % 8 != 0)
-        CopyOpaqueEight(to + count - 8, from + count - 8);
-}
-
-const bool HasWideVectors = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-#endif
-
 // Each opaque source pixel replaces the destination's; the clear ones leave it. Copying a pixel twice
 // changes nothing, so a row's last four pixels may overlap the four before them.
-void CopyOpaque(QRgb* to, const QRgb* from, int count) {
-#ifdef QX_COPY_WIDE
-    if (count >= 8 && HasWideVectors) {
-        CopyOpaqueWide(to, from, count);
-        return;
-    }
-#endif
+void CopyOpaqueNarrow(QRgb* to, const QRgb* from, int count) {
 #ifdef __SSE2__
     if (count >= 4) {
         for (int i = 0; i + 4 <= count; i += 4)
@@ -104,6 +70,58 @@ void CopyOpaque(QRgb* to, const QRgb* from, int count) {
         if (qAlpha(from[i]) != 0)
             to[i] = from[i];
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels on processors with the wider vector instructions, chosen when the program runs. Neither
+// way branches on the pixels, whose pattern a processor cannot foretell at a sprite's edges.
+__attribute__((target("avx2"))) inline __m256i ClearLanes(__m256i source) {
+    return _mm256_cmpeq_epi32(_mm256_and_si256(source, _mm256_set1_epi32(static_cast<int>(0xff000000u))),
+                              _mm256_setzero_si256());
+}
+
+// The store skips the clear pixels: the destination is never read.
+__attribute__((target("avx2"))) inline void StoreOpaqueEight(QRgb* to, const QRgb* from) {
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(to),
+                           _mm256_xor_si256(ClearLanes(source), _mm256_set1_epi32(-1)), source);
+}
+
+// The clear pixels take the destination's back.
+__attribute__((target("avx2"))) inline void BlendOpaqueEight(QRgb* to, const QRgb* from) {
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    auto* target = reinterpret_cast<__m256i*>(to);
+    _mm256_storeu_si256(target, _mm256_blendv_epi8(source, _mm256_loadu_si256(target), ClearLanes(source)));
+}
+
+template <void (*Eight)(QRgb*, const QRgb*)>
+__attribute__((target("avx2"))) void CopyOpaqueWide(QRgb* to, const QRgb* from, int count) {
+    if (count < 8) {
+        CopyOpaqueNarrow(to, from, count);
+        return;
+    }
+    for (int i = 0; i + 8 <= count; i += 8)
+        Eight(to + i, from + i);
+    if (count % 8 != 0)
+        Eight(to + count - 8, from + count - 8);
+}
+
+using RowCopy = void (*)(QRgb*, const QRgb*, int);
+
+// The skipping store is the fastest where it is known to be quick; older processors of one maker take
+// many steps for it, and blend instead.
+RowCopy ChooseRowCopy() {
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("avx2"))
+        return CopyOpaqueNarrow;
+    if (__builtin_cpu_is("amd") && !__builtin_cpu_supports("avx512f"))
+        return CopyOpaqueWide<BlendOpaqueEight>;
+    return CopyOpaqueWide<StoreOpaqueEight>;
+}
+
+const RowCopy CopyOpaque = ChooseRowCopy();
+#else
+constexpr auto CopyOpaque = CopyOpaqueNarrow;
+#endif
 
 } // namespace
 
