@@ -56,7 +56,7 @@ inline void CopyOpaqueFour(QRgb* to, const QRgb* from) {
 
 // Each opaque source pixel replaces the destination's; the clear ones leave it. Copying a pixel twice
 // changes nothing, so a row's last four pixels may overlap the four before them.
-void CopyOpaqueNarrow(QRgb* to, const QRgb* from, int count) {
+void CopyOpaqueRow(QRgb* to, const QRgb* from, int count) {
 #ifdef __SSE2__
     if (count >= 4) {
         for (int i = 0; i + 4 <= count; i += 4)
@@ -69,6 +69,13 @@ void CopyOpaqueNarrow(QRgb* to, const QRgb* from, int count) {
     for (int i = 0; i < count; ++i)
         if (qAlpha(from[i]) != 0)
             to[i] = from[i];
+}
+
+// A block of rows, the strides in pixels.
+void CopyOpaqueNarrow(QRgb* to, qsizetype toStride, const QRgb* from, qsizetype fromStride, int count,
+                      int rows) {
+    for (; rows > 0; --rows, to += toStride, from += fromStride)
+        CopyOpaqueRow(to, from, count);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -93,23 +100,27 @@ __attribute__((target("avx2"))) inline void BlendOpaqueEight(QRgb* to, const QRg
     _mm256_storeu_si256(target, _mm256_blendv_epi8(source, _mm256_loadu_si256(target), ClearLanes(source)));
 }
 
+// A block of rows, the strides in pixels.
 template <void (*Eight)(QRgb*, const QRgb*)>
-__attribute__((target("avx2"))) void CopyOpaqueWide(QRgb* to, const QRgb* from, int count) {
+__attribute__((target("avx2"))) void CopyOpaqueWide(QRgb* to, qsizetype toStride, const QRgb* from,
+                                                    qsizetype fromStride, int count, int rows) {
     if (count < 8) {
-        CopyOpaqueNarrow(to, from, count);
+        CopyOpaqueNarrow(to, toStride, from, fromStride, count, rows);
         return;
     }
-    for (int i = 0; i + 8 <= count; i += 8)
-        Eight(to + i, from + i);
-    if (count % 8 != 0)
-        Eight(to + count - 8, from + count - 8);
+    for (; rows > 0; --rows, to += toStride, from += fromStride) {
+        for (int i = 0; i + 8 <= count; i += 8)
+            Eight(to + i, from + i);
+        if (count % 8 != 0)
+            Eight(to + count - 8, from + count - 8);
+    }
 }
 
-using RowCopy = void (*)(QRgb*, const QRgb*, int);
+using BlockCopy = void (*)(QRgb*, qsizetype, const QRgb*, qsizetype, int, int);
 
 // The skipping store is the fastest where it is known to be quick; older processors of one maker take
 // many steps for it, and blend instead.
-RowCopy ChooseRowCopy() {
+BlockCopy ChooseBlockCopy() {
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("avx2"))
         return CopyOpaqueNarrow;
@@ -118,7 +129,7 @@ RowCopy ChooseRowCopy() {
     return CopyOpaqueWide<StoreOpaqueEight>;
 }
 
-const RowCopy CopyOpaque = ChooseRowCopy();
+const BlockCopy CopyOpaque = ChooseBlockCopy();
 #else
 constexpr auto CopyOpaque = CopyOpaqueNarrow;
 #endif
@@ -140,15 +151,12 @@ bool MapDraw::CopySprite(QPainter& dc, int left, int top, const QImage& sprite, 
     const QRect target = QRect(corner, from.size()) & direct.clip;
     if (target.isEmpty())
         return true;
-    const int width = target.width();
     const QPoint first = from.topLeft() + target.topLeft() - corner;
-    const qsizetype line = sprite.bytesPerLine();
-    const uchar* source = sprite.constBits() + first.y() * line;
-    for (int row = target.top(); row <= target.bottom(); ++row, source += line) {
-        const auto* s = reinterpret_cast<const QRgb*>(source) + first.x();
-        CopyOpaque(reinterpret_cast<QRgb*>(direct.bits + row * direct.bytesPerLine) + target.left(), s,
-                   width);
-    }
+    const qsizetype fromStride = sprite.bytesPerLine() / qsizetype{sizeof(QRgb)};
+    const qsizetype toStride = direct.bytesPerLine / qsizetype{sizeof(QRgb)};
+    CopyOpaque(reinterpret_cast<QRgb*>(direct.bits) + target.top() * toStride + target.left(), toStride,
+               reinterpret_cast<const QRgb*>(sprite.constBits()) + first.y() * fromStride + first.x(),
+               fromStride, target.width(), target.height());
     return true;
 }
 
