@@ -312,6 +312,9 @@ protected:
     // What stays in view moves by (dx, dy): the buffer slides over its store, or, out of room, the
     // pixels move so that it sits in the middle of the store again.
     void ShiftBackBuffer(int dx, int dy);
+    // Before drawing: a copy of the buffer taken outside (a QImage copy shares pixels until written)
+    // keeps the store it shows, and the view goes on in a store of its own.
+    void UnshareBackBuffer();
     bool OnMap(int x, int y) const;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -327,9 +330,10 @@ protected:
     void LoadSet(Sheet sheet, const char* name, bool withDoubled);
 
     QPen hotSpotPen{QColor(255, 0, 0), 2};
-    // A picture over part of backStore's pixels, at backOrigin.
+    // A picture over part of backStore's pixels, at backOrigin; each picture made over a store keeps
+    // that store alive, so a copy of the buffer outlives a new store.
     std::unique_ptr<QImage> backBuffer;
-    std::unique_ptr<QImage> backStore;
+    std::shared_ptr<QImage> backStore;
     QPoint backOrigin;
     // The head is the clip in force; each in the buffer's own pixels.
     std::vector<QRegion> clips;

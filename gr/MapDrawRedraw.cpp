@@ -140,7 +140,7 @@ void MapDraw::GrowBackBuffer() {
     const QSize want = have.expandedTo(screenSize).expandedTo(viewport()->size());
     if (backBuffer && want == have)
         return;
-    auto store = std::make_unique<QImage>(want + QSize(2 * BackMargin, 2 * BackMargin), QImage::Format_RGB32);
+    auto store = std::make_shared<QImage>(want + QSize(2 * BackMargin, 2 * BackMargin), QImage::Format_RGB32);
     store->fill(Qt::black);
     if (backBuffer) {
         QPainter dc(store.get());
@@ -211,8 +211,10 @@ void MapDraw::PlaceBackBuffer(QPoint origin) {
     backOrigin = origin;
     const qsizetype line = backStore->bytesPerLine();
     uchar* first = backStore->bits() + origin.y() * line + origin.x() * qsizetype{sizeof(uint32_t)};
-    *backBuffer = QImage(first, backStore->width() - 2 * BackMargin, backStore->height() - 2 * BackMargin,
-                         line, QImage::Format_RGB32);
+    *backBuffer = QImage(
+        first, backStore->width() - 2 * BackMargin, backStore->height() - 2 * BackMargin, line,
+        QImage::Format_RGB32, [](void* store) { delete static_cast<std::shared_ptr<QImage>*>(store); },
+        new std::shared_ptr<QImage>(backStore));
 }
 
 void MapDraw::PopClip(QPainter& dc) {
@@ -268,6 +270,7 @@ void MapDraw::RedrawRegion(const QRect& rect) {
     TRACE_OP(3, "MapDraw::RedrawRegion");
     if (!backBuffer)
         return;
+    UnshareBackBuffer();
     const int sx = ScrollPixelX();
     const int sy = ScrollPixelY();
     const QRect shown = rect.translated(-sx, -sy) & viewport()->rect();
@@ -325,6 +328,7 @@ void MapDraw::ShiftBackBuffer(int dx, int dy) {
     TRACE_OP(2, "MapDraw::ShiftBackBuffer");
     if (!backBuffer)
         return;
+    UnshareBackBuffer();
     const QPoint wanted = backOrigin - QPoint(dx, dy);
     if (QRect(0, 0, 2 * BackMargin + 1, 2 * BackMargin + 1).contains(wanted)) {
         PlaceBackBuffer(wanted);
@@ -347,6 +351,16 @@ void MapDraw::ShiftBackBuffer(int dx, int dy) {
         }
     }
     PlaceBackBuffer(middle);
+}
+
+// Drawing into a shared buffer would detach the painter's pixels from the store, which the straight
+// sprite copies, the next scroll and the window still read: the store is what must not be shared.
+void MapDraw::UnshareBackBuffer() {
+    TRACE_OP(3, "MapDraw::UnshareBackBuffer");
+    if (backBuffer->isDetached())
+        return;
+    backStore = std::make_shared<QImage>(backStore->copy());
+    PlaceBackBuffer(backOrigin);
 }
 
 QRect MapDraw::VisibleMapRect() const {

@@ -251,7 +251,7 @@ TEST_F(AIMenuTurnTest, AStepsClearingAndAFireAtTopSpeedLeaveTheFullRedrawsPictur
 // is the picture a full redraw gives, up to the shade of antialiased lines at the edge of a redrawn area.
 // Left open: a move's own redraws leave a trail line over a contour, or a contour's pixel unblended,
 // where a full redraw draws them the other way (the map view's partial redraw).
-TEST_F(AIMenuTurnTest, DISABLED_EachStepAtTopSpeedLeavesTheMapAsAFullRedrawDrawsIt) {
+TEST_F(AIMenuTurnTest, EachStepAtTopSpeedLeavesTheMapAsAFullRedrawDrawsIt) {
     MainWindow& window = TurnWindow();
     GameSettings::Instance().onmap.Set(true);
     Control& engine = window.Engine();

@@ -192,6 +192,25 @@ TEST_F(RedrawFixture, ScrollShiftsTheBufferAndDrawsTheStrip) {
     EXPECT_EQ(RedIn(HexBox(5, 3)), before);
 }
 
+// A copy of the buffer taken outside shares its pixels until one side writes. The copy stays the
+// picture it was, and what the view draws meanwhile is in the store a scroll goes on showing: drawing
+// into a copy of its own would leave the moved hot spot out of the picture after the next scroll.
+TEST_F(RedrawFixture, AHeldCopyOfTheBufferNeitherChangesNorLosesLaterDrawing) {
+    view->SetCurrentHexQuiet(3, 2);
+    view->RedrawAll();
+    // Converting to the buffer's own format gives a shallow copy.
+    const QImage held = view->BackBuffer()->convertToFormat(QImage::Format_RGB32);
+    const QImage before = held.copy();
+    view->SetCurrentHex(6, 5);
+    EXPECT_TRUE(held == before) << "the copy changed";
+    view->LineDown();
+    EXPECT_EQ(RedIn(HexBox(3, 2)), 0);
+    EXPECT_GT(RedIn(HexBox(6, 5)), 0);
+    const QImage scrolled = view->BackBuffer()->copy();
+    view->RedrawAll();
+    EXPECT_TRUE(scrolled == *view->BackBuffer()) << "a full redraw draws otherwise";
+}
+
 // Every hex a colour of its own, so a picture shows where each hex was drawn.
 class PatternView : public viewtest::TestView {
 public:
