@@ -35,6 +35,8 @@ struct PanelText {
     int align = 0; // Qt::Alignment flags
     Style style = Plain;
     Font font = Small;
+
+    bool operator==(const PanelText&) const = default;
 };
 
 class HexInfo : public QWidget {
@@ -148,6 +150,7 @@ private:
     void DrawShiftButtons(QPainter& dc);
     void DrawStack(QPainter& dc, bool hqOnly);
     void DrawTerrain(QPainter& dc);
+    QRect TerrainArea(const MemoryBitmap* picture, int x, int y, const std::vector<PanelText>& texts) const;
     void DrawTexts(QPainter& dc, const std::vector<PanelText>& texts) const;
     void DrawUnit(QPainter& dc, const Counter& counter, bool selected);
     void DrawUnitAlt(QPainter& dc, const Counter& counter, bool selected);
@@ -201,4 +204,17 @@ private:
     std::vector<int> shownIndices;
     std::unordered_map<std::string, std::unique_ptr<XCBitmap>> pictures;
     CharString missingPictures;
+    // The terrain section as last drawn: what it was drawn from, the pixels it was drawn over and the
+    // pixels it left, all within the area its picture, outline and texts can reach.
+    struct TerrainDrawing {
+        const MemoryBitmap* picture = nullptr;
+        QPoint at;
+        bool outline = false;
+        bool highDensity = false;
+        std::vector<PanelText> texts;
+        QRect area;
+        QImage before;
+        QImage after;
+    };
+    TerrainDrawing terrainDrawn;
 };

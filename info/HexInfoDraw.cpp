@@ -142,21 +142,36 @@ void HexInfo::DrawStack(QPainter& dc, bool hqOnly) {
         DrawShiftButtons(dc);
 }
 
+// Shaping the section's texts is most of the panel's cost, and the section rarely changes while the
+// stack above it does: a section drawn from the same picture and texts over the same pixels leaves the
+// pixels of its last drawing, which are copied instead.
 void HexInfo::DrawTerrain(QPainter& dc) {
     TRACE_OP(2, "HexInfo::DrawTerrain");
     const int x = cursorX;
     const int y = cursorY;
-    if (Vertical()) {
-        BlitWhole(dc, terrainV.get(), x, y);
-        cursorY += Height(terrainV.get());
-    } else {
-        BlitWhole(dc, terrainH.get(), x, y);
-        cursorX += Width(terrainH.get());
-    }
+    const MemoryBitmap* picture = Vertical() ? terrainV.get() : terrainH.get();
+    if (Vertical())
+        cursorY += Height(picture);
+    else
+        cursorX += Width(picture);
     const QRect textRect = TerrainTextRect(x, y);
+    std::vector<PanelText> texts = TerrainTexts(textRect);
+    const bool highDensity = logicalDpiY() > 96;
+    const QRect area = TerrainArea(picture, x, y, texts) & image.rect();
+    QImage before = image.copy(area);
+    TerrainDrawing& last = terrainDrawn;
+    if (last.picture == picture && last.at == QPoint(x, y) && last.outline == alternateView &&
+        last.highDensity == highDensity && last.area == area && last.texts == texts &&
+        last.before == before) {
+        dc.drawImage(area.topLeft(), last.after);
+        return;
+    }
+    BlitWhole(dc, picture, x, y);
     if (alternateView)
         DrawHexOutline(dc, textRect);
-    DrawTexts(dc, TerrainTexts(textRect));
+    DrawTexts(dc, texts);
+    last = TerrainDrawing{picture,          QPoint(x, y), alternateView,     highDensity,
+                          std::move(texts), area,         std::move(before), image.copy(area)};
 }
 
 void HexInfo::DrawTexts(QPainter& dc, const std::vector<PanelText>& texts) const {
@@ -328,6 +343,22 @@ void HexInfo::paintEvent(QPaintEvent*) {
 
 const MemoryBitmap* HexInfo::ShiftPictureAt(int index) const {
     return shiftPictures[static_cast<size_t>(index)].get();
+}
+
+// The picture, the hexagon of the alternate view, and every text's place with its shadow or outline,
+// widened by a line's height for the ink of glyphs reaching past their place.
+QRect HexInfo::TerrainArea(const MemoryBitmap* picture, int x, int y,
+                           const std::vector<PanelText>& texts) const {
+    TRACE_OP(2, "HexInfo::TerrainArea");
+    constexpr int InkMargin = 16;
+    constexpr int OutlineReach = 40;
+    QRect area(x, y, Width(picture), Height(picture));
+    const QRect textRect = TerrainTextRect(x, y);
+    area |= QRect(textRect.center(), textRect.center())
+                .adjusted(-OutlineReach, -OutlineReach, OutlineReach, OutlineReach);
+    for (const PanelText& text : texts)
+        area |= text.place.adjusted(-InkMargin, -InkMargin, InkMargin, InkMargin);
+    return area;
 }
 
 int HexInfo::UnitIndexAt(int coordinate) const {

@@ -137,6 +137,7 @@ void AIAction::PlaceDialog() {
 
 // The window system may lay the dialog out anew when it first shows: it is placed again then.
 void AIAction::showEvent(QShowEvent* event) {
+    ShowPending();
     QDialog::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -177,12 +178,30 @@ void AIAction::SetText(int side, const CharString& text, bool enableCancel) {
     setFocus();
 }
 
+// What the edit shows, or shows once the dialog does.
 QString AIAction::Shown() const {
-    return edit_->toPlainText();
+    return formatted_;
 }
 
+// Laying the text out in the edit costs more than the step it tells of: a dialog that stays hidden, as
+// at top speed, never lays it out.
 void AIAction::ShowFormatted() {
-    edit_->setPlainText(QString::fromLatin1(FormatText(text_.c_str(), run_).c_str()).replace("\r\n", "\n"));
+    TRACE_OP(2, "AIAction::ShowFormatted");
+    QString formatted = QString::fromLatin1(FormatText(text_.c_str(), run_).c_str()).replace("\r\n", "\n");
+    if (formatted == formatted_)
+        return;
+    formatted_ = std::move(formatted);
+    pending_ = true;
+    if (isVisible())
+        ShowPending();
+}
+
+void AIAction::ShowPending() {
+    TRACE_OP(2, "AIAction::ShowPending");
+    if (!pending_)
+        return;
+    pending_ = false;
+    edit_->setPlainText(formatted_);
 }
 
 int AIAction::Slower(int delay) {

@@ -65,8 +65,12 @@ protected:
 private:
     void OnTimer(int id);
     void ShowFormatted();
+    void ShowPending();
 
     CharString text_;
+    // The formatted text, put into the edit only when the dialog shows it.
+    QString formatted_;
+    bool pending_ = false;
     QPlainTextEdit* edit_ = nullptr;
     QPushButton* runButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;

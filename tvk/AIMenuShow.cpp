@@ -184,7 +184,7 @@ void AIMenu::Demolition(const char* phrase, HexPair messageHex, HexPair explosio
 }
 
 // A report the firing side may not read (an unseen hex of a side under the A/I's fog of war) is sent but
-// not shown.
+// not shown. The fire's line and hexes are drawn once, as the fire display is cleared.
 void AIMenu::FireCarried(const CharString& report, HexPair target) {
     TRACE_OP(1, "AIMenu::FireCarried");
     const AICarried& carried = driver_->carried;
@@ -195,7 +195,6 @@ void AIMenu::FireCarried(const CharString& report, HexPair target) {
     const HexPair firing = carried.firing;
     Control& engine = Engine();
     if (engine.OnMap(firing.x, firing.y) && engine.OnMap(target.x, target.y)) {
-        View()->RedrawBetween(firing.x, firing.y, target.x, target.y);
         if (carried.newlyRubble)
             View()->RedrawAll();
         ClearFireDisplay(firing.x, firing.y, target.x, target.y);
@@ -318,7 +317,6 @@ void AIMenu::Reported(const char* caption, const CharString& report, HexPair hex
     SelectUnits(hex.x, hex.y, shotSelection_.data(), static_cast<int>(shotSelection_.size()));
     const HexPair firing = shotFiring_;
     ClearFireDisplay(firing.x, firing.y, hex.x, hex.y);
-    View()->RedrawBetween(firing.x, firing.y, hex.x, hex.y);
     ModemFireResult(firing.x, firing.y, hex.x, hex.y);
     ReportMessage(LongForm(report).c_str(), caption, hex.x, hex.y);
     ModemHexReport(ShortForm(report), hex.x, hex.y);
@@ -386,7 +384,6 @@ void AIMenu::ShotResolved(const AIShot& shot, const CharString& report) {
         ModemHexReport(ShortForm(report), shot.target.x, shot.target.y);
     }
     ClearFireDisplay(shot.firing.x, shot.firing.y, shot.target.x, shot.target.y);
-    View()->RedrawBetween(shot.firing.x, shot.firing.y, shot.target.x, shot.target.y);
     ModemFireResult(shot.firing.x, shot.firing.y, shot.target.x, shot.target.y);
 }
 

@@ -7,6 +7,7 @@
 #include "TextPane.h"
 #include "xmfc/XCBitmap.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <algorithm>
@@ -71,6 +72,30 @@ void MapStatus::DrawTimeBar(QPainter& dc, const QRect& client) {
     dc.setBrush(Qt::NoBrush);
     for (const TimeBarPlan::Box& box : plan.boxes)
         dc.drawRect(QRect(QPoint(box.left, 1), QPoint(box.right, height - 1)));
+}
+
+// A pane whose text changes, as the coordinates do at every new hex, asks the bar to lay it out again,
+// and the bar then paints every pane, the long status text among them. Its layout is brought up to date
+// before the bar sees the request: the bar itself acts only when a pane's height can have changed.
+bool MapStatus::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        std::vector<int> heights = PaneHeights();
+        if (heights == paneHeights_)
+            return QWidget::event(event);
+        paneHeights_ = std::move(heights);
+    }
+    return QStatusBar::event(event);
+}
+
+// What the bar's strut is measured from: the font's line and each pane's hints and bounds of height.
+std::vector<int> MapStatus::PaneHeights() const {
+    TRACE_OP(3, "MapStatus::PaneHeights");
+    std::vector<int> heights{fontMetrics().height()};
+    for (const QWidget* pane : {static_cast<const QWidget*>(text_), static_cast<const QWidget*>(strip_),
+                                static_cast<const QWidget*>(coordinates_)})
+        heights.insert(heights.end(), {pane->sizeHint().height(), pane->minimumSizeHint().height(),
+                                       pane->minimumHeight(), pane->maximumHeight()});
+    return heights;
 }
 
 QString MapStatus::PaneText(int pane) const {

@@ -49,9 +49,13 @@ public:
     int Hour() const { return hour_; }
     int TurnLength() const { return turnLength_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void DrawState(QPainter& dc, const QRect& client);
     void DrawTimeBar(QPainter& dc, const QRect& client);
+    std::vector<int> PaneHeights() const;
 
     int state_ = 0;
     int hour_ = 0;
@@ -65,4 +69,6 @@ private:
     TextPane* text_ = nullptr;
     PaintedPane* strip_ = nullptr;
     QLabel* coordinates_ = nullptr;
+    // The heights the bar last measured its panes by, empty before it did.
+    std::vector<int> paneHeights_;
 };

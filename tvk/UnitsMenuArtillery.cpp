@@ -162,10 +162,13 @@ void UnitsMenu::FirePlannedTargets(int x, int y) {
 
 void UnitsMenu::HideArtDialog() {
     TRACE_OP(1, "UnitsMenu::HideArtDialog");
-    if (artDialog_ && artDialog_->isVisible())
+    const bool shown = artDialog_ && artDialog_->isVisible();
+    if (shown)
         artDialog_->ShowWindow(SW_HIDE);
     View()->SetArtilleryMode(false);
-    Panel()->repaint();
+    // The panel's picture is unchanged: only a dialog that went away asks for it at once.
+    if (shown)
+        Panel()->repaint();
     View()->SetHighlight(ForcesDraw::HighlightNone);
 }
 

@@ -358,6 +358,48 @@ TEST_F(HexInfoTest, TerrainSectionPlacesTheTableOrTheHexsideLabelsInBothForms) {
     }
 }
 
+// The terrain section is copied from its last drawing when what it is drawn from is unchanged: a panel
+// that showed another hex, another stack or the other view first draws what a new panel draws.
+TEST_F(HexInfoTest, APanelDrawnAgainShowsWhatANewPanelDraws) {
+    for (const int position : {HexInfo::Left, HexInfo::Top}) {
+        SCOPED_TRACE(position);
+        auto panel = MakePanel(position, 3);
+        const QRect textRect = panel->TerrainTextRect(0, 0);
+        // An empty hex whose terrain section reads otherwise than (4, 1)'s, drawn in the same place.
+        auto textsAt = [&](int x, int y) {
+            panel->SetHex(x, y);
+            return Texts(panel->TerrainTexts(textRect));
+        };
+        const std::vector<std::string> first = textsAt(4, 1);
+        QPoint other(-1, -1);
+        for (int x = 0; x < engine->width && other.x() < 0; ++x)
+            for (int y = 0; y < engine->height && other.x() < 0; ++y)
+                if (!engine->stacks(x, y).head && textsAt(x, y) != first)
+                    other = QPoint(x, y);
+        ASSERT_GE(other.x(), 0);
+        auto asNew = [&](QPoint hex, bool alternate) {
+            auto fresh = MakePanel(position, 3);
+            fresh->SetHex(hex.x(), hex.y());
+            if (alternate)
+                fresh->OnTabDown();
+            return fresh->Image();
+        };
+        panel->SetHex(4, 1);
+        panel->SetHex(other.x(), other.y());
+        EXPECT_EQ(panel->Image(), asNew(other, false)) << "another terrain";
+        panel->SetHex(4, 1);
+        EXPECT_EQ(panel->Image(), asNew(QPoint(4, 1), false)) << "back to the first";
+        Place(*engine, KitInfantry0, 4, 1);
+        panel->SetHex(4, 1);
+        EXPECT_EQ(panel->Image(), asNew(QPoint(4, 1), false)) << "a stack moves the section";
+        panel->OnTabDown();
+        EXPECT_EQ(panel->Image(), asNew(QPoint(4, 1), true)) << "the alternate view";
+        panel->OnTabUp();
+        EXPECT_EQ(panel->Image(), asNew(QPoint(4, 1), false)) << "the normal view again";
+        engine->RemoveStackCounter(4, 1, engine->stacks(4, 1).head);
+    }
+}
+
 TEST(HexInfoFactors, FormatFactors) {
     EXPECT_EQ(HexInfo::FormatFactors(12, 3, 1), "12/3/1");
     EXPECT_EQ(HexInfo::FormatFactors(12, 3, 0), "12/3");

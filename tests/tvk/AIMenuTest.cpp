@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <chrono>
@@ -199,6 +200,32 @@ TEST(AIActionRules, TheMarkHidesTheRestOfItsLineOnlyInRunMode) {
     const std::string formatted = AIAction::FormatText(lines.c_str(), false);
     EXPECT_EQ(formatted.size(), 10240u);
     EXPECT_EQ(formatted.substr(formatted.size() - 2), "\r\n") << "no line break is cut in half";
+}
+
+// At top speed the dialog stays hidden and its edit is left alone: the edit shows the last text once the
+// dialog shows, and at once while it is shown.
+TEST_F(AIMenuTest, TheDialogsEditShowsTheLastTextOnceTheDialogShows) {
+    MainWindow& window = MakeWindow();
+    AIAction& dialog = *window.ActionDialog();
+    const auto* edit = dialog.findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr);
+    qx::_delay = 0;
+    dialog.SetText(0, "Moving\nto the river", true);
+    dialog.SetText(0, "Moving\nto the ford", true);
+    ASSERT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Shown(), "Moving\nto the ford");
+    dialog.show();
+    EXPECT_EQ(edit->toPlainText(), "Moving\nto the ford") << "as the dialog shows";
+    dialog.hide();
+    dialog.SetText(0, "Firing", true);
+    qx::_delay = 2000;
+    dialog.SetText(0, "Firing", false);
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(edit->toPlainText(), "Firing") << "the same text, still to show";
+    dialog.SetText(0, "Next", false);
+    EXPECT_EQ(edit->toPlainText(), "Next") << "while shown";
+    dialog.hide();
+    window.KillTimer(AIMenu::StepTimer);
 }
 
 TEST_F(AIMenuTest, TheDialogWaitsForStepStepsByItselfInRunModeAndSkipsAtTopSpeed) {
