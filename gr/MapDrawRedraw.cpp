@@ -300,8 +300,10 @@ void MapDraw::RedrawRegion(const QRect& rect) {
         DrawHexMessage(dc);
         direct = DirectTarget();
     }
+    // The event loop shows the buffer, one paint for every rectangle drawn since; whoever needs the
+    // window at once (a scroll step, an animation frame, a wait) flushes it.
     if (!shown.isEmpty())
-        viewport()->repaint(shown);
+        viewport()->update(shown);
 }
 
 void MapDraw::resizeEvent(QResizeEvent* event) {
