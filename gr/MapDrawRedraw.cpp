@@ -203,7 +203,9 @@ void MapDraw::paintEvent(QPaintEvent* event) {
         dc.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
         return;
     }
-    dc.drawImage(event->rect(), *backBuffer, event->rect());
+    // Rectangles merged from redraws far apart would copy everything between them.
+    for (const QRect& rect : event->region())
+        dc.drawImage(rect, *backBuffer, rect);
 }
 
 void MapDraw::PlaceBackBuffer(QPoint origin) {
