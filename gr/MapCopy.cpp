@@ -15,6 +15,10 @@ MapCopy::MapCopy(Control* engine_, QWidget* parent) : JumpMap(engine_, parent) {
 
 MapCopy::~MapCopy() = default;
 
+bool MapCopy::AtTopSpeed() const {
+    return topSpeed && topSpeed();
+}
+
 void MapCopy::ChangeView(int mode, bool keepWindowCentre, bool atCursor) {
     TRACE_OP(1, "MapCopy::ChangeView");
     if (atCursor) {
@@ -41,6 +45,25 @@ const XCBitmap* MapCopy::FiringSheet() const {
 
 void MapCopy::HexAt(const QPoint& at, int& x, int& y) const {
     PixelToHex(at.x() + ScrollPixelX(), at.y() + ScrollPixelY(), x, y);
+}
+
+// Where both axes change the plain scroll draws everything again, and smooth scroll goes by strips: the
+// same pictures, without the flush of each step.
+void MapCopy::JumpTo(int column, int row) {
+    TRACE_OP(2, "MapCopy::JumpTo");
+    column = std::min(column, lastColumn);
+    row = std::min(row, lastRow);
+    if (smoothScroll || column == columnPos || row == rowPos) {
+        ScrollToColumn(column);
+        ScrollToRow(row);
+        return;
+    }
+    SetHorizontalPos(column);
+    SetVerticalPos(row);
+    RedrawAll();
+    viewport()->update();
+    if (scrollListener)
+        scrollListener->Call();
 }
 
 void MapCopy::LoadAnimationSheets() {
@@ -166,6 +189,10 @@ void MapCopy::ScrollToHex(int x, int y, bool centre) {
     }
     column = std::clamp(column, 0, std::max(lastColumn, 0));
     row = std::clamp(row, 0, std::max(lastRow, 0));
+    if (AtTopSpeed()) {
+        JumpTo(column, row);
+        return;
+    }
     if (!smoothScroll) {
         ScrollTo(column, row);
         return;
@@ -199,6 +226,10 @@ void MapCopy::SetRoamingMode() {
 
 void MapCopy::SetSelectCallback(Callbackk* callback) {
     selectCallback.reset(callback);
+}
+
+void MapCopy::SetTopSpeedQuery(std::function<bool()> query) {
+    topSpeed = std::move(query);
 }
 
 QPoint MapCopy::SymbolCellOrigin(int index) const {

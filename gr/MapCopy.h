@@ -5,6 +5,7 @@
 #include "HexList.h"
 #include "JumpMap.h"
 
+#include <functional>
 #include <memory>
 
 class Callbackk;
@@ -34,8 +35,13 @@ public:
 
     // ---- View changes ----
     // With centre the hex goes to the middle; otherwise the view moves only when the hex lies outside
-    // the middle half of the window. Smooth scroll moves one column, then one row, at a time.
+    // the middle half of the window. Smooth scroll moves one column, then one row, at a time, each shown
+    // at once; at top speed the view jumps there and the event loop shows it.
     void ScrollToHex(int x, int y, bool centre);
+    // Asked as the view scrolls to a hex: whether the side to play runs without delays, so that nobody
+    // watches the steps. Without a query the view never runs at top speed.
+    void SetTopSpeedQuery(std::function<bool()> query);
+    bool AtTopSpeed() const;
     // A new view mode around a hex: the one under the mouse cursor stays under it, else the one in the
     // middle of the window stays there, else the current hex comes to the middle.
     void ChangeView(int mode, bool keepWindowCentre, bool atCursor);
@@ -55,6 +61,8 @@ public:
 protected:
     // The hex under a window point, clamped to the map.
     void HexAt(const QPoint& at, int& x, int& y) const;
+    // Goes to the scroll position as a plain or smooth scroll ends there, without showing each step.
+    void JumpTo(int column, int row);
     static void Report(const std::unique_ptr<Callbackk>& callback);
     // Whole hexes the window shows.
     void WindowHexCounts(int& columns, int& rows) const;
@@ -65,6 +73,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
     bool smoothScroll = true;
+    std::function<bool()> topSpeed;
     bool buttonDown = false;
     std::unique_ptr<Callbackk> selectCallback;
     std::unique_ptr<Callbackk> doubleClickCallback;

@@ -89,8 +89,8 @@ public:
     void DrawHexRange(QPainter& dc, int x0, int y0, int columns, int rows) const;
     // Black where no sprite reaches: above, below, left and right of the map.
     void FillMargins(QPainter& dc, const QRect& rect) const;
-    // The one way the picture changes: redraws a map-pixel rectangle into the back buffer and shows it
-    // at once.
+    // The one way the picture changes: redraws a map-pixel rectangle into the back buffer at once; the
+    // window shows it at the event loop's next paint.
     void RedrawRegion(const QRect& rect);
     void RedrawHex(int x, int y);
     // The hex with two pitches around it.

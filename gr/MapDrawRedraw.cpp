@@ -203,7 +203,9 @@ void MapDraw::paintEvent(QPaintEvent* event) {
         dc.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
         return;
     }
-    dc.drawImage(event->rect(), *backBuffer, event->rect());
+    // Rectangles merged from redraws far apart would copy everything between them.
+    for (const QRect& rect : event->region())
+        dc.drawImage(rect, *backBuffer, rect);
 }
 
 void MapDraw::PlaceBackBuffer(QPoint origin) {
@@ -303,8 +305,10 @@ void MapDraw::RedrawRegion(const QRect& rect) {
         DrawHexMessage(dc);
         direct = DirectTarget();
     }
+    // The event loop shows the buffer, one paint for every rectangle drawn since; whoever needs the
+    // window at once (a scroll step, an animation frame, a wait) flushes it.
     if (!shown.isEmpty())
-        viewport()->repaint(shown);
+        viewport()->update(shown);
 }
 
 void MapDraw::resizeEvent(QResizeEvent* event) {

@@ -63,6 +63,8 @@ ApplWindow::ApplWindow(WindowServices services)
     client_ = new QWidget(this);
     setCentralWidget(client_);
     view_ = new Draw(engine_.get(), client_);
+    // Delay waits while the game is paused, and a paused game runs at no speed.
+    view_->SetTopSpeedQuery([this] { return !qx::_in_pause && Delay(engine_->side) == 0; });
     panel_ = new HexInfo(engine_.get(), view_, client_);
     panel_->setObjectName("HexInfoArea");
     panel_->SetChangeCallback([this]() { OnHexInfoSelect(); });

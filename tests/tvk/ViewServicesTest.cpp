@@ -93,6 +93,35 @@ TEST_F(ViewServicesTest, SelectHexCentresAndMoveToHexScrollsOnlyWhenNeeded) {
     EXPECT_EQ(x + 1, view.CurrentX());
 }
 
+// The view runs at top speed while the side to play has no delay, by the slot that side reads, and never
+// while the game is paused.
+TEST_F(ViewServicesTest, TheViewRunsAtTopSpeedWhenTheSideToPlayHasNoDelay) {
+    MainWindow& window = ShownDemo();
+    const Draw& view = *window.View();
+    const int side = window.Engine().side;
+    const struct {
+        bool ai;
+        int delay;
+        int delayAI;
+        bool paused;
+        bool top;
+    } cases[] = {{false, 0, 512, false, true},
+                 {false, 512, 0, false, false},
+                 {true, 512, 0, false, true},
+                 {true, 0, 1, false, false},
+                 {false, 0, 0, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "A/I " << c.ai << ", delays " << c.delay << "/" << c.delayAI
+                                        << (c.paused ? ", paused" : ""));
+        qx::_isai[side] = c.ai;
+        qx::_delay = c.delay;
+        qx::_delay_isai = c.delayAI;
+        qx::_in_pause = c.paused;
+        EXPECT_EQ(view.AtTopSpeed(), c.top);
+        qx::_in_pause = false;
+    }
+}
+
 TEST_F(ViewServicesTest, RoamingCommandAndTheMapMessage) {
     MainWindow& window = ShownDemo();
     Draw& view = *window.View();

@@ -4,6 +4,8 @@
 #include "xmfc/Callback.h"
 
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,17 @@ protected:
     QPoint At(int x, int y) const {
         return QPoint(view->HexCentreX(x, y) - view->ScrollPixelX(),
                       view->HexCentreY(x, y) - view->ScrollPixelY());
+    }
+
+    // The back buffer over the window, and what the window shows: the platform's copy of its pixels.
+    QImage Shown() const { return view->BackBuffer()->copy(view->viewport()->rect()); }
+    QImage Screen() const {
+        const QPoint at = view->viewport()->mapTo(view->window(), QPoint(0, 0));
+        const QSize size = view->viewport()->size();
+        return view->screen()
+            ->grabWindow(view->window()->winId(), at.x(), at.y(), size.width(), size.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     RecordingWindow window{view.get()};
@@ -117,6 +130,56 @@ TEST_F(MapCopyTest, SmoothScrollStepsColumnsFirst) {
     view->SetSmoothScroll(false);
     view->ScrollToHex(0, 0, true);
     EXPECT_EQ(window.scrolls, (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
+// At top speed the view jumps, one scroll per axis, with smooth scroll on or off; a slower side still
+// steps. The jump leaves the picture a full redraw there draws, and the window shows it at the event
+// loop's next pass.
+TEST_F(MapCopyTest, AtTopSpeedTheViewJumpsAndTheEventLoopShowsIt) {
+    bool top = false;
+    view->SetTopSpeedQuery([&top] { return top; });
+    // No blink tick between the pictures.
+    view->SetBlink(false);
+    // The scroll bars lay the window out again, which sets how many hexes it shows: the plain scroll
+    // finds where the hex goes.
+    QCoreApplication::processEvents();
+    view->SetSmoothScroll(false);
+    view->ScrollToHex(8, 6, true);
+    const int column = view->ColumnPos();
+    const int row = view->RowPos();
+    ASSERT_GT(column, 1);
+    ASSERT_GT(row, 1);
+    std::vector<std::pair<int, int>> steps;
+    for (int c = 1; c <= column; ++c)
+        steps.push_back({c, 0});
+    for (int r = 1; r <= row; ++r)
+        steps.push_back({column, r});
+    const struct {
+        bool smooth;
+        bool top;
+        std::vector<std::pair<int, int>> scrolls;
+    } cases[] = {{true, false, steps},
+                 {true, true, {{column, 0}, {column, row}}},
+                 {false, true, {{column, row}}},
+                 {false, false, {{column, row}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "smooth " << c.smooth << ", top speed " << c.top);
+        view->SetSmoothScroll(c.smooth);
+        top = false;
+        view->ScrollTo(0, 0);
+        view->RedrawAll();
+        QCoreApplication::processEvents();
+        window.scrolls.clear();
+        top = c.top;
+        EXPECT_EQ(view->AtTopSpeed(), c.top);
+        view->ScrollToHex(8, 6, true);
+        EXPECT_EQ(window.scrolls, c.scrolls);
+        const QImage jumped = Shown();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Screen() == jumped);
+        view->RedrawAll();
+        EXPECT_TRUE(Shown() == jumped);
+    }
 }
 
 TEST_F(MapCopyTest, AHexInTheMiddleHalfDoesNotScroll) {

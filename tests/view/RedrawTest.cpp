@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QWindow>
 #include <vector>
 
@@ -46,6 +48,10 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         view->SetHorizontalRange(view->ColumnPitch(), 19);
         view->SetVerticalRange(view->RowPitch(), 15);
+        // No blink ticks: the tests count what is drawn and painted.
+        view->SetBlink(false);
+        // The scroll bars the ranges bring lay the window out again and paint it whole.
+        QCoreApplication::processEvents();
         Forget();
     }
     void Forget() {
@@ -61,6 +67,15 @@ protected:
             for (int x = std::max(rect.left(), 0); x <= rect.right(); ++x)
                 count += (image.pixel(x, y) & 0xffffffu) == 0xff0000u;
         return count;
+    }
+    // What the window shows of the viewport: the platform's copy of the window's pixels.
+    QImage Screen() const {
+        const QPoint at = view->viewport()->mapTo(view->window(), QPoint(0, 0));
+        const QSize size = view->viewport()->size();
+        return view->screen()
+            ->grabWindow(view->window()->winId(), at.x(), at.y(), size.width(), size.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
     // The hex's square in window pixels.
     QRect HexBox(int x, int y) const {
@@ -100,6 +115,7 @@ TEST_F(RedrawFixture, CornerHexIsClippedToTheWindow) {
     EXPECT_EQ(view->drawn[0], QRect(cx - W, cy - H, 2 * W, 2 * H));
     const QRect shown = QRect(cx - W - W, cy - H - H, 2 * W, 2 * H) & view->viewport()->rect();
     EXPECT_EQ(view->clipped[0], shown.translated(W, H));
+    QCoreApplication::processEvents();
     ASSERT_FALSE(view->painted.empty());
     EXPECT_EQ(view->painted.back(), shown);
 }
@@ -108,9 +124,30 @@ TEST_F(RedrawFixture, HexEntirelyOutsideTheWindowShowsNothing) {
     view->ScrollTo(5, 5);
     Forget();
     view->RedrawHex(0, 0);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(view->painted.empty());
     ASSERT_EQ(view->clipped.size(), 1u);
     EXPECT_TRUE(view->clipped[0].isEmpty());
+}
+
+// The redraws draw the buffer at once and leave showing it to the event loop: its next pass paints every
+// rectangle drawn since in one go, and the window then shows the buffer.
+TEST_F(RedrawFixture, RedrawsReachTheWindowAtTheEventLoopsNextPass) {
+    view->RedrawAll();
+    QCoreApplication::processEvents();
+    const QImage before = Screen();
+    ASSERT_TRUE(before == view->BackBuffer()->copy(view->viewport()->rect()));
+    Forget();
+    view->SetCurrentHexQuiet(3, 2);
+    view->RedrawHex(3, 2);
+    view->RedrawHex(6, 5);
+    EXPECT_GT(RedIn(HexBox(3, 2)), 0);
+    EXPECT_TRUE(view->painted.empty());
+    EXPECT_TRUE(Screen() == before);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->painted.size(), 1u);
+    EXPECT_TRUE(view->painted[0].contains((HexBox(3, 2) | HexBox(6, 5)) & view->viewport()->rect()));
+    EXPECT_TRUE(Screen() == view->BackBuffer()->copy(view->viewport()->rect()));
 }
 
 TEST_F(RedrawFixture, RedrawDisabledStopsOnlyRedrawAll) {
