@@ -58,8 +58,7 @@ inline bool CrossesSide(const HexSide& side, double y1, double slope, double int
     return IsBetween(side.x1, n / d, side.x2);
 }
 
-// Hex geometry in rows: a column's width and the corners' offsets from the centre across the columns.
-constexpr double HexColumnWidth = 0.8660254037844386; // the square root of 3, halved
+// The corners' offsets from the centre across the columns, in rows.
 constexpr double HexHalfSide = 0.28867513459481287;
 constexpr double HexRadius = 0.5773502691896257;
 

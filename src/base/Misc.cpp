@@ -31,7 +31,6 @@ std::string _demodesc;
 
 namespace {
 
-constexpr double ColumnWidth = HexColumnWidth;
 constexpr double HalfSide = HexHalfSide;
 constexpr double Radius = HexRadius;
 
@@ -278,44 +277,6 @@ int Delay(int side) {
     return DelaySlot(side);
 }
 
-void DirectionsTo(int x1, int y1, int x2, int y2, int& first, int& second) {
-    using D = DirectionSet;
-    auto both = [&](int a, int b) {
-        first = a;
-        second = b;
-    };
-    if (x2 == x1) {
-        const int d = y2 > y1 ? D::Down : y2 < y1 ? D::Up : D::None;
-        both(d, d);
-        return;
-    }
-    const bool right = x2 > x1;
-    const int up = SectorRowsUp(x1, x2);
-    const int down = SectorRowsDown(x1, x2);
-    const int upSide = right ? D::UpRight : D::UpLeft;
-    const int downSide = right ? D::DownRight : D::DownLeft;
-    if (y2 == y1) {
-        if (Parity(x2) == Parity(x1))
-            right ? both(D::UpRight, D::DownRight) : both(D::DownLeft, D::UpLeft);
-        else
-            both(Parity(x1) == 0 ? upSide : downSide, Parity(x1) == 0 ? upSide : downSide);
-    } else if (y2 < y1) {
-        if (y2 < y1 - up)
-            both(D::Up, D::Up);
-        else if (y2 == y1 - up)
-            right ? both(D::Up, D::UpRight) : both(D::UpLeft, D::Up);
-        else
-            both(upSide, upSide);
-    } else {
-        if (y2 > y1 + down)
-            both(D::Down, D::Down);
-        else if (y2 == y1 + down)
-            right ? both(D::DownRight, D::Down) : both(D::Down, D::DownLeft);
-        else
-            both(downSide, downSide);
-    }
-}
-
 int FirstCrossedSideBySides(int x, double centre, int at, double slope, double intercept) {
     const ColumnSides* tabled = TabledColumnSides(x);
     const ColumnSides sides = tabled ? *tabled : ColumnSidesFor(x);
@@ -347,14 +308,6 @@ int GameTitleIndex() {
 unsigned GetRandomSeed() {
     TRACE_OP(1, "GetRandomSeed");
     return GlobalRandom().Seed();
-}
-
-double HexCentreX(int x) {
-    return x * ColumnWidth;
-}
-
-double HexCentreY(int x, int y) {
-    return Parity(x) == 0 ? y + 0.5 : y;
 }
 
 bool InDirectionArc(int x1, int y1, int direction, int x2, int y2) {
@@ -410,13 +363,6 @@ bool LineCrossesHexside(int direction, int x, int y, double slope, double interc
     }
     const HexSide side = ColumnSidesFor(x)[static_cast<size_t>(index)];
     return CrossesSide(side, cy + side.dy, slope, intercept);
-}
-
-void LineThroughHexes(int x1, int y1, int x2, int y2, double& slope, double& intercept) {
-    const double X1 = HexCentreX(x1);
-    const double Y1 = HexCentreY(x1, y1);
-    slope = (HexCentreY(x2, y2) - Y1) / (HexCentreX(x2) - X1);
-    intercept = Y1 - slope * X1;
 }
 
 const char* MapKeyString() {
@@ -481,16 +427,6 @@ int RunningTitleIndex() {
            "in %s(), no title's program found in the home folder, playing %s", "RunningTitleIndex",
            Titles[0].displayTitle);
     return 0;
-}
-
-int SectorRowsDown(int x1, int x2) {
-    const int n = std::abs(x2 - x1);
-    return n + (n + 1 - Parity(x1)) / 2;
-}
-
-int SectorRowsUp(int x1, int x2) {
-    const int n = std::abs(x2 - x1);
-    return n + (n + Parity(x1)) / 2;
 }
 
 // No hex side is vertical, so x1 and x2 always differ.

@@ -16,10 +16,52 @@ inline int HexDistance(int x1, int y1, int x2, int y2) {
     return beyond > 0 ? n + beyond : n;
 }
 // Rows above (below) row y1 at which the 60-degree vertex lines of a hex in column x1 meet column x2.
-int SectorRowsUp(int x1, int x2);
-int SectorRowsDown(int x1, int x2);
+inline int SectorRowsUp(int x1, int x2) {
+    const int n = x2 > x1 ? x2 - x1 : x1 - x2;
+    return n + (n + (x1 & 1)) / 2;
+}
+inline int SectorRowsDown(int x1, int x2) {
+    const int n = x2 > x1 ? x2 - x1 : x1 - x2;
+    return n + (n + 1 - (x1 & 1)) / 2;
+}
 // The direction, or the two directions on a vertex line (second = clockwise of first), of hex 2 from hex 1.
-void DirectionsTo(int x1, int y1, int x2, int y2, int& first, int& second);
+// Inline: a sight line asks it once per test, and the short lines spend much of their time on it. The
+// bits are the DirectionSet's: Up 1, Up Right 2, Down Right 4, Down 8, Down Left 16, Up Left 32, None 64.
+inline void DirectionsTo(int x1, int y1, int x2, int y2, int& first, int& second) {
+    if (x2 == x1) {
+        first = y2 > y1 ? 8 : y2 < y1 ? 1 : 64;
+        second = first;
+        return;
+    }
+    const bool right = x2 > x1;
+    if (y2 == y1) {
+        if ((x2 & 1) == (x1 & 1)) {
+            first = right ? 2 : 16;
+            second = right ? 4 : 32;
+        } else {
+            first = (x1 & 1) == 0 ? (right ? 2 : 32) : (right ? 4 : 16);
+            second = first;
+        }
+    } else if (y2 < y1) {
+        const int up = SectorRowsUp(x1, x2);
+        if (y2 == y1 - up) {
+            first = right ? 1 : 32;
+            second = right ? 2 : 1;
+        } else {
+            first = y2 < y1 - up ? 1 : right ? 2 : 32;
+            second = first;
+        }
+    } else {
+        const int down = SectorRowsDown(x1, x2);
+        if (y2 == y1 + down) {
+            first = right ? 4 : 8;
+            second = right ? 8 : 16;
+        } else {
+            first = y2 > y1 + down ? 8 : right ? 4 : 16;
+            second = first;
+        }
+    }
+}
 bool InDirectionArc(int x1, int y1, int direction, int x2, int y2);
 // The neighbour on a width x height map; false (outputs untouched) at the edge or for no single direction.
 // Inline: the A/I's spreads ask it six times per hex. The directions are the DirectionSet bits.
@@ -59,9 +101,21 @@ inline bool NeighbourHex(int direction, int x, int y, int& nx, int& ny, int widt
     ny = ty;
     return true;
 }
-double HexCentreX(int x);
-double HexCentreY(int x, int y);
-void LineThroughHexes(int x1, int y1, int x2, int y2, double& slope, double& intercept);
+// Hex geometry in rows: a column's width (the square root of 3, halved).
+constexpr double HexColumnWidth = 0.8660254037844386;
+// Inline: a sight line works its line out once per test, and short lines spend much of their time there.
+inline double HexCentreX(int x) {
+    return x * HexColumnWidth;
+}
+inline double HexCentreY(int x, int y) {
+    return (x & 1) == 0 ? y + 0.5 : y;
+}
+inline void LineThroughHexes(int x1, int y1, int x2, int y2, double& slope, double& intercept) {
+    const double X1 = HexCentreX(x1);
+    const double Y1 = HexCentreY(x1, y1);
+    slope = (HexCentreY(x2, y2) - Y1) / (HexCentreX(x2) - X1);
+    intercept = Y1 - slope * X1;
+}
 bool LineCrossesHexside(int direction, int x, int y, double slope, double intercept);
 bool SegmentCrossesLine(double x1, double y1, double x2, double y2, double slope, double intercept);
 bool IsBetween(double a, double v, double b);

@@ -108,13 +108,15 @@ bool Sight::CanSeeWith(int x1, int y1, int x2, int y2, bool wantReason, int rang
     }
     const int viewerGround = prepared ? heights_[Cell(x1, y1)].ground : Elevation(x1, y1);
     const int rise = prepared ? heights_[Cell(x2, y2)].ground - viewerGround : ElevationRise(x1, y1, x2, y2);
-    const SightLine line{x1, y1, x2, y2, n, rise, viewerGround, prepared};
+    SightLine line{x1, y1, x2, y2, n, rise, viewerGround, prepared, 0, 0};
     if (x1 == x2)
-        return LineColumn(line);
+        return Seen(LineColumn(line));
+    // Before the directions: the division runs beside them.
+    LineThroughHexes(x1, y1, x2, y2, line.slope, line.intercept);
     int first = 0;
     int second = 0;
     DirectionsTo(x1, y1, x2, y2, first, second);
-    return first == second ? LineGeneral(line, first) : LineVertex(line, first, second);
+    return Seen(first == second ? LineGeneral(line, first) : LineVertex(line, first, second));
 }
 
 bool Sight::EitherSideClear(const SightLine& line, int xa, int ya, int a, int xb, int yb, int b) const {
@@ -151,21 +153,6 @@ bool Sight::HexClear(const SightLine& line, int x, int y) const {
     return true;
 }
 
-// With prepared heights, a hex whose terrain stays at or below the line passes when its ground lies
-// below the line or it holds no units that block: the walk goes on without the full test. On level
-// ground the line runs along the ground, so most hexes pass by their units.
-bool Sight::HexPasses(const SightLine& line, int x, int y) const {
-    if (!line.prepared)
-        return HexClear(line, x, y);
-    const HexHeights& hex = heights_[Cell(x, y)];
-    const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
-    const int64_t ground = hex.ground - line.viewerGround;
-    if ((ground + hex.terrain) * line.distance <= lineHeight &&
-        (ground * line.distance < lineHeight || !UnitsInHex(x, y)))
-        return true;
-    return HexClear(line, x, y);
-}
-
 bool Sight::HexsideClear(const SightLine& line, int x, int y, int direction) const {
     TRACE_OP(4, "Sight::HexsideClear");
     const HexHeights* prepared = line.prepared ? &heights_[Cell(x, y)] : nullptr;
@@ -193,23 +180,20 @@ bool Sight::LineColumn(const SightLine& line) const {
         if (y - step != line.y1 && !SideClear(line, line.x1, y, back))
             return false;
     }
-    return Passes();
+    return true;
 }
 
 // Follows the line from hex to hex across the sides it cuts; the candidate sides are the first
 // direction and its two neighbours.
 bool Sight::LineGeneral(const SightLine& line, int first) const {
     TRACE_OP(4, "Sight::LineGeneral");
-    double slope = 0;
-    double intercept = 0;
-    LineThroughHexes(line.x1, line.y1, line.x2, line.y2, slope, intercept);
     const int index = std::countr_zero(static_cast<unsigned>(first));
     if (index >= 6 || first != 1 << index) {
         if (reasonWanted)
             ReasonText() = "Failure of general LOS algorithm";
         return false;
     }
-    const CrossingLine crossing(index, slope, intercept);
+    const CrossingLine crossing(index, line.slope, line.intercept);
     // The candidates by their indices clockwise from Up, in the order FirstCrossedSide answers.
     const int candidates[4] = {index, (index + 1) % 6, (index + 5) % 6, 0};
     // The neighbour's offset per index clockwise from Up, the rows by the column's parity.
@@ -238,7 +222,7 @@ bool Sight::LineGeneral(const SightLine& line, int first) const {
         x = nx;
         y = ny;
     }
-    return Passes();
+    return true;
 }
 
 // Along a vertex line the line runs through a hex centre, a vertex, the whole side shared by two
@@ -271,7 +255,7 @@ bool Sight::LineVertex(const SightLine& line, int a, int b) const {
             return false;
         Step(b, ax, ay, cx, cy);
     }
-    return Passes();
+    return true;
 }
 
 CharString Sight::LOSText() {
@@ -290,12 +274,6 @@ int Sight::MaxVisibility() const {
 
 bool Sight::PairClear(const SightLine& line, int xa, int ya, int xb, int yb) const {
     return !OnMap(xa, ya) || HexPasses(line, xa, ya) || !OnMap(xb, yb) || HexPasses(line, xb, yb);
-}
-
-bool Sight::Passes() const {
-    TRACE_OP(4, "Sight::Passes");
-    ResetBlockingHex();
-    return true;
 }
 
 void Sight::PrepareHeights() const {
@@ -325,12 +303,16 @@ bool Sight::ReadModuleData() {
     return result;
 }
 
+// A walk that ends clear leaves no blocking hex behind, though one of a pair that straddles the line
+// may have blocked on the way.
+bool Sight::Seen(bool clear) {
+    if (clear)
+        ResetBlockingHex();
+    return clear;
+}
+
 int Sight::TerrainHeight(int x, int y) const {
     TRACE_OP(4, "Sight::TerrainHeight");
     const int terrain = HexTerrain(x, y);
     return terrain >= 0 && terrain < Pdata::Terrains ? pdata.terrainElevations[terrain] : 0;
-}
-
-bool Sight::UnitsInHex(int x, int y) const {
-    return TrueStacksBlock ? stacks(x, y).head != nullptr : ForcesInHex(x, y);
 }

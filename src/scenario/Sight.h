@@ -37,7 +37,8 @@ public:
     bool TrueStacksBlock = false;
 
 private:
-    // The viewer, the target's distance and its height over the viewer's ground: fixed for one test.
+    // The viewer, the target's distance and its height over the viewer's ground, and off the viewer's
+    // column the line through the centres: fixed for one test.
     struct SightLine {
         int x1;
         int y1;
@@ -47,6 +48,8 @@ private:
         int rise;
         int64_t viewerGround;
         bool prepared; // heights from the prepared grids, else from the map
+        double slope;
+        double intercept;
     };
 
     bool Block(int x, int y, const char* reason) const;
@@ -57,8 +60,21 @@ private:
     bool EitherSideClear(const SightLine& line, int xa, int ya, int a, int xb, int yb, int b) const;
     int ElevationRise(int xa, int ya, int xb, int yb) const;
     bool HexClear(const SightLine& line, int x, int y) const;
-    // HexClear where the hex may block: walkers ask it once or twice per hex.
-    bool HexPasses(const SightLine& line, int x, int y) const;
+    // HexClear where the hex may block: walkers ask it once or twice per hex. With prepared heights, a
+    // hex whose terrain stays at or below the line passes when its ground lies below the line or it
+    // holds no units that block: the walk goes on without the full test. On level ground the line
+    // runs along the ground, so most hexes pass by their units.
+    bool HexPasses(const SightLine& line, int x, int y) const {
+        if (line.prepared) {
+            const HexHeights& hex = heights_[Cell(x, y)];
+            const int64_t lineHeight = int64_t{HexDistance(line.x1, line.y1, x, y)} * line.rise;
+            const int64_t ground = hex.ground - line.viewerGround;
+            if ((ground + hex.terrain) * line.distance <= lineHeight &&
+                (ground * line.distance < lineHeight || !UnitsInHex(x, y)))
+                return true;
+        }
+        return HexClear(line, x, y);
+    }
     bool HexsideClear(const SightLine& line, int x, int y, int direction) const;
     // Up or down the viewer's column.
     bool LineColumn(const SightLine& line) const;
@@ -67,7 +83,7 @@ private:
     bool LineVertex(const SightLine& line, int a, int b) const;
     // One of two hexes beside the same stretch of the line is clear; a hex off the map is clear.
     bool PairClear(const SightLine& line, int xa, int ya, int xb, int yb) const;
-    bool Passes() const;
+    static bool Seen(bool clear);
     // HexsideClear where the side may block: with prepared heights, a side without a dike passes
     // without the test. Walkers ask it several times per hex.
     bool SideClear(const SightLine& line, int x, int y, int direction) const {
@@ -77,7 +93,9 @@ private:
     // The terrain height of the hex under the current ground condition; 0 for a terrain the parameter
     // table does not hold.
     int TerrainHeight(int x, int y) const;
-    bool UnitsInHex(int x, int y) const;
+    bool UnitsInHex(int x, int y) const {
+        return TrueStacksBlock ? stacks(x, y).head != nullptr : ForcesInHex(x, y);
+    }
 
     // What a sight line reads of one hex, side by side in eight bytes: a walk costs one memory access
     // per hex, and the large maps' grid stays small.
