@@ -61,6 +61,17 @@ void PathSolver::BuildRoute(const PathNode* end, State start, std::vector<State>
         checksum_ += route[i] << (i % 8);
 }
 
+void PathSolver::ForgetNodes() {
+    TRACE_OP(3, "PathSolver::ForgetNodes");
+    int left = inUse_;
+    for (size_t b = 0; b <= block_ && left > 0; ++b) {
+        const int used = std::min(left, allocate_);
+        for (int i = 0; i < used; ++i)
+            buckets_[blocks_[b][static_cast<size_t>(i)].state & (buckets_.size() - 1)] = nullptr;
+        left -= used;
+    }
+}
+
 PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNode* parent) {
     TRACE_OP(4, "PathSolver::GetNode");
     // Neighbouring states fall into neighbouring buckets: a mask spreads them as well as a division.
@@ -88,41 +99,52 @@ PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNo
     return node;
 }
 
-void PathSolver::Neighbours(PathNode* node) {
+std::span<const PathSolver::NodeCost> PathSolver::Neighbours(PathNode* node) {
     TRACE_OP(4, "PathSolver::Neighbours");
-    expanding_.clear();
     if (node->neighbourCount == 0)
-        return;
+        return {};
     if (node->cacheIndex >= 0) {
-        const auto first = cache_.begin() + node->cacheIndex;
-        expanding_.assign(first, first + node->neighbourCount);
-        for (const NodeCost& entry : expanding_) {
+        const std::span<const NodeCost> cached(cache_.data() + node->cacheIndex,
+                                               static_cast<size_t>(node->neighbourCount));
+        for (const NodeCost& entry : cached) {
             if (entry.first && entry.first->frame != frame_)
                 StartFrame(entry.first, NoStep, NoStep, nullptr);
         }
-        return;
+        return cached;
     }
     graphOut_.clear();
     graph_.NeighbourCosts(node->state, graphOut_);
-    // The lookups below wait on memory one after another; asking for every tree root first overlaps
-    // the waits.
-    for (const astar::StateCost& step : graphOut_)
-        __builtin_prefetch(buckets_[step.first & (buckets_.size() - 1)]);
-    PathNode* const parent = node->parent;
+    // The lookups below wait on memory one after another: reading every tree root first overlaps the
+    // waits for the roots, and fetching each root node ahead overlaps the waits for the nodes.
     for (const auto& [state, step] : graphOut_) {
+        if (step == NoStep)
+            continue;
+        if (const PathNode* root = buckets_[state & (buckets_.size() - 1)])
+            __builtin_prefetch(root);
+    }
+    // The list goes straight into the cache when there is room, else into the expansion's own list.
+    const size_t count = graphOut_.size();
+    const bool cached = cache_.size() >= cacheUsed_ + count;
+    NodeCost* out = cached ? cache_.data() + cacheUsed_ : nullptr;
+    if (!cached) {
+        expanding_.resize(count);
+        out = expanding_.data();
+    }
+    PathNode* const parent = node->parent;
+    for (size_t i = 0; i < count; ++i) {
+        const auto [state, step] = graphOut_[i];
         // A step that cannot be made needs no node, and the way back needs no lookup.
         PathNode* next = step == NoStep                     ? nullptr
                          : parent && state == parent->state ? parent
                                                             : GetNode(state, NoStep, NoStep, nullptr);
-        expanding_.emplace_back(next, step);
+        out[i] = NodeCost{next, step};
     }
-    node->neighbourCount = static_cast<int>(expanding_.size());
-    if (cache_.size() >= cacheUsed_ + expanding_.size()) {
+    node->neighbourCount = static_cast<int>(count);
+    if (cached) {
         node->cacheIndex = static_cast<int>(cacheUsed_);
-        std::copy(expanding_.begin(), expanding_.end(),
-                  cache_.begin() + static_cast<std::ptrdiff_t>(cacheUsed_));
-        cacheUsed_ += expanding_.size();
+        cacheUsed_ += count;
     }
+    return {out, count};
 }
 
 int64_t PathSolver::Now() const {
@@ -131,7 +153,11 @@ int64_t PathSolver::Now() const {
 
 void PathSolver::Reset() {
     TRACE_OP(2, "PathSolver::Reset");
-    if (inUse_ > 0)
+    // A search touches a few hundred states where the hash has thousands of buckets: emptying only
+    // the buckets of the nodes in use is cheaper than zeroing them all.
+    if (static_cast<size_t>(inUse_) * 8 < buckets_.size())
+        ForgetNodes();
+    else if (inUse_ > 0)
         std::fill(buckets_.begin(), buckets_.end(), nullptr);
     block_ = 0;
     nextInBlock_ = 0;
@@ -165,8 +191,7 @@ int PathSolver::Solve(State start, State end, std::vector<State>& route, float& 
         if (node->state == end)
             break;
         node->inClosed = true;
-        Neighbours(node);
-        for (const auto& [next, step] : expanding_) {
+        for (const auto& [next, step] : Neighbours(node)) {
             if (step == NoStep)
                 continue;
             const float fromStart = node->fromStart + step;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class PathSolver {
@@ -45,11 +46,13 @@ private:
 
     void AddBlock();
     void BuildRoute(const astar::PathNode* end, astar::State start, std::vector<astar::State>& route);
+    // Empties the hash buckets of the nodes in use.
+    void ForgetNodes();
     // The injected clock, else the steady clock.
     int64_t Now() const;
     astar::PathNode* GetNode(astar::State state, float fromStart, float toGoal, astar::PathNode* parent);
-    // Fills expanding_ with the node's neighbours and step costs.
-    void Neighbours(astar::PathNode* node);
+    // The node's neighbours and step costs: its list in the cache, else expanding_.
+    std::span<const NodeCost> Neighbours(astar::PathNode* node);
     void StartFrame(astar::PathNode* node, float fromStart, float toGoal, astar::PathNode* parent) const;
 
     astar::Graph& graph_;
