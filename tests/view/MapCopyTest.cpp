@@ -59,14 +59,7 @@ protected:
 
     // The back buffer over the window, and what the window shows: the platform's copy of its pixels.
     QImage Shown() const { return view->BackBuffer()->copy(view->viewport()->rect()); }
-    QImage Screen() const {
-        const QPoint at = view->viewport()->mapTo(view->window(), QPoint(0, 0));
-        const QSize size = view->viewport()->size();
-        return view->screen()
-            ->grabWindow(view->window()->winId(), at.x(), at.y(), size.width(), size.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Screen() const { return viewtest::ScreenOf(*view); }
 
     RecordingWindow window{view.get()};
 };

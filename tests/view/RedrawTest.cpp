@@ -69,14 +69,7 @@ protected:
         return count;
     }
     // What the window shows of the viewport: the platform's copy of the window's pixels.
-    QImage Screen() const {
-        const QPoint at = view->viewport()->mapTo(view->window(), QPoint(0, 0));
-        const QSize size = view->viewport()->size();
-        return view->screen()
-            ->grabWindow(view->window()->winId(), at.x(), at.y(), size.width(), size.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Screen() const { return viewtest::ScreenOf(*view); }
     // The hex's square in window pixels.
     QRect HexBox(int x, int y) const {
         const int cx = view->HexCentreX(x, y) - view->ScrollPixelX();

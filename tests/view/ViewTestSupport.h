@@ -7,6 +7,10 @@
 #include "Misc.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -28,6 +32,16 @@ public:
     void SetGround(int condition) { groundCondition = condition; }
     void SetMode(int mode) { viewMode = mode; }
 };
+
+// What the window shows of a view's viewport: the platform's copy of the window's pixels.
+inline QImage ScreenOf(const Draw& view) {
+    const QPoint at = view.viewport()->mapTo(view.window(), QPoint(0, 0));
+    const QSize size = view.viewport()->size();
+    return view.screen()
+        ->grabWindow(view.window()->winId(), at.x(), at.y(), size.width(), size.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
 
 // Made before the fixture's members, which are widgets.
 struct ApplicationFirst {
