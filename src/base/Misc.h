@@ -1,6 +1,8 @@
 #pragma once
 // Process-wide small tables and free functions: hex geometry, sides and nations, the title,
 // texts, random draws, animation delays and the pause, the demolition hex, strings.
+#include "Direction.h"
+
 #include <string>
 #include <vector>
 
@@ -25,70 +27,70 @@ inline int SectorRowsDown(int x1, int x2) {
     return n + (n + 1 - (x1 & 1)) / 2;
 }
 // The direction, or the two directions on a vertex line (second = clockwise of first), of hex 2 from hex 1.
-// Inline: a sight line asks it once per test, and the short lines spend much of their time on it. The
-// bits are the DirectionSet's: Up 1, Up Right 2, Down Right 4, Down 8, Down Left 16, Up Left 32, None 64.
+// Inline: a sight line asks it once per test, and the short lines spend much of their time on it.
 inline void DirectionsTo(int x1, int y1, int x2, int y2, int& first, int& second) {
+    using D = DirectionSet;
     if (x2 == x1) {
-        first = y2 > y1 ? 8 : y2 < y1 ? 1 : 64;
+        first = y2 > y1 ? D::Down : y2 < y1 ? D::Up : D::None;
         second = first;
         return;
     }
     const bool right = x2 > x1;
     if (y2 == y1) {
         if ((x2 & 1) == (x1 & 1)) {
-            first = right ? 2 : 16;
-            second = right ? 4 : 32;
+            first = right ? D::UpRight : D::DownLeft;
+            second = right ? D::DownRight : D::UpLeft;
         } else {
-            first = (x1 & 1) == 0 ? (right ? 2 : 32) : (right ? 4 : 16);
+            first = (x1 & 1) == 0 ? (right ? D::UpRight : D::UpLeft) : (right ? D::DownRight : D::DownLeft);
             second = first;
         }
     } else if (y2 < y1) {
         const int up = SectorRowsUp(x1, x2);
         if (y2 == y1 - up) {
-            first = right ? 1 : 32;
-            second = right ? 2 : 1;
+            first = right ? D::Up : D::UpLeft;
+            second = right ? D::UpRight : D::Up;
         } else {
-            first = y2 < y1 - up ? 1 : right ? 2 : 32;
+            first = y2 < y1 - up ? D::Up : right ? D::UpRight : D::UpLeft;
             second = first;
         }
     } else {
         const int down = SectorRowsDown(x1, x2);
         if (y2 == y1 + down) {
-            first = right ? 4 : 8;
-            second = right ? 8 : 16;
+            first = right ? D::DownRight : D::Down;
+            second = right ? D::Down : D::DownLeft;
         } else {
-            first = y2 > y1 + down ? 8 : right ? 4 : 16;
+            first = y2 > y1 + down ? D::Down : right ? D::DownRight : D::DownLeft;
             second = first;
         }
     }
 }
 bool InDirectionArc(int x1, int y1, int direction, int x2, int y2);
 // The neighbour on a width x height map; false (outputs untouched) at the edge or for no single direction.
-// Inline: the A/I's spreads ask it six times per hex. The directions are the DirectionSet bits.
+// Inline: the A/I's spreads ask it six times per hex.
 inline bool NeighbourHex(int direction, int x, int y, int& nx, int& ny, int width, int height) {
     const int odd = x & 1;
     int tx = x;
     int ty = y;
     switch (direction) {
-    case 1: // Up
+    case DirectionSet::Up:
         ty = y - 1;
         break;
-    case 2: // Up Right
+    case DirectionSet::UpRight:
         tx = x + 1;
         ty = y - odd;
         break;
-    case 4: // Down Right
+    case DirectionSet::DownRight:
         tx = x + 1;
         ty = y + 1 - odd;
         break;
-    case 8: // Down
+    case DirectionSet::Down:
         ty = y + 1;
         break;
-    case 16: // Down Left
+    case DirectionSet::DownLeft:
         tx = x - 1;
         ty = y + 1 - odd;
         break;
-    case 32: // Up Left
+    case DirectionSet::UpLeft:
         tx = x - 1;
         ty = y - odd;
         break;
