@@ -357,6 +357,43 @@ int MinPath::LegacyStepPrice(int x1, int y1, int x2, int y2) {
     return refuseHazards ? 0 : c * HazardFactor(HexFlags(x2, y2), prototype);
 }
 
+// A state the search skips is closed, so it was proven reachable when the search first reached it.
+void MinPath::NeighbourCostsSkipping(astar::State state, std::vector<astar::StateCost>& out,
+                                     const astar::Skip& skip) {
+    TRACE_OP(4, "MinPath::NeighbourCostsSkipping");
+    if (reach_ == Reach::Unreachable)
+        return;
+    if (reach_ == Reach::Unasked) {
+        Move::NeighbourCostsSkipping(state, out, skip);
+        return;
+    }
+    const size_t first = out.size();
+    const int x = static_cast<int>(state) % width;
+    const int y = static_cast<int>(state) / width;
+    int direction = DirectionSet::Up;
+    for (int d = 0; d < 6; ++d, direction <<= 1) {
+        int nx = 0;
+        int ny = 0;
+        if (!Adjacent(direction, x, y, nx, ny))
+            continue;
+        const auto next = static_cast<astar::State>(State(nx, ny));
+        if (skip(next)) {
+            out.emplace_back(next, astar::Unpriced);
+            continue;
+        }
+        const int cost = SearchStepCost(x, y, d, nx, ny);
+        out.emplace_back(next, cost == 0 ? astar::NoStep : static_cast<float>(cost));
+    }
+    if (reach_ != Reach::Open)
+        return;
+    for (size_t i = first; i < out.size() && reach_ == Reach::Open; ++i) {
+        if (out[i].second != astar::NoStep && out[i].second != astar::Unpriced)
+            ProveReachableAt(out[i].first);
+    }
+    if (reach_ == Reach::Open)
+        BackwardStep();
+}
+
 void MinPath::PathFrom(HexPositions& out, const std::vector<PathHex>& flood, int x1, int y1, int x2, int y2) {
     TRACE_OP(2, "MinPath::PathFrom");
     ListFreeAll(out);
@@ -479,37 +516,6 @@ void MinPath::ReachableHexes(int x, int y, const int* positions, int count, std:
             flood_(nx, ny) = 1;
         }
     }
-}
-
-void MinPath::NeighbourCosts(astar::State state, std::vector<astar::StateCost>& out) {
-    TRACE_OP(4, "MinPath::NeighbourCosts");
-    if (reach_ == Reach::Unreachable)
-        return;
-    if (reach_ == Reach::Unasked) {
-        Move::NeighbourCosts(state, out);
-        return;
-    }
-    const size_t first = out.size();
-    const int x = static_cast<int>(state) % width;
-    const int y = static_cast<int>(state) / width;
-    int direction = DirectionSet::Up;
-    for (int d = 0; d < 6; ++d, direction <<= 1) {
-        int nx = 0;
-        int ny = 0;
-        if (!Adjacent(direction, x, y, nx, ny))
-            continue;
-        const int cost = SearchStepCost(x, y, d, nx, ny);
-        out.emplace_back(static_cast<astar::State>(State(nx, ny)),
-                         cost == 0 ? astar::NoStep : static_cast<float>(cost));
-    }
-    if (reach_ != Reach::Open)
-        return;
-    for (size_t i = first; i < out.size() && reach_ == Reach::Open; ++i) {
-        if (out[i].second != astar::NoStep)
-            ProveReachableAt(out[i].first);
-    }
-    if (reach_ == Reach::Open)
-        BackwardStep();
 }
 
 void MinPath::ProveReachableAt(size_t state) {

@@ -17,7 +17,8 @@ public:
 
     // The steps of the Move layer, while a search also floods backward from its destination: once
     // that flood proves the destination out of reach, states have no steps and the search ends.
-    void NeighbourCosts(astar::State state, std::vector<astar::StateCost>& out) override;
+    void NeighbourCostsSkipping(astar::State state, std::vector<astar::StateCost>& out,
+                                const astar::Skip& skip) override;
     bool ReadModuleData() override;
     bool ResetPathOptions() override;
     int StepCost(int x1, int y1, int x2, int y2) override;

@@ -61,6 +61,13 @@ void PathSolver::BuildRoute(const PathNode* end, State start, std::vector<State>
         checksum_ += route[i] << (i % 8);
 }
 
+const PathNode* PathSolver::Find(State state) const {
+    const PathNode* node = buckets_[state & (buckets_.size() - 1)];
+    while (node && node->state != state)
+        node = node->child[state < node->state ? 0 : 1];
+    return node;
+}
+
 void PathSolver::ForgetNodes() {
     TRACE_OP(3, "PathSolver::ForgetNodes");
     int left = inUse_;
@@ -99,6 +106,12 @@ PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNo
     return node;
 }
 
+bool PathSolver::IsClosed(const void* solver, State state) {
+    const auto& self = *static_cast<const PathSolver*>(solver);
+    const PathNode* node = self.Find(state);
+    return node && node->frame == self.frame_ && node->inClosed;
+}
+
 std::span<const PathSolver::NodeCost> PathSolver::Neighbours(PathNode* node) {
     TRACE_OP(4, "PathSolver::Neighbours");
     if (node->neighbourCount == 0)
@@ -113,18 +126,21 @@ std::span<const PathSolver::NodeCost> PathSolver::Neighbours(PathNode* node) {
         return cached;
     }
     graphOut_.clear();
-    graph_.NeighbourCosts(node->state, graphOut_);
+    graph_.NeighbourCostsSkipping(node->state, graphOut_, astar::Skip{&PathSolver::IsClosed, this});
     // The lookups below wait on memory one after another: reading every tree root first overlaps the
     // waits for the roots, and fetching each root node ahead overlaps the waits for the nodes.
+    bool complete = true;
     for (const auto& [state, step] : graphOut_) {
-        if (step == NoStep)
+        complete = complete && step != astar::Unpriced;
+        if (step == NoStep || step == astar::Unpriced)
             continue;
         if (const PathNode* root = buckets_[state & (buckets_.size() - 1)])
             __builtin_prefetch(root);
     }
-    // The list goes straight into the cache when there is room, else into the expansion's own list.
+    // A complete list goes straight into the cache when there is room, else into the expansion's own
+    // list; a list with unpriced steps would mislead a later search, which may need those steps.
     const size_t count = graphOut_.size();
-    const bool cached = cache_.size() >= cacheUsed_ + count;
+    const bool cached = complete && cache_.size() >= cacheUsed_ + count;
     NodeCost* out = cached ? cache_.data() + cacheUsed_ : nullptr;
     if (!cached) {
         expanding_.resize(count);
@@ -133,11 +149,12 @@ std::span<const PathSolver::NodeCost> PathSolver::Neighbours(PathNode* node) {
     PathNode* const parent = node->parent;
     for (size_t i = 0; i < count; ++i) {
         const auto [state, step] = graphOut_[i];
-        // A step that cannot be made needs no node, and the way back needs no lookup.
-        PathNode* next = step == NoStep                     ? nullptr
-                         : parent && state == parent->state ? parent
-                                                            : GetNode(state, NoStep, NoStep, nullptr);
-        out[i] = NodeCost{next, step};
+        // Neither a step that cannot be made nor an unpriced one needs a node, and the way back needs
+        // no lookup.
+        PathNode* next = step == NoStep || step == astar::Unpriced ? nullptr
+                         : parent && state == parent->state        ? parent
+                                                                   : GetNode(state, NoStep, NoStep, nullptr);
+        out[i] = NodeCost{next, next ? step : NoStep};
     }
     node->neighbourCount = static_cast<int>(count);
     if (cached) {

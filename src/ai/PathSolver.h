@@ -46,11 +46,15 @@ private:
 
     void AddBlock();
     void BuildRoute(const astar::PathNode* end, astar::State start, std::vector<astar::State>& route);
+    // The node of the state, null when it has none.
+    const astar::PathNode* Find(astar::State state) const;
     // Empties the hash buckets of the nodes in use.
     void ForgetNodes();
     // The injected clock, else the steady clock.
     int64_t Now() const;
     astar::PathNode* GetNode(astar::State state, float fromStart, float toGoal, astar::PathNode* parent);
+    // Whether the search of the solver has closed the state.
+    static bool IsClosed(const void* solver, astar::State state);
     // The node's neighbours and step costs: its list in the cache, else expanding_.
     std::span<const NodeCost> Neighbours(astar::PathNode* node);
     void StartFrame(astar::PathNode* node, float fromStart, float toGoal, astar::PathNode* parent) const;

@@ -19,6 +19,8 @@ public:
     // ---- The graph of the path searches: a state is y x width + x ----
     float CostEstimate(astar::State a, astar::State b) override;
     void NeighbourCosts(astar::State state, std::vector<astar::StateCost>& out) override;
+    void NeighbourCostsSkipping(astar::State state, std::vector<astar::StateCost>& out,
+                                const astar::Skip& skip) override;
     // How the path searches price a step (the layers above give the modes their meaning).
     int costMode = 0;
     // The solver's last route.

@@ -12,6 +12,14 @@ float Move::CostEstimate(astar::State a, astar::State b) {
 
 void Move::NeighbourCosts(astar::State state, std::vector<astar::StateCost>& out) {
     TRACE_OP(4, "Move::NeighbourCosts");
+    NeighbourCostsSkipping(state, out, astar::Skip{});
+}
+
+// A step costs a whole number of points, at least 1, and takes one hex nearer at most: the hex
+// distance is a consistent estimate, so the steps into skipped states need no price.
+void Move::NeighbourCostsSkipping(astar::State state, std::vector<astar::StateCost>& out,
+                                  const astar::Skip& skip) {
+    TRACE_OP(4, "Move::NeighbourCostsSkipping");
     const auto w = static_cast<astar::State>(width);
     const int x = static_cast<int>(state % w);
     const int y = static_cast<int>(state / w);
@@ -20,8 +28,12 @@ void Move::NeighbourCosts(astar::State state, std::vector<astar::StateCost>& out
         int ny = 0;
         if (!Adjacent(direction, x, y, nx, ny))
             continue;
+        const auto next = static_cast<astar::State>(ny * width + nx);
+        if (skip(next)) {
+            out.emplace_back(next, astar::Unpriced);
+            continue;
+        }
         const int cost = StepCost(x, y, nx, ny);
-        out.emplace_back(static_cast<astar::State>(ny * width + nx),
-                         cost == 0 ? astar::NoStep : static_cast<float>(cost));
+        out.emplace_back(next, cost == 0 ? astar::NoStep : static_cast<float>(cost));
     }
 }

@@ -36,6 +36,23 @@ public:
     std::vector<State> asked;
 };
 
+// A table graph that leaves the steps into the states the search skips unpriced, and records them.
+class SkippingGraph : public TableGraph {
+public:
+    void NeighbourCostsSkipping(State state, std::vector<StateCost>& out, const astar::Skip& skip) override {
+        const size_t first = out.size();
+        NeighbourCosts(state, out);
+        for (size_t i = first; i < out.size(); ++i) {
+            if (skip(out[i].first)) {
+                skipped.push_back(out[i].first);
+                out[i].second = astar::Unpriced;
+            }
+        }
+    }
+
+    std::vector<State> skipped;
+};
+
 // A chain 0 -> 1 -> ... -> n - 1 of steps costing each.
 void Chain(TableGraph& graph, int n, float each) {
     for (int i = 0; i + 1 < n; ++i)
@@ -127,6 +144,30 @@ TEST(PathSolverTest, ImpossibleStepsTakeNoNodeAndTheirCachedListsServeAgain) {
         EXPECT_EQ(3, solver.NodesInUse());
     }
     EXPECT_EQ((std::vector<State>{0, 1}), graph.asked);
+}
+
+// Only closed states of the running search are skipped: an open one is still lowered, and a list with
+// an unpriced step is asked for again by a later search, to which that step may matter.
+TEST(PathSolverTest, OnlyClosedStatesAreSkippedAndListsWithUnpricedStepsAreNotCached) {
+    SkippingGraph graph;
+    graph.Step(0, 1, 1);
+    graph.Step(0, 3, 5);
+    graph.Step(1, 0, 1);
+    graph.Step(1, 3, 1); // lowers the open 3 from 5 to 2
+    graph.Step(1, 2, 5);
+    graph.Step(3, 2, 1);
+    PathSolver solver(graph, 5000, 6);
+    std::vector<State> route;
+    float cost = 0;
+    ASSERT_EQ(PathSolver::Solved, solver.Solve(0, 2, route, cost));
+    EXPECT_EQ((std::vector<State>{0, 1, 3, 2}), route);
+    EXPECT_EQ(3.0f, cost);
+    EXPECT_EQ((std::vector<State>{0}), graph.skipped);
+    // 0 was closed by the search before, not by this one.
+    ASSERT_EQ(PathSolver::Solved, solver.Solve(1, 0, route, cost));
+    EXPECT_EQ((std::vector<State>{1, 0}), route);
+    EXPECT_EQ(1.0f, cost);
+    EXPECT_EQ((std::vector<State>{0, 1, 3, 1}), graph.asked);
 }
 
 TEST(PathSolverTest, StartEqualToEndLeavesTheRouteAndZeroesTheCost) {
