@@ -127,18 +127,11 @@ std::span<const PathSolver::NodeCost> PathSolver::Neighbours(PathNode* node) {
     }
     graphOut_.clear();
     graph_.NeighbourCostsSkipping(node->state, graphOut_, astar::Skip{&PathSolver::IsClosed, this});
-    // The lookups below wait on memory one after another: reading every tree root first overlaps the
-    // waits for the roots, and fetching each root node ahead overlaps the waits for the nodes.
-    bool complete = true;
-    for (const auto& [state, step] : graphOut_) {
-        complete = complete && step != astar::Unpriced;
-        if (step == NoStep || step == astar::Unpriced)
-            continue;
-        if (const PathNode* root = buckets_[state & (buckets_.size() - 1)])
-            __builtin_prefetch(root);
-    }
     // A complete list goes straight into the cache when there is room, else into the expansion's own
     // list; a list with unpriced steps would mislead a later search, which may need those steps.
+    const bool complete = std::none_of(graphOut_.begin(), graphOut_.end(), [](const astar::StateCost& entry) {
+        return entry.second == astar::Unpriced;
+    });
     const size_t count = graphOut_.size();
     const bool cached = complete && cache_.size() >= cacheUsed_ + count;
     NodeCost* out = cached ? cache_.data() + cacheUsed_ : nullptr;
