@@ -3,7 +3,9 @@
 #include "xmfc/XCScroller.h"
 
 #include <QImage>
+#include <QScreen>
 #include <QScrollBar>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,13 +36,18 @@ QImage Picture(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// What the screen shows of a window.
+QImage OnScreen(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 class XmfcBandedStyle : public ::testing::Test, xmfctest::WithApplication {};
 
 } // namespace
 
-// Band edges at every position of the slider, the arrows and the groove: the banded bar must be the
+// Strip edges across the slider, the arrows and the groove: the banded bar must be the
 // plain one pixel for pixel, including bars of one band and lengths no band divides.
-TEST_F(XmfcBandedStyle, BarsDrawnInBandsAreThePlainStylesPixels) {
+TEST_F(XmfcBandedStyle, BarsDrawnInStripsAreThePlainStylesPixels) {
     const BarCase cases[] = {
         {"tall, slider at the top", Qt::Vertical, 942, 60, 20, 0, false, true},
         {"tall, slider across band edges", Qt::Vertical, 942, 60, 20, 23, false, true},
@@ -81,4 +88,31 @@ TEST_F(XmfcBandedStyle, TheScrollersBarsLookLikePlainBars) {
     plain.setPageStep(shown->pageStep());
     plain.setValue(shown->value());
     EXPECT_EQ(Picture(*shown), Picture(plain));
+}
+
+// Painted through the window's backing store, where the strips are copies of the window's pixels, and
+// once more where only the moved slider is painted again.
+TEST_F(XmfcBandedStyle, ShownBarsAreThePlainStylesPixelsOnScreen) {
+    XCBandedStyle style;
+    QWidget plainWindow;
+    QWidget bandedWindow;
+    QScrollBar* plain = new QScrollBar(Qt::Vertical, &plainWindow);
+    QScrollBar* banded = new QScrollBar(Qt::Vertical, &bandedWindow);
+    banded->setStyle(&style);
+    for (QWidget* window : {&plainWindow, &bandedWindow})
+        window->resize(100, 600);
+    for (QScrollBar* bar : {plain, banded}) {
+        bar->setGeometry(30, 20, 14, 560);
+        bar->setRange(0, 60);
+        bar->setPageStep(20);
+        bar->setValue(17);
+    }
+    plainWindow.show();
+    bandedWindow.show();
+    xmfctest::Settle();
+    EXPECT_EQ(OnScreen(bandedWindow), OnScreen(plainWindow));
+    plain->setValue(41);
+    banded->setValue(41);
+    xmfctest::Settle();
+    EXPECT_EQ(OnScreen(bandedWindow), OnScreen(plainWindow));
 }
