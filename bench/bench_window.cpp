@@ -37,6 +37,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -155,20 +156,54 @@ double BattleHash(const Control& engine) {
     return static_cast<double>(std::hash<std::string>{}(test_support::SavedBattle(engine)) & 0xffffffu);
 }
 
+// What the timed parts cost the process beside their time: page faults and context switches (every
+// thread's), summed while the timing runs.
+struct TimedUsage {
+    double faults = 0;
+    double switches = 0;
+
+    static TimedUsage Now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return {static_cast<double>(usage.ru_minflt + usage.ru_majflt),
+                static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw)};
+    }
+
+    // Adds the usage from start to now.
+    void AddSince(const TimedUsage& start) {
+        const TimedUsage now = Now();
+        faults += now.faults - start.faults;
+        switches += now.switches - start.switches;
+    }
+
+    // Per iteration, as counters of the benchmark.
+    void Report(benchmark::State& state) const {
+        const double iterations =
+            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["faults"] = faults / iterations;
+        state.counters["switches"] = switches / iterations;
+    }
+};
+
 // Plays phases until the turns run out or the battle ends, the timed side's phases and phase starts
 // timed; the A/I's phase is played by the given function, up to the end of its stages. The new phase
 // is begun as the headless driver begins it. Without a state nothing is timed.
-void PlayTurns(benchmark::State* state, Control& engine, AIDriver& driver, int timedSide,
+void PlayTurns(benchmark::State* state, TimedUsage* usage, Control& engine, AIDriver& driver, int timedSide,
                const std::function<void()>& playPhase) {
     const int lastTurn = engine.turn + Turns;
     bool timing = true;
+    TimedUsage start = TimedUsage::Now();
     auto timeWhile = [&](bool on) {
         if (on == timing || !state)
             return;
-        if (on)
+        if (on) {
+            start = TimedUsage::Now();
             state->ResumeTiming();
-        else
+        } else {
             state->PauseTiming();
+            if (usage)
+                usage->AddSince(start);
+        }
         timing = on;
     };
     for (;;) {
@@ -219,13 +254,14 @@ struct DriverTurn {
 
 // Plays the turn through the driver with a silent view, the timed side's phases timed when a state is
 // given (entered and left with its timing paused).
-DriverTurn PlayDriverTurn(benchmark::State* state, int side, bool shortReports) {
+DriverTurn PlayDriverTurn(benchmark::State* state, TimedUsage* usage, int side, bool shortReports) {
     std::unique_ptr<Control> engine = TurnEngine(shortReports);
     SilentView view;
     AIDriver driver(*engine, view);
     if (state)
         state->ResumeTiming();
-    PlayTurns(state, *engine, driver, side, [&]() { test_support::PlayAIPhase(driver, *engine, StepCap); });
+    PlayTurns(state, usage, *engine, driver, side,
+              [&]() { test_support::PlayAIPhase(driver, *engine, StepCap); });
     if (state)
         state->PauseTiming();
     DriverTurn played{BattleHash(*engine), view.steps};
@@ -239,13 +275,15 @@ void BM_DriverTurnDemo(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const bool shortReports = state.range(1) != 0;
     DriverTurn played;
+    TimedUsage usage;
     for (auto _ : state) {
         state.PauseTiming();
-        played = PlayDriverTurn(&state, side, shortReports);
+        played = PlayDriverTurn(&state, &usage, side, shortReports);
         state.ResumeTiming();
     }
     state.counters["battle hash"] = played.hash;
     state.counters["steps"] = played.steps;
+    usage.Report(state);
 }
 BENCHMARK(BM_DriverTurnDemo)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -275,14 +313,15 @@ void RunChain(MainWindow& window) {
 void BM_WindowTurnDemo(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const bool onMap = state.range(1) != 0;
-    const double expected = PlayDriverTurn(nullptr, side, onMap).hash;
+    const double expected = PlayDriverTurn(nullptr, nullptr, side, onMap).hash;
     double hash = 0;
+    TimedUsage usage;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<MainWindow> window = TurnWindow(onMap);
         AIAction& dialog = *window->ActionDialog();
         state.ResumeTiming();
-        PlayTurns(&state, window->Engine(), window->Driver(), side, [&]() {
+        PlayTurns(&state, &usage, window->Engine(), window->Driver(), side, [&]() {
             // Run is pressed, as a player presses it, when the dialog first waits.
             const bool pressRun = !onMap && !dialog.Run();
             qx::_delay_isai = pressRun ? 1 : 0;
@@ -300,6 +339,7 @@ void BM_WindowTurnDemo(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["battle hash"] = hash;
+    usage.Report(state);
     if (hash != expected)
         state.SkipWithError("the window's turn gives another battle than the driver's");
 }

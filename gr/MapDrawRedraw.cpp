@@ -203,9 +203,15 @@ void MapDraw::paintEvent(QPaintEvent* event) {
         dc.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
         return;
     }
-    // Rectangles merged from redraws far apart would copy everything between them.
-    for (const QRect& rect : event->region())
+    // Rectangles merged from redraws far apart would copy everything between them. Each is copied under
+    // a clip of its own: under the event's clip of several rectangles the raster engine blends the
+    // copy line by line, over 96 lines in its thread pool, where under one rectangle it copies memory.
+    const bool several = event->region().rectCount() > 1;
+    for (const QRect& rect : event->region()) {
+        if (several)
+            dc.setClipRect(rect);
         dc.drawImage(rect, *backBuffer, rect);
+    }
 }
 
 void MapDraw::PlaceBackBuffer(QPoint origin) {

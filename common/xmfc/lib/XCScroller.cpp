@@ -1,6 +1,7 @@
 #include "xmfc/XCScroller.h"
 
 #include "Logging.h"
+#include "xmfc/XCBandedStyle.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,7 +14,11 @@ XCScroller::XCScroller(QWidget* parent)
     TRACE_OP(1, "XCScroller::XCScroller");
     qx::_pause_auto_scrollX = false;
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The scroller owns the style, made after the scroll bars and so deleted after them.
+    auto* barStyle = new XCBandedStyle;
+    barStyle->setParent(this);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setStyle(barStyle);
         bar->setSingleStep(1);
         const bool horizontal = bar == horizontalScrollBar();
         connect(bar, &QAbstractSlider::actionTriggered, this,
