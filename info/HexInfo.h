@@ -69,7 +69,12 @@ public:
     // ---- What the window asks ----
     void ClearSelection();
     void ComputeCapacity();
+    // Draws the panel again, or, while drawing is held, notes that it must be before the next paint.
     void DrawAll();
+    // Holds the drawings of a run of changes (the steps of the computer's turn draw the panel two to
+    // four times each): the panel is drawn once, as the hold ends or as it is painted, whichever is first.
+    void HoldDrawing();
+    void ReleaseDrawing();
     // The picture of the last drawing.
     const QImage& Image() const { return image; }
     void OnCreate();
@@ -145,6 +150,8 @@ private:
     bool ClientInvalid() const { return image.isNull(); }
     int BoxStep() const { return Vertical() ? boxHeight : boxWidth; }
     void DrawBackground(QPainter& dc);
+    void DrawHeld();
+    void DrawNow();
     void DrawHexOutline(QPainter& dc, const QRect& textRect) const;
     void DrawNameBar(QPainter& dc, int x, int y);
     void DrawShiftButtons(QPainter& dc);
@@ -217,4 +224,6 @@ private:
         QImage after;
     };
     TerrainDrawing terrainDrawn;
+    bool holding = false;
+    bool drawHeld = false;
 };

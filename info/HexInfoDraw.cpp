@@ -50,16 +50,10 @@ void BlitWhole(QPainter& dc, const MemoryBitmap* picture, int x, int y) {
 
 void HexInfo::DrawAll() {
     TRACE_OP(2, "HexInfo::DrawAll");
-    if (ClientInvalid())
-        return;
-    QPainter dc(&image);
-    dc.setBackgroundMode(Qt::OpaqueMode);
-    dc.setBackground(Qt::white);
-    dc.setPen(Qt::black);
-    DrawBackground(dc);
-    DrawUnits(dc);
-    DrawTerrain(dc);
-    dc.end();
+    if (holding)
+        drawHeld = true;
+    else
+        DrawNow();
     update();
 }
 
@@ -76,6 +70,14 @@ void HexInfo::DrawBackground(QPainter& dc) {
     }
     cursorX = 0;
     cursorY = 0;
+}
+
+// A paint or a click before the hold ends reads the drawing the held changes would have made; the
+// paint they asked for is on its way.
+void HexInfo::DrawHeld() {
+    TRACE_OP(2, "HexInfo::DrawHeld");
+    if (drawHeld)
+        DrawNow();
 }
 
 void HexInfo::DrawHexOutline(QPainter& dc, const QRect& textRect) const {
@@ -95,6 +97,20 @@ void HexInfo::DrawNameBar(QPainter& dc, int x, int y) {
     TRACE_OP(4, "HexInfo::DrawNameBar");
     if (nameBar)
         BlitWhole(dc, nameBar.get(), x + (boxWidth - nameBar->Width()) / 2, y + 60);
+}
+
+void HexInfo::DrawNow() {
+    TRACE_OP(2, "HexInfo::DrawNow");
+    drawHeld = false;
+    if (ClientInvalid())
+        return;
+    QPainter dc(&image);
+    dc.setBackgroundMode(Qt::OpaqueMode);
+    dc.setBackground(Qt::white);
+    dc.setPen(Qt::black);
+    DrawBackground(dc);
+    DrawUnits(dc);
+    DrawTerrain(dc);
 }
 
 void HexInfo::DrawShiftButtons(QPainter& dc) {
@@ -337,6 +353,7 @@ bool HexInfo::InUnitArea(int px, int py) const {
 }
 
 void HexInfo::paintEvent(QPaintEvent*) {
+    DrawHeld();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), image, rect());
 }
