@@ -211,7 +211,7 @@ private:
     std::vector<int> shownIndices;
     std::unordered_map<std::string, std::unique_ptr<XCBitmap>> pictures;
     CharString missingPictures;
-    // The terrain section as last drawn: what it was drawn from, the pixels it was drawn over and the
+    // A drawing of the terrain section: what it was drawn from, the pixels it was drawn over and the
     // pixels it left, all within the area its picture, outline and texts can reach.
     struct TerrainDrawing {
         const MemoryBitmap* picture = nullptr;
@@ -223,7 +223,8 @@ private:
         QImage before;
         QImage after;
     };
-    TerrainDrawing terrainDrawn;
+    // The last drawings of the section, the latest last.
+    std::vector<TerrainDrawing> terrainDrawings;
     bool holding = false;
     bool drawHeld = false;
 };
