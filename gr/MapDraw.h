@@ -95,6 +95,9 @@ public:
     void RedrawHex(int x, int y);
     // The hex with two pitches around it.
     void RedrawHexArea(int x, int y);
+    // The map-pixel rectangles RedrawHex and RedrawHexArea draw.
+    QRect HexRect(int x, int y) const;
+    QRect HexAreaRect(int x, int y) const;
     // Moves the hot spot without drawing.
     void SetCurrentHexQuiet(int x, int y);
     QRect VisibleMapRect() const;

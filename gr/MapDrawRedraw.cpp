@@ -152,6 +152,22 @@ void MapDraw::GrowBackBuffer() {
     PlaceBackBuffer(QPoint(BackMargin, BackMargin));
 }
 
+QRect MapDraw::HexAreaRect(int x, int y) const {
+    TRACE_OP(4, "MapDraw::HexAreaRect");
+    const int cx = HexCentreX(x, y);
+    const int cy = HexCentreY(x, y);
+    const int left = std::max(cx - 2 * ColumnPitch(), 0);
+    const int top = std::max(cy - 2 * RowPitch(), 0);
+    return Span(left, top, cx + 2 * ColumnPitch(), cy + 2 * RowPitch());
+}
+
+QRect MapDraw::HexRect(int x, int y) const {
+    TRACE_OP(4, "MapDraw::HexRect");
+    const int cx = HexCentreX(x, y);
+    const int cy = HexCentreY(x, y);
+    return Span(cx - ColumnPitch(), cy - RowPitch(), cx + ColumnPitch(), cy + RowPitch());
+}
+
 QRegion MapDraw::LessHigherNeighbours(QRegion region, int x, int y) const {
     TRACE_OP(4, "MapDraw::LessHigherNeighbours");
     if (!Is3D())
@@ -260,18 +276,12 @@ void MapDraw::RedrawAll() {
 
 void MapDraw::RedrawHex(int x, int y) {
     TRACE_OP(3, "MapDraw::RedrawHex");
-    const int cx = HexCentreX(x, y);
-    const int cy = HexCentreY(x, y);
-    RedrawRegion(Span(cx - ColumnPitch(), cy - RowPitch(), cx + ColumnPitch(), cy + RowPitch()));
+    RedrawRegion(HexRect(x, y));
 }
 
 void MapDraw::RedrawHexArea(int x, int y) {
     TRACE_OP(3, "MapDraw::RedrawHexArea");
-    const int cx = HexCentreX(x, y);
-    const int cy = HexCentreY(x, y);
-    const int left = std::max(cx - 2 * ColumnPitch(), 0);
-    const int top = std::max(cy - 2 * RowPitch(), 0);
-    RedrawRegion(Span(left, top, cx + 2 * ColumnPitch(), cy + 2 * RowPitch()));
+    RedrawRegion(HexAreaRect(x, y));
 }
 
 void MapDraw::RedrawRegion(const QRect& rect) {

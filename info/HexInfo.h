@@ -69,7 +69,12 @@ public:
     // ---- What the window asks ----
     void ClearSelection();
     void ComputeCapacity();
+    // Draws the panel again, or, while drawing is held, notes that it must be before the next paint.
     void DrawAll();
+    // Holds the drawings of a run of changes (the steps of the computer's turn draw the panel two to
+    // four times each): the panel is drawn once, as the hold ends or as it is painted, whichever is first.
+    void HoldDrawing();
+    void ReleaseDrawing();
     // The picture of the last drawing.
     const QImage& Image() const { return image; }
     void OnCreate();
@@ -145,6 +150,8 @@ private:
     bool ClientInvalid() const { return image.isNull(); }
     int BoxStep() const { return Vertical() ? boxHeight : boxWidth; }
     void DrawBackground(QPainter& dc);
+    void DrawHeld();
+    void DrawNow();
     void DrawHexOutline(QPainter& dc, const QRect& textRect) const;
     void DrawNameBar(QPainter& dc, int x, int y);
     void DrawShiftButtons(QPainter& dc);
@@ -204,7 +211,7 @@ private:
     std::vector<int> shownIndices;
     std::unordered_map<std::string, std::unique_ptr<XCBitmap>> pictures;
     CharString missingPictures;
-    // The terrain section as last drawn: what it was drawn from, the pixels it was drawn over and the
+    // A drawing of the terrain section: what it was drawn from, the pixels it was drawn over and the
     // pixels it left, all within the area its picture, outline and texts can reach.
     struct TerrainDrawing {
         const MemoryBitmap* picture = nullptr;
@@ -216,5 +223,8 @@ private:
         QImage before;
         QImage after;
     };
-    TerrainDrawing terrainDrawn;
+    // The last drawings of the section, the latest last.
+    std::vector<TerrainDrawing> terrainDrawings;
+    bool holding = false;
+    bool drawHeld = false;
 };

@@ -20,6 +20,8 @@ namespace {
 constexpr int SymbolSize = 32;
 constexpr int SheetColumns = 12;
 constexpr int TravelMarkCell = 14; // (64, 32) on the large symbol sheet
+// A turn of the computer's shows a few dozen hexes in the panel, most of them more than once.
+constexpr size_t KeptTerrainDrawings = 32;
 
 // The bold face is larger only on screens of more than 96 pixels per logical inch.
 QFont PanelFont(PanelText::Font font, bool highDensity) {
@@ -50,16 +52,10 @@ void BlitWhole(QPainter& dc, const MemoryBitmap* picture, int x, int y) {
 
 void HexInfo::DrawAll() {
     TRACE_OP(2, "HexInfo::DrawAll");
-    if (ClientInvalid())
-        return;
-    QPainter dc(&image);
-    dc.setBackgroundMode(Qt::OpaqueMode);
-    dc.setBackground(Qt::white);
-    dc.setPen(Qt::black);
-    DrawBackground(dc);
-    DrawUnits(dc);
-    DrawTerrain(dc);
-    dc.end();
+    if (holding)
+        drawHeld = true;
+    else
+        DrawNow();
     update();
 }
 
@@ -76,6 +72,14 @@ void HexInfo::DrawBackground(QPainter& dc) {
     }
     cursorX = 0;
     cursorY = 0;
+}
+
+// A paint or a click before the hold ends reads the drawing the held changes would have made; the
+// paint they asked for is on its way.
+void HexInfo::DrawHeld() {
+    TRACE_OP(2, "HexInfo::DrawHeld");
+    if (drawHeld)
+        DrawNow();
 }
 
 void HexInfo::DrawHexOutline(QPainter& dc, const QRect& textRect) const {
@@ -95,6 +99,20 @@ void HexInfo::DrawNameBar(QPainter& dc, int x, int y) {
     TRACE_OP(4, "HexInfo::DrawNameBar");
     if (nameBar)
         BlitWhole(dc, nameBar.get(), x + (boxWidth - nameBar->Width()) / 2, y + 60);
+}
+
+void HexInfo::DrawNow() {
+    TRACE_OP(2, "HexInfo::DrawNow");
+    drawHeld = false;
+    if (ClientInvalid())
+        return;
+    QPainter dc(&image);
+    dc.setBackgroundMode(Qt::OpaqueMode);
+    dc.setBackground(Qt::white);
+    dc.setPen(Qt::black);
+    DrawBackground(dc);
+    DrawUnits(dc);
+    DrawTerrain(dc);
 }
 
 void HexInfo::DrawShiftButtons(QPainter& dc) {
@@ -142,9 +160,9 @@ void HexInfo::DrawStack(QPainter& dc, bool hqOnly) {
         DrawShiftButtons(dc);
 }
 
-// Shaping the section's texts is most of the panel's cost, and the section rarely changes while the
-// stack above it does: a section drawn from the same picture and texts over the same pixels leaves the
-// pixels of its last drawing, which are copied instead.
+// Shaping the section's texts is most of the panel's cost, and the computer's turn shows the same few
+// hexes again and again: a section drawn from the same picture and texts over the same pixels as one of
+// the last drawings leaves that drawing's pixels, which are copied instead.
 void HexInfo::DrawTerrain(QPainter& dc) {
     TRACE_OP(2, "HexInfo::DrawTerrain");
     const int x = cursorX;
@@ -159,19 +177,30 @@ void HexInfo::DrawTerrain(QPainter& dc) {
     const bool highDensity = logicalDpiY() > 96;
     const QRect area = TerrainArea(picture, x, y, texts) & image.rect();
     QImage before = image.copy(area);
-    TerrainDrawing& last = terrainDrawn;
-    if (last.picture == picture && last.at == QPoint(x, y) && last.outline == alternateView &&
-        last.highDensity == highDensity && last.area == area && last.texts == texts &&
-        last.before == before) {
-        dc.drawImage(area.topLeft(), last.after);
+    const auto same =
+        std::find_if(terrainDrawings.begin(), terrainDrawings.end(), [&](const TerrainDrawing& d) {
+            return d.picture == picture && d.at == QPoint(x, y) && d.outline == alternateView &&
+                   d.highDensity == highDensity && d.area == area && d.texts == texts && d.before == before;
+        });
+    if (same != terrainDrawings.end()) {
+        dc.drawImage(area.topLeft(), same->after);
+        std::rotate(same, same + 1, terrainDrawings.end());
         return;
     }
     BlitWhole(dc, picture, x, y);
     if (alternateView)
         DrawHexOutline(dc, textRect);
     DrawTexts(dc, texts);
-    last = TerrainDrawing{picture,          QPoint(x, y), alternateView,     highDensity,
-                          std::move(texts), area,         std::move(before), image.copy(area)};
+    // The pixels under the section are mostly the same background: the drawings share them.
+    for (const TerrainDrawing& drawing : terrainDrawings)
+        if (drawing.before == before) {
+            before = drawing.before;
+            break;
+        }
+    if (terrainDrawings.size() >= KeptTerrainDrawings)
+        terrainDrawings.erase(terrainDrawings.begin());
+    terrainDrawings.push_back(TerrainDrawing{picture, QPoint(x, y), alternateView, highDensity,
+                                             std::move(texts), area, std::move(before), image.copy(area)});
 }
 
 void HexInfo::DrawTexts(QPainter& dc, const std::vector<PanelText>& texts) const {
@@ -337,6 +366,7 @@ bool HexInfo::InUnitArea(int px, int py) const {
 }
 
 void HexInfo::paintEvent(QPaintEvent*) {
+    DrawHeld();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), image, rect());
 }

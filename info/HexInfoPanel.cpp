@@ -92,6 +92,10 @@ bool HexInfo::HexForcesShown() const {
     return engine && engine->OnMap(hexX, hexY) && engine->ForcesInHex(hexX, hexY);
 }
 
+void HexInfo::HoldDrawing() {
+    holding = true;
+}
+
 bool HexInfo::IsHidden(const Counter& counter) const {
     return engine->IsAIFogOfWar(counter.Side());
 }
@@ -213,11 +217,13 @@ void HexInfo::LoadUnitBoxes(int nation) {
 }
 
 void HexInfo::mouseDoubleClickEvent(QMouseEvent* event) {
+    DrawHeld();
     if (event->button() == Qt::LeftButton)
         LeftButtonDown(event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 void HexInfo::mousePressEvent(QMouseEvent* event) {
+    DrawHeld();
     if (event->button() == Qt::LeftButton)
         LeftButtonDown(event->position().toPoint().x(), event->position().toPoint().y());
     else if (event->button() == Qt::RightButton)
@@ -225,6 +231,7 @@ void HexInfo::mousePressEvent(QMouseEvent* event) {
 }
 
 void HexInfo::mouseReleaseEvent(QMouseEvent* event) {
+    DrawHeld();
     if (event->button() == Qt::LeftButton)
         LeftButtonUp(event->position().toPoint().x(), event->position().toPoint().y());
     else if (event->button() == Qt::RightButton)
@@ -284,6 +291,12 @@ void HexInfo::Reset() {
     firstShown = 0;
     FillUnitList({});
     Output();
+}
+
+void HexInfo::ReleaseDrawing() {
+    TRACE_OP(2, "HexInfo::ReleaseDrawing");
+    holding = false;
+    DrawHeld();
 }
 
 void HexInfo::resizeEvent(QResizeEvent* event) {

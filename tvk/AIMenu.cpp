@@ -6,6 +6,7 @@
 #include "Draw.h"
 #include "EventPump.h"
 #include "GameSettings.h"
+#include "HexInfo.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
@@ -46,13 +47,17 @@ bool IsStageHex(HexPair hex) {
 
 } // namespace
 
+// The panel is drawn once per step, with what the step left it to show.
 AIMenu::StepScope::StepScope(AIMenu& menu) : menu_(menu) {
-    ++menu_.stepDepth_;
+    if (menu_.stepDepth_++ == 0 && menu_.Panel())
+        menu_.Panel()->HoldDrawing();
 }
 
 AIMenu::StepScope::~StepScope() {
     if (--menu_.stepDepth_ > 0)
         return;
+    if (menu_.Panel())
+        menu_.Panel()->ReleaseDrawing();
     // An expiry that came inside the step is delivered now, unless the step armed the timer again.
     if (menu_.pendingStep_ && !menu_.stopHeld_ && !menu_.Timers().IsActive(StepTimer))
         menu_.SetTimer(StepTimer, 0);

@@ -10,6 +10,7 @@
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
+#include "RectGroups.h"
 #include "ReportText.h"
 #include "UiServices.h"
 #include "UnitItem.h"
@@ -70,9 +71,12 @@ void AIMenu::AirCarried(const CharString& report) {
     } else if (engine.OnMap(at.x, at.y)) {
         if (engine.HexFlag(at.x, at.y, HexRubble))
             View()->RedrawAll();
-        RedrawArea(at.x, at.y);
+        RectGroups redraw;
+        redraw.Add(View()->HexAreaRect(at.x, at.y));
         for (const HexPair hex : carried.seen)
-            RedrawArea(hex.x, hex.y);
+            if (engine.OnMap(hex.x, hex.y))
+                redraw.Add(View()->HexAreaRect(hex.x, hex.y));
+        redraw.Redraw(*View());
         SetCurrentHex(at.x, at.y);
         ModemHexArea(at.x, at.y);
         ModemHexReport(ShortForm(report), at.x, at.y);
@@ -245,13 +249,16 @@ void AIMenu::MissionFlies(HexPair at, int unit, const Counter& air) {
 void AIMenu::Moved(const CharString& text, const AIMoveStep& step) {
     TRACE_OP(1, "AIMenu::Moved");
     Control& engine = Engine();
-    View()->RedrawHexList(step.hexList);
+    RectGroups redraw;
+    for (const ListNode<HexPair>* node = step.hexList.head; node; node = node->next)
+        redraw.Add(View()->HexRect(node->value.x, node->value.y));
     ModemHexList(step.hexList);
     SendMovePath(step.path);
     HexPositions shown;
     driver_->VisiblePath(step.path, shown);
-    ShowMovedUnits(shown, step.units, step.count);
+    ShowMovedUnits(shown, step.units, step.count, redraw);
     ListFreeAll(shown);
+    redraw.Redraw(*View());
     if (text.Length() == 0 || !step.path.head)
         return;
     const HexPair destination = step.path.head->prev->value;
@@ -388,7 +395,7 @@ void AIMenu::ShotResolved(const AIShot& shot, const CharString& report) {
 }
 
 // The area drawn around each hex holds the hex itself.
-void AIMenu::ShowMovedUnits(const HexPositions& shown, const int* units, int count) {
+void AIMenu::ShowMovedUnits(const HexPositions& shown, const int* units, int count, RectGroups& redraw) {
     TRACE_OP(1, "AIMenu::ShowMovedUnits");
     for (const ListNode<HexPair>* node = shown.head; node; node = node->next) {
         const HexPair hex = node->value;
@@ -399,7 +406,7 @@ void AIMenu::ShowMovedUnits(const HexPositions& shown, const int* units, int cou
             ToZeroBasedIds(moved.data(), static_cast<int>(moved.size()));
             Panel()->SetHexUnits(hex.x, hex.y, moved);
         }
-        RedrawArea(hex.x, hex.y);
+        redraw.Add(View()->HexAreaRect(hex.x, hex.y));
     }
 }
 

@@ -400,6 +400,45 @@ TEST_F(HexInfoTest, APanelDrawnAgainShowsWhatANewPanelDraws) {
     }
 }
 
+// Changes made while the drawing is held leave the picture until the hold ends or the panel is painted,
+// whichever comes first; then it is the one panel drawn once with the last of them gives.
+TEST_F(HexInfoTest, HeldDrawingsShowTheirLastChangeAtTheReleaseOrAtAPaint) {
+    auto panel = MakePanel(HexInfo::Left, 3);
+    Place(*engine, KitInfantry0, 4, 1);
+    Place(*engine, KitInfantry0, 4, 1);
+    auto asNew = [&](int x, int y, bool selected) {
+        auto fresh = MakePanel(HexInfo::Left, 3);
+        fresh->SetHex(x, y);
+        fresh->SelectAll(selected);
+        return fresh->Image();
+    };
+    struct Case {
+        const char* name;
+        bool paint;
+    };
+    for (const Case c : {Case{"released", false}, Case{"painted", true}}) {
+        SCOPED_TRACE(c.name);
+        panel->SetHex(2, 2);
+        const QImage before = panel->Image().copy();
+        panel->HoldDrawing();
+        panel->SetHex(4, 1);
+        panel->SelectAll(true);
+        EXPECT_EQ(panel->Image(), before) << "held";
+        EXPECT_EQ(panel->SelectedIndices(), (std::vector<int>{0, 1})) << "the selection is not held";
+        if (c.paint)
+            panel->grab();
+        else
+            panel->ReleaseDrawing();
+        EXPECT_EQ(panel->Image(), asNew(4, 1, true));
+        EXPECT_EQ(panel->ShownIndices(), (std::vector<int>{0, 1}));
+        panel->ReleaseDrawing();
+        panel->SelectAll(false);
+        EXPECT_EQ(panel->Image(), asNew(4, 1, false)) << "drawn at once again";
+    }
+    engine->RemoveStackCounter(4, 1, engine->stacks(4, 1).head);
+    engine->RemoveStackCounter(4, 1, engine->stacks(4, 1).head);
+}
+
 TEST(HexInfoFactors, FormatFactors) {
     EXPECT_EQ(HexInfo::FormatFactors(12, 3, 1), "12/3/1");
     EXPECT_EQ(HexInfo::FormatFactors(12, 3, 0), "12/3");

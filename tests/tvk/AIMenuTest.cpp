@@ -4,6 +4,7 @@
 // chain goes on, a demolition shows once; the action dialog's text and speed rules; the guards of the
 // commands that hand sides and stages to the A/I.
 #include "AIMenuFixture.h"
+#include "HexInfo.h"
 #include "ManualClock.h"
 #include "MapStatus.h"
 #include "Random.h"
@@ -11,6 +12,7 @@
 #include "WorkAreas.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -367,6 +369,47 @@ TEST_F(AIMenuTest, TheAdvantageSliderStandsForOneHundredLessItsPosition) {
     window.Commands().Execute(1106);
     EXPECT_EQ(window.Engine().advantage, -50);
     window.SetLocalSide(-1);
+}
+
+// A step draws the panel once, as it ends, with what the step left it to show: after each step of a turn
+// of both sides, before any paint, the panel is the picture a drawing of it then gives.
+TEST_F(AIMenuTest, EachStepLeavesThePanelAsADrawingOfItThenShowsIt) {
+    MainWindow& window = DemoWindow(nullptr, true);
+    Control& engine = window.Engine();
+    HexInfo& panel = *window.Panel();
+    const int turn = engine.turn;
+    int compared = 0;
+    int moves = 0;
+    auto asADrawing = [&]() {
+        const QImage shown = panel.Image().copy();
+        panel.DrawAll();
+        // A drawing still held would be made by the paint.
+        panel.grab();
+        ++compared;
+        return shown == panel.Image();
+    };
+    for (int phase = 0; phase < 16 && engine.turn == turn; ++phase) {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        if (engine.IsAIControlled(engine.side)) {
+            window.RunAI();
+            ASSERT_TRUE(asADrawing()) << "the first step of stage " << window.Driver().state;
+            // The phase's end pauses instead of advancing: the phases are stepped below.
+            AIMenu::aiPauseAfterOrders = true;
+            for (int step = 1; step < 2000 && window.Timers().IsActive(AIMenu::StepTimer); ++step) {
+                window.KillTimer(AIMenu::StepTimer);
+                const bool moving = window.Driver().state == StageMovement;
+                window.AICallback();
+                moves += moving ? 1 : 0;
+                ASSERT_TRUE(asADrawing()) << "step " << step << " of stage " << window.Driver().state;
+            }
+            AIMenu::aiPauseAfterOrders = false;
+        }
+        if (!BeginNextPhase(engine))
+            break;
+        window.Driver().ResolvePlannedFire();
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(moves, 5);
 }
 
 } // namespace
