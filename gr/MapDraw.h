@@ -192,6 +192,10 @@ public:
     void DrawElevations(QPainter& dc, const QRect& rect);
     void DrawHexFrame(QPainter& dc, int x, int y, bool light) const;
     void DrawHexMessage(QPainter& dc);
+    // The texts at the hex centres that reach into a map-pixel rectangle, each of at most so many
+    // characters.
+    void DrawHexNumbers(QPainter& dc, const QRect& rect, qsizetype characters,
+                        const std::function<QString(int x, int y)>& text);
     // The compass and the labels that reach into a map-pixel rectangle.
     void DrawLabelsOver(QPainter& dc, const QRect& rect);
     // The map's hex links and their marked hexes, over the whole map whatever was redrawn.

@@ -27,6 +27,95 @@ constexpr std::array<std::array<const char*, 6>, 6> CompassNames = {{
 constexpr int Directions[] = {DirectionSet::Up,   DirectionSet::UpRight,  DirectionSet::DownRight,
                               DirectionSet::Down, DirectionSet::DownLeft, DirectionSet::UpLeft};
 
+// A wide line the painter cuts at its clip comes out a pixel apart from the same line drawn whole, as
+// the cut moves its ends. A line reaching past the clip is drawn whole on a scratch picture copied in
+// under the clip, so that each pixel is the same whatever part of the window is redrawn.
+void DrawLinesWhole(QPainter& dc, const std::vector<QLine>& lines) {
+    const QPen& pen = dc.pen();
+    const bool cut = dc.hasClipping() && pen.widthF() > 1;
+    const QRect clip = cut ? dc.clipBoundingRect().toAlignedRect() : QRect();
+    // Square caps reach half the pen's width past the ends.
+    const int margin = static_cast<int>(pen.widthF()) + 1;
+    std::vector<QLine> whole;
+    whole.reserve(lines.size());
+    QImage scratch;
+    QPainter onScratch;
+    for (const QLine& line : lines) {
+        const QRect box = QRect(line.p1(), line.p2()).normalized().adjusted(-margin, -margin, margin, margin);
+        if (!cut || clip.contains(box)) {
+            whole.push_back(line);
+            continue;
+        }
+        if (!clip.intersects(box))
+            continue;
+        if (scratch.width() < box.width() || scratch.height() < box.height()) {
+            if (onScratch.isActive())
+                onScratch.end();
+            scratch = QImage(box.size().expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+            onScratch.begin(&scratch);
+            onScratch.setPen(pen);
+        }
+        const QRect area(QPoint(0, 0), box.size());
+        onScratch.resetTransform();
+        onScratch.setCompositionMode(QPainter::CompositionMode_Source);
+        onScratch.fillRect(area, Qt::transparent);
+        onScratch.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        onScratch.translate(-box.topLeft());
+        onScratch.drawLine(line);
+        dc.drawImage(box.topLeft(), scratch, area);
+    }
+    if (!whole.empty())
+        dc.drawLines(whole.data(), static_cast<int>(whole.size()));
+}
+
+// Calls draw for every hex whose text, covering reach around the hex's centre, reaches into the
+// rectangle, column by column as a redraw of the whole window draws them: a redraw of part of it then
+// draws every text over it in the same order. A lifted hex's text stands above its row, so with a
+// lift every row is looked at.
+void ForHexesReaching(const Geometry& view, const QRect& rect, const QRect& reach,
+                      const std::function<void(int x, int y)>& draw) {
+    if (rect.isEmpty())
+        return;
+    const int W = view.ColumnPitch();
+    const int H = view.RowPitch();
+    const int width = view.Engine()->width;
+    const int height = view.Engine()->height;
+    // Unlifted, the centres of row y lie half a row to a row below y * H + TopMargin.
+    const int first = std::max((rect.left() - reach.right()) / W - 2, 0);
+    const int last = std::min((rect.right() - reach.left()) / W, width - 1);
+    const bool lifted = view.ElevationLift() != 0;
+    const int top = rect.top() - reach.bottom() - view.TopMargin();
+    const int bottom = rect.bottom() - reach.top() - view.TopMargin();
+    const int firstRow = lifted ? 0 : std::max(top / H - 2, 0);
+    const int lastRow = lifted ? height - 1 : std::min(bottom / H + 1, height - 1);
+    for (int x = first; x <= last; ++x)
+        for (int y = firstRow; y <= lastRow; ++y)
+            if (reach.translated(view.HexCentreX(x, y), view.HexCentreY(x, y)).intersects(rect))
+                draw(x, y);
+}
+
+// The most a text drawn from its left end on a baseline may cover: its advance and height, and a
+// line's height around them for glyphs reaching past their advance or below the baseline.
+QRect TextReach(int left, int baseline, QSize advance) {
+    const int h = advance.height();
+    return QRect(left - 1, baseline - h - 1, advance.width() + 2, h + 2).adjusted(-h, -h, h, h);
+}
+
+// A text of at most the width centred on a point and its shadow one pixel down and right, the text's
+// baseline below the point.
+QRect ShadowedReach(const QFontMetrics& metrics, int width, QPoint at, int baseline) {
+    const QRect text = TextReach(at.x() - width / 2, at.y() + baseline, QSize(width, metrics.height()));
+    return text.united(text.translated(1, 1));
+}
+
+// The widest a text of so many of the characters may be.
+int WidestOf(const QFontMetrics& metrics, const QString& characters, qsizetype count) {
+    int widest = 0;
+    for (const QChar c : characters)
+        widest = std::max(widest, metrics.horizontalAdvance(c));
+    return widest * static_cast<int>(count);
+}
+
 // The pen and brush a box takes when nothing else was chosen: a black line around white.
 void PlainBox(QPainter& dc, int left, int top, int right, int bottom) {
     dc.setPen(QPen(Qt::black, 1));
@@ -54,8 +143,7 @@ void MapDraw::DrawAreaLines(QPainter& dc, const QRect& rect) const {
     if (!areas)
         return;
     const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
-    dc.save();
-    dc.setPen(areaPen);
+    std::vector<QLine> lines;
     for (int x = x0; x < x0 + columns; ++x)
         for (int y = y0; y < y0 + rows; ++y) {
             QPoint points[MaxOutlinePoints];
@@ -66,9 +154,12 @@ void MapDraw::DrawAreaLines(QPainter& dc, const QRect& rect) const {
                 int nx = 0;
                 int ny = 0;
                 if (Neighbour(own[side], x, y, nx, ny) && engine->letters(nx, ny) != engine->letters(x, y))
-                    dc.drawLine(points[side], points[side + 1]);
+                    lines.emplace_back(points[side], points[side + 1]);
             }
         }
+    dc.save();
+    dc.setPen(areaPen);
+    DrawLinesWhole(dc, lines);
     dc.restore();
 }
 
@@ -132,7 +223,7 @@ void MapDraw::DrawContours(QPainter& dc, const QRect& rect) const {
         return;
     dc.save();
     dc.setPen(contourPen);
-    dc.drawLines(lines.data(), static_cast<int>(lines.size()));
+    DrawLinesWhole(dc, lines);
     dc.restore();
 }
 
@@ -140,44 +231,16 @@ void MapDraw::DrawCoordinates(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "MapDraw::DrawCoordinates");
     if (!coordinates)
         return;
-    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
-    dc.save();
-    const TextAlign saved = textAlign;
-    SetOverlayFont(dc, true);
-    for (int x = x0; x < x0 + columns; ++x)
-        for (int y = y0; y < y0 + rows; ++y) {
-            const QString text = QString("%1,%2").arg(x).arg(y);
-            const int cx = HexCentreX(x, y);
-            const int cy = HexCentreY(x, y);
-            dc.setPen(Qt::black);
-            TextOut(dc, cx + 1, cy + 4, text);
-            dc.setPen(Qt::white);
-            TextOut(dc, cx, cy + 3, text);
-        }
-    textAlign = saved;
-    dc.restore();
+    const QString widest = QString("%1,%2").arg(engine->width - 1).arg(engine->height - 1);
+    DrawHexNumbers(dc, rect, widest.size(), [](int x, int y) { return QString("%1,%2").arg(x).arg(y); });
 }
 
 void MapDraw::DrawElevations(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "MapDraw::DrawElevations");
     if (!elevations)
         return;
-    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
-    dc.save();
-    const TextAlign saved = textAlign;
-    SetOverlayFont(dc, true);
-    for (int x = x0; x < x0 + columns; ++x)
-        for (int y = y0; y < y0 + rows; ++y) {
-            const QString text = QString::number(LevelAt(x, y));
-            const int cx = HexCentreX(x, y);
-            const int cy = HexCentreY(x, y);
-            dc.setPen(Qt::black);
-            TextOut(dc, cx + 1, cy + 4, text);
-            dc.setPen(Qt::white);
-            TextOut(dc, cx, cy + 3, text);
-        }
-    textAlign = saved;
-    dc.restore();
+    // The map file's level letters stand for -55 to 39: a sign and two digits at most.
+    DrawHexNumbers(dc, rect, 3, [this](int x, int y) { return QString::number(LevelAt(x, y)); });
 }
 
 void MapDraw::DrawHexFrame(QPainter& dc, int x, int y, bool light) const {
@@ -211,6 +274,28 @@ void MapDraw::DrawHexMessage(QPainter& dc) {
     const QChar last = text.isEmpty() ? QChar() : text.back();
     dc.setPen(last == 'B' ? QColor(255, 0, 0) : last == 'D' ? QColor(255, 255, 0) : QColor(255, 255, 255));
     TextOut(dc, x, y, text);
+    textAlign = saved;
+    dc.restore();
+}
+
+// White on a black shadow at the hex centres, each text of at most so many characters.
+void MapDraw::DrawHexNumbers(QPainter& dc, const QRect& rect, qsizetype characters,
+                             const std::function<QString(int x, int y)>& text) {
+    TRACE_OP(3, "MapDraw::DrawHexNumbers");
+    dc.save();
+    const TextAlign saved = textAlign;
+    SetOverlayFont(dc, true);
+    const QFontMetrics metrics(dc.font());
+    const int width = WidestOf(metrics, "0123456789,-", characters);
+    ForHexesReaching(*this, rect, ShadowedReach(metrics, width, QPoint(), 3), [&](int x, int y) {
+        const QString shown = text(x, y);
+        const int cx = HexCentreX(x, y);
+        const int cy = HexCentreY(x, y);
+        dc.setPen(Qt::black);
+        TextOut(dc, cx + 1, cy + 4, shown);
+        dc.setPen(Qt::white);
+        TextOut(dc, cx, cy + 3, shown);
+    });
     textAlign = saved;
     dc.restore();
 }
@@ -280,14 +365,16 @@ void MapDraw::DrawLinkGraph(QPainter& dc) const {
     dc.save();
     dc.setPen(linkPen);
     dc.setBrush(Qt::NoBrush);
+    std::vector<QLine> lines;
     for (int x = 0; x < engine->width; ++x)
         for (int y = 0; y < engine->height; ++y) {
             if (!engine->linkMarks(x, y))
                 continue;
             const QPoint from(HexCentreX(x, y), HexCentreY(x, y));
             for (const HexLink& link : engine->links(x, y))
-                dc.drawLine(from, QPoint(HexCentreX(link.x, link.y), HexCentreY(link.x, link.y)));
+                lines.emplace_back(from, QPoint(HexCentreX(link.x, link.y), HexCentreY(link.x, link.y)));
         }
+    DrawLinesWhole(dc, lines);
     const int rx = HalfColumnPitch();
     const int ry = Is3D() ? HalfRowPitch() : HalfColumnPitch();
     for (int x = 0; x < engine->width; ++x)
@@ -343,32 +430,38 @@ void MapDraw::DrawWireMarks(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "MapDraw::DrawWireMarks");
     if (!wireMarks)
         return;
-    const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     dc.save();
     const TextAlign saved = textAlign;
     SetOverlayFont(dc, false);
-    const int third = QFontMetrics(dc.font()).height() / 3;
-    const auto mark = [&](int x, int y, const QString& text) {
+    const QFontMetrics metrics(dc.font());
+    const int third = metrics.height() / 3;
+    const auto mark = [&](QPoint at, const QString& text) {
         dc.setPen(Qt::black);
-        TextOut(dc, x + 1, y + third + 1, text);
+        TextOut(dc, at.x() + 1, at.y() + third + 1, text);
         dc.setPen(Qt::white);
-        TextOut(dc, x, y + third, text);
+        TextOut(dc, at.x(), at.y() + third, text);
     };
     const int w2 = HalfColumnPitch();
     const int h2 = HalfRowPitch();
-    for (int x = x0; x < x0 + columns; ++x)
-        for (int y = y0; y < y0 + rows; ++y) {
-            const int cx = HexCentreX(x, y);
-            const int cy = HexCentreY(x, y);
-            if (HexBridgeWired(x, y))
-                mark(cx, cy, "W");
-            if (HexsideWiredBridge(x, y, DirectionSet::Up))
-                mark(cx, cy - h2, "w");
-            if (HexsideWiredBridge(x, y, DirectionSet::UpLeft))
-                mark(cx - w2, cy - h2 / 2, "w");
-            if (HexsideWiredBridge(x, y, DirectionSet::UpRight))
-                mark(cx + w2, cy - h2 / 2, "w");
-        }
+    // The hex's own mark at the centre, then those of its upper sides.
+    const QPoint up(0, -h2);
+    const QPoint upLeft(-w2, -h2 / 2);
+    const QPoint upRight(w2, -h2 / 2);
+    const int width = WidestOf(metrics, "Ww", 1);
+    QRect reach;
+    for (const QPoint at : {QPoint(), up, upLeft, upRight})
+        reach |= ShadowedReach(metrics, width, at, third);
+    ForHexesReaching(*this, rect, reach, [&](int x, int y) {
+        const QPoint centre(HexCentreX(x, y), HexCentreY(x, y));
+        if (HexBridgeWired(x, y))
+            mark(centre, "W");
+        if (HexsideWiredBridge(x, y, DirectionSet::Up))
+            mark(centre + up, "w");
+        if (HexsideWiredBridge(x, y, DirectionSet::UpLeft))
+            mark(centre + upLeft, "w");
+        if (HexsideWiredBridge(x, y, DirectionSet::UpRight))
+            mark(centre + upRight, "w");
+    });
     textAlign = saved;
     dc.restore();
 }
@@ -446,15 +539,12 @@ bool MapDraw::PlaceLabel(const MapLabel& label, LabelPlace& place) const {
     const int top = place.py - th;
     place.box = QRect(left, top, tw + 10, th + th / 2 - Shorter[size]);
     place.py -= Raise[size];
-    // Glyphs may reach a little past their advance and below the baseline; a line's height around the
-    // text and its box holds them.
-    place.reach = place.box.united(QRect(place.textX - 1, place.py - th - 1, tw + 2, th + 2))
-                      .adjusted(-th, -th, th, th);
+    place.reach = TextReach(place.textX, place.py, metrics).united(place.box.adjusted(-th, -th, th, th));
     return true;
 }
 
-// Only where the old and the new message stand is drawn again, each once: the message is drawn
-// unclipped over every redrawn area.
+// Only where the old and the new message stand is drawn again, each once: a redraw draws the message
+// only within its own area.
 void MapDraw::SetMessage(const CharString& text, int x, int y) {
     TRACE_OP(1, "MapDraw::SetMessage");
     // The map pixels of a message, its outline and a line's height around them.

@@ -306,19 +306,16 @@ void MapDraw::RedrawRegion(const QRect& rect) {
         DrawLayers(dc, rect);
         if (!Is3D() && hotSpotShown)
             DrawHotSpot(dc);
-        PopClip(dc);
-        // The texts and the link graph reach past the rectangle unclipped. Not the labels: only those
-        // reaching into it are drawn again, and past it they would cover later labels.
+        // Every text and line over the ground that reaches into the rectangle is drawn again, clipped to
+        // it: past it a text would cover what was drawn after it, and one left out would be cut.
         DrawWireMarks(dc, rect);
         DrawElevations(dc, rect);
         DrawCoordinates(dc, rect);
         DrawLinkGraph(dc);
-        if (labelMode > 0) {
-            PushClip(dc, QRegion(shown));
+        if (labelMode > 0)
             DrawLabelsOver(dc, rect);
-            PopClip(dc);
-        }
         DrawHexMessage(dc);
+        PopClip(dc);
         direct = DirectTarget();
     }
     // The event loop shows the buffer, one paint for every rectangle drawn since; whoever needs the

@@ -249,8 +249,8 @@ TEST_F(AIMenuTurnTest, AStepsClearingAndAFireAtTopSpeedLeaveTheFullRedrawsPictur
 
 // At top speed each step draws only what it changed: after every step of a turn of both sides the map
 // is the picture a full redraw gives, up to the shade of antialiased lines at the edge of a redrawn area.
-// Left open: a move's own redraws leave a trail line over a contour, or a contour's pixel unblended,
-// where a full redraw draws them the other way (the map view's partial redraw).
+// Left open: a full redraw is itself not the same twice in a row at a few pixels on contour lines, which
+// it blends over what the buffer held before; the shade allows for that, not for a partial redraw.
 TEST_F(AIMenuTurnTest, EachStepAtTopSpeedLeavesTheMapAsAFullRedrawDrawsIt) {
     MainWindow& window = TurnWindow();
     GameSettings::Instance().onmap.Set(true);
@@ -259,8 +259,7 @@ TEST_F(AIMenuTurnTest, EachStepAtTopSpeedLeavesTheMapAsAFullRedrawDrawsIt) {
     view.SetArtilleryMode(true);
     const int turn = engine.turn;
     int compared = 0;
-    // Antialiased lines that cross the edge of a redrawn area are blended there once more: a shade
-    // apart, never a mark missing or left behind.
+    // Those pixels are a shade apart, never a mark missing or left behind.
     auto asAFullRedraw = [&]() {
         const QImage shown = view.BackBuffer()->convertToFormat(QImage::Format_RGB32);
         view.RedrawAll();

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -365,6 +366,117 @@ TEST_F(LabelRedraw, ANewTextIsMeasuredAnew) {
     engine.labels.head->value.text = "Valcresse-les-Deux-Eglises";
     RedrawInPieces(*view);
     EXPECT_TRUE(Shown(*view) == Fresh(1, false));
+}
+
+// The texts over the ground (numbers, wire marks, the link graph, the message) redrawn piece by piece:
+// whatever rectangle is drawn again, cutting through a text or drawn twice, the window keeps the
+// pixels of a full redraw. A text reaching past the rectangle would blend over its own earlier pixels
+// there (anti-aliased glyphs change at each blend), and one reaching into it from a hex outside it
+// would be cut.
+class OverlayRedraw : public ::testing::Test, private viewtest::ApplicationFirst {
+protected:
+    // A new map, whose levels have one and two digits and in 3D lift the texts with their hexes, under
+    // a new view scrolled into it.
+    std::unique_ptr<PatternView> MakeView(int mode) {
+        engine = std::make_unique<Control>();
+        engine->Resize(30, 24);
+        engine->SizeGrids();
+        for (int x = 0; x < engine->width; ++x)
+            for (int y = 0; y < engine->height; ++y)
+                engine->HexAt(x, y).level = (3 * x + y) % Map::ElevationLevels;
+        auto view = std::make_unique<PatternView>(engine.get());
+        view->SetMode(mode);
+        view->resize(420, 320);
+        view->show();
+        view->SetBlink(false);
+        view->SetHorizontalRange(view->ColumnPitch(), 29);
+        view->SetVerticalRange(view->RowPitch(), 23);
+        view->ScrollTo(2, 2);
+        return view;
+    }
+    static QImage Shown(const PatternView& view) { return view.BackBuffer()->copy(view.viewport()->rect()); }
+    static int Differing(const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                count += a.pixel(x, y) != b.pixel(x, y);
+        return count;
+    }
+
+    std::unique_ptr<Control> engine;
+};
+
+TEST_F(OverlayRedraw, PiecesDrawnAgainLeaveTheFullRedrawsPixels) {
+    using Switch = std::function<void(PatternView&, HexPair)>;
+    const struct {
+        const char* name;
+        Switch on;
+    } kinds[] = {
+        {"coordinates", [](PatternView& view, HexPair) { view.ToggleCoordinates(); }},
+        {"elevations", [](PatternView& view, HexPair) { view.SetElevations(true); }},
+        // The marks lie under the levels written over them.
+        {"wire marks under elevations",
+         [this](PatternView& view, HexPair at) {
+             for (const int dx : {0, 1})
+                 for (const int dy : {0, 1}) {
+                     engine->SetHexFlag(at.x + dx, at.y + dy, HexBridgeWired);
+                     engine->SetWiredBridge(
+                         at.x + dx, at.y + dy,
+                         DirectionSet(DirectionSet::Up | DirectionSet::UpLeft | DirectionSet::UpRight));
+                 }
+             view.SetWireMarks(true);
+             view.SetElevations(true);
+         }},
+        // The graph lies under a label across its line.
+        {"link graph under a label",
+         [this](PatternView& view, HexPair at) {
+             engine->linkMarks(at.x, at.y) = 1;
+             engine->linkMarks(at.x + 3, at.y + 2) = 1;
+             engine->links(at.x, at.y).push_back({at.x + 3, at.y + 2});
+             MapLabel label;
+             label.x = at.x + 1.5;
+             label.y = at.y + 1.0;
+             label.size = 2;
+             label.alignment = 1;
+             label.text = "Morne Water";
+             ListAppend(engine->labels, label);
+             view.SetLabelMode(1, false);
+             view.SetLinkGraph(true);
+         }},
+        {"message",
+         [](PatternView& view, HexPair at) { view.SetMessage("Demolition Triggered B", at.x, at.y); }},
+    };
+    for (const auto& kind : kinds)
+        for (const int mode : {0, 1, 4}) {
+            SCOPED_TRACE(testing::Message() << kind.name << ", mode " << mode);
+            auto view = MakeView(mode);
+            const QRect window = view->VisibleMapRect();
+            HexPair at;
+            view->PixelToHex(window.center().x(), window.center().y(), at.x, at.y);
+            kind.on(*view, at);
+            view->RedrawAll();
+            const QImage full = Shown(*view);
+            const int W = view->ColumnPitch();
+            const int H = view->RowPitch();
+            const QPoint c(view->HexCentreX(at.x, at.y), view->HexCentreY(at.x, at.y));
+            const QRect hex(c.x() - W, c.y() - H, 2 * W, 2 * H);
+            const struct {
+                const char* name;
+                QRect rect;
+            } pieces[] = {
+                {"left edge through the text", QRect(c.x(), c.y() - H, W, 2 * H)},
+                {"along the baseline", QRect(c.x() - 2 * W, c.y() + 2, 4 * W, 2)},
+                {"a pixel inside the text", QRect(c.x() + 1, c.y(), 1, 1)},
+                {"the hex", hex},
+                {"the hex again", hex},
+                {"the next hex", hex.translated(W, 0)},
+                {"across the window's edge", QRect(window.left() - W, window.top(), 2 * W, window.height())},
+            };
+            for (const auto& piece : pieces) {
+                view->RedrawRegion(piece.rect);
+                EXPECT_EQ(Differing(Shown(*view), full), 0) << piece.name;
+            }
+        }
 }
 
 } // namespace
