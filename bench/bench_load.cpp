@@ -42,21 +42,17 @@ std::string ReadWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Runs the work once per iteration with the log flushed after it; the log's growth per run.
+// Runs the work once per iteration; the log's growth per run. The trace lines wait in the writer's
+// buffer, which goes to the file when it fills, as in a program: a flush per run would time a write
+// per run that no program makes (it costs more than a whole demo recompute's lines).
 template <class Work> double LoggedRuns(benchmark::State& state, Work work) {
     StartLog(static_cast<int>(state.range(0)), false);
-    double bytes = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const double before = LogSize();
-        state.ResumeTiming();
         if (!work())
             break;
-        qx::FlushLogFiles();
-        state.PauseTiming();
-        bytes += LogSize() - before;
-        state.ResumeTiming();
     }
+    qx::FlushLogFiles();
+    const double bytes = LogSize();
     EndLog();
     return bytes / 1024.0 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
@@ -163,11 +159,11 @@ void Recompute(benchmark::State& state, const Title& title) {
 void BM_RecomputeLarge(benchmark::State& state) {
     Recompute(state, Large);
 }
-BENCHMARK(BM_RecomputeLarge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeLarge)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RecomputeDemo(benchmark::State& state) {
     Recompute(state, Demo);
 }
-BENCHMARK(BM_RecomputeDemo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeDemo)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

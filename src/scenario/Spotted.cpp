@@ -16,6 +16,29 @@ void Detect(int& value) {
         value = 2;
 }
 
+// What a recompute reads of one stack; no step of it changes these.
+enum StackMark : uint8_t { StackSide0 = 0x1, StackSide1 = 0x2, StackUnbroken = 0x4, StackPatrolling = 0x8 };
+
+int MarkedSide(uint8_t marks) {
+    return (marks & StackSide0) ? 0 : (marks & StackSide1) ? 1 : -1;
+}
+
+uint8_t SideMark(int side) {
+    return side == 0 ? StackSide0 : side == 1 ? StackSide1 : 0;
+}
+
+// The stack from its top counter down.
+uint8_t StackMarks(const ListNode<Counter>* node) {
+    uint8_t marks = node ? SideMark(node->value.Side()) : 0;
+    for (; node; node = node->next) {
+        if ((node->value.flags & CounterBroken) == 0)
+            marks |= StackUnbroken;
+        if (node->value.flags2 & CounterPatrolling)
+            marks |= StackPatrolling;
+    }
+    return marks;
+}
+
 } // namespace
 
 Spotted::Spotted() {
@@ -187,8 +210,25 @@ void Spotted::PatrolSpot(int x, int y, int mover) {
     TRACE_OP(4, "Spotted::PatrolSpot");
     const int held = OtherSide(mover);
     int& value = spotted[mover](x, y);
-    if (value != 1 && PatrolWithin(x, y, held, pdata.patrolSpotDist[held]))
+    if (value != 1 && PatrolWithinSummary(x, y, mover, pdata.patrolSpotDist[held]))
         value = 1;
+}
+
+bool Spotted::PatrolWithinSummary(int x, int y, int patrolSide, int range) const {
+    TRACE_OP(4, "Spotted::PatrolWithinSummary");
+    const uint8_t patrol = SideMark(patrolSide) | StackPatrolling;
+    int xmin = 0;
+    int xmax = 0;
+    int ymin = 0;
+    int ymax = 0;
+    ClampWindow(x, y, range, xmin, xmax, ymin, ymax);
+    for (int gx = xmin; gx <= xmax; ++gx) {
+        for (int gy = ymin; gy <= ymax; ++gy) {
+            if ((stackMarks_(gx, gy) & patrol) == patrol && HexDistance(x, y, gx, gy) <= range)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool Spotted::ReadModuleData() {
@@ -207,27 +247,24 @@ void Spotted::Recompute() {
     TRACE_OP(1, "Spotted::Recompute");
     spotted[0].Fill(0);
     spotted[1].Fill(0);
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y)
-            ClearHexFlag(x, y, HexSpotted);
-    }
+    SummariseStacks();
     const int mover = side;
     const int other = OtherSide(mover);
     const int range = MaxVisibility();
     TrueStacksBlock = true;
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            const int occupant = OccupyingSide(x, y);
-            if (occupant == mover) {
-                SpotFromHex(x, y, mover, range);
-            } else if (occupant == other) {
-                spotted[other](x, y) = 1;
-                Counterbattery(x, y, mover);
-                Dust(x, y, mover);
-                PatrolSpot(x, y, mover);
-            } else if (HexFlags(x, y) != 0 && HasHexState(x, y)) { // most hexes carry no flag at all
-                WorksSeen(x, y, range);
-            }
+    for (const HexPair& hex : visits_) {
+        const int x = hex.x;
+        const int y = hex.y;
+        const int occupant = MarkedSide(stackMarks_(x, y));
+        if (occupant == mover) {
+            SpotFromHex(x, y, mover, range);
+        } else if (occupant == other) {
+            spotted[other](x, y) = 1;
+            Counterbattery(x, y, mover);
+            Dust(x, y, mover);
+            PatrolSpot(x, y, mover);
+        } else if (HexFlags(x, y) != 0 && HasHexState(x, y)) {
+            WorksSeen(x, y, range);
         }
     }
     TrueStacksBlock = false;
@@ -260,7 +297,8 @@ void Spotted::Reveal(int x, int y, int mover) {
 void Spotted::SpotFromHex(int x, int y, int mover, int range) {
     TRACE_OP(4, "Spotted::SpotFromHex");
     const int other = OtherSide(mover);
-    const bool canSpot = HasUnbrokenUnit(x, y);
+    const uint8_t enemy = SideMark(other);
+    const bool canSpot = (stackMarks_(x, y) & StackUnbroken) != 0;
     spotted[mover](x, y) = 1;
     int xmin = 0;
     int xmax = 0;
@@ -269,9 +307,10 @@ void Spotted::SpotFromHex(int x, int y, int mover, int range) {
     ClampWindow(x, y, range, xmin, xmax, ymin, ymax);
     for (int gx = xmin; gx <= xmax; ++gx) {
         for (int gy = ymin; gy <= ymax; ++gy) {
-            if (OccupyingSide(gx, gy) != other)
+            const uint8_t marks = stackMarks_(gx, gy);
+            if ((marks & enemy) == 0)
                 continue;
-            const bool enemyCanSpot = HasUnbrokenUnit(gx, gy);
+            const bool enemyCanSpot = (marks & StackUnbroken) != 0;
             if (!HasLOS(x, y, gx, gy, range))
                 continue;
             if (enemyCanSpot)
@@ -282,6 +321,35 @@ void Spotted::SpotFromHex(int x, int y, int mover, int range) {
                 spotted[mover](gx, gy) = 1;
             else
                 Detect(spotted[mover](gx, gy));
+        }
+    }
+}
+
+// One pass over the map: the revealed marks go, and the hexes a recompute visits (those with units or
+// any flag: no step of it adds either to another hex) are listed in its order, columns then rows. A
+// column of a grid lies in one piece: walked through pointers, no store reloads the grids' places;
+// and an empty hex is only read.
+void Spotted::SummariseStacks() {
+    TRACE_OP(1, "Spotted::SummariseStacks");
+    const int columns = width;
+    const int rows = height;
+    stackMarks_.Allocate(columns, rows);
+    stackMarks_.Fill(0);
+    visits_.clear();
+    if (rows <= 0)
+        return;
+    for (int x = 0; x < columns; ++x) {
+        int* flags = &hexFlags(x, 0);
+        const List<Counter>* stack = &stacks(x, 0);
+        uint8_t* marks = &stackMarks_(x, 0);
+        for (int y = 0; y < rows; ++y) {
+            if (flags[y] & HexSpotted)
+                flags[y] &= ~HexSpotted;
+            const ListNode<Counter>* node = stack[y].head;
+            if (node)
+                marks[y] = StackMarks(node);
+            if (node || flags[y] != 0)
+                visits_.push_back(HexPair{x, y});
         }
     }
 }
@@ -310,7 +378,7 @@ void Spotted::WorksSeen(int x, int y, int range) {
     ClampWindow(x, y, std::max(range, 1), xmin, xmax, ymin, ymax);
     for (int gx = xmin; gx <= xmax; ++gx) {
         for (int gy = ymin; gy <= ymax; ++gy) {
-            const int holder = OccupyingSide(gx, gy);
+            const int holder = MarkedSide(stackMarks_(gx, gy));
             if (holder < 0 || spotted[holder](x, y) == 1)
                 continue;
             if (HasLOS(x, y, gx, gy, range))

@@ -3,6 +3,9 @@
 // works it can see; the observers of fire; and the hexes whose knowledge changed.
 #include "Sight.h"
 
+#include <cstdint>
+#include <vector>
+
 class Spotted : public Sight {
 public:
     Spotted();
@@ -43,14 +46,21 @@ private:
     bool DetectionDraw(int x, int y, int range, int percent, double points);
     void Dust(int x, int y, int mover);
     void PatrolSpot(int x, int y, int mover);
+    // Count::PatrolWithin read from the summary: a patrolling unit of the side within range.
+    bool PatrolWithinSummary(int x, int y, int patrolSide, int range) const;
     // A detected hex is also revealed: no further draw there in this recompute.
     void Reveal(int x, int y, int mover);
     // The change marks follow the map, also when it was resized without loading module data.
     void FitChangeMarks();
     void SpotFromHex(int x, int y, int mover, int range);
+    void SummariseStacks();
     void WorksSeen(int x, int y, int range);
 
     HexGrid<int> previous[2];
     HexGrid<unsigned char> changed;
+    // Per hex, what the last recompute read of its stack (the StackMark bits of Spotted.cpp): its
+    // windows read every hex near a unit many times over, and a stack's side lies three pointers away.
+    HexGrid<uint8_t> stackMarks_;
+    std::vector<HexPair> visits_; // the hexes the last recompute visited, in its order
     int warnedMaxRoad_ = -1;
 };

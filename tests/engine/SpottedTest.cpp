@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -279,6 +281,112 @@ TEST_F(SpottedTest, RecomputeChangesListsEveryChangedHexOnce) {
     EXPECT_EQ(Seen(0, 12, 12), 2);
     ListFreeAll(changed);
 }
+
+// Random battles that draw nothing (no counterbattery or dust marks): stacks of both sides, broken,
+// patrolling and captured units, forests, water and works, day or night, either side to move. The
+// recompute reads each stack once into a summary; the rules read hex by hex through the per-hex
+// queries must give the same knowledge.
+class RandomBattleTest : public SpottedTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void SetUp() override {
+        SpottedTest::SetUp();
+        std::mt19937 random(GetParam());
+        auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
+        for (int x = 0; x < Size; ++x) {
+            for (int y = 0; y < Size; ++y) {
+                if (chance(20))
+                    Forest(x, y);
+                else if (chance(5))
+                    engine->HexAt(x, y).terrain = TerrainWater;
+                if (chance(8))
+                    engine->SetHexFlag(x, y, chance(50) ? HexTrench : HexMines1);
+                engine->spotted[0](x, y) = static_cast<int>(random() % 3); // stale knowledge
+            }
+        }
+        const int units[] = {KitInfantry0, KitArmour0, KitArtillery0, KitEngineer0, KitSupply0,
+                             KitInfantry1, KitArmour1, KitAntiTank1,  KitPartisan1, KitSingleUse1};
+        const int count = 8 + static_cast<int>(random() % 20);
+        for (int i = 0; i < count; ++i) {
+            Counter& counter = Place(*engine, units[random() % std::size(units)],
+                                     static_cast<int>(random() % Size), static_cast<int>(random() % Size));
+            counter.flags = (chance(30) ? CounterBroken : 0u) | (chance(10) ? CounterCaptured : 0u);
+            counter.flags2 = chance(25) ? CounterPatrolling : 0u;
+        }
+        engine->visibility = 1 + static_cast<int>(random() % 6);
+        if (chance(30))
+            Night();
+        engine->side = static_cast<int>(random() % 2);
+        engine->pdata.patrolSpotDist[0] = static_cast<int>(random() % 4);
+        engine->pdata.patrolSpotDist[1] = static_cast<int>(random() % 4);
+    }
+
+    // The recompute's rules, hex by hex.
+    void RuleByRule(HexGrid<int> (&known)[2]) const {
+        Control& e = *engine;
+        for (HexGrid<int>& grid : known) {
+            grid.Allocate(Size, Size);
+            grid.Fill(0);
+        }
+        auto detect = [](int& value) { value = value == 0 ? 2 : value; };
+        const int mover = e.side;
+        const int other = OtherSide(mover);
+        const int range = e.MaxVisibility();
+        e.TrueStacksBlock = true;
+        for (int x = 0; x < Size; ++x) {
+            for (int y = 0; y < Size; ++y) {
+                const int occupant = e.OccupyingSide(x, y);
+                if (occupant == other) {
+                    known[other](x, y) = 1;
+                    if (e.PatrolWithin(x, y, other, e.pdata.patrolSpotDist[other]))
+                        known[mover](x, y) = 1;
+                    continue;
+                }
+                const bool mine = occupant == mover;
+                if (mine)
+                    known[mover](x, y) = 1;
+                else if (!e.HasHexState(x, y))
+                    continue;
+                for (int gx = 0; gx < Size; ++gx) {
+                    for (int gy = 0; gy < Size; ++gy) {
+                        const int holder = e.OccupyingSide(gx, gy);
+                        if (holder < 0 || (mine && holder != other) || !e.HasLOS(x, y, gx, gy, range))
+                            continue;
+                        if (!mine) {
+                            known[holder](x, y) = 1;
+                            continue;
+                        }
+                        if (e.HasUnbrokenUnit(gx, gy))
+                            known[other](x, y) = 1;
+                        else
+                            detect(known[other](x, y));
+                        if (e.HasUnbrokenUnit(x, y))
+                            known[mover](gx, gy) = 1;
+                        else
+                            detect(known[mover](gx, gy));
+                    }
+                }
+            }
+        }
+        e.TrueStacksBlock = false;
+    }
+};
+
+TEST_P(RandomBattleTest, RecomputeGivesWhatTheRulesGiveHexByHex) {
+    engine->Recompute();
+    HexGrid<int> known[2];
+    RuleByRule(known);
+    for (int viewer = 0; viewer < 2; ++viewer) {
+        for (int x = 0; x < Size; ++x) {
+            for (int y = 0; y < Size; ++y) {
+                ASSERT_EQ(Seen(viewer, x, y), known[viewer](x, y))
+                    << "viewer " << viewer << " at " << x << ", " << y;
+                ASSERT_FALSE(Revealed(x, y));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBattleTest, ::testing::Range(1u, 41u));
 
 // The division's artillery asks for an observer of the target (8, 6).
 class ObserverTest : public SpottedTest {
