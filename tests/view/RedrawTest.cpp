@@ -326,7 +326,7 @@ protected:
         view->SetMode(mode);
         return view;
     }
-    static QImage Shown(const RecordingView& view) {
+    static QImage Shown(RecordingView& view) {
         return view.BackBuffer()->copy(view.viewport()->rect());
     }
     // Pieces smaller than a label, so that most labels cross several of them.
