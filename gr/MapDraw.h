@@ -7,6 +7,7 @@
 #include "Direction.h"
 #include "Geometry.h"
 #include "MediaLayout.h"
+#include "RectGroups.h"
 #include "xmfc/XCBitmap.h"
 
 #include <QFont>
@@ -360,9 +361,9 @@ protected:
     };
     DirectTarget direct;
     bool redrawEnabled = true;
-    // Nested holds of the redraws and the map-pixel area they noted.
+    // Nested holds of the redraws and the map-pixel rectangles they noted.
     int redrawHolds = 0;
-    QRegion heldRedraws;
+    RectGroups heldRedraws;
     int currentX = 0;
     int currentY = 0;
     bool hotSpotShown = true;

@@ -174,12 +174,16 @@ void MapDraw::FillMargins(QPainter& dc, const QRect& rect) const {
     fill(std::max(rect.left(), right), rect.top(), r, b);
 }
 
-// Each pixel of the noted area once: as the region's rectangles, which share no pixel.
+// Each pixel of the noted area once: the joined rectangles' union, as its rectangles, which share no
+// pixel.
 void MapDraw::FlushRedraws() {
     TRACE_OP(2, "MapDraw::FlushRedraws");
-    if (heldRedraws.isEmpty() || !backBuffer)
+    if (heldRedraws.Rects().empty() || !backBuffer)
         return;
-    const QRegion area = std::exchange(heldRedraws, QRegion());
+    const RectGroups noted = std::exchange(heldRedraws, RectGroups());
+    QRegion area;
+    for (const QRect& rect : noted.Rects())
+        area += rect;
     for (const QRect& rect : area)
         DrawRegion(rect);
 }
@@ -347,12 +351,14 @@ void MapDraw::RedrawRegion(const QRect& rect) {
     if (!backBuffer)
         return;
     const QRect shown = rect.translated(-ScrollPixelX(), -ScrollPixelY()) & viewport()->rect();
-    if (redrawHolds == 0)
+    if (redrawHolds == 0) {
         DrawRegion(rect);
-    else if (rect.contains(VisibleMapRect()))
-        heldRedraws = QRegion(rect);
-    else
-        heldRedraws += rect;
+    } else {
+        // A full redraw takes the place of everything noted.
+        if (rect.contains(VisibleMapRect()))
+            heldRedraws = RectGroups();
+        heldRedraws.Add(rect);
+    }
     // The event loop shows the buffer, one paint for every rectangle drawn since; whoever needs the
     // window at once (a scroll step, an animation frame, a wait) flushes it.
     if (!shown.isEmpty())
