@@ -7,6 +7,7 @@
 #include "Direction.h"
 #include "Geometry.h"
 #include "MediaLayout.h"
+#include "RectGroups.h"
 #include "xmfc/XCBitmap.h"
 
 #include <QFont>
@@ -89,9 +90,16 @@ public:
     void DrawHexRange(QPainter& dc, int x0, int y0, int columns, int rows) const;
     // Black where no sprite reaches: above, below, left and right of the map.
     void FillMargins(QPainter& dc, const QRect& rect) const;
-    // The one way the picture changes: redraws a map-pixel rectangle into the back buffer at once; the
-    // window shows it at the event loop's next paint.
+    // The one way the picture changes: redraws a map-pixel rectangle into the back buffer, at once unless
+    // redraws are held; the window shows it at the event loop's next paint.
     void RedrawRegion(const QRect& rect);
+    // A change of many redraws (a step of the computer's turn) draws each pixel once: while held (holds
+    // nest), a redraw only notes its rectangle and asks for the paint. The noted area is drawn before
+    // anything reads or shows the buffer, and at the last release.
+    void HoldRedraws();
+    void ReleaseRedraws();
+    // Draws the area noted while held; the holds stay.
+    void FlushRedraws();
     void RedrawHex(int x, int y);
     // The hex with two pitches around it.
     void RedrawHexArea(int x, int y);
@@ -102,7 +110,8 @@ public:
     void SetCurrentHexQuiet(int x, int y);
     QRect VisibleMapRect() const;
 
-    const QImage* BackBuffer() const { return backBuffer.get(); }
+    // With what held redraws noted drawn.
+    const QImage* BackBuffer();
     bool HotSpotShown() const { return hotSpotShown; }
     bool IsRedrawEnabled() const { return redrawEnabled; }
     void SetRedrawEnabled(bool on) { redrawEnabled = on; }
@@ -322,6 +331,8 @@ protected:
     // Before drawing: a copy of the buffer taken outside (a QImage copy shares pixels until written)
     // keeps the store it shows, and the view goes on in a store of its own.
     void UnshareBackBuffer();
+    // Draws a map-pixel rectangle into the back buffer.
+    void DrawRegion(const QRect& rect);
     bool OnMap(int x, int y) const;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -354,6 +365,9 @@ protected:
     };
     DirectTarget direct;
     bool redrawEnabled = true;
+    // Nested holds of the redraws and the map-pixel rectangles they noted.
+    int redrawHolds = 0;
+    RectGroups heldRedraws;
     int currentX = 0;
     int currentY = 0;
     bool hotSpotShown = true;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,12 @@ void MapDraw::AfterScrollY(int dy) {
         RedrawRegion(Span(sx, sy + H + dy, sx + W, sy + H));
     else
         RedrawRegion(Span(sx, sy, sx + W, sy + dy));
+}
+
+const QImage* MapDraw::BackBuffer() {
+    TRACE_OP(3, "MapDraw::BackBuffer");
+    FlushRedraws();
+    return backBuffer.get();
 }
 
 void MapDraw::BeforeScrollX(int dx) {
@@ -108,6 +115,38 @@ void MapDraw::DrawHotSpot(QPainter& dc) {
         PopClip(dc);
 }
 
+void MapDraw::DrawRegion(const QRect& rect) {
+    TRACE_OP(3, "MapDraw::DrawRegion");
+    UnshareBackBuffer();
+    const int sx = ScrollPixelX();
+    const int sy = ScrollPixelY();
+    const QRect shown = rect.translated(-sx, -sy) & viewport()->rect();
+    // The pixels are the store's, which the buffer only shows: nothing to detach.
+    uchar* bits = const_cast<uchar*>(backBuffer->constBits());
+    QPainter dc(backBuffer.get());
+    direct = {&dc, bits, backBuffer->bytesPerLine(), QRect()};
+    dc.setRenderHint(QPainter::Antialiasing, false);
+    dc.setBackgroundMode(Qt::OpaqueMode);
+    dc.setPen(Qt::black);
+    dc.setBackground(Qt::white);
+    PushClip(dc, QRegion(shown));
+    dc.translate(-sx, -sy);
+    DrawLayers(dc, rect);
+    if (!Is3D() && hotSpotShown)
+        DrawHotSpot(dc);
+    // Every text and line over the ground that reaches into the rectangle is drawn again, clipped to
+    // it: past it a text would cover what was drawn after it, and one left out would be cut.
+    DrawWireMarks(dc, rect);
+    DrawElevations(dc, rect);
+    DrawCoordinates(dc, rect);
+    DrawLinkGraph(dc);
+    if (labelMode > 0)
+        DrawLabelsOver(dc, rect);
+    DrawHexMessage(dc);
+    PopClip(dc);
+    direct = DirectTarget();
+}
+
 // The bands lie outside the map's hexes; the sprites drawn afterwards cover the rest.
 void MapDraw::FillMargins(QPainter& dc, const QRect& rect) const {
     TRACE_OP(2, "MapDraw::FillMargins");
@@ -130,6 +169,20 @@ void MapDraw::FillMargins(QPainter& dc, const QRect& rect) const {
     fill(rect.left(), std::max(rect.top(), bottom), r, b);
     fill(rect.left(), rect.top(), std::min(r, left), b);
     fill(std::max(rect.left(), right), rect.top(), r, b);
+}
+
+// Each pixel of the noted area once: the joined rectangles' union, as its rectangles, which share no
+// pixel.
+void MapDraw::FlushRedraws() {
+    TRACE_OP(2, "MapDraw::FlushRedraws");
+    if (heldRedraws.Rects().empty() || !backBuffer)
+        return;
+    const RectGroups noted = std::exchange(heldRedraws, RectGroups());
+    QRegion area;
+    for (const QRect& rect : noted.Rects())
+        area += rect;
+    for (const QRect& rect : area)
+        DrawRegion(rect);
 }
 
 void MapDraw::GrowBackBuffer() {
@@ -166,6 +219,11 @@ QRect MapDraw::HexRect(int x, int y) const {
     const int cx = HexCentreX(x, y);
     const int cy = HexCentreY(x, y);
     return Span(cx - ColumnPitch(), cy - RowPitch(), cx + ColumnPitch(), cy + RowPitch());
+}
+
+void MapDraw::HoldRedraws() {
+    TRACE_OP(2, "MapDraw::HoldRedraws");
+    ++redrawHolds;
 }
 
 QRegion MapDraw::LessHigherNeighbours(QRegion region, int x, int y) const {
@@ -214,6 +272,7 @@ void MapDraw::OnTimer(int id) {
 
 void MapDraw::paintEvent(QPaintEvent* event) {
     TRACE_OP(3, "MapDraw::paintEvent");
+    FlushRedraws();
     QPainter dc(viewport());
     if (!backBuffer) {
         dc.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
@@ -288,35 +347,14 @@ void MapDraw::RedrawRegion(const QRect& rect) {
     TRACE_OP(3, "MapDraw::RedrawRegion");
     if (!backBuffer)
         return;
-    UnshareBackBuffer();
-    const int sx = ScrollPixelX();
-    const int sy = ScrollPixelY();
-    const QRect shown = rect.translated(-sx, -sy) & viewport()->rect();
-    {
-        // The pixels are the store's, which the buffer only shows: nothing to detach.
-        uchar* bits = const_cast<uchar*>(backBuffer->constBits());
-        QPainter dc(backBuffer.get());
-        direct = {&dc, bits, backBuffer->bytesPerLine(), QRect()};
-        dc.setRenderHint(QPainter::Antialiasing, false);
-        dc.setBackgroundMode(Qt::OpaqueMode);
-        dc.setPen(Qt::black);
-        dc.setBackground(Qt::white);
-        PushClip(dc, QRegion(shown));
-        dc.translate(-sx, -sy);
-        DrawLayers(dc, rect);
-        if (!Is3D() && hotSpotShown)
-            DrawHotSpot(dc);
-        // Every text and line over the ground that reaches into the rectangle is drawn again, clipped to
-        // it: past it a text would cover what was drawn after it, and one left out would be cut.
-        DrawWireMarks(dc, rect);
-        DrawElevations(dc, rect);
-        DrawCoordinates(dc, rect);
-        DrawLinkGraph(dc);
-        if (labelMode > 0)
-            DrawLabelsOver(dc, rect);
-        DrawHexMessage(dc);
-        PopClip(dc);
-        direct = DirectTarget();
+    const QRect shown = rect.translated(-ScrollPixelX(), -ScrollPixelY()) & viewport()->rect();
+    if (redrawHolds == 0) {
+        DrawRegion(rect);
+    } else {
+        // A full redraw takes the place of everything noted.
+        if (rect.contains(VisibleMapRect()))
+            heldRedraws = RectGroups();
+        heldRedraws.Add(rect);
     }
     // The event loop shows the buffer, one paint for every rectangle drawn since; whoever needs the
     // window at once (a scroll step, an animation frame, a wait) flushes it.
@@ -324,11 +362,18 @@ void MapDraw::RedrawRegion(const QRect& rect) {
         viewport()->update(shown);
 }
 
+void MapDraw::ReleaseRedraws() {
+    TRACE_OP(2, "MapDraw::ReleaseRedraws");
+    if (--redrawHolds == 0)
+        FlushRedraws();
+}
+
 void MapDraw::resizeEvent(QResizeEvent* event) {
     TRACE_OP(2, "MapDraw::resizeEvent");
     Geometry::resizeEvent(event);
     if (!backBuffer)
         return;
+    FlushRedraws();
     GrowBackBuffer();
     ResetScrollRanges();
     RedrawAll();
@@ -345,6 +390,8 @@ void MapDraw::ShiftBackBuffer(int dx, int dy) {
     TRACE_OP(2, "MapDraw::ShiftBackBuffer");
     if (!backBuffer)
         return;
+    // Nothing held is drawn first: the scroll origin has already moved, and the held area, in map
+    // pixels, is drawn where the moved pixels put that part of the map.
     UnshareBackBuffer();
     const QPoint wanted = backOrigin - QPoint(dx, dy);
     if (QRect(0, 0, 2 * BackMargin + 1, 2 * BackMargin + 1).contains(wanted)) {

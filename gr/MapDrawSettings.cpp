@@ -67,6 +67,7 @@ void MapDraw::SetBlink(bool on) {
     hotSpotShown = true;
     if (!backBuffer)
         return;
+    FlushRedraws();
     UnshareBackBuffer();
     QPainter dc(backBuffer.get());
     dc.translate(-ScrollPixelX(), -ScrollPixelY());

@@ -69,6 +69,8 @@ QImage MapPicture(int width, int height) {
 // The next blink tick brings the hot spot back; the window's picture is untouched.
 bool MapDraw::SaveMapImage(const std::string& path) {
     TRACE_OP(1, "MapDraw::SaveMapImage");
+    // The buffer's noted redraws take the hot spot as it is now.
+    FlushRedraws();
     WaitCursor wait;
     try {
         const QByteArray format = FormatOf(path);

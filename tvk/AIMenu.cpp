@@ -49,13 +49,19 @@ bool IsStageHex(HexPair hex) {
 
 // The panel is drawn once per step, with what the step left it to show.
 AIMenu::StepScope::StepScope(AIMenu& menu) : menu_(menu) {
-    if (menu_.stepDepth_++ == 0 && menu_.Panel())
+    if (menu_.stepDepth_++ > 0)
+        return;
+    if (menu_.Panel())
         menu_.Panel()->HoldDrawing();
+    if (menu_.View())
+        menu_.View()->HoldRedraws();
 }
 
 AIMenu::StepScope::~StepScope() {
     if (--menu_.stepDepth_ > 0)
         return;
+    if (menu_.View())
+        menu_.View()->ReleaseRedraws();
     if (menu_.Panel())
         menu_.Panel()->ReleaseDrawing();
     // An expiry that came inside the step is delivered now, unless the step armed the timer again.

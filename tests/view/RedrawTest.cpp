@@ -327,9 +327,7 @@ protected:
         view->SetMode(mode);
         return view;
     }
-    static QImage Shown(const RecordingView& view) {
-        return view.BackBuffer()->copy(view.viewport()->rect());
-    }
+    static QImage Shown(RecordingView& view) { return view.BackBuffer()->copy(view.viewport()->rect()); }
     // Pieces smaller than a label, so that most labels cross several of them.
     static void RedrawInPieces(RecordingView& view) {
         const QRect window = view.VisibleMapRect();
