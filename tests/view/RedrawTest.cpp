@@ -392,7 +392,7 @@ protected:
         view->ScrollTo(2, 2);
         return view;
     }
-    static QImage Shown(const PatternView& view) { return view.BackBuffer()->copy(view.viewport()->rect()); }
+    static QImage Shown(PatternView& view) { return view.BackBuffer()->copy(view.viewport()->rect()); }
     static int Differing(const QImage& a, const QImage& b) {
         int count = 0;
         for (int y = 0; y < a.height(); ++y)
