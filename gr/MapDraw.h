@@ -88,8 +88,6 @@ public:
     void DrawHotSpot(QPainter& dc);
     // The passes of the ground over a range of hexes.
     void DrawHexRange(QPainter& dc, int x0, int y0, int columns, int rows) const;
-    // Black where no sprite reaches: above, below, left and right of the map.
-    void FillMargins(QPainter& dc, const QRect& rect) const;
     // The one way the picture changes: redraws a map-pixel rectangle into the back buffer, at once unless
     // redraws are held; the window shows it at the event loop's next paint.
     void RedrawRegion(const QRect& rect);

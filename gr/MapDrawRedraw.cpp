@@ -89,7 +89,10 @@ void MapDraw::ClipHexArea(QPainter& dc, int x, int y) {
 
 void MapDraw::DrawHexByHex(QPainter& dc, const QRect& rect) {
     TRACE_OP(2, "MapDraw::DrawHexByHex");
-    FillMargins(dc, rect);
+    // Every pixel is set before the ground: the half-size tiles leave dots along the hexes' edges, the
+    // margins lie outside the hexes, and a missing sheet draws nothing, where a layer blending over the
+    // buffer's earlier pixels would make a redraw depend on what it held.
+    dc.fillRect(rect, Qt::black);
     const auto [x0, y0, columns, rows] = HexRangeOfRect(rect);
     DrawHexRange(dc, x0, y0, columns, rows);
     DrawOutlines(dc, rect);
@@ -145,30 +148,6 @@ void MapDraw::DrawRegion(const QRect& rect) {
     DrawHexMessage(dc);
     PopClip(dc);
     direct = DirectTarget();
-}
-
-// The bands lie outside the map's hexes; the sprites drawn afterwards cover the rest.
-void MapDraw::FillMargins(QPainter& dc, const QRect& rect) const {
-    TRACE_OP(2, "MapDraw::FillMargins");
-    const int H = RowPitch();
-    const int W = ColumnPitch();
-    const int T = TopMargin();
-    const int top = H + T;
-    const int bottom = (engine->height - 3) * H + HalfRowPitch() + T;
-    const int left = W;
-    const int right = engine->width * W;
-    const int r = rect.left() + rect.width();
-    const int b = rect.top() + rect.height();
-    if (rect.left() >= left && rect.top() >= top && r <= right && b <= bottom)
-        return;
-    const auto fill = [&](int l, int t, int rr, int bb) {
-        if (l < rr && t < bb)
-            dc.fillRect(Span(l, t, rr, bb), Qt::black);
-    };
-    fill(rect.left(), rect.top(), r, std::min(b, top));
-    fill(rect.left(), std::max(rect.top(), bottom), r, b);
-    fill(rect.left(), rect.top(), std::min(r, left), b);
-    fill(std::max(rect.left(), right), rect.top(), r, b);
 }
 
 // Each pixel of the noted area once: the joined rectangles' union, as its rectangles, which share no

@@ -259,24 +259,12 @@ TEST_F(AIMenuTurnTest, EachStepAtTopSpeedLeavesTheMapAsAFullRedrawDrawsIt) {
     view.SetArtilleryMode(true);
     const int turn = engine.turn;
     int compared = 0;
-    // Those pixels are a shade apart, never a mark missing or left behind.
+    // Every pixel the same: a step leaves neither a mark missing or left behind nor a shade apart.
     auto asAFullRedraw = [&]() {
         const QImage shown = view.BackBuffer()->convertToFormat(QImage::Format_RGB32);
         view.RedrawAll();
         ++compared;
-        const QImage full = view.BackBuffer()->convertToFormat(QImage::Format_RGB32);
-        if (shown.size() != full.size())
-            return false;
-        constexpr int Shade = 72;
-        for (int y = 0; y < full.height(); ++y)
-            for (int x = 0; x < full.width(); ++x) {
-                const QRgb a = shown.pixel(x, y);
-                const QRgb b = full.pixel(x, y);
-                if (std::abs(qRed(a) - qRed(b)) > Shade || std::abs(qGreen(a) - qGreen(b)) > Shade ||
-                    std::abs(qBlue(a) - qBlue(b)) > Shade)
-                    return false;
-            }
-        return true;
+        return shown == view.BackBuffer()->convertToFormat(QImage::Format_RGB32);
     };
     for (int phase = 0; phase < TurnPhases && engine.turn == turn; ++phase) {
         SCOPED_TRACE("phase " + std::to_string(phase));

@@ -2,8 +2,10 @@
 // picture around every hex the viewer sees them in. With QX_VIEW_SNAPSHOTS naming a folder, the pictures
 // are written there as "demo-mode<N>.png".
 #include "CountingStreamBuffer.h"
+#include "PictureProbe.h"
 #include "UnitViewSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -78,6 +80,39 @@ TEST_F(DemoViewTest, UnitsShowInEveryMode) {
             }
         }
         EXPECT_GE(changed, withUnits * 9 / 10);
+    }
+}
+
+// A full redraw is the picture of the game alone: whatever the buffer held before (here a loud
+// colour), it leaves the pixels a redraw over a cleared buffer leaves, also at the dots the half-size
+// tiles leave open along the hexes' edges and under the contour lines there.
+TEST_F(DemoViewTest, AFullRedrawCoversWhatTheBufferHeld) {
+    view->resize(420, 320);
+    picture::ShowAndWait(*view);
+    view->SetBlink(false);
+    view->SetContours(true, false);
+    const auto fill = [&](QRgb colour) {
+        // The test writes the store's pixels as the redraw does, without detaching them.
+        QImage& buffer = const_cast<QImage&>(*view->BackBuffer());
+        for (int y = 0; y < buffer.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(const_cast<uchar*>(buffer.constScanLine(y)));
+            std::fill(row, row + buffer.width(), colour);
+        }
+    };
+    const auto redrawnOver = [&](QRgb colour) {
+        fill(colour);
+        view->RedrawAll();
+        return view->BackBuffer()->copy(view->viewport()->rect());
+    };
+    for (const int mode : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(mode);
+        view->SetMode(mode);
+        view->SetHorizontalRange(view->ColumnPitch(), engine.width - 1);
+        view->SetVerticalRange(view->RowPitch(), engine.height - 1);
+        view->ScrollTo(2, 2);
+        const QImage cleared = redrawnOver(qRgb(0, 0, 0));
+        EXPECT_TRUE(redrawnOver(qRgb(255, 0, 255)) == cleared);
+        EXPECT_TRUE(redrawnOver(qRgb(0, 255, 0)) == cleared);
     }
 }
 
