@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QTextLayout>
 #include <array>
 #include <functional>
 #include <memory>
@@ -392,12 +393,17 @@ protected:
         QRect box;
         QRect reach;
     };
-    // A label face's line height (-1 until measured) and its texts' widths.
+    // A label face's line height (-1 until measured), its texts' widths, and its texts shaped for the
+    // font and resolution they were last drawn with, each line's baseline at 0.
     struct LabelFace {
         int height = -1;
         QHash<QString, int> widths;
+        QHash<QString, std::shared_ptr<const QTextLayout>> layouts;
+        QFont layoutFont;
+        int layoutDpi = 0;
     };
     void DrawLabelsWhere(QPainter& dc, const std::function<bool(const LabelPlace&)>& wanted);
+    const QTextLayout& LabelLayout(const QPainter& dc, size_t size, const QString& text) const;
     QSize LabelMetrics(size_t size, const QString& text) const;
     bool PlaceLabel(const MapLabel& label, LabelPlace& place) const;
 

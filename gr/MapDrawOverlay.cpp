@@ -7,9 +7,11 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -331,8 +333,6 @@ void MapDraw::DrawLabelsWhere(QPainter& dc, const std::function<bool(const Label
     TRACE_OP(3, "MapDraw::DrawLabelsWhere");
     dc.save();
     dc.setBackgroundMode(Qt::TransparentMode);
-    const TextAlign saved = textAlign;
-    textAlign = AlignLeft;
     const QFont* fontSet = nullptr;
     for (const ListNode<MapLabel>* node = engine->labels.head; node; node = node->next) {
         LabelPlace place;
@@ -343,18 +343,18 @@ void MapDraw::DrawLabelsWhere(QPainter& dc, const std::function<bool(const Label
             dc.setFont(font);
             fontSet = &font;
         }
+        const QTextLayout& shaped = LabelLayout(dc, place.size, place.text);
         if (altLabelStyle) {
             dc.setPen(Qt::white);
             for (const QPoint offset : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
-                TextOut(dc, place.textX + offset.x(), place.py + offset.y(), place.text);
+                shaped.draw(&dc, QPointF(place.textX + offset.x(), place.py + offset.y()));
         } else {
             PlainBox(dc, place.box.left(), place.box.top(), place.box.left() + place.box.width(),
                      place.box.top() + place.box.height());
         }
         dc.setPen(LabelColour(node->value.colour));
-        TextOut(dc, place.textX, place.py, place.text);
+        shaped.draw(&dc, QPointF(place.textX, place.py));
     }
-    textAlign = saved;
     dc.restore();
 }
 
@@ -487,6 +487,35 @@ const QImage& MapDraw::GridStamp(QPoint& origin, bool run) const {
         dc.drawPolyline(lines, 4);
     }
     return stamp;
+}
+
+// Shaping a text costs more than drawing it, and a label's text is drawn five times per redraw: each
+// is shaped once per face, as the painter's font resolves it for the device, and drawn from the
+// shaped glyphs along the painter's own text path, so that its pixels are those of drawText.
+const QTextLayout& MapDraw::LabelLayout(const QPainter& dc, size_t size, const QString& text) const {
+    TRACE_OP(4, "MapDraw::LabelLayout");
+    LabelFace& face = labelFaces[size];
+    const int dpi = dc.device()->logicalDpiY();
+    if (face.layoutDpi != dpi || face.layoutFont != dc.font()) {
+        face.layouts.clear();
+        face.layoutFont = dc.font();
+        face.layoutDpi = dpi;
+    }
+    auto known = face.layouts.constFind(text);
+    if (known != face.layouts.cend())
+        return **known;
+    auto shaped = std::make_shared<QTextLayout>(text, dc.font(), dc.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(dc.layoutDirection());
+    shaped->setTextOption(option);
+    shaped->setCacheEnabled(true);
+    shaped->beginLayout();
+    QTextLine line = shaped->createLine();
+    line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    line.setPosition(QPointF(0, -line.ascent()));
+    shaped->endLayout();
+    return **face.layouts.insert(text, std::move(shaped));
 }
 
 // Label texts are measured once per face: the faces never change, and a zoom only picks another face.

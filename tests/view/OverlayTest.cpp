@@ -422,3 +422,38 @@ TEST_F(OverlayFixture, HexFramesAreThinnerInTheZoomOutMode) {
 }
 
 } // namespace
+
+// Labels drawn again from their shaped texts, after the mode and style changed under them, give the
+// pixels of a view drawing them the first time, and a redraw of a rectangle cutting a label gives
+// those of the whole drawing under that clip.
+TEST_F(OverlayFixture, ShapedLabelsDrawAsTheFirstDrawingAfterModeAndStyleChanges) {
+    AddLabel(6.0, 6.0, 1, 1, 1, "Mont Arbois");
+    AddLabel(9.0, 9.0, 2, 0, 2, "Valcresse");
+    AddLabel(12.0, 7.0, 3, 2, 0, "Bois Noir");
+    const QRect cut = LabelArea(9.0, 9.0).adjusted(40, 10, 0, 0);
+    for (const int mode : {1, 0, 2, 3}) {
+        for (const bool alt : {true, false}) {
+            view->SetViewModeAt(mode, 10, 10);
+            view->SetAltLabelStyle(alt);
+            const QImage first = Drawn([&](QPainter& dc) { view->DrawLabels(dc, true); });
+            viewtest::TestView fresh(&engine);
+            fresh.SetViewModeAt(mode, 10, 10);
+            fresh.SetAltLabelStyle(alt);
+            QImage reference = WholeMap();
+            QPainter onReference(&reference);
+            fresh.DrawLabels(onReference, true);
+            onReference.end();
+            EXPECT_EQ(first, reference) << "mode " << mode << " alt " << alt;
+            EXPECT_EQ(Drawn([&](QPainter& dc) { view->DrawLabels(dc, true); }), reference);
+            const QImage part = Drawn([&](QPainter& dc) {
+                dc.setClipRect(cut);
+                view->DrawLabelsOver(dc, cut);
+            });
+            EXPECT_EQ(part, Drawn([&](QPainter& dc) {
+                          dc.setClipRect(cut);
+                          fresh.DrawLabels(dc, true);
+                      }))
+                << "mode " << mode;
+        }
+    }
+}
