@@ -330,7 +330,7 @@ void Spotted::SpotFromHex(int x, int y, int mover, int range) {
 // column of a grid lies in one piece: walked through pointers, no store reloads the grids' places;
 // and an empty hex is only read.
 void Spotted::SummariseStacks() {
-    TRACE_OP(1, "Spotted::SummariseStacks");
+    TRACE_OP(2, "Spotted::SummariseStacks");
     const int columns = width;
     const int rows = height;
     stackMarks_.Allocate(columns, rows);
