@@ -159,13 +159,13 @@ public:
 TEST_F(DrawTest, SelectionSurvivesMakingTheHexCurrent) {
     Counting listener;
     view->SetCurrentHexCallback(new ClassCallbackk<Counting>(&listener, &Counting::Called));
-    const int positions[] = {1, 3, 9};
-    view->SelectUnitsAt(4, 4, positions, 3);
+    // Marks outside the eight positions, either side, are ignored.
+    const int positions[] = {1, 3, 9, -1, 8};
+    view->SelectUnitsAt(4, 4, positions, 5);
     EXPECT_EQ(view->CurrentX(), 4);
-    EXPECT_TRUE(view->IsSelected(1));
-    EXPECT_TRUE(view->IsSelected(3));
+    for (int position = 0; position < ZoomDraw::SelectionMarks; ++position)
+        EXPECT_EQ(view->IsSelected(position), position == 1 || position == 3) << position;
     EXPECT_FALSE(view->IsSelected(9));
-    EXPECT_FALSE(view->IsSelected(0));
     view->SetCurrentHex(5, 5);
     EXPECT_FALSE(view->IsSelected(1));
     view->SetOverlayMode(Draw::OverlayVisible);
