@@ -62,6 +62,7 @@ void PathSolver::BuildRoute(const PathNode* end, State start, std::vector<State>
 }
 
 const PathNode* PathSolver::Find(State state) const {
+    TRACE_OP(4, "PathSolver::Find");
     const PathNode* node = buckets_[state & (buckets_.size() - 1)];
     while (node && node->state != state)
         node = node->child[state < node->state ? 0 : 1];
@@ -107,6 +108,7 @@ PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNo
 }
 
 bool PathSolver::IsClosed(const void* solver, State state) {
+    TRACE_OP(4, "PathSolver::IsClosed");
     const auto& self = *static_cast<const PathSolver*>(solver);
     const PathNode* node = self.Find(state);
     return node && node->frame == self.frame_ && node->inClosed;
