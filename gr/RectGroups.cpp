@@ -1,7 +1,6 @@
 #include "RectGroups.h"
 
 #include "Logging.h"
-#include "MapDraw.h"
 
 #include <cstdint>
 
@@ -30,10 +29,4 @@ void RectGroups::Add(const QRect& rect) {
         i = 0;
     }
     rects_.push_back(joined);
-}
-
-void RectGroups::Redraw(MapDraw& view) const {
-    TRACE_OP(2, "RectGroups::Redraw");
-    for (const QRect& rect : rects_)
-        view.RedrawRegion(rect);
 }

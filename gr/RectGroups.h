@@ -5,13 +5,10 @@
 #include <QRect>
 #include <vector>
 
-class MapDraw;
-
 class RectGroups {
 public:
     // Joins the rectangle to a gathered one when their bounding rectangle is no larger than the two.
     void Add(const QRect& rect);
-    void Redraw(MapDraw& view) const;
     const std::vector<QRect>& Rects() const { return rects_; }
 
 private:

@@ -11,7 +11,6 @@
 class AIAction;
 class OrderDialog;
 class OrgDialog;
-class RectGroups;
 class QKeyEvent;
 
 class AIMenu : public ModemMenu, public AIDriverView {
@@ -45,8 +44,7 @@ public:
     // ---- The showing of actions ----
     void AIFire(int targetX, int targetY, int unit, bool flag);
     void SendMovePath(const HexPositions& path);
-    // Gathers the areas the shown path's hexes draw again into the move's redraw.
-    void ShowMovedUnits(const HexPositions& shown, const int* units, int count, RectGroups& redraw);
+    void ShowMovedUnits(const HexPositions& shown, const int* units, int count);
 
     // ---- Consequences, shared with the units, reinforcement and assault layers ----
     // Units are 1-based stack positions of (x, y). Each is true when it interrupted the move.

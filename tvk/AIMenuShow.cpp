@@ -10,7 +10,6 @@
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
-#include "RectGroups.h"
 #include "ReportText.h"
 #include "UiServices.h"
 #include "UnitItem.h"
@@ -71,12 +70,9 @@ void AIMenu::AirCarried(const CharString& report) {
     } else if (engine.OnMap(at.x, at.y)) {
         if (engine.HexFlag(at.x, at.y, HexRubble))
             View()->RedrawAll();
-        RectGroups redraw;
-        redraw.Add(View()->HexAreaRect(at.x, at.y));
+        RedrawArea(at.x, at.y);
         for (const HexPair hex : carried.seen)
-            if (engine.OnMap(hex.x, hex.y))
-                redraw.Add(View()->HexAreaRect(hex.x, hex.y));
-        redraw.Redraw(*View());
+            RedrawArea(hex.x, hex.y);
         SetCurrentHex(at.x, at.y);
         ModemHexArea(at.x, at.y);
         ModemHexReport(ShortForm(report), at.x, at.y);
@@ -249,16 +245,13 @@ void AIMenu::MissionFlies(HexPair at, int unit, const Counter& air) {
 void AIMenu::Moved(const CharString& text, const AIMoveStep& step) {
     TRACE_OP(1, "AIMenu::Moved");
     Control& engine = Engine();
-    RectGroups redraw;
-    for (const ListNode<HexPair>* node = step.hexList.head; node; node = node->next)
-        redraw.Add(View()->HexRect(node->value.x, node->value.y));
+    View()->RedrawHexList(step.hexList);
     ModemHexList(step.hexList);
     SendMovePath(step.path);
     HexPositions shown;
     driver_->VisiblePath(step.path, shown);
-    ShowMovedUnits(shown, step.units, step.count, redraw);
+    ShowMovedUnits(shown, step.units, step.count);
     ListFreeAll(shown);
-    redraw.Redraw(*View());
     if (text.Length() == 0 || !step.path.head)
         return;
     const HexPair destination = step.path.head->prev->value;
@@ -395,7 +388,7 @@ void AIMenu::ShotResolved(const AIShot& shot, const CharString& report) {
 }
 
 // The area drawn around each hex holds the hex itself.
-void AIMenu::ShowMovedUnits(const HexPositions& shown, const int* units, int count, RectGroups& redraw) {
+void AIMenu::ShowMovedUnits(const HexPositions& shown, const int* units, int count) {
     TRACE_OP(1, "AIMenu::ShowMovedUnits");
     for (const ListNode<HexPair>* node = shown.head; node; node = node->next) {
         const HexPair hex = node->value;
@@ -406,7 +399,7 @@ void AIMenu::ShowMovedUnits(const HexPositions& shown, const int* units, int cou
             ToZeroBasedIds(moved.data(), static_cast<int>(moved.size()));
             Panel()->SetHexUnits(hex.x, hex.y, moved);
         }
-        redraw.Add(View()->HexAreaRect(hex.x, hex.y));
+        RedrawArea(hex.x, hex.y);
     }
 }
 

@@ -16,7 +16,6 @@
 #include "PathHex.h"
 #include "PhaseDialog.h"
 #include "Profile.h"
-#include "RectGroups.h"
 #include "UiServices.h"
 #include "UnitItem.h"
 #include "WaitCursor.h"
@@ -176,13 +175,13 @@ void ApplWindow::ClearOld() {
     HexPositions hexes;
     engine_->UndoHexes(hexes);
     engine_->ClearUndo();
-    // The hexes of a move's path lie next to each other: their redraws are joined where they overlap.
-    RectGroups redraw;
+    // The hexes of a move's path lie next to each other: held, their redraws draw each pixel once.
+    view_->HoldRedraws();
     for (ListNode<HexPair>* node = hexes.head; node; node = node->next)
         if (engine_->OnMap(node->value.x, node->value.y))
-            redraw.Add(view_->HexRect(node->value.x, node->value.y));
+            view_->RedrawHex(node->value.x, node->value.y);
     ListFreeAll(hexes);
-    redraw.Redraw(*view_);
+    view_->ReleaseRedraws();
 }
 
 bool ApplWindow::CtrlDown() const {
