@@ -135,7 +135,9 @@ void MapDraw::DrawRegion(const QRect& rect) {
     PushClip(dc, QRegion(shown));
     dc.translate(-sx, -sy);
     DrawLayers(dc, rect);
-    if (!Is3D() && hotSpotShown)
+    // The outline lies within the hex's redraw rectangle; stroked outside the clip it would cost as much
+    // and set nothing.
+    if (!Is3D() && hotSpotShown && HexRect(currentX, currentY).intersects(rect))
         DrawHotSpot(dc);
     // Every text and line over the ground that reaches into the rectangle is drawn again, clipped to
     // it: past it a text would cover what was drawn after it, and one left out would be cut.

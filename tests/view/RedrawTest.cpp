@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -475,6 +476,42 @@ TEST_F(OverlayRedraw, PiecesDrawnAgainLeaveTheFullRedrawsPixels) {
                 EXPECT_EQ(Differing(Shown(*view), full), 0) << piece.name;
             }
         }
+}
+
+// Every rectangle the 2D hot spot reaches draws it again: a pixel at each corner of its outline and
+// on each side, drawn over spoilt pixels, comes back as a full redraw draws it.
+TEST_F(OverlayRedraw, TheHotSpotComesBackInEveryRectangleItReaches) {
+    for (const int mode : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        auto view = MakeView(mode);
+        const QRect window = view->VisibleMapRect();
+        HexPair at;
+        view->PixelToHex(window.center().x(), window.center().y(), at.x, at.y);
+        view->SetCurrentHexQuiet(at.x, at.y);
+        view->RedrawAll();
+        const QImage full = Shown(*view);
+        QPoint outline[Geometry::MaxOutlinePoints];
+        const int count = view->InsetHexOutline(outline, at.x, at.y);
+        std::vector<QPoint> spots;
+        for (int k = 0; k < count; ++k) {
+            const QPoint next = outline[(k + 1) % count];
+            for (const QPoint p : {outline[k], (outline[k] + next) / 2})
+                for (const int d : {-1, 0, 1})
+                    spots.push_back(p + QPoint(d, d));
+        }
+        for (const QPoint spot : spots) {
+            const QRect pixel(spot, QSize(1, 1));
+            {
+                QPainter spoil(const_cast<QImage*>(view->BackBuffer()));
+                spoil.fillRect(pixel.translated(-window.topLeft()), Qt::magenta);
+            }
+            view->RedrawRegion(pixel);
+            EXPECT_EQ(Differing(Shown(*view), full), 0) << spot.x() << "," << spot.y();
+        }
+        // The spots do lie on the outline.
+        const auto red = [&](QPoint spot) { return full.pixel(spot - window.topLeft()) == qRgb(255, 0, 0); };
+        EXPECT_TRUE(std::any_of(spots.begin(), spots.end(), red));
+    }
 }
 
 } // namespace
