@@ -2,6 +2,7 @@
 #include "xmfc/XCScroller.h"
 
 #include <QScrollBar>
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -197,6 +198,24 @@ TEST_F(XmfcScroller, ScreenEdgeAutoScrollFollowsTheCursorOnTheScreensEdges) {
         view.cursor = c.at;
         view.OnTimer(XCScroller::AutoScrollTimer);
         EXPECT_EQ(Cell(), c.cell) << c.at.x() << "," << c.at.y();
+    }
+}
+
+// The band is the profile's "scrollingbuffer", which a hand-edited file may set to any number: one wider
+// than the view scrolls left wherever the cursor is, a negative one never scrolls.
+TEST_F(XmfcScroller, ABandAtTheEdgesOfTheNumbersScrollsAsAWideOrANegativeOne) {
+    qx::_scrolling_type = 2;
+    view.SetAutoScroll(true);
+    const struct {
+        int band;
+        QPoint cell;
+    } cases[] = {{INT_MAX, {9, 10}}, {1000, {9, 10}}, {INT_MIN, {10, 10}}, {-1000, {10, 10}}};
+    for (const auto& c : cases) {
+        view.SetHorizontalPos(10);
+        view.SetEdgeBand(c.band);
+        view.cursor = view.viewport()->mapToGlobal(QPoint(100, 50));
+        view.OnTimer(XCScroller::AutoScrollTimer);
+        EXPECT_EQ(Cell(), c.cell) << c.band;
     }
 }
 

@@ -16,6 +16,9 @@ namespace {
 constexpr const char* Section = "DialogPreferences";
 // A move or resize counts as finished when no other follows within this time.
 constexpr int SizeMoveSettleMilliseconds = 300;
+// A remembered place or size beyond every screen (a hand-edited profile) is brought within this many
+// pixels, so that the sums that keep the dialog on a monitor cannot overflow.
+constexpr int PlacementLimit = 1 << 20;
 
 float Clamped(float fraction) {
     return std::clamp(fraction, 0.0f, 1.0f);
@@ -372,15 +375,20 @@ void CSmartDialog::RestorePlacement() {
         const QRect current = result;
         if (remember_ & 1) {
             if (ReadPreference("POS_SAVED", 0) != 0)
-                result.moveTopLeft(
-                    QPoint(ReadPreference("POS_X", initial_.x()), ReadPreference("POS_Y", initial_.y())));
+                result.moveTopLeft(QPoint(
+                    std::clamp(ReadPreference("POS_X", initial_.x()), -PlacementLimit, PlacementLimit),
+                    std::clamp(ReadPreference("POS_Y", initial_.y()), -PlacementLimit, PlacementLimit)));
             else
                 result.moveTopLeft(initial_.topLeft());
         }
         if (remember_ & 2) {
+            // Never smaller than the dialog can be, which is what the monitor check must see.
+            const QSize minimum = MinimumSize();
             if (ReadPreference("SIZE_SAVED", 0) != 0)
-                result.setSize(QSize(ReadPreference("SIZE_X", initial_.width()),
-                                     ReadPreference("SIZE_Y", initial_.height())));
+                result.setSize(QSize(
+                    std::clamp(ReadPreference("SIZE_X", initial_.width()), minimum.width(), PlacementLimit),
+                    std::clamp(ReadPreference("SIZE_Y", initial_.height()), minimum.height(),
+                               PlacementLimit)));
             else
                 result.setSize(initial_.size());
         }

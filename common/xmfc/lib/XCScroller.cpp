@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdint>
 
 XCScroller::XCScroller(QWidget* parent)
     : QAbstractScrollArea(parent), timers_(this, [this](int id) { OnTimer(id); }) {
@@ -49,15 +50,17 @@ void XCScroller::AutoScrollStep() {
         const QPoint at = viewport()->mapFromGlobal(CursorPosition());
         if (!client.contains(at))
             return;
-        const int right = client.left() + client.width();
-        const int bottom = client.top() + client.height();
-        if (at.x() <= client.left() + edgeBand)
+        // The band comes from the profile, which may hold any number: the sums are taken in 64 bits.
+        const int64_t band = edgeBand;
+        const int64_t right = client.left() + client.width();
+        const int64_t bottom = client.top() + client.height();
+        if (at.x() <= client.left() + band)
             LineLeft();
-        else if (at.y() <= client.top() + edgeBand)
+        else if (at.y() <= client.top() + band)
             LineUp();
-        else if (at.y() >= bottom - edgeBand)
+        else if (at.y() >= bottom - band)
             LineDown();
-        else if (at.x() >= right - edgeBand)
+        else if (at.x() >= right - band)
             LineRight();
         return;
     }
