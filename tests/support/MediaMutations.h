@@ -5,11 +5,55 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace test_support {
+
+inline std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A home folder that shows the generated media through links: the folders named (paths relative to the
+// media) are made of links to each of their files, so that one file in them can be replaced by a spoilt
+// copy and linked back afterwards.
+inline void LinkMediaHome(const std::filesystem::path& media, const std::filesystem::path& home,
+                          const std::set<std::string>& ownFolders, const std::filesystem::path& below = {}) {
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(media / below)) {
+        const fs::path relative = below / entry.path().filename();
+        if (entry.is_directory() && ownFolders.count(relative.string())) {
+            fs::create_directory(home / relative);
+            LinkMediaHome(media, home, ownFolders, relative);
+        } else {
+            fs::create_symlink(entry.path(), home / relative);
+        }
+    }
+}
+
+// Writes a spoilt copy in place of a link of such a home.
+inline void WriteSpoilt(const std::filesystem::path& target, const std::vector<uint8_t>& bytes) {
+    std::filesystem::remove(target);
+    std::ofstream(target, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Links the generated file back in place of a spoilt copy.
+inline void LinkBack(const std::filesystem::path& media, const std::filesystem::path& home,
+                     const std::filesystem::path& relative) {
+    std::filesystem::remove(home / relative);
+    std::filesystem::create_symlink(media / relative, home / relative);
+}
+
+// Offsets of the bitmap header numbers: file size, pixel offset, header size, width, height, planes,
+// depth, compression, image size, colours used.
+inline const std::vector<int> BitmapHeaderFields = {2, 10, 14, 18, 22, 26, 28, 30, 34, 46};
 
 inline int RobustnessIterations(int fallback) {
     const char* text = std::getenv("QX_ROBUSTNESS_ITERATIONS");

@@ -16,10 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace viewtest;
 
-// Offsets of the bitmap header numbers: file size, pixel offset, header size, width, height, planes, depth,
-// compression, image size, colours used.
-const std::vector<int> HeaderFields = {2, 10, 14, 18, 22, 26, 28, 30, 34, 46};
-
 // The map sheets spoilt, each with the set that loads it: terrain, covers, sides and roads of both kinds
 // of view. A set of no sheet is the map-wide symbols, which load on their own.
 struct MapSheet {
@@ -57,26 +53,6 @@ public:
     using UnitView::UnitView;
 };
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A home folder that shows the generated media through links, with the folders named made of links to
-// each file, so that a file in them can be replaced by a spoilt copy.
-void LinkHome(const fs::path& from, const fs::path& to, const std::set<std::string>& ownFolders) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-        const fs::path name = entry.path().filename();
-        if (!ownFolders.count(name.string())) {
-            fs::create_symlink(entry.path(), to / name);
-            continue;
-        }
-        fs::create_directory(to / name);
-        for (const fs::directory_entry& file : fs::directory_iterator(entry.path()))
-            fs::create_symlink(file.path(), to / name / file.path().filename());
-    }
-}
-
 class SheetRobustness : public ::testing::Test, private ApplicationFirst {
 protected:
     void SetUp() override {
@@ -95,7 +71,7 @@ protected:
                 for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
                     if (node->value.unit)
                         own.insert(NationKeyword(node->value.unit->nation));
-        LinkHome(QX_MEDIA_HOME, folder.path().toStdString(), own);
+        test_support::LinkMediaHome(QX_MEDIA_HOME, Home(), own);
         for (const std::string& name : own)
             if (name != media::MapFolder)
                 nations.push_back(name);
@@ -116,12 +92,9 @@ protected:
             map ? fs::path(media::MapFolder) / sheet.file
                 : fs::path(nations[static_cast<size_t>(mutator.Below(static_cast<int>(nations.size())))]) /
                       NationSheets[mutator.Below(static_cast<int>(std::size(NationSheets)))];
-        const fs::path target = fs::path(folder.path().toStdString()) / relative;
-        const std::vector<uint8_t> spoilt =
-            mutator.Spoil(ReadBytes(fs::path(QX_MEDIA_HOME) / relative), HeaderFields);
-        fs::remove(target);
-        std::ofstream(target, std::ios::binary)
-            .write(reinterpret_cast<const char*>(spoilt.data()), static_cast<std::streamsize>(spoilt.size()));
+        test_support::WriteSpoilt(Home() / relative,
+                                  mutator.Spoil(test_support::FileBytes(fs::path(QX_MEDIA_HOME) / relative),
+                                                test_support::BitmapHeaderFields));
         if (!map) {
             view->LoadNationSheets();
             view->LoadCounterSheets();
@@ -133,12 +106,7 @@ protected:
         return relative;
     }
 
-    // Puts the link to the generated sheet back.
-    void Restore(const fs::path& relative) {
-        const fs::path target = fs::path(folder.path().toStdString()) / relative;
-        fs::remove(target);
-        fs::create_symlink(fs::path(QX_MEDIA_HOME) / relative, target);
-    }
+    fs::path Home() const { return folder.path().toStdString(); }
 
     void LoadAll() {
         view->LoadBitmaps();
@@ -162,7 +130,7 @@ protected:
 };
 
 TEST_F(SheetRobustness, EveryModeDrawsOverWhateverSheetsLoaded) {
-    HomeFolder home(folder.path().toStdString());
+    HomeFolder home(Home().string());
     LoadAll();
     test_support::ByteMutator mutator(4242);
     const int iterations = test_support::RobustnessIterations(16);
@@ -171,7 +139,7 @@ TEST_F(SheetRobustness, EveryModeDrawsOverWhateverSheetsLoaded) {
         SCOPED_TRACE(spoilt.string() + " spoilt, " + std::to_string(i));
         view->SetMode(mutator.Below(5));
         DrawAll();
-        Restore(spoilt);
+        test_support::LinkBack(QX_MEDIA_HOME, Home(), spoilt);
         if (::testing::Test::HasFailure())
             return;
     }
