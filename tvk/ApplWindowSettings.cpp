@@ -8,6 +8,7 @@
 #include "Misc.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 // Sets an option back inside its range; true when it was outside (the new value has been announced).
@@ -132,9 +133,16 @@ void ApplWindow::GetConfig() {
         onMapResults_ = on;
         engine_->testMode = on;
     });
-    bind(s.delay, [](int, int ms, bool) { qx::_delay = ms; });
-    bind(s.delayisai, [](int, int ms, bool) { qx::_delay_isai = ms; });
-    bind(s.delayinreplay, [](int, int ms, bool) { qx::_delay_in_replay = ms; });
+    // A negative delay waits no time, as 0 does, but the speed rules scale it out of the numbers' range.
+    const auto delay = [](GameOptions::TypedOption<int>& option, int& slot) {
+        return [&option, &slot](int, int ms, bool) {
+            if (!Clamp(option, ms, 0, INT_MAX))
+                slot = ms;
+        };
+    };
+    bind(s.delay, delay(s.delay, qx::_delay));
+    bind(s.delayisai, delay(s.delayisai, qx::_delay_isai));
+    bind(s.delayinreplay, delay(s.delayinreplay, qx::_delay_in_replay));
     bind(s.slopes, [this](bool, bool on, bool initial) {
         if (initial || on != view_->ShowsSlopes())
             view_->SetSlopes(on, !initial);
