@@ -3,6 +3,7 @@
 #include "Logging.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -32,6 +33,10 @@ std::istream& MapLabel::Read(std::istream& in) {
     MapLabel read;
     if (!ReadDoublePair(in, read.x, read.y) || !(in >> read.size >> read.alignment >> read.colour))
         return in;
+    if (!(std::fabs(read.x) <= MaxPosition && std::fabs(read.y) <= MaxPosition)) {
+        in.setstate(std::ios::failbit);
+        return in;
+    }
     const int separator = in.get();
     if (separator != '\n' && in)
         read.text.GetLine(in, '\n');

@@ -8,6 +8,10 @@
 
 class MapLabel {
 public:
+    // No map reaches this far in either direction: a record placed beyond it ends the labels, so that
+    // every position read turns into pixels without overflow.
+    static constexpr double MaxPosition = 1e6;
+
     MapLabel();
 
     bool operator==(const MapLabel& other) const;

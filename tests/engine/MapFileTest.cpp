@@ -417,6 +417,29 @@ TEST_F(MapFileTest, LabelsSectionDropsOnlyImmediateRepeats) {
     EXPECT_EQ(out.str(), "0.5 1.25 1 2 0 Hill\n");
 }
 
+// The view turns label positions into pixel integers: a position no map reaches must not be read.
+TEST_F(MapFileTest, LabelsPlacedBeyondAnyMapEndTheLabels) {
+    struct Case {
+        const char* record;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"1e300 1 0 0 0 Far", false},     {"1 -1e300 0 0 0 Far", false}, {"3e9 0 0 0 0 Far", false},
+        {"1000001 0 0 0 0 Far", false},   {"0 1e400 0 0 0 Far", false},  {"-600.5 1000000 1 0 0 Near", true},
+        {"1e-300 0.25 0 0 0 Near", true},
+    };
+    for (const Case& c : cases) {
+        Map map;
+        ASSERT_TRUE(ReadText(map, "3\nSize 2 1\nRegion 0\nElevations 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                                  "Terrain\naa\nLabels\n" +
+                                      std::string(c.record) + "\n0.5 0 0 0 0 After\n"))
+            << c.record;
+        EXPECT_EQ(LabelTexts(map),
+                  c.kept ? (std::vector<std::string>{"Near", "After"}) : std::vector<std::string>{})
+            << c.record;
+    }
+}
+
 TEST_F(MapFileTest, SubMapCutsItsBaseAndAppliesItsLabels) {
     Map map;
     ASSERT_TRUE(map.ReadFile((Scenarios + "sub.map").c_str())) << ErrorLog();
