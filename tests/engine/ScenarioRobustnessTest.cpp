@@ -26,7 +26,7 @@ const fs::path DemoHome = QX_DEMO_DATA;
 int Iterations() {
     const char* text = std::getenv("QX_ROBUSTNESS_ITERATIONS");
     const int asked = text ? std::atoi(text) : 0;
-    return asked > 0 ? asked : 150;
+    return asked > 0 ? asked : 300;
 }
 
 // A long run may draw other damages than the default seed's.
@@ -188,10 +188,12 @@ protected:
         return engine.New(in, aiOn, fog, report, rules_);
     }
 
-    // An opened battle writes and plays a phase on, so that what the reader let in is used.
+    // An opened battle writes, shows its victory balance and plays a phase on, so that what the reader
+    // let in is used.
     static void Play(Control& engine) {
         std::ostringstream out;
         engine.Units::Write(out);
+        static_cast<void>(engine.VictoryBalance());
         if (!engine.NextPhase())
             return;
         HexPositions hexes;
@@ -288,12 +290,23 @@ TEST_F(ScenarioRobustnessTest, PinnedDamagesOpenOrFailAsTheyShould) {
          With(NoSupplySources,
               {"16 1914 9 23 0 100 5 1 -15", ManyTimes("16 1914 9 22 0 100 5 1 1000000", 30)}),
          true},
+        {"objectives and loss points that sum beyond any balance",
+         {{"6 0 20 300 1 0 1 German", "6 0 20 2147483647 1 0 1 German"},
+          {"6 31 18 50 1 0 0 German", "6 31 18 2147483647 1 0 0 German"},
+          {"6 12 8 50 1 0 0 French", "6 12 8 2147483647 1 0 0 French"},
+          {"6 19 13 100 1 0 0 French", "6 19 13 2147483647 1 0 0 French"},
+          {"0 0 0 0 0 0", "0 0 0 0 0 0 "},
+          {"0 0 0 0 0 0", "0 0 0 0 2147483647 2147483647"}},
+         true},
     };
     for (const Damage& damage : damages) {
         SetRandomSeed(7);
         for (const bool ai : {false, true}) {
             Control engine;
-            EXPECT_EQ(Open(engine, Damaged(valid_, damage), ai), damage.opens) << damage.what;
+            const bool opened = Open(engine, Damaged(valid_, damage), ai);
+            EXPECT_EQ(opened, damage.opens) << damage.what;
+            if (opened)
+                Play(engine);
             EXPECT_TRUE(Open(engine, valid_, ai)) << "after " << damage.what;
         }
     }
