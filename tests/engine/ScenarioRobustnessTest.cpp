@@ -298,6 +298,9 @@ TEST_F(ScenarioRobustnessTest, PinnedDamagesOpenOrFailAsTheyShould) {
           {"0 0 0 0 0 0", "0 0 0 0 0 0 "},
           {"0 0 0 0 0 0", "0 0 0 0 2147483647 2147483647"}},
          true},
+        {"a pre-order starting at the last turn there is",
+         {{"18 60 27 18 1 -1 -1 0", "18 60 27 18 2147483647 -1 -1 0"}},
+         false},
     };
     for (const Damage& damage : damages) {
         SetRandomSeed(7);
