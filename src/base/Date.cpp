@@ -4,6 +4,8 @@
 #include "Logging.h"
 #include "Misc.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -97,11 +99,13 @@ std::string HourText(int hour) {
     return text;
 }
 
+// Years come from files and may lie far apart: the difference is taken in 64 bits and held within int.
 int HoursBetween(const Date& later, const Date& earlier) {
     TRACE_OP(1, "HoursBetween");
-    const int days =
-        (later.year - earlier.year) * 365 + (later.month - earlier.month) * 30 + later.day - earlier.day;
-    return days * 24 + later.hour - earlier.hour;
+    const long long days = (static_cast<long long>(later.year) - earlier.year) * 365 +
+                           (later.month - earlier.month) * 30 + later.day - earlier.day;
+    const long long hours = days * 24 + later.hour - earlier.hour;
+    return static_cast<int>(std::clamp<long long>(hours, INT_MIN, INT_MAX));
 }
 
 int MonthLength(int month) {

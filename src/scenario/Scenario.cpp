@@ -5,10 +5,16 @@
 #include "UnitItem.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <string>
 
 namespace {
+
+// Points come from the file and may be anything: sums are taken in 64 bits and held within int.
+int HeldInInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 // Both termination tests but their trigger.
 bool TerminationWindow(const Scenario& engine) {
@@ -161,7 +167,7 @@ bool Scenario::NextPhase() {
 
 int Scenario::ObjectivePoints() const {
     TRACE_OP(5, "Scenario::ObjectivePoints");
-    int points = 0;
+    long long points = 0;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             const Objective& objective = objectives(x, y);
@@ -172,7 +178,7 @@ int Scenario::ObjectivePoints() const {
                 points += objective.points;
         }
     }
-    return points;
+    return HeldInInt(points);
 }
 
 CharString Scenario::ObjectivesReport(HexPositions& reportHexes) const {
@@ -262,8 +268,8 @@ int Scenario::VictoryBalance() const {
     int counts[LossSlots];
     int points[LossSlots];
     LossTallies(counts, points);
-    int lossPoints[2] = {0, 0};
+    long long lossPoints[2] = {0, 0};
     for (int slot = 0; slot < LossSlots; ++slot)
         lossPoints[slot % 2] += points[slot];
-    return ObjectivePoints() + lossPoints[OtherSide(firstSide)] - lossPoints[firstSide];
+    return HeldInInt(ObjectivePoints() + lossPoints[OtherSide(firstSide)] - lossPoints[firstSide]);
 }

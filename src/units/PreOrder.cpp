@@ -8,12 +8,23 @@
 #include <istream>
 #include <ostream>
 
+namespace {
+
+// Turns far beyond any battle's length fail, so that the A/I can add its order durations to them.
+constexpr int MaxTurn = 1000000;
+
+bool TurnInRange(int turn) {
+    return turn >= -MaxTurn && turn <= MaxTurn;
+}
+
+} // namespace
+
 PreOrder::PreOrder() {
     TRACE_OP(2, "PreOrder::PreOrder");
 }
 
 // The start turn from version 13, strategy and operation from 20, the end turn from 26. A negative
-// start turn or a hex of -1 means hold.
+// start turn or a hex of -1 means hold. A turn beyond a million either way fails.
 bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
     TRACE_OP(4, "PreOrder::Read");
     int id = -1;
@@ -26,6 +37,8 @@ bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
         in >> endTurn;
     if (in.fail())
         return false;
+    if (!TurnInRange(startTurn) || !TurnInRange(endTurn))
+        return RejectData();
     formation = ob.FindItem(id);
     hold = startTurn < 0 || x == -1 || y == -1;
     if (startTurn < 0)

@@ -2,6 +2,8 @@
 
 #include "Counter.h"
 #include "Logging.h"
+#include "OB.h"
+#include "SupplyRange.h"
 
 #include <istream>
 #include <ostream>
@@ -10,11 +12,14 @@ SupplySource::SupplySource() {
     TRACE_OP(3, "SupplySource::SupplySource");
 }
 
+// A value beyond the supply range either way fails.
 bool SupplySource::Read(std::istream& in) {
     TRACE_OP(4, "SupplySource::Read");
     const HexPair pair = ReadHexPair(in);
     if (in.fail())
         return false;
+    if (pair.y < -MaxSupplyValue || pair.y > MaxSupplyValue)
+        return RejectData();
     side = pair.x;
     value = pair.y;
     return true;

@@ -1,6 +1,8 @@
 #include "SupplyVariation.h"
 
 #include "Logging.h"
+#include "OB.h"
+#include "SupplyRange.h"
 
 #include <istream>
 #include <ostream>
@@ -9,12 +11,15 @@ SupplyVariation::SupplyVariation() {
     TRACE_OP(2, "SupplyVariation::SupplyVariation");
 }
 
+// A change beyond the supply range either way fails.
 bool SupplyVariation::Read(std::istream& in, int fileVersion) {
     TRACE_OP(4, "SupplyVariation::Read");
     if (fileVersion >= 3)
         date.Read(in);
     in >> probability >> flags >> side >> change;
-    return !in.fail();
+    if (in.fail())
+        return false;
+    return (change >= -MaxSupplyValue && change <= MaxSupplyValue) || RejectData();
 }
 
 bool SupplyVariation::Write(std::ostream& out) const {

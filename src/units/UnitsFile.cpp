@@ -3,6 +3,7 @@
 #include "CompoundItem.h"
 #include "CountingStreamBuffer.h"
 #include "Logging.h"
+#include "SupplyRange.h"
 #include "UnitItem.h"
 #include "Units.h"
 
@@ -84,6 +85,15 @@ bool ReadCounterWithoutUnit(std::istream& in, const OB& ob, int fileVersion, Cou
     if (counter.flags & CounterPlotted)
         counter.plotted = ReadHexPair(in);
     return !in.fail();
+}
+
+// A side's supply level or rail capacity change, which supply variations add to.
+bool WithinSupplyRange(const int (&values)[2]) {
+    for (int value : values) {
+        if (value < -MaxSupplyValue || value > MaxSupplyValue)
+            return false;
+    }
+    return true;
 }
 
 void WriteHexPrefix(std::ostream& out, int code, int x, int y) {
@@ -189,13 +199,13 @@ bool Units::ReadHeader(std::istream& in) {
             nuclearLimit[1];
     if (fileVersion >= 10)
         in >> artilleryMineLimit[0] >> artilleryMineLimit[1];
-    if (!in || readFirstSide < 0 || readFirstSide > 1)
+    if (!in || readFirstSide < 0 || readFirstSide > 1 || !WithinSupplyRange(supplyLevel))
         return Fail();
     firstSide = readFirstSide;
     in >> visibilityMin >> visibilityMax >> visibility >> visibilityTrend;
     if (fileVersion >= 22)
         in >> railCapacity[0] >> railCapacity[1];
-    if (!in || visibilityTrend < -1 || visibilityTrend > 1)
+    if (!in || visibilityTrend < -1 || visibilityTrend > 1 || !WithinSupplyRange(railCapacity))
         return Fail();
     for (int value : {visibilityMin, visibilityMax, visibility}) {
         if (value < 0 || value > MaxVisibility)

@@ -1,6 +1,7 @@
 #include "Item.h"
 #include "Logging.h"
 #include "Random.h"
+#include "SupplyRange.h"
 #include "UnitItem.h"
 #include "Units.h"
 
@@ -21,6 +22,13 @@ constexpr int ListedWithdrawals = 9;
 
 bool IsSide(int side) {
     return side == 0 || side == 1;
+}
+
+// Supply levels, source values and rail capacity changes stay within the range the reader admits,
+// whatever the changes that pile up on them.
+int SupplySum(int value, int change) {
+    const long long sum = static_cast<long long>(value) + change;
+    return static_cast<int>(std::clamp<long long>(sum, -MaxSupplyValue, MaxSupplyValue));
 }
 
 CharString FormationLine(const Item* formation) {
@@ -93,11 +101,11 @@ bool Units::ApplySupplyVariation(ListNode<SupplyVariation>* variation) {
     const SupplyVariation& change = variation->value;
     const int s = change.side;
     if (IsSide(s) && (change.flags & SupplyRailCapacity)) {
-        railCapacity[s] += change.change;
+        railCapacity[s] = SupplySum(railCapacity[s], change.change);
     } else if (IsSide(s)) {
         const bool global = (change.flags & SupplyGlobal) != 0;
         if (global)
-            supplyLevel[s] += change.change;
+            supplyLevel[s] = SupplySum(supplyLevel[s], change.change);
         bool anySource = false;
         for (int x = 0; x < width; ++x) {
             for (int y = 0; y < height; ++y) {
@@ -106,14 +114,14 @@ bool Units::ApplySupplyVariation(ListNode<SupplyVariation>* variation) {
                     continue;
                 anySource = true;
                 const int old = source.value;
-                int value = std::max(0, old + change.change);
+                int value = std::max(0, SupplySum(old, change.change));
                 if (old <= supplyLevel[s] && value > supplyLevel[s])
                     value = supplyLevel[s];
                 source.value = value;
             }
         }
         if (!anySource && !global)
-            supplyLevel[s] += change.change;
+            supplyLevel[s] = SupplySum(supplyLevel[s], change.change);
     }
     if (!(change.flags & SupplyOneTime) && change.probability != 0)
         return false;
@@ -369,8 +377,8 @@ CharString Units::SupplyReport(List<int>& positions) {
     const Date& now = *this;
     bool stormPenalty = false;
     bool applied = false;
-    int supplyChange = 0;
-    int railChange = 0;
+    long long supplyChange = 0;
+    long long railChange = 0;
     int position = 0;
     for (ListNode<SupplyVariation>*node = supplyVariations.head, *next = nullptr; node; node = next) {
         next = node->next;

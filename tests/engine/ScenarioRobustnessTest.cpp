@@ -1,0 +1,318 @@
+// A new battle opened from a damaged scenario file: whatever its bytes, Control::New either opens it or
+// says it cannot, and an engine that could not open one opens the demo scenario afterwards. The map, order
+// of battle and parameter data it names stay as shipped; only the scenario's own text is damaged.
+#include "BaseTestSupport.h"
+#include "Control.h"
+#include "CountingStreamBuffer.h"
+#include "EngineKit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path DemoHome = QX_DEMO_DATA;
+
+// The default keeps the loop near two seconds in a plain build; long runs raise it.
+int Iterations() {
+    const char* text = std::getenv("QX_ROBUSTNESS_ITERATIONS");
+    const int asked = text ? std::atoi(text) : 0;
+    return asked > 0 ? asked : 300;
+}
+
+// A long run may draw other damages than the default seed's.
+unsigned Seed() {
+    const char* text = std::getenv("QX_ROBUSTNESS_SEED");
+    return text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 20260915U;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+// The spans of the text's numbers, a leading minus sign included.
+std::vector<std::pair<size_t, size_t>> Numbers(const std::string& text) {
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (size_t at = 0; at < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        size_t begin = at > 0 && text[at - 1] == '-' ? at - 1 : at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            ++at;
+        spans.emplace_back(begin, at - begin);
+    }
+    return spans;
+}
+
+class Mutator {
+public:
+    explicit Mutator(unsigned seed) : random_(seed) {}
+
+    // One to three damages of the kinds a file meets: a number replaced, bytes flipped or inserted,
+    // the file cut, lines deleted, repeated or swapped, or nothing left of it but garbage.
+    std::string Damage(const std::string& valid) {
+        std::string text = valid;
+        const int count = Below(3) + 1;
+        for (int each = 0; each < count && !text.empty(); ++each)
+            text = DamageOnce(text);
+        return text;
+    }
+
+private:
+    int Below(size_t bound) { return static_cast<int>(random_() % std::max<size_t>(bound, 1)); }
+
+    std::string DamageOnce(const std::string& text) {
+        std::vector<std::string> lines = Lines(text);
+        switch (Below(12)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            return ReplaceNumber(text);
+        case 4: {
+            std::string flipped = text;
+            flipped[Below(text.size())] = static_cast<char>(random_());
+            return flipped;
+        }
+        case 5: {
+            std::string inserted = text;
+            inserted.insert(Below(text.size() + 1), 1, "-+.|\\ \n\t0x\r"[Below(11)]);
+            return inserted;
+        }
+        case 6:
+            return text.substr(0, Below(text.size() + 1));
+        case 7:
+            lines.erase(lines.begin() + Below(lines.size()));
+            return Joined(lines);
+        case 8: {
+            const size_t at = Below(lines.size());
+            lines.insert(lines.begin() + at, Below(4) + 1, lines[at]);
+            return Joined(lines);
+        }
+        case 9:
+            std::swap(lines[Below(lines.size())], lines[Below(lines.size())]);
+            return Joined(lines);
+        case 10: {
+            // A record line given another record's code reads that record from the wrong fields.
+            const size_t at = Below(lines.size());
+            const size_t space = lines[at].find(' ');
+            if (space != std::string::npos)
+                lines[at] = std::to_string(Below(34)) + lines[at].substr(space);
+            return Joined(lines);
+        }
+        default:
+            return Below(8) == 0 ? Garbage() : ReplaceNumber(text);
+        }
+    }
+
+    std::string Garbage() {
+        std::string bytes(Below(400), '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random_());
+        return bytes;
+    }
+
+    std::string ReplaceNumber(const std::string& text) {
+        static const char* const values[] = {
+            "-1",         "0",     "1", "2", "-2",  "2147483647", "-2147483648", "99999999999",
+            "4294967295", "65536", "x", "",  "1e9", "-0",         "255",         "1000000"};
+        const std::vector<std::pair<size_t, size_t>> spans = Numbers(text);
+        if (spans.empty())
+            return text;
+        const auto [begin, length] = spans[Below(spans.size())];
+        const std::string value =
+            Below(4) == 0 ? std::to_string(Below(80)) : values[Below(std::size(values))];
+        return text.substr(0, begin) + value + text.substr(begin + length);
+    }
+
+    std::mt19937 random_;
+};
+
+class ScenarioRobustnessTest : public base_test::QuietFixture {
+protected:
+    void SetUp() override {
+        base_test::QuietFixture::SetUp();
+        savedHome_ = qx::_GameHomeDirectory();
+        qx::SetGameHomeDirectory(DemoHome.string());
+        const TitleRow& title = TitleTableRow(0);
+        SetTitleEra(title.era);
+        SetNationSide(title.switchableSide);
+        SetMapKeyString(title.displayTitle);
+        valid_ = base_test::ReadText((DemoHome / "Scenarios" / "Valcresse.scn").string());
+        Control header;
+        std::istringstream file(valid_);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        ASSERT_TRUE(header.Scenario::Read(in));
+        rules_ = header.optionFlags;
+    }
+    void TearDown() override {
+        SetMapKeyString("");
+        SetNationSide(0);
+        SetTitleEra(0);
+        qx::SetGameHomeDirectory(savedHome_);
+        base_test::QuietFixture::TearDown();
+    }
+
+    // Control::New as the game window calls it, the A/I on for the sides asked.
+    bool Open(Control& engine, const std::string& text, bool ai) const {
+        std::istringstream file(text);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        const int aiOn[2] = {ai ? 1 : 0, ai ? 1 : 0};
+        const bool fog[2] = {ai, false};
+        CharString report;
+        qx::_data_error = false;
+        return engine.New(in, aiOn, fog, report, rules_);
+    }
+
+    // An opened battle writes, shows its victory balance and plays a phase on, so that what the reader
+    // let in is used.
+    static void Play(Control& engine) {
+        std::ostringstream out;
+        engine.Units::Write(out);
+        static_cast<void>(engine.VictoryBalance());
+        if (!engine.NextPhase())
+            return;
+        HexPositions hexes;
+        List<int> reinforced, released, supplied, withdrawn, restored, recovered;
+        engine.NewPhase(hexes, reinforced, released, supplied, withdrawn, restored, recovered);
+        ListFreeAll(hexes);
+        ListFreeAll(reinforced);
+        ListFreeAll(released);
+        ListFreeAll(supplied);
+        ListFreeAll(withdrawn);
+        ListFreeAll(restored);
+        ListFreeAll(recovered);
+    }
+
+    std::string valid_;
+    int rules_ = 0;
+
+private:
+    std::string savedHome_;
+};
+
+TEST_F(ScenarioRobustnessTest, DamagedScenariosOpenOrFailAndTheEngineStillOpensTheDemo) {
+    SetRandomSeed(7);
+    Mutator mutator(Seed());
+    Control engine;
+    const int iterations = Iterations();
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        const std::string damaged = mutator.Damage(valid_);
+        const bool ai = iteration % 2 == 1;
+        if (Open(engine, damaged, ai)) {
+            Play(engine);
+            continue;
+        }
+        ASSERT_TRUE(Open(engine, valid_, ai))
+            << "after the failed scenario of iteration " << iteration << ":\n"
+            << damaged;
+    }
+}
+
+// Damages that once broke the opening, each pinned: the demo scenario with lines changed (an empty new
+// text deletes the line), and whether the engine must still open it.
+struct Damage {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> lines;
+    bool opens;
+};
+
+std::string Damaged(const std::string& valid, const Damage& damage) {
+    std::vector<std::string> lines = Lines(valid);
+    for (const auto& [old, replacement] : damage.lines) {
+        const auto at = std::find(lines.begin(), lines.end(), old);
+        EXPECT_NE(at, lines.end()) << damage.what << ": no line " << old;
+        if (at == lines.end())
+            continue;
+        if (replacement.empty())
+            lines.erase(at);
+        else
+            *at = replacement;
+    }
+    return Joined(lines);
+}
+
+const std::vector<std::pair<std::string, std::string>> NoSupplySources = {
+    {"12 0 20 0 100", ""}, {"12 0 27 0 100", ""},  {"12 11 0 0 80", ""},
+    {"12 59 5 1 80", ""},  {"12 59 17 1 100", ""}, {"12 59 29 1 100", ""}};
+
+// The line repeated, as one replacement text.
+std::string ManyTimes(const std::string& line, int times) {
+    std::string text = line;
+    for (int each = 1; each < times; ++each)
+        text += '\n' + line;
+    return text;
+}
+
+std::vector<std::pair<std::string, std::string>> With(std::vector<std::pair<std::string, std::string>> lines,
+                                                      const std::pair<std::string, std::string>& more) {
+    lines.push_back(more);
+    return lines;
+}
+
+TEST_F(ScenarioRobustnessTest, PinnedDamagesOpenOrFailAsTheyShould) {
+    const Damage damages[] = {
+        {"a withdrawal dated ages after the battle's day",
+         {{"1914 9 22 6 1 0 1 16", "-2147483648 9 22 6 1 0 1 16"}},
+         true},
+        {"a supply source beyond any supply value", {{"12 59 5 1 80", "12 59 5 1 2147483647"}}, false},
+        {"map edges supplying beyond any supply level",
+         With(NoSupplySources,
+              {"1 655361 100 90 0 0 0 0 0 0 0 0 0 0", "1 655361 2147483647 2147483647 0 0 0 0 0 0 0 0 0 0"}),
+         false},
+        {"a supply variation due today beyond any change",
+         With(NoSupplySources, {"16 1914 9 23 0 100 5 1 -15", "16 1914 9 22 0 100 5 1 2147483647"}), false},
+        {"supply variations due today that pile up beyond any supply level",
+         With(NoSupplySources,
+              {"16 1914 9 23 0 100 5 1 -15", ManyTimes("16 1914 9 22 0 100 5 1 1000000", 30)}),
+         true},
+        {"objectives and loss points that sum beyond any balance",
+         {{"6 0 20 300 1 0 1 German", "6 0 20 2147483647 1 0 1 German"},
+          {"6 31 18 50 1 0 0 German", "6 31 18 2147483647 1 0 0 German"},
+          {"6 12 8 50 1 0 0 French", "6 12 8 2147483647 1 0 0 French"},
+          {"6 19 13 100 1 0 0 French", "6 19 13 2147483647 1 0 0 French"},
+          {"0 0 0 0 0 0", "0 0 0 0 0 0 "},
+          {"0 0 0 0 0 0", "0 0 0 0 2147483647 2147483647"}},
+         true},
+        {"a pre-order starting at the last turn there is",
+         {{"18 60 27 18 1 -1 -1 0", "18 60 27 18 2147483647 -1 -1 0"}},
+         false},
+    };
+    for (const Damage& damage : damages) {
+        SetRandomSeed(7);
+        for (const bool ai : {false, true}) {
+            Control engine;
+            const bool opened = Open(engine, Damaged(valid_, damage), ai);
+            EXPECT_EQ(opened, damage.opens) << damage.what;
+            if (opened)
+                Play(engine);
+            EXPECT_TRUE(Open(engine, valid_, ai)) << "after " << damage.what;
+        }
+    }
+}
+
+} // namespace
