@@ -163,9 +163,9 @@ protected:
         for (List<Counter>* list :
              {&engine.exited, &engine.eliminated, &engine.airUnits, &engine.hexLists(at.x, at.y)})
             ListAppend(*list, second);
-        engine.bridgeDamage(at.x, at.y) = DirectionSet(DirectionSet::Up);
-        engine.tankDitches(at.x, at.y) = DirectionSet(DirectionSet::Up);
-        engine.ferries(at.x, at.y) = DirectionSet(DirectionSet::Up);
+        engine.SetBridgeDamage(at.x, at.y, DirectionSet::Up);
+        engine.SetTankDitch(at.x, at.y, DirectionSet::Up);
+        engine.SetFerry(at.x, at.y, DirectionSet::Up);
         engine.phaseValues(at.x, at.y) = 3;
         engine.sideValues[1](at.x, at.y) = 5;
         engine.airStrikes(at.x, at.y) = 2;
@@ -260,3 +260,44 @@ TEST_F(SavedBattleRobustnessTest, DamagedSavesFailCleanlyAndTheEngineReadsTheVal
 }
 
 } // namespace
+
+// The hex and side state texts peers exchange during a battle: a damaged text leaves the hex and the
+// side as they were, one that reads is put back by the valid text.
+TEST_F(SavedBattleRobustnessTest, DamagedHexAndSideStatesLeaveTheBattleAsItWas) {
+    Control engine;
+    ASSERT_TRUE(ReadBattle(engine, Saves().back()));
+    ASSERT_TRUE(ReadBattle(engine, Enriched(engine)));
+    const std::string before = test_support::SavedBattle(engine);
+    std::vector<std::pair<HexPair, std::string>> hexes;
+    for (int x = 0; x < engine.width; ++x) {
+        for (int y = 0; y < engine.height; ++y) {
+            if (engine.stacks(x, y).head || engine.hexLists(x, y).head) {
+                std::ostringstream out;
+                engine.WriteHexState(out, x, y);
+                hexes.emplace_back(HexPair{x, y}, out.str());
+            }
+        }
+    }
+    ASSERT_FALSE(hexes.empty());
+    std::ostringstream sideOut;
+    engine.WriteSideState(sideOut);
+    const std::string side = sideOut.str();
+    Damage damage(4099);
+    const int iterations = Iterations(400);
+    for (int each = 0; each < iterations; ++each) {
+        SCOPED_TRACE("iteration " + std::to_string(each));
+        const auto& [at, valid] = hexes[static_cast<size_t>(each) % hexes.size()];
+        std::istringstream hexIn(damage.Apply(valid));
+        if (engine.ReadHexState(hexIn, at.x, at.y, each % 2 == 0)) {
+            (void)test_support::SavedBattle(engine);
+            std::istringstream again(valid);
+            ASSERT_TRUE(engine.ReadHexState(again, at.x, at.y, true));
+        }
+        std::istringstream sideIn(damage.Apply(side));
+        if (engine.ReadSideState(sideIn)) {
+            std::istringstream again(side);
+            ASSERT_TRUE(engine.ReadSideState(again));
+        }
+        ASSERT_EQ(test_support::SavedBattle(engine), before);
+    }
+}
