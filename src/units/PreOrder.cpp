@@ -4,9 +4,19 @@
 #include "Logging.h"
 #include "OB.h"
 
-#include <climits>
 #include <istream>
 #include <ostream>
+
+namespace {
+
+// Far past any battle's last turn: a turn beyond it is damage, and turns added to one stay in range.
+constexpr int MaxTurn = 1000000;
+
+bool IsTurn(int value) {
+    return value >= -MaxTurn && value <= MaxTurn;
+}
+
+} // namespace
 
 PreOrder::PreOrder() {
     TRACE_OP(2, "PreOrder::PreOrder");
@@ -26,10 +36,12 @@ bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
         in >> endTurn;
     if (in.fail())
         return false;
+    if (!IsTurn(startTurn) || !IsTurn(endTurn))
+        return RejectData();
     formation = ob.FindItem(id);
     hold = startTurn < 0 || x == -1 || y == -1;
     if (startTurn < 0)
-        startTurn = startTurn == INT_MIN ? INT_MAX : -startTurn;
+        startTurn = -startTurn;
     return true;
 }
 

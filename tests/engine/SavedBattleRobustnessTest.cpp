@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -260,6 +261,70 @@ TEST_F(SavedBattleRobustnessTest, DamagedSavesFailCleanlyAndTheEngineReadsTheVal
 }
 
 } // namespace
+
+// Each number of the save in turn at the values that index, count and overflow: the stride walks the
+// whole save in a long run.
+TEST_F(SavedBattleRobustnessTest, EachNumberAtAnExtremeFailsCleanlyOrPlaysOn) {
+    auto held = std::make_unique<Control>();
+    ASSERT_TRUE(ReadBattle(*held, Saves().back()));
+    const std::string valid = Enriched(*held);
+    const std::vector<std::pair<size_t, size_t>> spans = Numbers(valid);
+    static const char* const values[] = {"-1", "2147483647", "-2147483648", "65535", "0", "1000000"};
+    const size_t cases = spans.size() * std::size(values);
+    const int iterations = Iterations(100);
+    for (int each = 0; each < iterations; ++each) {
+        const size_t pick = (static_cast<size_t>(each) * 7919) % cases;
+        const auto [at, length] = spans[pick / std::size(values)];
+        const std::string text = std::string(valid).replace(at, length, values[pick % std::size(values)]);
+        SCOPED_TRACE("number " + std::to_string(pick / std::size(values)) + " at " +
+                     values[pick % std::size(values)]);
+        Control fresh;
+        if (ReadBattle(fresh, text))
+            PlayOn(fresh);
+    }
+}
+
+// Damage that once reached the rules after a read, each pinned: the read fails, and the engine reads
+// the valid save after it.
+TEST_F(SavedBattleRobustnessTest, DamageThatReachedTheRulesFailsTheRead) {
+    struct Case {
+        int line; // the line to change; 0: the first that begins with the prefix
+        const char* prefix;
+        int field; // counted from 0
+        const char* value;
+    } cases[] = {
+        {9, "", 0, "2147483647"},  // a side's losses, which the next loss adds to
+        {10, "", 2, "2147483647"}, // their value
+        {12, "", 0, "-2147483648"},
+        {0, "18 ", 4, "2147483647"}, // a pre-order's start turn, to which the A/I adds its duration
+        {0, "18 ", 4, "-2147483648"},
+        {0, "18 ", 7, "2147483647"}, // its end turn
+    };
+    auto engine = std::make_unique<Control>();
+    ASSERT_TRUE(ReadBattle(*engine, Saves().back()));
+    const std::string valid = Enriched(*engine);
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = SplitLines(valid);
+        size_t at = static_cast<size_t>(c.line - 1);
+        for (size_t each = 0; c.line == 0 && each < lines.size(); ++each) {
+            if (lines[each].rfind(c.prefix, 0) == 0) {
+                at = each;
+                break;
+            }
+        }
+        std::istringstream fields(lines.at(at));
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+        words.at(static_cast<size_t>(c.field)) = c.value;
+        std::string changed;
+        for (const std::string& word : words)
+            changed += (changed.empty() ? "" : " ") + word;
+        lines[at] = changed;
+        SCOPED_TRACE(changed);
+        EXPECT_FALSE(ReadBattle(*engine, JoinLines(lines)));
+        ASSERT_TRUE(ReadBattle(*engine, valid));
+        PlayOn(*engine);
+    }
+}
 
 // The hex and side state texts peers exchange during a battle: a damaged text leaves the hex and the
 // side as they were, one that reads is put back by the valid text.
