@@ -4,17 +4,16 @@
 #include "Logging.h"
 #include "OB.h"
 
-#include <climits>
 #include <istream>
 #include <ostream>
 
 namespace {
 
-// Turns far beyond any battle's length fail, so that the A/I can add its order durations to them.
+// Far past any battle's last turn: a turn beyond it is damage, and turns added to one stay in range.
 constexpr int MaxTurn = 1000000;
 
-bool TurnInRange(int turn) {
-    return turn >= -MaxTurn && turn <= MaxTurn;
+bool IsTurn(int value) {
+    return value >= -MaxTurn && value <= MaxTurn;
 }
 
 } // namespace
@@ -37,12 +36,12 @@ bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
         in >> endTurn;
     if (in.fail())
         return false;
-    if (!TurnInRange(startTurn) || !TurnInRange(endTurn))
+    if (!IsTurn(startTurn) || !IsTurn(endTurn))
         return RejectData();
     formation = ob.FindItem(id);
     hold = startTurn < 0 || x == -1 || y == -1;
     if (startTurn < 0)
-        startTurn = startTurn == INT_MIN ? INT_MAX : -startTurn;
+        startTurn = -startTurn;
     return true;
 }
 

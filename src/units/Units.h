@@ -119,6 +119,9 @@ public:
     static constexpr int RecordCodes = 32;
     // Loss tallies: index side + 2 x strength class.
     static constexpr int LossSlots = 12;
+    // A tally far past any battle's, with room left for the losses still to come.
+    static constexpr int MaxTally = 1 << 30;
+    static bool IsTally(int value) { return value >= -MaxTally && value <= MaxTally; }
     // A side's spotting value of a hex: 0 unseen, 1 spotted, 2 detected only, 3 shown as spotted
     // without being known to the rules.
     static bool IsSpottedValue(int value) { return value >= 0 && value <= 3; }

@@ -7,6 +7,7 @@
 #include "UnitItem.h"
 #include "Units.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <istream>
@@ -232,7 +233,8 @@ bool Units::ReadHeader(std::istream& in) {
         }
     }
     SkipRestOfLine(in);
-    if (!in)
+    if (!in || !std::all_of(losses, losses + LossSlots, IsTally) ||
+        !std::all_of(lossValues, lossValues + LossSlots, IsTally))
         return Fail();
     if (!ReadModuleName(in, MapFolder, mapFile) || !ReadModuleName(in, DataFolder, obFile) ||
         !ReadModuleName(in, DataFolder, pdataFile))

@@ -156,6 +156,8 @@ bool Units::ReadSideState(std::istream& in) {
     const int limitCount = formatVersion > 20 ? Limits : (formatVersion > 11 ? 6 : 0);
     for (int i = 0; i < limitCount && read; ++i)
         read = static_cast<bool>(in >> limits[i]);
+    read = read && std::all_of(counts, counts + LossSlots, IsTally) &&
+           std::all_of(values, values + LossSlots, IsTally);
     if (!read) {
         in.setstate(std::ios::failbit);
         return false;
