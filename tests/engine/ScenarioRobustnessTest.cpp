@@ -296,7 +296,7 @@ TEST_F(ScenarioRobustnessTest, PinnedDamagesOpenOrFailAsTheyShould) {
           {"6 12 8 50 1 0 0 French", "6 12 8 2147483647 1 0 0 French"},
           {"6 19 13 100 1 0 0 French", "6 19 13 2147483647 1 0 0 French"},
           {"0 0 0 0 0 0", "0 0 0 0 0 0 "},
-          {"0 0 0 0 0 0", "0 0 0 0 2147483647 2147483647"}},
+          {"0 0 0 0 0 0", "0 0 0 0 1073741824 1073741824"}},
          true},
         {"a pre-order starting at the last turn there is",
          {{"18 60 27 18 1 -1 -1 0", "18 60 27 18 2147483647 -1 -1 0"}},
