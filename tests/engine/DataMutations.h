@@ -2,19 +2,21 @@
 // Damaged copies of a valid data file, drawn from a seeded generator so that a failing copy can be made
 // again: bytes flipped, numbers swapped for the values readers trip on, cuts, lines deleted, repeated
 // or swapped, an empty file and binary garbage. The readers' robustness tests read each copy.
+#include "MediaMutations.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace data_mutations {
 
 // The default keeps a test near two seconds; QX_ROBUSTNESS_ITERATIONS raises it for long runs.
 inline int Iterations(int defaultCount) {
-    const char* text = std::getenv("QX_ROBUSTNESS_ITERATIONS");
-    const int asked = text ? std::atoi(text) : 0;
-    return asked > 0 ? asked : defaultCount;
+    return test_support::RobustnessIterations(defaultCount);
 }
 
 inline std::size_t Pick(std::mt19937& random, std::size_t count) {
@@ -38,6 +40,38 @@ inline std::string Joined(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         text += line;
     return text;
+}
+
+// The text's lines without their ends, and such lines joined again, each ended.
+inline std::vector<std::string> BareLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+inline std::string EndedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+// The spans of the text's numbers, a leading minus sign included.
+inline std::vector<std::pair<std::size_t, std::size_t>> NumberSpans(const std::string& text) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        const std::size_t begin = at > 0 && text[at - 1] == '-' ? at - 1 : at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            ++at;
+        spans.emplace_back(begin, at - begin);
+    }
+    return spans;
 }
 
 // The values that readers most often take on trust.

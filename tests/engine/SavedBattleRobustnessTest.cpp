@@ -4,6 +4,7 @@
 #include "CompoundItem.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
+#include "DataMutations.h"
 #include "DemoTitleSupport.h"
 #include "UnitItem.h"
 
@@ -20,46 +21,7 @@
 
 namespace {
 
-// Long runs under the sanitizers raise the count through the environment.
-int Iterations(int fallback) {
-    const char* value = std::getenv("QX_ROBUSTNESS_ITERATIONS");
-    const int asked = value ? std::atoi(value) : 0;
-    return asked > 0 ? asked : fallback;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + '\n';
-    return text;
-}
-
-// Where each number of the text begins and how long it is.
-std::vector<std::pair<size_t, size_t>> Numbers(const std::string& text) {
-    std::vector<std::pair<size_t, size_t>> spans;
-    for (size_t at = 0; at < text.size();) {
-        const bool sign =
-            text[at] == '-' && at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1]));
-        if (!sign && !std::isdigit(static_cast<unsigned char>(text[at]))) {
-            ++at;
-            continue;
-        }
-        size_t end = at + 1;
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
-            ++end;
-        spans.emplace_back(at, end - at);
-        at = end;
-    }
-    return spans;
-}
+using data_mutations::Iterations;
 
 // One damage of the kinds a file from outside can carry; the numbers are those that index, count and
 // name things in the records.
@@ -78,7 +40,7 @@ private:
     int Below(size_t bound) { return static_cast<int>(random_() % bound); }
 
     std::string Once(std::string text) {
-        std::vector<std::string> lines = SplitLines(text);
+        std::vector<std::string> lines = data_mutations::BareLines(text);
         const size_t line = static_cast<size_t>(Below(lines.size()));
         switch (Below(12)) {
         case 0:
@@ -89,13 +51,13 @@ private:
             return text.substr(0, static_cast<size_t>(Below(text.size())));
         case 2:
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
-            return JoinLines(lines);
+            return data_mutations::EndedLines(lines);
         case 3:
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(line), lines[line]);
-            return JoinLines(lines);
+            return data_mutations::EndedLines(lines);
         case 4:
             std::swap(lines[line], lines[static_cast<size_t>(Below(lines.size()))]);
-            return JoinLines(lines);
+            return data_mutations::EndedLines(lines);
         case 5:
             if (Below(8) == 0)
                 return Below(2) ? std::string() : Garbage();
@@ -117,7 +79,7 @@ private:
             "-1",         "0",           "1",           "2",   "3",   "6",    "7",     "8",
             "32",         "63",          "64",          "255", "256", "1000", "65535", "100000",
             "2147483647", "-2147483648", "99999999999", "x",   "",    "-",    "1.5"};
-        const std::vector<std::pair<size_t, size_t>> spans = Numbers(text);
+        const std::vector<std::pair<size_t, size_t>> spans = data_mutations::NumberSpans(text);
         if (spans.empty())
             return text;
         const auto [at, length] = spans[static_cast<size_t>(Below(spans.size()))];
@@ -268,7 +230,7 @@ TEST_F(SavedBattleRobustnessTest, EachNumberAtAnExtremeFailsCleanlyOrPlaysOn) {
     auto held = std::make_unique<Control>();
     ASSERT_TRUE(ReadBattle(*held, Saves().back()));
     const std::string valid = Enriched(*held);
-    const std::vector<std::pair<size_t, size_t>> spans = Numbers(valid);
+    const std::vector<std::pair<size_t, size_t>> spans = data_mutations::NumberSpans(valid);
     static const char* const values[] = {"-1", "2147483647", "-2147483648", "65535", "0", "1000000"};
     const size_t cases = spans.size() * std::size(values);
     const int iterations = Iterations(100);
@@ -304,7 +266,7 @@ TEST_F(SavedBattleRobustnessTest, DamageThatReachedTheRulesFailsTheRead) {
     ASSERT_TRUE(ReadBattle(*engine, Saves().back()));
     const std::string valid = Enriched(*engine);
     for (const Case& c : cases) {
-        std::vector<std::string> lines = SplitLines(valid);
+        std::vector<std::string> lines = data_mutations::BareLines(valid);
         size_t at = static_cast<size_t>(c.line - 1);
         for (size_t each = 0; c.line == 0 && each < lines.size(); ++each) {
             if (lines[each].rfind(c.prefix, 0) == 0) {
@@ -320,7 +282,7 @@ TEST_F(SavedBattleRobustnessTest, DamageThatReachedTheRulesFailsTheRead) {
             changed += (changed.empty() ? "" : " ") + word;
         lines[at] = changed;
         SCOPED_TRACE(changed);
-        EXPECT_FALSE(ReadBattle(*engine, JoinLines(lines)));
+        EXPECT_FALSE(ReadBattle(*engine, data_mutations::EndedLines(lines)));
         ASSERT_TRUE(ReadBattle(*engine, valid));
         PlayOn(*engine);
     }

@@ -4,6 +4,7 @@
 #include "BaseTestSupport.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
+#include "DataMutations.h"
 #include "EngineKit.h"
 
 #include <algorithm>
@@ -22,48 +23,10 @@ namespace fs = std::filesystem;
 
 const fs::path DemoHome = QX_DEMO_DATA;
 
-// The default keeps the loop near two seconds in a plain build; long runs raise it.
-int Iterations() {
-    const char* text = std::getenv("QX_ROBUSTNESS_ITERATIONS");
-    const int asked = text ? std::atoi(text) : 0;
-    return asked > 0 ? asked : 300;
-}
-
 // A long run may draw other damages than the default seed's.
 unsigned Seed() {
     const char* text = std::getenv("QX_ROBUSTNESS_SEED");
     return text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 20260915U;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + '\n';
-    return text;
-}
-
-// The spans of the text's numbers, a leading minus sign included.
-std::vector<std::pair<size_t, size_t>> Numbers(const std::string& text) {
-    std::vector<std::pair<size_t, size_t>> spans;
-    for (size_t at = 0; at < text.size();) {
-        if (!std::isdigit(static_cast<unsigned char>(text[at]))) {
-            ++at;
-            continue;
-        }
-        size_t begin = at > 0 && text[at - 1] == '-' ? at - 1 : at;
-        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
-            ++at;
-        spans.emplace_back(begin, at - begin);
-    }
-    return spans;
 }
 
 class Mutator {
@@ -84,7 +47,7 @@ private:
     int Below(size_t bound) { return static_cast<int>(random_() % std::max<size_t>(bound, 1)); }
 
     std::string DamageOnce(const std::string& text) {
-        std::vector<std::string> lines = Lines(text);
+        std::vector<std::string> lines = data_mutations::BareLines(text);
         switch (Below(12)) {
         case 0:
         case 1:
@@ -105,22 +68,22 @@ private:
             return text.substr(0, Below(text.size() + 1));
         case 7:
             lines.erase(lines.begin() + Below(lines.size()));
-            return Joined(lines);
+            return data_mutations::EndedLines(lines);
         case 8: {
             const size_t at = Below(lines.size());
             lines.insert(lines.begin() + at, Below(4) + 1, lines[at]);
-            return Joined(lines);
+            return data_mutations::EndedLines(lines);
         }
         case 9:
             std::swap(lines[Below(lines.size())], lines[Below(lines.size())]);
-            return Joined(lines);
+            return data_mutations::EndedLines(lines);
         case 10: {
             // A record line given another record's code reads that record from the wrong fields.
             const size_t at = Below(lines.size());
             const size_t space = lines[at].find(' ');
             if (space != std::string::npos)
                 lines[at] = std::to_string(Below(34)) + lines[at].substr(space);
-            return Joined(lines);
+            return data_mutations::EndedLines(lines);
         }
         default:
             return Below(8) == 0 ? Garbage() : ReplaceNumber(text);
@@ -138,7 +101,7 @@ private:
         static const char* const values[] = {
             "-1",         "0",     "1", "2", "-2",  "2147483647", "-2147483648", "99999999999",
             "4294967295", "65536", "x", "",  "1e9", "-0",         "255",         "1000000"};
-        const std::vector<std::pair<size_t, size_t>> spans = Numbers(text);
+        const std::vector<std::pair<size_t, size_t>> spans = data_mutations::NumberSpans(text);
         if (spans.empty())
             return text;
         const auto [begin, length] = spans[Below(spans.size())];
@@ -219,7 +182,7 @@ TEST_F(ScenarioRobustnessTest, DamagedScenariosOpenOrFailAndTheEngineStillOpensT
     SetRandomSeed(7);
     Mutator mutator(Seed());
     Control engine;
-    const int iterations = Iterations();
+    const int iterations = data_mutations::Iterations(300);
     for (int iteration = 0; iteration < iterations; ++iteration) {
         const std::string damaged = mutator.Damage(valid_);
         const bool ai = iteration % 2 == 1;
@@ -242,7 +205,7 @@ struct Damage {
 };
 
 std::string Damaged(const std::string& valid, const Damage& damage) {
-    std::vector<std::string> lines = Lines(valid);
+    std::vector<std::string> lines = data_mutations::BareLines(valid);
     for (const auto& [old, replacement] : damage.lines) {
         const auto at = std::find(lines.begin(), lines.end(), old);
         EXPECT_NE(at, lines.end()) << damage.what << ": no line " << old;
@@ -253,7 +216,7 @@ std::string Damaged(const std::string& valid, const Damage& damage) {
         else
             *at = replacement;
     }
-    return Joined(lines);
+    return data_mutations::EndedLines(lines);
 }
 
 const std::vector<std::pair<std::string, std::string>> NoSupplySources = {
