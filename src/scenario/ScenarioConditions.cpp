@@ -7,9 +7,13 @@
 #include "UnitItem.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
+
+// Far past any fatigue, and small enough that a counter's fatigue plus it stays an int.
+constexpr int MaxFatigueGain = INT_MAX / 2;
 
 bool Has(const Counter& counter, uint32_t bits) {
     return (counter.flags & bits) != 0;
@@ -192,8 +196,11 @@ bool Scenario::BridgeWork(Counter& counter, int x, int y, HexPositions& reportHe
 
 void Scenario::ClampRailCapacity() {
     TRACE_OP(1, "Scenario::ClampRailCapacity");
+    // The lowest int from the parameter file has no negation in int.
     for (int s = 0; s < 2; ++s)
-        railCapacity[s] = std::max(railCapacity[s], -pdata.railCapacity[s]);
+        railCapacity[s] = static_cast<int>(std::clamp<long long>(
+            std::max<long long>(railCapacity[s], -static_cast<long long>(pdata.railCapacity[s])), INT_MIN,
+            INT_MAX));
 }
 
 bool Scenario::ClearingProgress(int x, int y) {
@@ -411,8 +418,12 @@ int Scenario::FatigueStep(Counter& counter) {
         WarnZeroDivisor("Scenario::FatigueStep", "Day Delta", pdata.dayDelta, warnedDayDelta_);
         return 0;
     }
-    const int gain =
-        static_cast<int>(RandomNumber() * (pdata.nightDelta / pdata.dayDelta) * (pdata.fatigueRecovery + 1));
+    // The parameters come from a file and may be anything: the quotient is taken in 64 bits (the lowest
+    // int over -1 traps), the product in floating point, and the gain held where the sum cannot overflow.
+    const double ratio = static_cast<double>(static_cast<long long>(pdata.nightDelta) / pdata.dayDelta);
+    const double product = RandomNumber() * ratio * (static_cast<double>(pdata.fatigueRecovery) + 1);
+    const int gain = static_cast<int>(
+        std::clamp(product, -static_cast<double>(MaxFatigueGain), static_cast<double>(MaxFatigueGain)));
     if (gain == 0)
         return 0;
     counter.fatigue = std::min(counter.fatigue + gain, Counter::MaxFatigue);

@@ -4,6 +4,7 @@
 #include "Misc.h"
 #include "MoveSupport.h"
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -295,6 +296,38 @@ TEST_F(ScenarioFixture, NightFatigueWithoutDayDelta) {
     ScriptedRandom none;
     EXPECT_EQ(engine->FatigueStep(sappers), 0);
     EXPECT_EQ(sappers.fatigue, 0);
+}
+
+// The parameter file may hold any int: extreme deltas and recovery neither trap nor overflow, and the
+// night's gain keeps the fatigue within its scale; the rail capacity floor of the lowest int holds too.
+TEST_F(ScenarioFixture, ExtremeParametersGiveBoundedFatigueAndRailCapacity) {
+    Counter& sappers = Place(*engine, KitEngineer0, 3, 3);
+    sappers.flags |= CounterLayingMines;
+    engine->optionFlags = OptionNightFatigue;
+    engine->pdata.hasDawnDusk = false;
+    engine->hour = 23;
+    ASSERT_TRUE(engine->InNightWindow());
+    const struct {
+        int night;
+        int day;
+        int recovery;
+    } cases[] = {
+        {INT_MIN, -1, 0}, {INT_MAX, 1, INT_MAX}, {INT_MIN, 1, INT_MAX}, {4, 2, INT_MAX}, {4, 2, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.night << " / " << c.day << ", recovery " << c.recovery);
+        engine->pdata.nightDelta = c.night;
+        engine->pdata.dayDelta = c.day;
+        engine->pdata.fatigueRecovery = c.recovery;
+        sappers.fatigue = 0;
+        ScriptedRandom draws({0.5});
+        engine->FatigueStep(sappers);
+        EXPECT_LE(sappers.fatigue, Counter::MaxFatigue);
+    }
+    engine->pdata.railCapacity[0] = INT_MIN;
+    engine->railCapacity[0] = 0;
+    engine->ClampRailCapacity();
+    EXPECT_EQ(engine->railCapacity[0], INT_MAX);
 }
 
 // On the first turn the ammunition layer's steps stand in for fatigue recovery.
