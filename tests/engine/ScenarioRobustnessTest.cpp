@@ -5,12 +5,12 @@
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "DataMutations.h"
+#include "DemoTitleSupport.h"
 #include "EngineKit.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -18,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path DemoHome = QX_DEMO_DATA;
 
 // A long run may draw other damages than the default seed's.
 unsigned Seed() {
@@ -113,30 +109,17 @@ private:
     std::mt19937 random_;
 };
 
-class ScenarioRobustnessTest : public base_test::QuietFixture {
+class ScenarioRobustnessTest : public demo_test::DemoTitleFixture {
 protected:
     void SetUp() override {
-        base_test::QuietFixture::SetUp();
-        savedHome_ = qx::_GameHomeDirectory();
-        qx::SetGameHomeDirectory(DemoHome.string());
-        const TitleRow& title = TitleTableRow(0);
-        SetTitleEra(title.era);
-        SetNationSide(title.switchableSide);
-        SetMapKeyString(title.displayTitle);
-        valid_ = base_test::ReadText((DemoHome / "Scenarios" / "Valcresse.scn").string());
+        DemoTitleFixture::SetUp();
+        valid_ = ScenarioText();
         Control header;
         std::istringstream file(valid_);
         CountingStreamBuffer counting(file.rdbuf());
         std::istream in(&counting);
         ASSERT_TRUE(header.Scenario::Read(in));
         rules_ = header.optionFlags;
-    }
-    void TearDown() override {
-        SetMapKeyString("");
-        SetNationSide(0);
-        SetTitleEra(0);
-        qx::SetGameHomeDirectory(savedHome_);
-        base_test::QuietFixture::TearDown();
     }
 
     // Control::New as the game window calls it, the A/I on for the sides asked.
@@ -175,7 +158,6 @@ protected:
     int rules_ = 0;
 
 private:
-    std::string savedHome_;
 };
 
 TEST_F(ScenarioRobustnessTest, DamagedScenariosOpenOrFailAndTheEngineStillOpensTheDemo) {
