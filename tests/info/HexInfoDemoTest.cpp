@@ -18,34 +18,12 @@
 
 namespace {
 
-class HexInfoDemoTest : public ::testing::Test {
+class HexInfoDemoTest : public info_test::DemoBattleFixture {
 protected:
     void SetUp() override {
-        info_test::EnsureApplication();
-        qx::_loglevel = 0;
-        qx::_test_mode = true;
-        savedHome = qx::_GameHomeDirectory();
-        savedSides[0] = SideName(0);
-        savedSides[1] = SideName(1);
-        ApplyTitle(0);
-        qx::SetGameHomeDirectory(QX_DEMO_DATA);
-        std::ifstream file(std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.scn", std::ios::binary);
-        CountingStreamBuffer buffer(file.rdbuf());
-        std::istream in(&buffer);
-        ASSERT_TRUE(engine_test::OpenScenario(engine, in, 0));
-        qx::SetGameHomeDirectory(QX_MEDIA_HOME);
-        view = std::make_unique<Draw>(&engine);
-        view->LoadSymbolSheets();
-        view->LoadNationSheets();
-    }
-    void TearDown() override {
-        qx::SetGameHomeDirectory(savedHome);
-        SetMapKeyString("");
-        SetNationSide(0);
-        SetTitleEra(0);
-        // The title's side names would reach the texts of the tests that follow.
-        SetSideNames(savedSides[0].c_str(), savedSides[1].c_str());
-        qx::_test_mode = false;
+        DemoBattleFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        MakeView(QX_MEDIA_HOME);
     }
 
     // The hex with the most counters.
@@ -63,11 +41,6 @@ protected:
         }
         return fullest;
     }
-
-    std::string savedHome;
-    std::string savedSides[2];
-    Control engine;
-    std::unique_ptr<Draw> view;
 };
 
 TEST_F(HexInfoDemoTest, EveryUnitHasItsPictureAndAStackDrawsInBothFormsAndViews) {

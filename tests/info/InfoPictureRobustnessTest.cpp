@@ -22,35 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class InfoPictureRobustness : public ::testing::Test {
+class InfoPictureRobustness : public info_test::DemoBattleFixture {
 protected:
     void SetUp() override {
-        info_test::EnsureApplication();
-        qx::_loglevel = 0;
-        qx::_test_mode = true;
-        savedHome = qx::_GameHomeDirectory();
-        savedSides[0] = SideName(0);
-        savedSides[1] = SideName(1);
-        ApplyTitle(0);
-        qx::SetGameHomeDirectory(QX_DEMO_DATA);
-        std::ifstream file(std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.scn", std::ios::binary);
-        CountingStreamBuffer buffer(file.rdbuf());
-        std::istream in(&buffer);
-        ASSERT_TRUE(engine_test::OpenScenario(engine, in, 0));
+        DemoBattleFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(folder.isValid());
         FindPictures();
-        qx::SetGameHomeDirectory(Home().string());
-        view = std::make_unique<Draw>(&engine);
-        view->LoadSymbolSheets();
-        view->LoadNationSheets();
-    }
-    void TearDown() override {
-        qx::SetGameHomeDirectory(savedHome);
-        SetMapKeyString("");
-        SetNationSide(0);
-        SetTitleEra(0);
-        SetSideNames(savedSides[0].c_str(), savedSides[1].c_str());
-        qx::_test_mode = false;
+        MakeView(Home().string());
     }
 
     fs::path Home() const { return folder.path().toStdString(); }
@@ -104,13 +83,9 @@ protected:
         panel.OnTabUp();
     }
 
-    std::string savedHome;
-    std::string savedSides[2];
     QTemporaryDir folder;
     std::vector<fs::path> pictures;
     QPoint fullest{-1, -1};
-    Control engine;
-    std::unique_ptr<Draw> view;
 };
 
 TEST_F(InfoPictureRobustness, EveryPositionDrawsOverWhateverPicturesLoaded) {
