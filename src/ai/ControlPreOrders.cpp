@@ -16,7 +16,7 @@ char YesNo(bool value) {
 }
 
 bool IsHoldPreOrder(const PreOrder& preOrder) {
-    return preOrder.hold && preOrder.x == -1;
+    return preOrder.direct && preOrder.x == -1;
 }
 
 // Another pre-order of the same formation takes over on the next turn.
@@ -66,7 +66,7 @@ void Control::CheckOrderLossThreshold(int forSide, int threshold, const Strength
     }
     preOrder.x = order->hqAt.x;
     preOrder.y = order->hqAt.y;
-    preOrder.hold = false;
+    preOrder.direct = false;
     preOrder.startTurn = turn;
     preOrder.endTurn = 0;
     if (qx::_loglevel >= 1)
@@ -89,7 +89,7 @@ void Control::CheckOrderReplacement(int forSide, PreOrder& preOrder) {
             continue;
         preOrder.x = nx;
         preOrder.y = ny;
-        preOrder.hold = false;
+        preOrder.direct = false;
         preOrder.startTurn = turn;
         preOrder.endTurn = 0;
         if (qx::_loglevel >= 1)
@@ -247,12 +247,12 @@ void Control::SetPreOrders(int forSide) {
         else if (aiData.ReplaceTakenObjectives && attacks)
             CheckOrderReplacement(forSide, preOrder);
         const int duration = aiData.PreOrderDuration[slot];
-        if (preOrder.endTurn == 0 && !preOrder.hold && duration > 0)
+        if (preOrder.endTurn == 0 && !preOrder.direct && duration > 0)
             preOrder.endTurn = preOrder.startTurn + duration;
         const bool expired = preOrder.endTurn != 0 && turn >= preOrder.endTurn;
         if (turn < preOrder.startTurn)
             continue;
-        SetPreOrder(preOrder.formation, preOrder.x, preOrder.y, preOrder.hold, false, expired);
+        SetPreOrder(preOrder.formation, preOrder.x, preOrder.y, preOrder.direct, false, expired);
         const bool superseded = !expired && SupersededNextTurn(preOrders, preOrder, turn);
         if (!expired && !superseded)
             continue;
@@ -262,7 +262,7 @@ void Control::SetPreOrders(int forSide) {
                    "[%c] "
                    "%s",
                    "Control::SetPreOrders", turn, SideName(forSide), preOrder.formation->name.c_str(),
-                   preOrder.x, preOrder.y, preOrder.startTurn, YesNo(preOrder.hold),
+                   preOrder.x, preOrder.y, preOrder.startTurn, YesNo(preOrder.direct),
                    expired ? "Order Expired" : "New Order");
         ListRemove(preOrders, node);
     }

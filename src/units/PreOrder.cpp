@@ -23,7 +23,8 @@ PreOrder::PreOrder() {
 }
 
 // The start turn from version 13, strategy and operation from 20, the end turn from 26. A negative
-// start turn or a hex of -1 means hold. A turn beyond a million either way fails.
+// start turn marks a direct order; a hold (a hex of -1) is always direct. A turn beyond a million either
+// way fails.
 bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
     TRACE_OP(4, "PreOrder::Read");
     int id = -1;
@@ -39,7 +40,7 @@ bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
     if (!IsTurn(startTurn) || !IsTurn(endTurn))
         return RejectData();
     formation = ob.FindItem(id);
-    hold = startTurn < 0 || x == -1 || y == -1;
+    direct = startTurn < 0 || x == -1 || y == -1;
     if (startTurn < 0)
         startTurn = -startTurn;
     return true;
@@ -47,7 +48,7 @@ bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
 
 bool PreOrder::Write(std::ostream& out) const {
     TRACE_OP(1, "PreOrder::Write");
-    out << (formation ? formation->id : -1) << ' ' << x << ' ' << y << ' ' << (hold ? -startTurn : startTurn)
-        << ' ' << strategy << ' ' << operation << ' ' << endTurn;
+    out << (formation ? formation->id : -1) << ' ' << x << ' ' << y << ' '
+        << (direct ? -startTurn : startTurn) << ' ' << strategy << ' ' << operation << ' ' << endTurn;
     return out.good();
 }

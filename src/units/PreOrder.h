@@ -11,15 +11,15 @@ public:
 
     // A formation id that names nothing reads as a null formation; the caller drops such an order.
     bool Read(std::istream& in, const OB& ob, int fileVersion);
-    // The start turn is written negative for a hold order.
+    // The start turn is written negative for a direct order.
     bool Write(std::ostream& out) const;
 
     Item* formation = nullptr;
     int x = -1;
     int y = -1;
     int startTurn = 1;
-    int strategy = -1;  // from 1; -1 none
-    int operation = -1; // from 1; -1 none
-    bool hold = false;
-    int endTurn = 0; // 0 none
+    int strategy = -1;   // from 1; -1 none
+    int operation = -1;  // from 1; -1 none
+    bool direct = false; // march without regard to engagement; every hold record carries it
+    int endTurn = 0;     // 0 none
 };

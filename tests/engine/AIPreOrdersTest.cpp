@@ -31,7 +31,7 @@ protected:
         preOrder.x = x;
         preOrder.y = y;
         preOrder.startTurn = startTurn;
-        preOrder.hold = direct;
+        preOrder.direct = direct;
         preOrder.endTurn = endTurn;
         return ListAppend(engine->preOrders, preOrder)->value;
     }
@@ -92,7 +92,7 @@ TEST_F(AIPreOrdersTest, AHoldOrderIsRevokedOnlyAboveTheLossThreshold) {
     rifles.strength -= men / 2;
     AtTurn(1);
     EXPECT_EQ(FlagsOf(DivA0), XHoldOrder | OrderDirect);
-    EXPECT_TRUE(hold.hold);
+    EXPECT_TRUE(hold.direct);
     rifles.strength -= 1;
     AtTurn(2);
     char revoked[100];
@@ -102,7 +102,7 @@ TEST_F(AIPreOrdersTest, AHoldOrderIsRevokedOnlyAboveTheLossThreshold) {
     EXPECT_EQ(AILines("Fallback to Parent HQ Location [2,5]").size(), 1u);
     EXPECT_EQ(DestinationOf(DivA0), (HexPair{2, 5}));
     EXPECT_EQ(FlagsOf(DivA0), OrderActive);
-    EXPECT_FALSE(hold.hold);
+    EXPECT_FALSE(hold.direct);
     EXPECT_EQ(hold.startTurn, 2);
     EXPECT_EQ(hold.endTurn, 12) << "a move order for the usual duration";
 
@@ -110,7 +110,7 @@ TEST_F(AIPreOrdersTest, AHoldOrderIsRevokedOnlyAboveTheLossThreshold) {
     PreOrder& other = AddPreOrder(DivB0, -1, -1, 1, true);
     engine->TopCounter(3, 9)->strength = 1;
     AtTurn(3);
-    EXPECT_TRUE(other.hold) << "a threshold of 0 never revokes";
+    EXPECT_TRUE(other.direct) << "a threshold of 0 never revokes";
 }
 
 // The tables are as long as the order of battle's ids; a formation beyond them is left alone.
@@ -124,7 +124,7 @@ TEST_F(AIPreOrdersTest, AFormationBeyondTheStrengthTablesIsSkipped) {
     PreOrder& hold = AddPreOrder(DivB0, -1, -1, 1, true);
     engine->ob.idCount = DivB0;
     AtTurn(1);
-    EXPECT_TRUE(hold.hold);
+    EXPECT_TRUE(hold.direct);
     EXPECT_EQ(FlagsOf(DivB0), XHoldOrder | OrderDirect);
 }
 

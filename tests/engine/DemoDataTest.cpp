@@ -279,7 +279,7 @@ TEST_P(DemoScenarioTest, EveryRecordNamesHexesAndUnitsThatExist) {
         checkFormation(node->value.formation);
     for (const ListNode<PreOrder>* node = e.preOrders.head; node; node = node->next) {
         checkFormation(node->value.formation);
-        EXPECT_TRUE(e.OnMap(node->value.x, node->value.y) || node->value.hold);
+        EXPECT_TRUE(e.OnMap(node->value.x, node->value.y) || node->value.direct);
     }
     for (const ListNode<SupplyVariation>* node = e.supplyVariations.head; node; node = node->next)
         EXPECT_TRUE(node->value.side == 0 || node->value.side == 1);

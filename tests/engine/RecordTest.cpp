@@ -268,7 +268,7 @@ TEST_F(RecordTest, PreOrderByVersion) {
         int strategy;
         int operation;
         int endTurn;
-        bool hold;
+        bool direct;
         const char* written;
     };
     const Case cases[] = {
@@ -287,7 +287,7 @@ TEST_F(RecordTest, PreOrderByVersion) {
         EXPECT_EQ(order.strategy, c.strategy) << c.text;
         EXPECT_EQ(order.operation, c.operation) << c.text;
         EXPECT_EQ(order.endTurn, c.endTurn) << c.text;
-        EXPECT_EQ(order.hold, c.hold) << c.text;
+        EXPECT_EQ(order.direct, c.direct) << c.text;
         EXPECT_EQ(Text(order), c.written);
     }
     PreOrder order;

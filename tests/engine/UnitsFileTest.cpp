@@ -326,8 +326,8 @@ TEST_F(UnitsFileTest, RecordReadersApplyTheirRules) {
     EXPECT_EQ(e.stacks(3, 3).head->value.flags & CounterLowFuel, 0u);
     EXPECT_NE(e.airUnits.head->value.flags & CounterLowFuel, 0u);
     ASSERT_EQ(ListCount(e.preOrders), 2);
-    EXPECT_TRUE(e.preOrders.head->value.hold);
-    EXPECT_TRUE(e.preOrders.head->next->value.hold);
+    EXPECT_TRUE(e.preOrders.head->value.direct);
+    EXPECT_TRUE(e.preOrders.head->next->value.direct);
     ASSERT_EQ(ListCount(e.reassignments), 1);
     EXPECT_EQ(static_cast<Item*>(KitItem(e, KitArtillery0)->parent), KitItem(e, KitArmy0));
     EXPECT_EQ(e.scheduled.head, nullptr);

@@ -192,7 +192,7 @@ struct OrderSpec {
     int DemoFormations::*formation;
     HexXY hex;
     int startTurn;
-    bool hold;
+    bool direct;
 };
 
 const OrderSpec PreOrders[] = {
@@ -209,7 +209,7 @@ void GiveOrders(Control& engine, const DemoFormations& formations) {
         order.x = spec.hex.x;
         order.y = spec.hex.y;
         order.startTurn = spec.startTurn;
-        order.hold = spec.hold;
+        order.direct = spec.direct;
         ListAppend(engine.preOrders, order);
     }
 }
