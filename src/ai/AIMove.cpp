@@ -165,7 +165,7 @@ CharString AIMove::NewPhase(HexPositions& reportHexes, List<int>& reinforced, Li
     TRACE_OP(1, "AIMove::NewPhase");
     if (phase == MovementPhase) {
         ResetAIMarks();
-        lastPlacedGroup = nullptr;
+        lastPlacedGroup = 0;
     }
     const CharString report =
         AI::NewPhase(reportHexes, reinforced, released, supplied, withdrawn, restoredHQs, recoveredAir);
@@ -220,7 +220,7 @@ void AIMove::RestartWithoutOrder() {
     currentOrderId = -1;
     marchStage = MarchAdvance;
     deployMode = 0;
-    lastPlacedGroup = nullptr;
+    lastPlacedGroup = 0;
     FirstMoveScanAll();
 }
 

@@ -115,8 +115,8 @@ public:
     void TravelMessage(const int* units, int count, int x, int y);
     // The most units a step names.
     static constexpr int MaxStepUnits = 128;
-    // The node of the reinforcement group placed last while it stays in the list; null when none.
-    const ListNode<Reinforce>* lastPlacedGroup = nullptr;
+    // The id of the reinforcement group placed last; 0 none.
+    uint64_t lastPlacedGroup = 0;
 
     // ---- Bridge commands, partisans, objectives, move-off and deception (AIMoveBridge.cpp) ----
     bool AIBridgeBuild(const AIBridgeCommand& command, HexPositions& path, int* units, int& count);

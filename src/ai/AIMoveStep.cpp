@@ -167,8 +167,8 @@ void AIMove::PassToNextOrder(const Order& order) {
     FirstMoveScan();
 }
 
-// The group placed last is known by its node while it stays in the list; it is forgotten when its node
-// is freed, at each Movement phase and with each battle, so a new group at the same address is new.
+// The group placed last is known by its id, however its node is freed: a group made later at the same
+// address is another group. It is forgotten at each Movement phase and with each battle.
 bool AIMove::PlaceReinforcement(Reinforce& group, HexPositions& path, int* units, int& count,
                                 HexPositions& hexList, int& reinforcement) {
     TRACE_OP(3, "AIMove::PlaceReinforcement");
@@ -191,12 +191,10 @@ bool AIMove::PlaceReinforcement(Reinforce& group, HexPositions& path, int* units
         node = node->next;
         ++position;
     }
-    reinforcement = node == lastPlacedGroup ? 0 : position;
-    lastPlacedGroup = node;
-    if (node && !node->value.counters.head) {
+    reinforcement = group.id == lastPlacedGroup ? 0 : position;
+    lastPlacedGroup = group.id;
+    if (node && !node->value.counters.head)
         ListRemove(list, node);
-        lastPlacedGroup = nullptr;
-    }
     GameEvents::Instance().Post(GameEvents::Reinforced, this);
     return true;
 }

@@ -8,19 +8,29 @@
 #include <istream>
 #include <ostream>
 
-Reinforce::Reinforce() {
+namespace {
+
+uint64_t NextGroupId() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
+
+Reinforce::Reinforce() : id(NextGroupId()) {
     TRACE_OP(2, "Reinforce::Reinforce");
 }
 
 Reinforce::Reinforce(const Reinforce& other)
-    : protection(other.protection), scatter(other.scatter), flags(other.flags), arrival(other.arrival),
-      conditional(other.conditional) {
+    : id(other.id), protection(other.protection), scatter(other.scatter), flags(other.flags),
+      arrival(other.arrival), conditional(other.conditional) {
     TRACE_OP(2, "Reinforce::Reinforce");
     ListCopy(counters, other.counters);
 }
 
 Reinforce& Reinforce::operator=(const Reinforce& other) {
     ListAssign(counters, other.counters);
+    id = other.id;
     protection = other.protection;
     scatter = other.scatter;
     flags = other.flags;

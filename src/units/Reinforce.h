@@ -32,6 +32,8 @@ public:
     int Side() const;
     bool Write(std::ostream& out) const;
 
+    // Tells the group from every other made in the program's life; a copy is the same group. Not saved.
+    uint64_t id;
     List<Counter> counters;
     int protection = 0;
     int scatter = 0;

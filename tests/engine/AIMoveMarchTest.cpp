@@ -257,6 +257,17 @@ TEST_F(ReinforcementTest, EachGroupReportsItsPlaceOnceAndAGroupInAFreedGroupsPla
         EXPECT_EQ(1u, Where(unit).size()) << unit;
 }
 
+TEST_F(ReinforcementTest, AGroupInThePlaceOfOneFreedElsewhereIsNew) {
+    Ground();
+    Group({KitInfantry0, KitArmour0}, 1);
+    EXPECT_EQ(1, Step());
+    // The group leaves the list half placed, not by the placement; the next group may take its memory.
+    ListRemove(engine->ReinforcementList(0), engine->ReinforcementList(0).head);
+    Group({KitEngineer0, KitSupply0}, 1);
+    EXPECT_EQ(1, Step()) << "a new group reports its place";
+    EXPECT_EQ(0, Step()) << "and not again";
+}
+
 TEST_F(ReinforcementTest, TheGroupPlacedLastIsForgottenAtTheMovementPhase) {
     Ground();
     Group({KitInfantry0, KitArmour0}, 1);
