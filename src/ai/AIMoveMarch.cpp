@@ -118,10 +118,14 @@ bool AIMove::March(int x, int y, HexPair& target, int* units, int count, HexPosi
     tripFireSuppressed = false;
     ListFreeAll(path);
     if (FastPath(x, y, target.x, target.y, units, count, path, false, avoidHazards) != 0 &&
-        SlowPath(x, y, target.x, target.y, units, count, path, true, avoidHazards) != 0 &&
-        !PartialPathCloser(x, y, target.x, target.y, path, active)) {
-        ListFreeAll(path);
-        return false;
+        SlowPath(x, y, target.x, target.y, units, count, path, true, avoidHazards) != 0) {
+        // No route: the flood's way to the reached hex nearest the target, taken when it gets closer.
+        if (active)
+            LegacyFastPath(x, y, target.x, target.y, units, count, path, true, avoidHazards);
+        if (!PartialPathCloser(x, y, target.x, target.y, path, active)) {
+            ListFreeAll(path);
+            return false;
+        }
     }
     // The positions follow the moving units from stack to stack; the caller's list stays as given.
     std::vector<int> moving(units, units + count);

@@ -228,8 +228,12 @@ bool AIMove::DeployPath(int x, int y, int tx, int ty, const int* units, int coun
     bool found = true;
     if (slow && (!fast || ListCount(slowPath) < ListCount(path)))
         std::swap(path.head, slowPath.head);
-    else if (!fast)
+    else if (!fast) {
+        // No route: the flood's way to the reached hex nearest the target, taken when it gets closer.
+        if (active && !direct)
+            LegacyFastPath(x, y, tx, ty, units, count, path, false, avoidHazards);
         found = !direct && PartialPathCloser(x, y, tx, ty, path, active);
+    }
     ListFreeAll(slowPath);
     return found;
 }

@@ -74,6 +74,37 @@ TEST_F(AIMoveUnitFixture, InDefenceTheLastUnitsOfAnObjectiveNextToTheEnemyStay) 
     EXPECT_EQ(1, engine->StackCount(4, 4));
 }
 
+// An order that must be carried out edges toward a destination no route reaches; a direct order or none
+// does not.
+TEST_F(AIMoveUnitFixture, AnActiveOrderEdgesTowardADestinationNoRouteReaches) {
+    struct Case {
+        bool order;
+        uint32_t flags;
+        bool moves;
+    };
+    for (const Case c : {Case{true, OrderActive, true}, Case{true, OrderActive | OrderDirect, false},
+                         Case{true, 0, false}, Case{false, 0, false}}) {
+        OpenGroundWithEnemy(9, 7);
+        engine->HexAt(5, 1).terrain = TerrainWater; // infantry may not enter it
+        if (c.order)
+            GiveOrder(KitDivision0, 5, 1, c.flags);
+        Place(*engine, KitInfantry0, 1, 1);
+        int units[1] = {1};
+        ListFreeAll(path);
+        EXPECT_EQ(c.moves, engine->DeployPath(1, 1, 5, 1, units, 1, path)) << c.flags;
+        if (!c.moves)
+            continue;
+        ASSERT_NE(nullptr, path.head);
+        EXPECT_EQ(1, path.head->value.x);
+        EXPECT_EQ(1, HexDistance(LastOfPath().x, LastOfPath().y, 5, 1)) << "the reached hex nearest to it";
+        HexPair target{5, 1};
+        ListFreeAll(path);
+        ASSERT_TRUE(engine->March(1, 1, target, units, 1, path)) << "a march edges closer as well";
+        EXPECT_LT(HexDistance(target.x, target.y, 5, 1), 4);
+        EXPECT_EQ(nullptr, engine->stacks(1, 1).head);
+    }
+}
+
 TEST_F(AIMoveUnitFixture, UnitsReachingAnExitHexOfTheirSideLeaveTheMapInTheSameStep) {
     OpenGroundWithEnemy(9, 7);
     engine->objectives(3, 1).type = ObjectiveExit;
