@@ -116,6 +116,7 @@ void AIMenu::AICancel() {
         View()->RedrawBetween(from.x, from.y, to.x, to.y);
     if (engine.OnMap(to.x, to.y))
         View()->RedrawHex(to.x, to.y);
+    engine.CancelFireProposal();
     ResetAssault();
 }
 

@@ -36,6 +36,13 @@ AIFire::~AIFire() {
     TRACE_OP(1, "AIFire::~AIFire");
 }
 
+// The player declined the shown proposal: its unit is not passed over as if carrying it out had changed
+// nothing, and is proposed again when the stage goes on.
+void AIFire::CancelFireProposal() {
+    TRACE_OP(2, "AIFire::CancelFireProposal");
+    lastProposed_ = Proposed{};
+}
+
 void AIFire::CheckMines() {
     TRACE_OP(2, "AIFire::CheckMines");
     if (minesToFire != -1)

@@ -16,6 +16,8 @@ public:
     CharString FireAI(int mode, HexPair& firing, HexPair& target, int& unit, bool& flying);
     // Carries the pending fire out; the report, or why it was called off.
     CharString FireOK(HexPair& firing, HexPair& target);
+    // The shown proposal was cancelled, not refused: its unit stays eligible in the stage.
+    void CancelFireProposal();
     void ForgetFireProposal();
 
     // ---- The parts of the choice ----

@@ -201,6 +201,23 @@ TEST_F(AIFireFixture, AUnitWhoseProposalChangedNothingIsNotProposedAgainInTheSta
     EXPECT_EQ(column, proposed.x) << "the same unit, changed by its fire";
 }
 
+TEST_F(AIFireFixture, AProposalThePlayerCancelledIsProposedAgainWhenTheStageGoesOn) {
+    Battery(2, 3);
+    Place(*engine, KitArmour0, 4, 3);
+    Enemy(6, 3);
+    ScriptedRandom draws({0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
+    ASSERT_GT(Step(4).Length(), 0);
+    const HexPair first = proposed;
+    const int firstUnit = unit;
+    engine->CancelFireProposal();
+    ASSERT_GT(Step(4).Length(), 0);
+    EXPECT_EQ(first.x, proposed.x) << "a cancel is not a refusal";
+    EXPECT_EQ(firstUnit, unit);
+    // Passed on without a cancel, the same proposal changed nothing and its unit is passed over.
+    ASSERT_GT(Step(4).Length(), 0);
+    EXPECT_NE(first.x, proposed.x);
+}
+
 TEST_F(AIFireFixture, DirectFireGoesAtTheNearestTargetWithTiesBrokenByAFreshGenerator) {
     const HexPair nearA{3, 2};
     const HexPair nearB{3, 4};
