@@ -445,7 +445,7 @@ TEST_F(AIOrdersDemoTest, BothSidesGiveAndLogOrdersEveryMovementPhaseAndTheSameSe
 }
 
 // The demo's pre-orders: the 47th Reserve Division's order from turn 1 runs ten turns; the 9th
-// Division, due later, holds until its order starts on turn 2; the 61st Division's direct order stays.
+// Division, due later, holds until its order starts on turn 2; the 61st Division's hold stays.
 TEST_F(AIOrdersDemoTest, TheDemosPreOrdersHoldAndExpireByTheirTurns) {
     std::vector<std::string> lines;
     const test_support::HeadlessRecord record = Play(1871, 11, lines);
@@ -459,12 +459,13 @@ TEST_F(AIOrdersDemoTest, TheDemosPreOrdersHoldAndExpireByTheirTurns) {
     };
     EXPECT_EQ(turnOf("Missing Order For Org [9th Division] [35] PreOrder Dest [22,19] Turn [2] "), 1);
     EXPECT_EQ(turnOf("Org [9th Division] [35] Dest [22,19]"), 2);
-    EXPECT_EQ(turnOf("Org [47. Reserve-Division] [60] Dest [27,18] F0"), 1);
+    EXPECT_EQ(turnOf("Org [47. Reserve-Division] [60] Dest [29,18] F0"), 1);
     EXPECT_EQ(
-        turnOf("Deleting PreOrder For Org [47. Reserve-Division] Dest [27,18] On Turn [1] Direct [N] Order "
+        turnOf("Deleting PreOrder For Org [47. Reserve-Division] Dest [29,18] On Turn [1] Direct [N] Order "
                "Expired"),
         11);
-    EXPECT_EQ(turnOf("Deleting PreOrder For Org [61e Division]"), -1) << "a direct order without an end";
+    EXPECT_EQ(turnOf("Org [61e Division] [4] Dest [-1,-1] Flags [H-D-]"), 1) << "held from the start";
+    EXPECT_EQ(turnOf("Deleting PreOrder For Org [61e Division]"), -1) << "a hold without an end";
     EXPECT_EQ(ErrorLog().find("ERROR"), std::string::npos) << ErrorLog().substr(0, 2000);
 }
 

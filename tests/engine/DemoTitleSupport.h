@@ -37,13 +37,14 @@ protected:
         return base_test::ReadText((DemoHome / "Scenarios" / "Valcresse.scn").string());
     }
 
-    // The demo battle for the turns with both sides under the A/I: the global draws from the seed, each
-    // fresh generator from the seed in steps of 7919.
-    static test_support::HeadlessRecord PlayHeadless(unsigned seed, int turns) {
+    // The demo battle for the turns with both sides under the A/I, with or without its fog of war: the
+    // global draws from the seed, each fresh generator from the seed in steps of 7919.
+    static test_support::HeadlessRecord PlayHeadless(unsigned seed, int turns, bool fog = false) {
         SetRandomSeed(seed);
         qx::SetFreshSeedSource([fresh = seed]() mutable { return fresh += 7919; });
         test_support::HeadlessRun run;
         run.turns = turns;
+        run.fog[0] = run.fog[1] = fog;
         return test_support::PlayHeadless(ScenarioText(), run);
     }
 

@@ -244,7 +244,7 @@ TEST_F(ScenarioRobustnessTest, PinnedDamagesOpenOrFailAsTheyShould) {
           {"0 0 0 0 0 0", "0 0 0 0 1073741824 1073741824"}},
          true},
         {"a pre-order starting at the last turn there is",
-         {{"18 60 27 18 1 -1 -1 0", "18 60 27 18 2147483647 -1 -1 0"}},
+         {{"18 60 29 18 1 -1 -1 0", "18 60 29 18 2147483647 -1 -1 0"}},
          false},
     };
     for (const Damage& damage : damages) {

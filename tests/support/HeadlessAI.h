@@ -61,6 +61,18 @@ struct HeadlessRun {
     int stepCap = 10000;
 };
 
+// Where the battle stands when the run stops.
+struct HeadlessOutcome {
+    int balance = 0; // the victory balance, in the first side's points
+    // The first side's result by the scenario's victory levels: 0 major defeat, 1 minor defeat, 2 draw,
+    // 3 minor victory, 4 major victory.
+    int level = 2;
+    int objectivePoints = 0;
+    int lossPoints[2] = {0, 0}; // by the side that lost them
+    int taken[2] = {0, 0};    // objective hexes held at the end by a side that did not hold them at the start
+    std::vector<int> holders; // the side holding each objective hex at the end (ObjectiveHolders)
+};
+
 struct HeadlessRecord {
     bool opened = false;
     bool ended = false; // the battle ended before the turns ran out
@@ -70,7 +82,45 @@ struct HeadlessRecord {
     std::vector<std::string> steps;
     std::vector<std::string> saves;      // the saved battle at the end of each phase
     std::vector<std::string> strategies; // each decision: the strategy's position and the operation
+    HeadlessOutcome outcome;
 };
+
+// The side holding each objective hex, x then y; -1 for none.
+inline std::vector<int> ObjectiveHolders(const Control& engine) {
+    std::vector<int> holders;
+    for (int x = 0; x < engine.width; ++x) {
+        for (int y = 0; y < engine.height; ++y) {
+            const Objective& objective = engine.objectives(x, y);
+            if (objective.type != ObjectiveNone)
+                holders.push_back(objective.nation < 0 ? -1 : SideOfNation(objective.nation));
+        }
+    }
+    return holders;
+}
+
+inline HeadlessOutcome OutcomeOf(const Control& engine, const std::vector<int>& startHolders) {
+    HeadlessOutcome outcome;
+    outcome.balance = engine.VictoryBalance();
+    outcome.objectivePoints = engine.ObjectivePoints();
+    const int* levels = engine.victoryLevels;
+    outcome.level = outcome.balance <= levels[0]   ? 0
+                    : outcome.balance <= levels[1] ? 1
+                    : outcome.balance >= levels[3] ? 4
+                    : outcome.balance >= levels[2] ? 3
+                                                   : 2;
+    int counts[Units::LossSlots];
+    int points[Units::LossSlots];
+    engine.LossTallies(counts, points);
+    for (int slot = 0; slot < Units::LossSlots; ++slot)
+        outcome.lossPoints[slot % 2] += points[slot];
+    outcome.holders = ObjectiveHolders(engine);
+    for (size_t i = 0; i < outcome.holders.size() && i < startHolders.size(); ++i) {
+        const int holder = outcome.holders[i];
+        if (holder >= 0 && holder <= 1 && holder != startHolders[i])
+            ++outcome.taken[holder];
+    }
+    return outcome;
+}
 
 // Runs the A/I's stages of the phase to their end; a stage past the cap stops the phase.
 inline int PlayAIPhase(AIDriver& driver, Control& engine, int stepCap) {
@@ -157,6 +207,7 @@ inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRu
     record.opened = engine->New(in, run.aiOn, run.fog, report, rules);
     if (!record.opened)
         return record;
+    const std::vector<int> startHolders = ObjectiveHolders(*engine);
     RecordingView view;
     AIDriver driver(*engine, view);
     HeadlessPhases phaseView(*engine, driver, record);
@@ -171,6 +222,7 @@ inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRu
     }
     record.steps = view.steps;
     record.timeLimitStops = engine->timeLimitStops;
+    record.outcome = OutcomeOf(*engine, startHolders);
     return record;
 }
 

@@ -39,8 +39,8 @@ int FrenchDivision(ForceBuilder& b, CompoundItem* group, int& fixedRegiment) {
     CompoundItem* division = b.Formation(group, -1, EchelonD, "61e Division");
     b.Unit(division, EchelonD, FrenchDivHQ, "QG 61e DI", At(22, 19));
     CompoundItem* north = b.Formation(division, -1, EchelonG, "121e Brigade");
-    // The river line from the northern bridge to the ford.
-    AddRegiment(b, north, FrenchRegiment, "241e RI", {At(29, 4), At(28, 8), At(27, 11), At(27, 10)});
+    // The river line from the northern bridge to the ford, with a company at each crossing.
+    AddRegiment(b, north, FrenchRegiment, "241e RI", {At(30, 3), At(28, 8), At(27, 10), At(27, 11)});
     // In the old fort on Cote 180, in reserve on the plateau and at Fontclaire.
     AddRegiment(b, north, FrenchRegiment, "242e RI", {At(19, 13), At(24, 14), At(13, 8), At(12, 8)});
     CompoundItem* south = b.Formation(division, -1, EchelonG, "122e Brigade");
@@ -98,12 +98,12 @@ int GermanFirstDivision(ForceBuilder& b, CompoundItem* corps, int& cavalry) {
     CompoundItem* division = b.Formation(corps, -1, EchelonD, "47. Reserve-Division");
     b.Unit(division, EchelonD, GermanDivHQ, "Stab 47. RD", At(41, 18));
     CompoundItem* north = b.Formation(division, -1, EchelonG, "93. Res-Inf-Brigade");
-    // Facing the northern bridge and the ford.
+    // Facing the ford, and at the eastern end of the northern bridge.
     AddRegiment(b, north, GermanRegiment, "RIR 217", {At(31, 5), At(29, 8), At(28, 11), At(30, 7)});
-    AddRegiment(b, north, GermanRegiment, "RIR 218", {At(35, 8), At(36, 12), At(34, 15), At(35, 11)});
+    AddRegiment(b, north, GermanRegiment, "RIR 218", {At(31, 4), At(36, 12), At(34, 15), At(31, 4)});
     CompoundItem* south = b.Formation(division, -1, EchelonG, "94. Res-Inf-Brigade");
-    // Across the great bridge from Valcresse, in Aubrevil.
-    AddRegiment(b, south, GermanRegiment, "RIR 219", {At(31, 18), At(31, 19), At(32, 16), At(32, 17)});
+    // At the eastern end of the great bridge and in Aubrevil.
+    AddRegiment(b, south, GermanRegiment, "RIR 219", {At(30, 18), At(30, 17), At(31, 18), At(30, 18)});
     // Between the river and the canal, facing the railway bridge.
     AddRegiment(b, south, GermanRegiment, "RIR 220", {At(33, 22), At(33, 24), At(34, 28), At(32, 22)});
     CompoundItem* artillery = b.Formation(division, -1, EchelonR, "RFAR 47");

@@ -26,8 +26,9 @@ constexpr int German = 0;
 
 constexpr const char* Title = "Valcresse: the crossings of the Morvane, 22-23 September 1914";
 constexpr int LastTurn = 16;
-// Major defeat, minor defeat, minor victory, major victory, in the attacker's points.
-constexpr int VictoryLevels[4] = {-100, 100, 250, 400};
+// Major defeat, minor defeat, minor victory, major victory, in the attacker's points: two crossings
+// forced at a fair price are a draw, Valcresse taken a victory.
+constexpr int VictoryLevels[4] = {-100, 50, 150, 300};
 
 void WriteHeader(Control& engine) {
     engine.title = Title;
@@ -66,12 +67,11 @@ const Works Fortifications[] = {
     {{29, 4}, HexTrench},
     {{28, 8}, HexTrench},
     {{27, 10}, HexTrench},
-    {{27, 11}, HexTrench},
     {{19, 13}, HexFort},
     {{28, 17}, HexImproved},
     {{28, 18}, HexImproved},
     {{27, 19}, HexImproved},
-    {{29, 18}, HexPillbox | HexTrench},
+    {{29, 18}, HexImproved},
     {{30, 21}, HexTrench},
     {{31, 23}, HexTrench},
     {{31, 24}, HexTrench},
@@ -84,6 +84,7 @@ const Works Fortifications[] = {
     {{32, 26}, HexObstacles},
     // The German positions on the east bank.
     {{31, 5}, HexTrench},
+    {{31, 4}, HexImproved},
     {{29, 8}, HexTrench},
     {{28, 11}, HexTrench},
     {{30, 7}, HexImproved},
@@ -114,6 +115,8 @@ struct ObjectiveSpec {
 const ObjectiveSpec Objectives[] = {
     {{27, 18}, 150, ObjectiveNormal, French, 1, 0}, // Valcresse
     {{29, 18}, 50, ObjectiveNormal, French, 1, 0},  // the great bridge
+    {{27, 11}, 50, ObjectiveNormal, French, 1, 0},  // the ford
+    {{30, 3}, 50, ObjectiveNormal, French, 1, 0},   // the northern bridge
     {{19, 13}, 100, ObjectiveNormal, French, 1, 0}, // the fort on Cote 180
     {{12, 8}, 50, ObjectiveNormal, French, 1, 0},   // Fontclaire, the British road in
     {{14, 31}, 50, ObjectiveNormal, French, 11, 0}, // Sarmaize, from the second morning
@@ -196,9 +199,9 @@ struct OrderSpec {
 };
 
 const OrderSpec PreOrders[] = {
-    {&DemoFormations::germanFirstDivision, {27, 18}, 1, false},  // into Valcresse
-    {&DemoFormations::germanSecondDivision, {19, 13}, 6, false}, // on to the fort
-    {&DemoFormations::frenchDivision, {27, 18}, 1, true},        // hold the town
+    {&DemoFormations::germanFirstDivision, {29, 18}, 1, false},  // over the great bridge
+    {&DemoFormations::germanSecondDivision, {27, 11}, 3, false}, // over the ford
+    {&DemoFormations::frenchDivision, {-1, -1}, 1, true},        // hold the river line
     {&DemoFormations::britishDivision, {22, 19}, 2, false},      // up to the plateau
 };
 

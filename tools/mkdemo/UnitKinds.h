@@ -8,6 +8,9 @@ namespace mkdemo {
 
 inline constexpr uint32_t Indirect = UnitIndirectFire;
 inline constexpr uint32_t Sappers = UnitMineClear | UnitDemolition;
+// The German reserve pioneers carry bridging trains: they bridge the crossings and leave the wire to the
+// line.
+inline constexpr uint32_t BridgingPioneers = UnitBridgeEngineer | UnitDemolition;
 
 // Kinds of unit, 1914: strength and morale; hard attack and range; soft attack, range and minimum
 // range; defence, assault, speed and unit flags. Anti-aircraft values are those of a unit without any.
@@ -18,7 +21,7 @@ inline constexpr UnitKind GermanMG         = {"MG-Kp, MG 08",            TypeMG,
 inline constexpr UnitKind GermanGuns       = {"FAR-Abt, 7.7cm FK 96",    TypeART,  MobilityMNT,   18, 4, 3, 16, 10, 16, 1, 3, 0,  5, Indirect};
 inline constexpr UnitKind GermanHeavies    = {"Fussa-Btl, 15cm sFH 13",  TypeHART, MobilityMNT,    8, 4, 6, 21, 24, 21, 2, 2, 0,  3, Indirect};
 inline constexpr UnitKind GermanCavalry    = {"Esk, Kar 98",             TypeREC,  MobilityMNT,  150, 4, 0,  1,  2,  1, 0, 3, 4, 10,        0};
-inline constexpr UnitKind GermanPioneers   = {"Pi-Kp",                   TypeENG,  MobilityFT,   250, 4, 0,  1,  3,  1, 0, 5, 8,  4,  Sappers};
+inline constexpr UnitKind GermanPioneers   = {"Pi-Kp",                   TypeENG,  MobilityFT,   250, 4, 0,  1,  3,  1, 0, 5, 8,  4,  BridgingPioneers};
 inline constexpr UnitKind GermanDivHQ      = {"Div-Stab",                TypeHQ,   MobilityMNT,   60, 4, 0,  1,  0,  8, 0, 2, 0,  8,        0};
 inline constexpr UnitKind GermanCorpsHQ    = {"Gen-Kdo",                 TypeHQ,   MobilityMOT,   80, 4, 0,  1,  0, 12, 0, 2, 0,  8,        0};
 inline constexpr UnitKind GermanTrain      = {"Kolonne, Pferdewagen",    TypeSUP,  MobilityMNT,   40, 3, 0,  1,  0,  6, 0, 1, 0,  5,        0};

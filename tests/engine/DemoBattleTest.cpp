@@ -1,0 +1,49 @@
+// Whole demo battles with both sides under the A/I, with and without the fog of war: objectives change
+// hands in most of them, and they do not all end alike (the victory level, or who holds which objective).
+// QX_DEMO_SEEDS=n plays n seeds instead of three; each battle's outcome is printed.
+#include "DemoTitleSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class DemoBattleTest : public demo_test::DemoTitleFixture, public ::testing::WithParamInterface<bool> {};
+
+int SeedCount() {
+    const char* text = std::getenv("QX_DEMO_SEEDS");
+    const int asked = text ? std::atoi(text) : 0;
+    return asked > 0 ? std::min(asked, 100) : 3;
+}
+
+TEST_P(DemoBattleTest, TheAttackerTakesObjectivesAndTheBattlesEndDifferently) {
+    const bool fog = GetParam();
+    const int seeds = SeedCount();
+    int withTaken = 0;
+    std::set<std::pair<int, std::vector<int>>> outcomes;
+    std::printf("fog %s\nseed  level  balance  objectives  taken C/A  losses A/C\n", fog ? "on" : "off");
+    for (int i = 0; i < seeds; ++i) {
+        const unsigned seed = 1901 + 17 * static_cast<unsigned>(i);
+        const test_support::HeadlessRecord record = PlayHeadless(seed, 40, fog);
+        ASSERT_TRUE(record.opened);
+        EXPECT_TRUE(record.ended) << "the battle runs to its last turn";
+        EXPECT_EQ(record.capHits, 0) << seed;
+        const test_support::HeadlessOutcome& o = record.outcome;
+        std::printf("%4u  %5d  %7d  %10d  %5d/%-3d  %5d/%d\n", seed, o.level, o.balance, o.objectivePoints,
+                    o.taken[1], o.taken[0], o.lossPoints[0], o.lossPoints[1]);
+        withTaken += o.taken[1] > 0 || o.taken[0] > 0 ? 1 : 0;
+        outcomes.insert({o.level, o.holders});
+    }
+    EXPECT_GT(2 * withTaken, seeds) << "objectives change hands in most battles";
+    EXPECT_GT(outcomes.size(), 1u) << "the battles do not all end alike: the victory level or who holds what";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fog, DemoBattleTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "On" : "Off";
+                         });
+
+} // namespace
