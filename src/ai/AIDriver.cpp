@@ -37,11 +37,12 @@ bool PlansFire(const Counter& counter) {
            !(counter.unit->flags & UnitBridgeEngineer) && IsHex(counter.plotted);
 }
 
-// The counter of the unit in the stack, with its 1-based position; null when it has left.
-Counter* StackCounter(List<Counter>& stack, int unitId, int& position) {
+// The counter itself in the stack, with its 1-based position; null when it has left. A counter is found
+// by its place in memory, not its unit, so that no other counter of the stack stands in for it.
+Counter* StackCounter(List<Counter>& stack, const Counter* wanted, int& position) {
     position = 1;
     for (ListNode<Counter>* node = stack.head; node; node = node->next, ++position) {
-        if (node->value.unit->id == unitId)
+        if (&node->value == wanted)
             return &node->value;
     }
     return nullptr;
@@ -150,18 +151,19 @@ bool AIDriver::CheckTripFire(HexPair at, bool closeOnly) {
 // dropped whether or not it could fire: the hex may have been left by the enemy meanwhile.
 void AIDriver::FirePlannedTargets(int x, int y) {
     TRACE_OP(4, "AIDriver::FirePlannedTargets");
-    std::vector<int> planners;
+    std::vector<const Counter*> planners;
     for (const ListNode<Counter>* node = engine_.stacks(x, y).head; node; node = node->next) {
         if (PlansFire(node->value))
-            planners.push_back(node->value.unit->id);
+            planners.push_back(&node->value);
     }
-    for (const int unitId : planners) {
+    for (const Counter* planner : planners) {
         int position = 0;
-        for (Counter* counter = StackCounter(engine_.stacks(x, y), unitId, position);
+        for (Counter* counter = StackCounter(engine_.stacks(x, y), planner, position);
              counter && engine_.CanStillFire(*counter) && !(counter->flags & CounterDisrupted);
-             counter = StackCounter(engine_.stacks(x, y), unitId, position)) {
+             counter = StackCounter(engine_.stacks(x, y), planner, position)) {
             const HexPair target = counter->plotted;
-            if (engine_.OccupyingSide(target.x, target.y) != OtherSide(counter->Side()))
+            if (!engine_.OnMap(target.x, target.y) ||
+                engine_.OccupyingSide(target.x, target.y) != OtherSide(counter->Side()))
                 break;
             const int moved = counter->moved;
             const int targetPosition =
@@ -170,11 +172,11 @@ void AIDriver::FirePlannedTargets(int x, int y) {
                 engine_.Fire(x, y, target.x, target.y, &position, 1, targetPosition, FireNormal);
             view_.Reported("Fire Report", report, target);
             CheckTripFire(HexPair{x, y}, false);
-            counter = StackCounter(engine_.stacks(x, y), unitId, position);
+            counter = StackCounter(engine_.stacks(x, y), planner, position);
             if (engine_.phase == DefensiveFirePhase || !counter || counter->moved == moved)
                 break;
         }
-        if (Counter* counter = StackCounter(engine_.stacks(x, y), unitId, position)) {
+        if (Counter* counter = StackCounter(engine_.stacks(x, y), planner, position)) {
             counter->flags &= ~CounterPlotted;
             counter->plotted = HexPair{};
             counter->moved = 0;

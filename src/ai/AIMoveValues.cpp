@@ -574,7 +574,14 @@ bool AIMove::SupportToDest(int position, int x, int y, HexPositions& path) {
     const int slot = side == 1 ? 1 : 0;
     if (danger(x, y) >= aiData.FrontRange[slot])
         return false;
-    return Fallback(x, y, units, 1, danger(to.x, to.y) + aiData.FallbackDistance[slot], path);
+    // A destination the danger does not reach lies beyond any distance: the fallback goes as far as it can.
+    const int toDanger = danger(to.x, to.y);
+    const int distance = toDanger == Unreached
+                             ? Unreached
+                             : static_cast<int>(std::clamp(
+                                   static_cast<long long>(toDanger) + aiData.FallbackDistance[slot],
+                                   static_cast<long long>(INT_MIN), static_cast<long long>(Unreached)));
+    return Fallback(x, y, units, 1, distance, path);
 }
 
 bool AIMove::TakeNearObjective(int position, int x, int y, HexPositions& path) {

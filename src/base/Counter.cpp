@@ -102,6 +102,8 @@ bool Counter::ReadAfterId(std::istream& in, UnitItem* namedUnit, const OB& ob, i
         in >> flags2;
     if (!in)
         return false;
+    if (moved < -MaxMoved || moved > MaxMoved)
+        return RejectData();
     facing = SingleDirection(facingValue);
     display = SingleDirection(displayValue);
     // Values from another player's file stay within what the rules compute with.

@@ -813,7 +813,8 @@ int Target::FirerModifier(const Counter& firer, int x1, int y1, const Counter& t
     return modifier;
 }
 
-// Escarpments and cliffs face one way: they count from the neighbour toward the firer.
+// Escarpments and cliffs face one way: they count from the neighbour toward the firer. Every feature is
+// seen as the ground condition shows it, as movement and assault see it.
 int Target::HexsideModifier(const Counter& target, int x1, int y1, int x2, int y2) const {
     TRACE_OP(4, "Target::HexsideModifier");
     if ((x1 == x2 && y1 == y2) || !CanFightIn(target, x2, y2))
@@ -829,11 +830,11 @@ int Target::HexsideModifier(const Counter& target, int x1, int y1, int x2, int y
                 int nx = 0;
                 int ny = 0;
                 if (Adjacent(direction, x2, y2, nx, ny) &&
-                    Feature(nx, ny, feature).Contains(DirectionSet(direction).Opposite()))
+                    HexsideFeature(nx, ny, feature).Contains(DirectionSet(direction).Opposite()))
                     present = true;
             }
         } else {
-            present = Feature(x2, y2, feature).Contains(first | second);
+            present = HexsideFeature(x2, y2, feature).Contains(first | second);
         }
         if (present)
             sum += pdata.hexSideCombatModifiers[feature];

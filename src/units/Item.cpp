@@ -130,6 +130,12 @@ bool Item::ReadLineText(std::istream& in, CharString& text) {
     if (in.peek() == eof)
         return true;
     text.GetLine(in, '\n');
+    // A line ending in several carriage returns keeps none of them: the name written back ends in none.
+    std::string line(text.c_str());
+    if (!line.empty() && line.back() == '\r') {
+        line.erase(line.find_last_not_of('\r') + 1);
+        text = line.c_str();
+    }
     return !in.fail();
 }
 

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <unordered_set>
 
 class BoundingBox;
 class CompoundItem;
@@ -421,6 +422,7 @@ protected:
     void ClearAll();
 
 private:
+    bool ClaimUnits(std::istream& in, const Counter& counter);
     void FreeLists();
     void FreeStackGrids();
     bool CounterHexesOnMap(const Counter& counter) const;
@@ -437,4 +439,7 @@ private:
     void WriteDirectionRecords(std::ostream& out, int code, const HexGrid<DirectionSet>& grid) const;
     void WriteIntRecords(std::ostream& out, int code, const HexGrid<int>& grid) const;
     void WriteRecords(std::ostream& out) const;
+
+    // The units the read has placed on the map or scheduled so far.
+    std::unordered_set<const UnitItem*> readUnits_;
 };

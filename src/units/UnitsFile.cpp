@@ -103,6 +103,22 @@ void WriteHexPrefix(std::ostream& out, int code, int x, int y) {
 
 } // namespace
 
+// A unit stands in one place: a second counter of it, or of a unit combined into it, on the map or in the
+// schedule would move, fire and combine twice.
+bool Units::ClaimUnits(std::istream& in, const Counter& counter) {
+    TRACE_OP(4, "Units::ClaimUnits");
+    const UnitItem* twice = readUnits_.insert(counter.unit).second ? nullptr : counter.unit;
+    for (const ListNode<UnitItem*>* node = counter.attached.head; node && !twice; node = node->next) {
+        if (!readUnits_.insert(node->value).second)
+            twice = node->value;
+    }
+    if (!twice)
+        return true;
+    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Units::ClaimUnits",
+           "Unit %d at line %d is already on the map or scheduled", twice->id, StreamLine(in));
+    return Fail();
+}
+
 // A failed read leaves an empty battle on the map that is loaded, so that every grid of every layer keeps
 // the map's size and no counter outlives the order of battle its unit belongs to.
 void Units::ClearAll() {
@@ -133,7 +149,10 @@ bool Units::GroupHexesOnMap(const Reinforce& group) const {
 
 bool Units::Read(std::istream& in) {
     TRACE_OP(1, "Units::Read");
-    if (ReadHeader(in) && ReadBody(in))
+    readUnits_.clear();
+    const bool read = ReadHeader(in) && ReadBody(in);
+    readUnits_.clear();
+    if (read)
         return true;
     qx::_data_error = true;
     ClearAll();
@@ -381,6 +400,8 @@ bool Units::ReadRecord(std::istream& in, int code) {
             ListAppend(hexLists(x, y), counter);
             return true;
         }
+        if (!ClaimUnits(in, counter))
+            return false;
         if (optionFlags & OptionNoLowFuelEffects)
             counter.flags &= ~CounterLowFuel;
         if (IsWWI() && counter.unit->IsHQ() && (counter.flags & (CounterTravel | CounterRail)))
@@ -392,6 +413,10 @@ bool Units::ReadRecord(std::istream& in, int code) {
         Scheduled group;
         if (!group.Read(in, ob, formatVersion) || !GroupHexesOnMap(group))
             return false;
+        for (const ListNode<Counter>* node = group.counters.head; node; node = node->next) {
+            if (!ClaimUnits(in, node->value))
+                return false;
+        }
         if (group.counters.head)
             ListAppend(scheduled, group);
         return true;

@@ -10,6 +10,7 @@
 #include "Random.h"
 #include "UnitItem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -294,6 +295,20 @@ TEST_F(PlannedFireTest, TheDefendersPlotsFireOnceAtANewDefensiveFirePhaseAndAreT
         EXPECT_EQ(gun.moved, 0);
     }
     EXPECT_FALSE(engine->stacks(5, 2).head->value.flags & CounterFired) << "the emptied hex drew no fire";
+}
+
+// Two counters of one unit in a stack (an older file could hold them): each fires its own plan and has it
+// cleared; neither stands in for the other once its plan is gone.
+TEST_F(PlannedFireTest, EachPlottingCounterFiresItsOwnPlan) {
+    Counter& twin = Place(*engine, KitArtillery0, 5, 3);
+    Plot(twin, 6, 3);
+    AIDriver driver(*engine, reportsView);
+    driver.ResolvePlannedFire();
+    EXPECT_EQ(std::count(reportsView.reports.begin(), reportsView.reports.end(), "Fire Report (6,3)"), 2);
+    for (const ListNode<Counter>* node = engine->stacks(5, 3).head; node; node = node->next) {
+        EXPECT_FALSE(node->value.flags & CounterPlotted);
+        EXPECT_EQ(node->value.plotted.x, -1);
+    }
 }
 
 TEST_F(PlannedFireTest, PlotsWaitOutsideTheDefensiveFirePhaseAndOutsideTheEra) {

@@ -620,6 +620,23 @@ TEST_F(AIMoveValuesFixture, SupportGoesToAFreeDestinationNeverToAnEnemyOne) {
     EXPECT_EQ(nullptr, path.head);
 }
 
+// A held destination that no danger reaches (beyond water or impassable ground) asks the supporting unit
+// to fall back as far as it can, not to a wrapped negative distance.
+TEST_F(AIMoveValuesFixture, SupportFallsBackAllTheWayFromAnUnreachedDestination) {
+    Enemy(9, 0);
+    GiveOrder(1, 6);
+    engine->aiData.FallbackDistance[0] = 2;
+    engine->aiData.FrontRange[0] = 100;
+    Place(*engine, KitInfantry0, 1, 6);
+    Place(*engine, KitArmour0, 6, 1);
+    const int before = engine->danger(6, 1);
+    engine->danger(1, 6) = AI::Unreached;
+    ASSERT_TRUE(engine->SupportToDest(1, 6, 1, path));
+    const HexPair end = LastOfPath();
+    ASSERT_NE(-1, end.x);
+    EXPECT_GT(engine->danger(end.x, end.y), before + 2);
+}
+
 TEST_F(AIMoveValuesFixture, ThePathToTheHQStopsAtTheFirstHexFarEnoughFromTheEnemy) {
     Enemy(9, 0);
     Place(*engine, KitInfantry0, 5, 2);

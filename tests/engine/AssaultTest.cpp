@@ -112,11 +112,13 @@ TEST_F(AssaultFixture, HexChecks) {
     EXPECT_STREQ(engine->AddAttack(DX, DY + 1, nullptr, 0, refused), "No attacking units have been selected");
     EXPECT_TRUE(refused);
     EXPECT_STREQ(Commit(DX, DY + 1, {1}), "Unit is already commited to assault");
-    // The stacking total accumulates over accepted units
+    // The stacking total accumulates over accepted units; a force of exactly the limit is accepted.
     engine->pdata.maxStacking = engine->attackerStacking;
     const HexPair beside = Next(DX, DY, DirectionSet::DownRight);
-    Place(*engine, KitInfantry0, beside.x, beside.y);
+    Counter& third = Place(*engine, KitInfantry0, beside.x, beside.y);
     EXPECT_STREQ(Commit(beside.x, beside.y, {1}), "Total attacking force exceeds stacking limitations");
+    engine->pdata.maxStacking = engine->attackerStacking + Count::StackingPoints(third);
+    EXPECT_STREQ(Commit(beside.x, beside.y, {1}), "");
 }
 
 TEST_F(AssaultFixture, OddsTextsAndNumbers) {
@@ -205,6 +207,120 @@ TEST_F(AssaultFixture, CombinedArmsPenalty) {
     ASSERT_STREQ(Commit(5, 6, {1}), "");
     engine->AssaultCalc();
     EXPECT_EQ(engine->combinedArmsPenalty, 0);
+}
+
+// The penalty is the tenth of the unsupported vehicle points, rounded up: what the defender's foot
+// strength leaves over the supported vehicles, against what the hex's vehicles outnumber its foot.
+TEST_F(AssaultFixture, CombinedArmsPenaltyRoundsUp) {
+    struct Row {
+        int defenderMen;
+        int tanks; // ten vehicle points each
+        int escortMen;
+        int penalty;
+    };
+    const Row rows[] = {
+        {500, 10, 0, 10},  {37, 10, 0, 4}, {12, 10, 0, 2}, {500, 10, 5, 10}, // 95 vehicle points over foot
+        {105, 10, 5, 10},  {50, 10, 5, 5}, {14, 10, 5, 1},                   // 14 - 5 supported = 9
+        {500, 10, 100, 0}, {5, 10, 5, 0},  {500, 1, 3, 1},                   // 10 - 3 = 7
+    };
+    engine->HexAt(5, 5).terrain = TerrainForest;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.defenderMen << " men against " << row.tanks << " tanks and "
+                                        << row.escortMen << " men");
+        engine->AssaultReset();
+        engine->EliminateHexCounters(5, 5);
+        engine->EliminateHexCounters(5, 6);
+        Place(*engine, KitInfantry1, 5, 5).strength = row.defenderMen;
+        Place(*engine, KitArmour0, 5, 6).strength = row.tanks;
+        if (row.escortMen > 0)
+            Place(*engine, KitInfantry0, 5, 6).strength = row.escortMen;
+        ASSERT_STREQ(engine->SetDefend(5, 5), "");
+        ASSERT_STREQ(row.escortMen > 0 ? Commit(5, 6, {1, 2}) : Commit(5, 6, {1}), "");
+        EXPECT_EQ(engine->CombinedArmsPenalty(5, 6), row.penalty);
+    }
+}
+
+// The attack modifier's parts: the defending hex's terrain entry only when a vehicle attacks, the lowest
+// hexside entry on the attackers' side as the ground condition shows it (never above 0; halved for
+// climbers at an embankment or escarpment), and the lowest fire modifier among the attackers.
+TEST_F(AssaultFixture, AttackModifierParts) {
+    Pdata& p = engine->pdata;
+    p.terrainCombatModifiers[TerrainForest] = -30;
+    for (int f = 0; f < Pdata::Features; ++f)
+        p.hexSideCombatModifiers[f] = -10 - 2 * f;
+    p.hexSideCombatModifiers[FeatureDune] = 15; // a bonus never raises the modifier above 0
+    // Every hexside may be crossed here: only its combat entry counts.
+    for (int f = 0; f < Pdata::Features; ++f) {
+        for (int m = 0; m < Pdata::Mobilities; ++m)
+            p.moveCost[Pdata::Terrains + f][m] = 2;
+    }
+    engine->HexAt(DX, DY).terrain = TerrainForest;
+    struct Row {
+        const char* name;
+        int unit;
+        int feature; // -1 none
+        int condition;
+        bool climber;
+        int terrain;
+        int hexside;
+    };
+    const int stream = -10 - 2 * FeatureStream;
+    const int embank = -10 - 2 * FeatureEmbank;
+    const Row rows[] = {
+        {"foot, open side", KitInfantry0, -1, ConditionNormal, false, 0, 0},
+        {"vehicle takes the terrain", KitArmour0, -1, ConditionNormal, false, -30, 0},
+        {"stream", KitInfantry0, FeatureStream, ConditionNormal, false, 0, stream},
+        {"frozen stream", KitInfantry0, FeatureStream, ConditionFrozen, false, 0, 0},
+        {"frozen river is a gully", KitInfantry0, FeatureRiver, ConditionFrozen, false, 0,
+         -10 - 2 * FeatureGully},
+        {"trail in the snow", KitInfantry0, FeatureTrail, ConditionSnow, false, 0, 0},
+        {"trail", KitInfantry0, FeatureTrail, ConditionNormal, false, 0, -10},
+        {"dune bonus", KitInfantry0, FeatureDune, ConditionNormal, false, 0, 0},
+        {"embankment", KitInfantry0, FeatureEmbank, ConditionNormal, false, 0, embank},
+        {"climbers halve the embankment", KitInfantry0, FeatureEmbank, ConditionNormal, true, 0, embank / 2},
+        {"climbers do not halve a stream", KitInfantry0, FeatureStream, ConditionNormal, true, 0, stream},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine->AssaultReset();
+        engine->EliminateHexCounters(DX, DY);
+        engine->EliminateHexCounters(DX, DY + 1);
+        for (int f = 0; f < Pdata::Features; ++f) {
+            engine->HexAt(DX, DY).features[f] = 0;
+            engine->HexAt(DX, DY + 1).features[f] = 0;
+        }
+        // The attackers' own side faces the defender: Up from below.
+        if (row.feature == FeatureEmbank)
+            engine->HexAt(DX, DY + 1).features[row.feature] = DirectionSet::Up;
+        else if (row.feature >= 0)
+            Side(DX, DY + 1, DirectionSet::Up, row.feature);
+        engine->condition = row.condition;
+        Place(*engine, KitInfantry1, DX, DY);
+        Counter& attacker = Place(*engine, row.unit, DX, DY + 1);
+        attacker.unit->morale = 4;
+        const uint32_t savedFlags = attacker.unit->flags;
+        if (row.climber)
+            attacker.unit->flags |= 0x10000;
+        ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+        ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+        engine->AssaultCalc();
+        EXPECT_EQ(engine->terrainModifier, row.terrain);
+        EXPECT_EQ(engine->hexsideModifier, row.hexside);
+        EXPECT_EQ(engine->unitModifier, 0);
+        attacker.unit->flags = savedFlags;
+    }
+    // The lowest fire modifier among the attackers: a tired unit beside a fresh one.
+    engine->AssaultReset();
+    engine->condition = ConditionNormal;
+    const HexPair beside = Next(DX, DY, DirectionSet::DownLeft);
+    Counter& tired = Place(*engine, KitEngineer0, beside.x, beside.y);
+    tired.fatigue = 150;
+    tired.unit->morale = 4;
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    ASSERT_STREQ(Commit(beside.x, beside.y, {1}), "");
+    engine->AssaultCalc();
+    EXPECT_EQ(engine->unitModifier, -10);
 }
 
 TEST_F(AssaultFixture, FacingDefenderAttackedFromTheRear) {

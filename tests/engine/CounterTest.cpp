@@ -159,6 +159,11 @@ TEST_F(CounterTest, BadCountersFailAtTheirLine) {
         {"2 1 1 10 0 0 16777216 0 3\n", 2},
         {"2 1 1 10 0\n", 2},
         {"5 1 1 12 0 0 65536 0 7\n", 2},
+        // Movement used near the int limits would overflow every sum over it.
+        {"2 1 1 10 0 2147483647 0 0\n", 1},
+        {"2 1 1 10 0 -2147483648 0 0\n", 1},
+        {"2 1 1 10 0 16777217 0 0\n", 1},
+        {"2 1 1 10 0 -16777217 0 0\n", 1},
     };
     for (const Case& c : cases) {
         Counter counter;
@@ -192,6 +197,10 @@ TEST_F(CounterTest, ValuesFromAFileStayInRange) {
     EXPECT_EQ(counter.plotted.x, 4);
     ASSERT_TRUE(Read(counter, "2 1 1 9 99999 0 0 0"));
     EXPECT_EQ(counter.fatigue, Counter::MaxFatigue);
+    ASSERT_TRUE(Read(counter, "2 1 1 9 0 16777216 0 0"));
+    EXPECT_EQ(counter.moved, Counter::MaxMoved);
+    ASSERT_TRUE(Read(counter, "2 1 1 9 0 -16777216 0 0"));
+    EXPECT_EQ(counter.moved, -Counter::MaxMoved);
     EXPECT_EQ(counter.plotted.x, -1);
     EXPECT_EQ(counter.plotted.y, -1);
 }

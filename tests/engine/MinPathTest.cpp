@@ -224,6 +224,23 @@ TEST_F(MinPathTest, ReachableHexesCostWhatTheFloodPaidAndShowOneDearFirstStep) {
     EXPECT_EQ(nullptr, path.head);
 }
 
+// The overlay offers every hex that the movement left pays for exactly, nothing dearer, and never a hex
+// of known enemy units.
+TEST_F(MinPathTest, ReachableHexesTakeTheExactAllowanceAndNoKnownEnemy) {
+    Infantry(3, 3, 4);
+    Place(*engine, KitInfantry1, 3, 2);
+    std::vector<PathHex> flood;
+    engine->ReachableHexes(3, 3, first, 1, flood);
+    EXPECT_FALSE(
+        std::any_of(flood.begin(), flood.end(), [](const PathHex& h) { return h.x == 3 && h.y == 2; }));
+    bool exact = false;
+    for (const PathHex& hex : flood) {
+        EXPECT_LE(hex.cost, 4) << hex.x << "," << hex.y;
+        exact = exact || (hex.x == 3 && hex.y == 5 && hex.cost == 4);
+    }
+    EXPECT_TRUE(exact) << "two clear steps for the four points left";
+}
+
 TEST_F(MinPathTest, TheLegacyFloodReachesOpenGroundAndStopsNearestToWater) {
     Infantry(5, 3, 20);
     GlobalRandom().SetSeed(14);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -214,6 +215,19 @@ const StepCase Cases[] = {
          Place(e, KitArmour0, to.x, to.y);
      },
      0, "Movement exceeds maximum stacking limitation"},
+    // 600 men and 30 vehicles counted ten to one: 900 points fill a limit of exactly 900.
+    {"a stack of exactly the limit", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) {
+         e.pdata.maxStacking = 900;
+         Place(e, KitArmour0, to.x, to.y);
+     },
+     2, ""},
+    {"one point over the limit", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair to) {
+         e.pdata.maxStacking = 899;
+         Place(e, KitArmour0, to.x, to.y);
+     },
+     0, "Movement exceeds maximum stacking limitation"},
     {"an empty hex is never over-stacked here", KitInfantry0, Open, D::Up,
      [](Control& e, Counter&, HexPair) { e.pdata.maxStacking = 100; }, 2, ""},
 };
@@ -312,6 +326,75 @@ TEST_F(StackCheckTest, FightingNeedsEnterableGround) {
     Counter& helicopter = Place(*engine, KitHelicopter0, 4, 4);
     helicopter.flags |= CounterTravel;
     EXPECT_TRUE(engine->CanFightIn(helicopter, 8, 3));
+}
+
+// The road term of a step by the hexside it crosses, each row of the cost table distinct and the ground's
+// percentage at 200, so that a bridge priced by the wrong road, a scaled primary road or a forgotten
+// stream shows.
+TEST_F(StackCheckTest, RoadCostByHexsideFeature) {
+    Pdata& p = engine->pdata;
+    const int column = MobilityFT;
+    const auto set = [&](int feature, int value) { p.moveCost[Pdata::Terrains + feature][column] = value; };
+    set(FeatureTrail, 7);
+    set(FeatureSecondary, 5);
+    set(FeaturePrimary, 3);
+    set(FeatureRail, 4);
+    set(FeatureStream, 11);
+    set(FeatureFord, 13);
+    for (int condition = 0; condition < Pdata::Conditions; ++condition)
+        p.moveMod[condition][column] = 200;
+    struct Row {
+        const char* name;
+        std::vector<int> features;
+        bool travel;
+        int condition;
+        int cost;
+    };
+    const Row rows[] = {
+        {"light bridge: trail, scaled", {FeatureLtBridge}, true, ConditionNormal, 14},
+        {"medium bridge: secondary, scaled", {FeatureMedBridge}, true, ConditionNormal, 10},
+        {"heavy bridge: primary, scaled", {FeatureHvyBridge}, true, ConditionNormal, 6},
+        {"trail, scaled", {FeatureTrail}, true, ConditionNormal, 14},
+        {"secondary, scaled", {FeatureSecondary}, true, ConditionNormal, 10},
+        {"primary, unscaled", {FeaturePrimary}, true, ConditionNormal, 3},
+        {"rail, scaled", {FeatureRail}, true, ConditionNormal, 8},
+        {"no road", {}, true, ConditionNormal, 0},
+        {"road across an unbridged stream pays the stream",
+         {FeatureSecondary, FeatureStream},
+         true,
+         ConditionNormal,
+         10 + 11},
+        {"a usable bridge spares the stream", {FeatureHvyBridge, FeatureStream}, true, ConditionNormal, 6},
+        {"out of travel mode the bridge is no crossing",
+         {FeatureHvyBridge, FeatureStream},
+         false,
+         ConditionNormal,
+         6 + 11},
+        {"ford adds its row", {FeatureFord}, true, ConditionNormal, 13},
+        {"snow hides the trail", {FeatureTrail}, true, ConditionSnow, 0},
+        {"frost hides the stream", {FeatureSecondary, FeatureStream}, true, ConditionFrozen, 10},
+    };
+    Counter& infantry = Place(*engine, KitInfantry0, 3, 3);
+    const HexPair up = Next(3, 3, D::Up);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int f = 0; f < Pdata::Features; ++f) {
+            engine->HexAt(3, 3).features[f] = 0;
+            engine->HexAt(up.x, up.y).features[f] = 0;
+        }
+        for (int feature : row.features)
+            SideAt(*engine, 3, 3, D::Up, feature);
+        engine->condition = row.condition;
+        infantry.flags = row.travel ? uint32_t{CounterTravel} : 0u;
+        EXPECT_EQ(engine->RoadCost(infantry, 3, 3, up.x, up.y), row.cost);
+    }
+    // A ford entry of 0 takes the stream's.
+    set(FeatureFord, 0);
+    engine->condition = ConditionNormal;
+    for (int f = 0; f < Pdata::Features; ++f)
+        engine->HexAt(3, 3).features[f] = 0;
+    SideAt(*engine, 3, 3, D::Up, FeatureFord);
+    EXPECT_EQ(engine->RoadCost(infantry, 3, 3, up.x, up.y), 11);
 }
 
 } // namespace

@@ -164,6 +164,24 @@ TEST_F(ObTest, UnitNameSplitsAtTheFirstComma) {
     EXPECT_EQ(WriteOB(ob), first);
 }
 
+// A name line ending in two carriage returns reads as the name it writes back: one save and read gives
+// the same file again.
+TEST_F(ObTest, NamesEndingInCarriageReturnsSurviveARoundTrip) {
+    const std::string unit = "    B. 3" + std::string(UnitValues);
+    for (const std::string& text : {"2\nGerman D 1 0 Division\r\r\n  Begin\n" + unit + ", Second\n  End\n",
+                                    "2\nGerman D 1 0 Division\n  Begin\n" + unit + "\r\r\n  End\n",
+                                    "2\nGerman D 1 0 Division\n  Begin\n" + unit + ", Second\r\r\n  End\n",
+                                    "2\nGerman D 1 0 Division\r\r\r\n  Begin\n" + unit + ",\r\r\n  End\n"}) {
+        SCOPED_TRACE(text);
+        OB ob;
+        ASSERT_TRUE(ReadOB(ob, text));
+        const std::string first = WriteOB(ob);
+        EXPECT_EQ(first.find('\r'), std::string::npos);
+        ASSERT_TRUE(ReadOB(ob, first));
+        EXPECT_EQ(WriteOB(ob), first);
+    }
+}
+
 // The name is the rest of the formation's own line: an empty rest must not take "Begin" from the next.
 TEST_F(ObTest, FormationWithoutNameIsBlank) {
     for (const char* line : {"German D 1 0\n", "German D 1 0   \n", "German D 1 0\r\n"}) {

@@ -4,7 +4,9 @@
 #include "Misc.h"
 #include "MoveSupport.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -95,6 +97,43 @@ TEST_F(ScenarioFixture, EarlyTerminationInNonPhasedPlay) {
     EXPECT_FALSE(engine->EarlyTermination());
 }
 
+// A balance exactly on the major-defeat or the major-victory level ends the battle; one point inside
+// them does not.
+TEST_F(ScenarioFixture, EarlyTerminationAtTheLevelsExactly) {
+    engine->groundFlags |= GroundEarlyTermination;
+    engine->side = 1;
+    SetObjective(1, 1, 70, ObjectiveNormal, Nation(KitInfantry0));
+    const int balance = engine->VictoryBalance();
+    struct Row {
+        int levels[4];
+        bool ends;
+    };
+    const Row rows[] = {
+        {{balance, balance + 1, balance + 2, balance + 3}, true},      // on the major defeat
+        {{balance - 1, balance, balance + 1, balance + 2}, false},     // one above it
+        {{balance - 3, balance - 2, balance - 1, balance}, true},      // on the major victory
+        {{balance - 3, balance - 2, balance - 1, balance + 1}, false}, // one below it
+    };
+    for (const Row& row : rows) {
+        std::copy(std::begin(row.levels), std::end(row.levels), std::begin(engine->victoryLevels));
+        EXPECT_EQ(engine->EarlyTermination(), row.ends) << row.levels[0] << ".." << row.levels[3];
+    }
+}
+
+// Objective points from a file may sum beyond an int: the sum and the balance stop at the limit instead
+// of turning into a defeat.
+TEST_F(ScenarioFixture, ObjectivePointsAndBalanceHoldAtTheLimit) {
+    for (int x = 1; x <= 3; ++x)
+        SetObjective(x, 1, INT_MAX, ObjectiveNormal, Nation(KitInfantry0));
+    EXPECT_EQ(engine->ObjectivePoints(), INT_MAX);
+    EXPECT_EQ(engine->VictoryBalance(), INT_MAX);
+    engine->groundFlags |= GroundEarlyTermination;
+    engine->side = 1;
+    engine->victoryLevels[0] = -100;
+    engine->victoryLevels[3] = 100;
+    EXPECT_TRUE(engine->EarlyTermination());
+}
+
 TEST_F(ScenarioFixture, NextPhaseTakesTheHoursOfTheEndingTurn) {
     engine->side = 1;
     engine->hour = 10;
@@ -160,6 +199,7 @@ TEST_F(ScenarioFixture, ObjectivePointsAndReportOrder) {
     SetObjective(3, 3, 10, ObjectiveNormal, -1, 1, 15);
     SetObjective(4, 4, 10, ObjectiveNormal, -1, 1, 25); // from turn 15 on
     SetObjective(5, 5, 10, ObjectiveNormal, -1, 1, 12); // expires on its own turn
+    SetObjective(6, 6, 10, ObjectiveNone, -1, 12, 12);  // no objective: never announced
     HexPositions hexes;
     EXPECT_STREQ(engine->ObjectivesReport(hexes), "*** New Objective at (2,2) ***\n"
                                                   "*** Objective at (5,5) expires on Turn 12 ***\n"

@@ -60,6 +60,58 @@ TEST_F(TargetTest, HardAttackAgainstDefence) {
     EXPECT_EQ(TankValue(3, 5), 600);
 }
 
+// Each state of the firer, the target and the weather halves, quarters or scales the tanks' value of
+// 8 soft attack x 300 / defence 5 = 480 at range 1 once.
+TEST_F(TargetTest, FireValueFactorsOneAtATime) {
+    Counter& tanks = Place(*engine, KitArmour0, 3, 6);
+    Counter& target = Place(*engine, KitInfantry1, 3, 5);
+    engine->pdata.stockpiledFire[0] = 150;
+    struct Row {
+        const char* name;
+        uint32_t firerFlags;
+        uint32_t firerFlags2;
+        uint32_t targetFlags;
+        bool storm;
+        int expected;
+    };
+    const Row rows[] = {
+        {"plain", 0, 0, 0, false, 480},
+        {"disrupted firer", CounterDisrupted, 0, 0, false, 240},
+        {"digging in", CounterDiggingIn, 0, 0, false, 240},
+        {"low on ammunition", CounterLowAmmo, 0, 0, false, 240},
+        {"disrupted and low on ammunition", CounterDisrupted | CounterLowAmmo, 0, 0, false, 120},
+        {"stockpiled", CounterStockpiled, 0, 0, false, 720},
+        {"broken firer: nothing, shown as 1", CounterBroken, 0, 0, false, 1},
+        {"patrolling", 0, CounterPatrolling, 0, false, 360},
+        {"broken target", 0, 0, CounterBroken, false, 240},
+        {"storm", 0, 0, 0, true, 240},
+        {"storm and a disrupted firer", CounterDisrupted, 0, 0, true, 120},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tanks.flags = row.firerFlags;
+        tanks.flags2 = row.firerFlags2;
+        target.flags = row.targetFlags;
+        engine->groundFlags = row.storm ? uint32_t{GroundStorm} : 0u;
+        EXPECT_EQ(TankValue(3, 5), row.expected);
+    }
+}
+
+// A helicopter in flight is fired at with the anti-aircraft value, three times over while it moves;
+// an aircraft firing at it has no value at all.
+TEST_F(TargetTest, MovingHelicoptersTakeTripleFire) {
+    Counter& tanks = Place(*engine, KitArmour0, 3, 6);
+    tanks.unit->aaAttack = 4;
+    Counter& helicopter = Place(*engine, KitHelicopter0, 3, 5);
+    helicopter.flags |= CounterTravel;
+    const int still = TankValue(3, 5);
+    ASSERT_GT(still, 1);
+    helicopter.workFlags |= WorkMoveMark;
+    EXPECT_EQ(TankValue(3, 5), 3 * still);
+    Counter& fighter = Place(*engine, KitFighter0, 3, 7);
+    EXPECT_EQ(engine->FireValue(fighter, 3, 7, helicopter, 3, 5, 2, true), 1) << "nothing, shown as 1";
+}
+
 TEST_F(TargetTest, TinyValuesBecomeOne) {
     Counter& infantry = Place(*engine, KitInfantry0, 3, 6);
     infantry.strength = 1;
@@ -97,6 +149,160 @@ TEST_F(TargetTest, FirerModifierAddsQualityAndHeight) {
     tanks.unit->morale = 1;
     tanks.fatigue = Counter::MaxFatigue;
     EXPECT_EQ(engine->FirerModifier(tanks, 3, 6, target, 3, 5), -60 - 40 + 20);
+}
+
+// Each hexside feature under each ground condition, on the target's side facing the firer, with a
+// distinct modifier per feature: snow hides trails; frost hides streams, canals and rivers, which then
+// count as gullies, while the hex's own gullies vanish.
+TEST_F(TargetTest, HexsideModifierSeesTheGroundCondition) {
+    Counter& tanks = Place(*engine, KitArmour0, 3, 6);
+    const Counter& target = Place(*engine, KitInfantry1, 3, 5);
+    Pdata& p = engine->pdata;
+    for (int f = 0; f < Pdata::Features; ++f)
+        p.hexSideCombatModifiers[f] = -10 * (f + 1);
+    const auto mod = [&](int f) { return p.hexSideCombatModifiers[f]; };
+    struct Row {
+        int feature;
+        int condition;
+        int expected;
+    };
+    const Row rows[] = {
+        {FeatureTrail, ConditionNormal, mod(FeatureTrail)},
+        {FeatureTrail, ConditionSnow, 0},
+        {FeatureTrail, ConditionFrozen, 0},
+        {FeatureSecondary, ConditionSnow, mod(FeatureSecondary)},
+        {FeatureSecondary, ConditionFrozen, mod(FeatureSecondary)},
+        {FeatureStream, ConditionNormal, mod(FeatureStream)},
+        {FeatureStream, ConditionSnow, mod(FeatureStream)},
+        {FeatureStream, ConditionFrozen, 0},
+        {FeatureGully, ConditionSnow, mod(FeatureGully)},
+        {FeatureGully, ConditionFrozen, 0},
+        {FeatureCanal, ConditionNormal, mod(FeatureCanal)},
+        {FeatureCanal, ConditionSnow, mod(FeatureCanal)},
+        {FeatureCanal, ConditionFrozen, mod(FeatureGully)},
+        {FeatureRiver, ConditionNormal, mod(FeatureRiver)},
+        {FeatureRiver, ConditionFrozen, mod(FeatureGully)},
+        {FeatureDune, ConditionFrozen, mod(FeatureDune)},
+        {FeatureEmbank, ConditionSnow, mod(FeatureEmbank)},
+        {FeatureCliff, ConditionNormal, mod(FeatureCliff)},
+        {FeatureCliff, ConditionFrozen, mod(FeatureCliff)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "feature " << row.feature << " condition " << row.condition);
+        for (int f = 0; f < Pdata::Features; ++f) {
+            engine->HexAt(3, 5).features[f] = 0;
+            engine->HexAt(3, 6).features[f] = 0;
+        }
+        // A cliff faces one way: it stands on the firer's neighbour, on its side facing the target.
+        if (row.feature == FeatureCliff)
+            engine->HexAt(3, 6).features[row.feature] = DirectionSet::Up;
+        else if (row.feature == FeatureEmbank)
+            engine->HexAt(3, 5).features[row.feature] = DirectionSet::Down;
+        else
+            Side(3, 5, DirectionSet::Down, row.feature);
+        engine->condition = row.condition;
+        EXPECT_EQ(engine->HexsideModifier(target, 3, 6, 3, 5), row.expected);
+        EXPECT_EQ(engine->FirerModifier(tanks, 3, 6, target, 3, 5),
+                  engine->FireModifier(tanks) + row.expected);
+    }
+}
+
+// The target hex's modifier: terrain as the ground condition shows it, then one improvement (improved
+// before trench) and, for a unit that takes cover, one work (fort, else pillbox, else bunker); a vacated
+// hex halves the works, a vacated fort counts three quarters of the pillbox value.
+TEST_F(TargetTest, TargetHexModifierByTerrainAndWorks) {
+    Pdata& p = engine->pdata;
+    p.terrainCombatModifiers[TerrainClear] = 5;
+    p.terrainCombatModifiers[TerrainField] = -9;
+    p.terrainCombatModifiers[TerrainForest] = -30;
+    p.terrainCombatModifiers[TerrainTown] = -40;
+    p.terrainCombatModifiers[TerrainWater] = -7;
+    p.improvedModifier = -11;
+    p.trenchModifier = -17;
+    p.pillboxModifier = -20;
+    p.bunkerModifier = -26;
+    struct Row {
+        const char* name;
+        int unit;
+        HexPair at;
+        uint32_t flags;
+        int condition;
+        int expected;
+    };
+    const Row rows[] = {
+        {"clear", KitInfantry1, {3, 5}, 0, ConditionNormal, 5},
+        {"forest", KitInfantry1, {5, 5}, 0, ConditionNormal, -30},
+        {"town", KitInfantry1, {2, 2}, 0, ConditionNormal, -40},
+        {"water", KitInfantry1, {8, 3}, HexTrench, ConditionNormal, -7},
+        {"improved", KitInfantry1, {3, 5}, HexImproved, ConditionNormal, 5 - 11},
+        {"trench", KitInfantry1, {3, 5}, HexTrench, ConditionNormal, 5 - 17},
+        {"improved before trench", KitInfantry1, {3, 5}, HexImproved | HexTrench, ConditionNormal, 5 - 11},
+        {"vacated improvement", KitInfantry1, {3, 5}, HexImproved | HexVacated, ConditionNormal, 5 - 5},
+        {"fort", KitInfantry1, {3, 5}, HexFort, ConditionNormal, 5 - 30},
+        {"vacated fort", KitInfantry1, {3, 5}, HexFort | HexVacated, ConditionNormal, 5 - 15},
+        {"pillbox", KitInfantry1, {3, 5}, HexPillbox, ConditionNormal, 5 - 20},
+        {"fort before pillbox", KitInfantry1, {3, 5}, HexFort | HexPillbox, ConditionNormal, 5 - 30},
+        {"bunker", KitInfantry1, {3, 5}, HexBunker, ConditionNormal, 5 - 26},
+        {"vacated bunker", KitInfantry1, {3, 5}, HexBunker | HexVacated, ConditionNormal, 5 - 13},
+        {"trench and bunker", KitInfantry1, {3, 5}, HexTrench | HexBunker, ConditionNormal, 5 - 17 - 26},
+        {"tanks take no cover in works", KitArmour1, {3, 5}, HexTrench | HexBunker, ConditionNormal, 5 - 17},
+        {"forest in the snow", KitInfantry1, {5, 5}, 0, ConditionSnow, -30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine->EliminateHexCounters(row.at.x, row.at.y);
+        const Counter& target = Place(*engine, row.unit, row.at.x, row.at.y);
+        engine->hexFlags(row.at.x, row.at.y) = static_cast<int>(row.flags);
+        engine->condition = row.condition;
+        EXPECT_EQ(engine->TargetHexModifier(target, row.at.x, row.at.y), row.expected);
+        engine->hexFlags(row.at.x, row.at.y) = 0;
+        engine->EliminateHexCounters(row.at.x, row.at.y);
+    }
+    // Field counts as clear under snow and frost.
+    engine->HexAt(3, 5).terrain = TerrainField;
+    const Counter& target = Place(*engine, KitInfantry1, 3, 5);
+    for (const auto& [condition, expected] :
+         {std::pair{ConditionNormal, -9}, {ConditionSnow, 5}, {ConditionFrozen, 5}, {ConditionMud, -9}}) {
+        engine->condition = condition;
+        EXPECT_EQ(engine->TargetHexModifier(target, 3, 5), expected) << condition;
+    }
+}
+
+// The firer's modifier: fatigue and quality, and for direct fire the rise to the target (five levels at
+// most) and the hexside; an indirect firer takes neither.
+TEST_F(TargetTest, FirerModifierByFatigueRiseAndFireKind) {
+    Counter& tanks = Place(*engine, KitArmour0, 3, 6);
+    Counter& guns = Place(*engine, KitArtillery0, 3, 7);
+    const Counter& target = Place(*engine, KitInfantry1, 3, 5);
+    engine->pdata.elevationModifier = 10;
+    engine->pdata.hexSideCombatModifiers[FeatureDune] = -25;
+    Side(3, 5, DirectionSet::Down, FeatureDune);
+    tanks.unit->morale = 4;
+    guns.unit->morale = 4;
+    struct Row {
+        int fatigue;
+        int firerLevel;
+        int targetLevel;
+        int direct;
+        int indirect;
+    };
+    const Row rows[] = {
+        {0, 0, 0, -25, 0},          {99, 0, 0, -25, 0},         {100, 0, 0, -10 - 25, -10},
+        {199, 0, 0, -10 - 25, -10}, {200, 0, 0, -20 - 25, -20}, {299, 0, 0, -20 - 25, -20},
+        {300, 0, 0, -40 - 25, -40}, {0, 0, 3, 30 - 25, 0},      {0, 0, 7, 50 - 25, 0}, // five levels at most
+        {0, 2, 9, 50 - 25, 0}, // the rise counts, not the height
+        {0, 3, 1, -25, 0},     // firing down on the target gains nothing
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << "fatigue " << row.fatigue << " levels " << row.firerLevel << "/" << row.targetLevel);
+        tanks.fatigue = guns.fatigue = row.fatigue;
+        engine->HexAt(3, 6).level = row.firerLevel;
+        engine->HexAt(3, 7).level = row.firerLevel;
+        engine->HexAt(3, 5).level = row.targetLevel;
+        EXPECT_EQ(engine->FirerModifier(tanks, 3, 6, target, 3, 5), row.direct);
+        EXPECT_EQ(engine->FirerModifier(guns, 3, 7, target, 3, 5), row.indirect);
+    }
 }
 
 TEST_F(TargetTest, SmallUnitsAreWipedOutByTheDraw) {

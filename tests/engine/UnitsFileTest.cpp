@@ -3,6 +3,7 @@
 #include "CompoundItem.h"
 #include "EngineKit.h"
 #include "Item.h"
+#include "SupplyRange.h"
 #include "UnitItem.h"
 
 #include <functional>
@@ -334,6 +335,70 @@ TEST_F(UnitsFileTest, RecordReadersApplyTheirRules) {
     EXPECT_NE(WriteScenario(e).find("\n18 14 -1 -1 -2 1 1 8\n"), std::string::npos);
 }
 
+// Supply levels, rail capacities, supply sources and supply variations hold at most a million either
+// way: a value on a bound reads, one beyond it fails the load.
+TEST_F(UnitsFileTest, SupplyValuesAreBoundedOnBothSides) {
+    const auto header = [](const std::string& from, const std::string& to) {
+        std::string text = KitHeader();
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string kit = KitHeader();
+    struct Row {
+        std::string text;
+        bool loads;
+    };
+    for (const int bound : {MaxSupplyValue, -MaxSupplyValue}) {
+        const int beyond = bound > 0 ? bound + 1 : bound - 1;
+        const std::string on = std::to_string(bound);
+        const std::string off = std::to_string(beyond);
+        const Row rows[] = {
+            {header("1 1 70 60", "1 1 " + on + " 60") + "0\n", true},
+            {header("1 1 70 60", "1 1 " + off + " 60") + "0\n", false},
+            {header("1 1 70 60", "1 1 70 " + off) + "0\n", false},
+            {header("3 9 6 1 21 22", "3 9 6 1 " + on + " 22") + "0\n", true},
+            {header("3 9 6 1 21 22", "3 9 6 1 21 " + off) + "0\n", false},
+            {kit + "12 2 2 0 " + on + "\n0\n", true},
+            {kit + "12 2 2 0 " + off + "\n0\n", false},
+            {kit + "16 1944 6 7 8 50 0 0 " + on + "\n0\n", true},
+            {kit + "16 1944 6 7 8 50 0 0 " + off + "\n0\n", false},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.text.substr(row.text.size() > 60 ? row.text.size() - 60 : 0));
+            EXPECT_EQ(Load(row.text), row.loads) << bound;
+        }
+    }
+}
+
+// A unit stands in one place: a second counter of it on the map, in the schedule or combined into another
+// counter fails the load at the second one's line.
+TEST_F(UnitsFileTest, AUnitIsPlacedOrScheduledOnce) {
+    const std::string group = "2 1944 6 7 8 80 0 0 0 0 3 -1 -1 1\n    7 1 1 12 0 0 0 0\n";
+    struct Case {
+        std::string body;
+        int line;
+    };
+    const Case cases[] = {
+        {"1 2 2 5 1 1 600 0 0 0 0\n1 2 2 5 1 1 600 0 0 0 0\n", 18},             // twice in one stack
+        {"1 2 2 5 1 1 600 0 0 0 0\n1 4 4 5 1 1 600 0 0 0 0\n", 18},             // in two hexes
+        {"1 2 2 5 1 1 600 0 0 16777216 0 8 -1\n1 3 3 8 1 1 100 0 0 0 0\n", 18}, // combined and alone
+        {"1 3 3 8 1 1 100 0 0 0 0\n1 2 2 5 1 1 600 0 0 16777216 0 8 -1\n", 18},
+        {group + group, 20}, // scheduled twice
+        {"2 1944 6 7 8 80 0 0 0 0 3 -1 -1 2\n    7 1 1 12 0 0 0 0\n    7 1 1 12 0 0 0 0\n", 19},
+        {"1 2 2 7 1 1 12 0 0 0 0\n" + group, 19}, // on the map and scheduled
+        {group + "1 2 2 7 1 1 12 0 0 0 0\n", 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_FALSE(Load(KitHeader() + c.body + "0\n"));
+        EXPECT_EQ(failedLine, c.line);
+    }
+    // Each unit once loads, and loads again after a failed read.
+    ASSERT_TRUE(Load(KitHeader() + "1 2 2 5 1 1 600 0 0 0 0\n1 2 2 6 1 1 30 0 0 0 0\n" + group + "0\n"))
+        << failedLine;
+    ASSERT_TRUE(Load(KitHeader() + "1 2 2 5 1 1 600 0 0 0 0\n0\n")) << failedLine;
+}
+
 // A conditional hex with either coordinate at -1 is no conditional hex at all.
 TEST_F(UnitsFileTest, AConditionalHexHalfUnsetMeansNone) {
     ASSERT_TRUE(Load(KitHeader() + "2 1944 6 7 8 80 0 0 0 0 3 5 -1 1\n    7 1 1 12 0 0 0 0\n0\n"))
@@ -343,7 +408,7 @@ TEST_F(UnitsFileTest, AConditionalHexHalfUnsetMeansNone) {
 
 TEST_F(UnitsFileTest, WWIHeadquartersInTravelModeReadAsOutOfCommand) {
     SetTitleEra(2);
-    ASSERT_TRUE(Load(HeaderText(29) + "1 3 3 4 1 1 8 0 0 256 0\n1 3 4 4 1 1 8 0 0 0 0\n0\n"));
+    ASSERT_TRUE(Load(HeaderText(29) + "1 3 3 4 1 1 8 0 0 256 0\n1 3 4 15 1 1 8 0 0 0 0\n0\n"));
     EXPECT_NE(engine->stacks(3, 3).head->value.flags & CounterLowAmmo, 0u);
     EXPECT_EQ(engine->stacks(3, 4).head->value.flags & CounterLowAmmo, 0u);
 }

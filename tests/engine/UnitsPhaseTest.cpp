@@ -328,33 +328,47 @@ TEST_F(UnitsNewTest, ExplicitSupplyIsClearedWhenNoSupplyUnitExists) {
     EXPECT_EQ(ListCount(units().supplyVariations), 1);
 }
 
+// The kit has one supply unit, and a unit stands in one place: on the map, then in a mixed group, then
+// in a group of its own.
 TEST_F(UnitsNewTest, SupplyUnitsGoWhenExplicitSupplyIsOff) {
+    // Each reading brings a new order of battle: a group names the units of the one in force.
+    const auto group = [this](std::initializer_list<int> unitIds) {
+        Scheduled made;
+        made.date = Date(1944, 6, 7, 8);
+        made.arrival = HexPair{0, 0};
+        for (int id : unitIds)
+            ListAppend(made.counters, Counter(KitUnitItem(units(), id)));
+        return made;
+    };
+    const auto startAgain = [this] {
+        ScriptedRandom draws{0.9, 0.9};
+        return StartAgain(0);
+    };
     Place(units(), KitSupply0, 2, 2);
     Place(units(), KitInfantry0, 2, 2);
-    Scheduled onlySupply;
-    onlySupply.date = Date(1944, 6, 7, 8);
-    onlySupply.arrival = HexPair{0, 0};
-    ListAppend(onlySupply.counters, Counter(KitUnitItem(units(), KitSupply0)));
-    ListAppend(units().scheduled, onlySupply);
-    Scheduled mixed = onlySupply;
-    ListAppend(mixed.counters, Counter(KitUnitItem(units(), KitEngineer0)));
-    ListAppend(units().scheduled, mixed);
     Strategy strategy;
     strategy.name = "Plan";
     strategy.side = 0;
     Operation operation;
     operation.name = "Supply first";
-    ListAppend(operation.scheduled, onlySupply);
+    ListAppend(operation.scheduled, group({KitSupply0}));
     ListAppend(strategy.operations, operation);
     ListAppend(units().strategies, strategy);
-    ScriptedRandom draws{0.9, 0.9};
-    ASSERT_TRUE(StartAgain(0));
+    ASSERT_TRUE(startAgain());
     ASSERT_EQ(ListCount(units().stacks(2, 2)), 1);
     EXPECT_EQ(units().stacks(2, 2).head->value.unit->id, KitInfantry0);
-    ASSERT_EQ(ListCount(units().scheduled), 1);
-    EXPECT_EQ(ListCount(units().scheduled.head->value.counters), 1);
     ASSERT_EQ(ListCount(units().strategies), 1) << "a strategy keeps its operations";
     EXPECT_EQ(units().strategies.head->value.operations.head->value.scheduled.head, nullptr);
+
+    ListAppend(units().scheduled, group({KitSupply0, KitEngineer0}));
+    ASSERT_TRUE(startAgain());
+    ASSERT_EQ(ListCount(units().scheduled), 1);
+    EXPECT_EQ(ListCount(units().scheduled.head->value.counters), 1);
+
+    ListFreeAll(units().scheduled);
+    ListAppend(units().scheduled, group({KitSupply0}));
+    ASSERT_TRUE(startAgain());
+    EXPECT_EQ(units().scheduled.head, nullptr);
 }
 
 TEST_F(UnitsNewTest, ExplicitSupplyWithSupplySourcesDropsTheSupplyVariations) {

@@ -3,6 +3,7 @@
 // the peer applies the same events by.
 #include "EngineKit.h"
 #include "Item.h"
+#include "SupplyRange.h"
 #include "UnitItem.h"
 
 #include <gtest/gtest.h>
@@ -364,6 +365,55 @@ TEST_F(UnitsScheduleTest, SupplyVariationsChangeTheSourcesAndTheLevel) {
             EXPECT_EQ(units().supplySources(3, 1).value, c.source100);
         }
     }
+}
+
+// Changes that pile up stop at the bounds the reader admits, on either side, so that a saved battle
+// reads back.
+TEST_F(UnitsScheduleTest, PiledUpSupplyVariationsStayInRange) {
+    struct Row {
+        const char* what;
+        uint32_t flags;
+        int start;
+        int change;
+        int expected;
+    };
+    const Row rows[] = {
+        {"level up", SupplyGlobal, MaxSupplyValue - 5, MaxSupplyValue, MaxSupplyValue},
+        {"level down", SupplyGlobal, -MaxSupplyValue + 5, -MaxSupplyValue, -MaxSupplyValue},
+        {"rail up", SupplyRailCapacity, MaxSupplyValue, 1, MaxSupplyValue},
+        {"rail down", SupplyRailCapacity, -MaxSupplyValue + 1, -MaxSupplyValue, -MaxSupplyValue},
+        {"rail inside", SupplyRailCapacity, -MaxSupplyValue + 1, -1, -MaxSupplyValue},
+    };
+    units().supplySources.Fill(SupplySource());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool rail = row.flags & SupplyRailCapacity;
+        (rail ? units().railCapacity : units().supplyLevel)[0] = row.start;
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            ListAppend(units().supplyVariations, Variation(50, row.change, row.flags));
+            units().ApplySupplyVariation(units().supplyVariations.head);
+            ListFreeAll(units().supplyVariations);
+        }
+        EXPECT_EQ((rail ? units().railCapacity : units().supplyLevel)[0], row.expected);
+    }
+    // A source stops at the top as well, and never falls below 0.
+    SetSource(1, 1, 0, MaxSupplyValue - 1);
+    units().supplyLevel[0] = MaxSupplyValue;
+    SetSource(2, 1, 0, 3);
+    const auto apply = [&](int change) {
+        ListAppend(units().supplyVariations, Variation(50, change, SupplyGlobal));
+        units().ApplySupplyVariation(units().supplyVariations.head);
+        ListFreeAll(units().supplyVariations);
+    };
+    apply(MaxSupplyValue);
+    EXPECT_EQ(units().supplySources(1, 1).value, MaxSupplyValue);
+    EXPECT_EQ(units().supplySources(2, 1).value, MaxSupplyValue);
+    apply(-MaxSupplyValue / 2);
+    EXPECT_EQ(units().supplySources(2, 1).value, MaxSupplyValue / 2);
+    apply(-MaxSupplyValue);
+    EXPECT_EQ(units().supplyLevel[0], -MaxSupplyValue / 2);
+    EXPECT_EQ(units().supplySources(1, 1).value, 0);
+    EXPECT_EQ(units().supplySources(2, 1).value, 0);
 }
 
 TEST_F(UnitsScheduleTest, TheSupplyReport) {
