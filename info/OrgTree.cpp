@@ -6,6 +6,7 @@
 #include "Logging.h"
 #include "MediaLayout.h"
 #include "Misc.h"
+#include "TreeEdit.h"
 #include "UnitItem.h"
 #include "xmfc/DibFile.h"
 #include "xmfc/Gdi.h"
@@ -291,6 +292,39 @@ void OrgTree::NoteReinforcements() {
 
 Item* OrgTree::ObjectOf(const QTreeWidgetItem* entry) {
     return entry ? static_cast<Item*>(entry->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+namespace {
+
+// The entries of an OrgTree as TreeEdit walks them.
+struct EntryTree {
+    OrgTree& tree;
+
+    QTreeWidgetItem* Parent(QTreeWidgetItem* entry) const { return entry->parent(); }
+    QTreeWidgetItem* NextSibling(QTreeWidgetItem* entry) const {
+        QTreeWidgetItem* parent = entry->parent();
+        return parent ? parent->child(parent->indexOfChild(entry) + 1)
+                      : tree.topLevelItem(tree.indexOfTopLevelItem(entry) + 1);
+    }
+    QTreeWidgetItem* FirstChild(QTreeWidgetItem* entry) const {
+        return entry->childCount() > 0 ? entry->child(0) : nullptr;
+    }
+    void Delete(QTreeWidgetItem* entry) { tree.DeleteItem(entry); }
+};
+
+} // namespace
+
+QTreeWidgetItem* OrgTree::SelectAfterRemove(QTreeWidgetItem* entry) {
+    TRACE_OP(1, "OrgTree::SelectAfterRemove");
+    EntryTree entries{*this};
+    return ::SelectAfterRemove(entries, entry ? entry : currentItem());
+}
+
+void OrgTree::SelectDeepestChild(QTreeWidgetItem* entry) {
+    TRACE_OP(1, "OrgTree::SelectDeepestChild");
+    EntryTree entries{*this};
+    if (QTreeWidgetItem* deepest = DeepestChild(entries, entry))
+        setCurrentItem(deepest);
 }
 
 void OrgTree::SetEngine(const Units* theEngine) {

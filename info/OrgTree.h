@@ -52,6 +52,11 @@ public:
     void LoadImages(int width, int height, const char* first, const char* second, QRgb mask);
     // The object an entry carries; null for the root, a nation group or a formation that carries none.
     static Item* ObjectOf(const QTreeWidgetItem* entry);
+    // The editor takes entries out as their units are placed: the entry (the current one for none) goes
+    // with the formations it leaves empty below the top level, and the entry to select next is returned.
+    // The walk itself lives in TreeEdit.h, where it is tried without a window.
+    QTreeWidgetItem* SelectAfterRemove(QTreeWidgetItem* entry);
+    void SelectDeepestChild(QTreeWidgetItem* entry);
     void SetEngine(const Units* engine);
 
     // Switches read by the next fill.

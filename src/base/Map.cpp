@@ -255,9 +255,7 @@ bool Map::RoadThrough(int x, int y, int direction) const {
 void Map::Shift(int dx, int dy) {
     TRACE_OP(1, "Map::Shift");
     ++revision;
-    if (dx % 2 != 0)
-        dx += dx > 0 ? 1 : -1;
-    dx = std::clamp(dx, -ShiftLimit, ShiftLimit);
+    dx = std::clamp(EvenShift(dx), -ShiftLimit, ShiftLimit);
     dy = std::clamp(dy, -ShiftLimit, ShiftLimit);
     ShiftHexes(dx, dy);
     ShiftLabels(dx, dy);

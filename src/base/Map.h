@@ -49,8 +49,15 @@ public:
     // Sizes the grids to the map's size: default contents, no letters, marks or links.
     void Reset();
     void Resize(int newWidth, int newHeight);
-    // Moves the contents; an odd dx is rounded away from zero to keep every column's parity.
+    // Moves the contents by (EvenShift (dx), dy).
     void Shift(int dx, int dy);
+    // The column shift that keeps every column's parity, so that hexsides keep their neighbours: an odd
+    // dx rounded away from zero. Whatever moves with the map takes this same shift. A shift beyond twice
+    // the largest side, which leaves nothing on any map, is held there.
+    static int EvenShift(int dx) {
+        const int held = dx > 2 * MaxSide ? 2 * MaxSide : dx < -2 * MaxSide ? -2 * MaxSide : dx;
+        return held % 2 != 0 ? held + (held > 0 ? 1 : -1) : held;
+    }
     void Swap(Map& other);
 
     // ---- Hex queries (on-map hexes only) ----

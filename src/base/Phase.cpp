@@ -11,6 +11,11 @@ Phase::Phase() : side(0), phase(MovementPhase), turn(1), lastTurn(1) {
     TRACE_OP(1, "Phase::Phase");
 }
 
+Phase::Phase(int toMove, int phaseCode, const Date& date)
+    : Date(date), side(toMove), phase(phaseCode), turn(1), lastTurn(1) {
+    TRACE_OP(2, "Phase::Phase");
+}
+
 void Phase::Clear() {
     TRACE_OP(1, "Phase::Clear");
     Date::Clear();
@@ -18,6 +23,11 @@ void Phase::Clear() {
     phase = MovementPhase;
     turn = 1;
     lastTurn = 1;
+}
+
+void Phase::CopyFrom(const Phase& other) {
+    TRACE_OP(2, "Phase::CopyFrom");
+    *this = other;
 }
 
 // The battle ends after the other side's last phase of the last turn, or at once when a saved position

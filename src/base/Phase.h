@@ -10,8 +10,11 @@ enum PhaseCode { MovementPhase = 0, DefensiveFirePhase = 1, OffensiveFirePhase =
 class Phase : public Date {
 public:
     Phase();
+    // The editor's start of a battle: turn 1 of 1.
+    Phase(int toMove, int phaseCode, const Date& date);
 
     void Clear();
+    void CopyFrom(const Phase& other);
     // Advances to the next phase (phased) or side turn; false at the end of the battle.
     bool Next(int firstSide, int hours, bool phased);
     // The date and four integers; side 0/1 and phase 0-3 are checked like the date's fields. Nothing

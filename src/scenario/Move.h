@@ -70,6 +70,8 @@ public:
     void BreakdownCheck(Counter& counter, int cost, int x, int y) const;
     void ChargeArrival(const Reinforce& group, const int* positions, int count, int x, int y);
     void ChargeStack(int x1, int y1, int x2, int y2, const int* positions, int count);
+    // The editor's placement: "" when a copy of the counter was placed on the hex, else the refusal.
+    CharString CheckPlacement(const Counter& counter, int x, int y);
     // Protection radius r > 0 clears the arrival hex of enemies and breaks them within r; r < 0
     // refuses near friendly units.
     bool ClearZone(int x, int y, int radius, HexPositions& affected);

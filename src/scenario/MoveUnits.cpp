@@ -120,6 +120,20 @@ void Move::ChargeStack(int x1, int y1, int x2, int y2, const int* positions, int
         ApplyMoveCost(*counter, x1, y1, x2, y2, count, points, railPoints);
 }
 
+// Sides do not mix; a map-edge hex takes any number of units, as reinforcements wait there.
+CharString Move::CheckPlacement(const Counter& counter, int x, int y) {
+    TRACE_OP(1, "Move::CheckPlacement");
+    const int occupying = OccupyingSide(x, y);
+    if (occupying != -1 && occupying == OtherSide(counter.Side()))
+        return "Cannot mix units from different sides in same hex";
+    if (!IsMapEdgeHex(x, y) &&
+        StackingExceeded(1, StackingPoints(counter), x, y, counter.unit->mobility == MobilityNAV,
+                         IsFlyingHelicopter(counter)))
+        return "Placement exceeds maximum stack limitation";
+    PlaceCounter(counter, x, y);
+    return "";
+}
+
 bool Move::ClearZone(int x, int y, int radius, HexPositions& affected) {
     TRACE_OP(1, "Move::ClearZone");
     HexList unique(affected);

@@ -67,6 +67,14 @@ public:
     bool Read(std::istream& in);
     int VictoryBalance() const;
 
+    // ---- The editor's unit reports ----
+    // One line per counter found, "\nand others..." once the text holds limit characters (0: no
+    // limit), under a heading; empty when nothing is found.
+    CharString CheckFixedNotReleased(int limit) const;
+    CharString CheckNoHQ(int limit) const;
+    bool HasOnMapHQ(const Counter& counter) const;
+    bool IsReleased(const Counter& counter) const;
+
     // ---- Stack cursor, deception deployment and unit queries ----
     int cursorX = -1;
     int cursorY = -1;

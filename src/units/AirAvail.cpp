@@ -12,6 +12,12 @@ AirAvail::AirAvail() {
     TRACE_OP(2, "AirAvail::AirAvail");
 }
 
+AirAvail::AirAvail(const List<UnitItem*>& changed, const Date& when, bool becomeAvailable)
+    : date(when), available(becomeAvailable) {
+    TRACE_OP(2, "AirAvail::AirAvail");
+    ListAppendAll(units, changed);
+}
+
 AirAvail::AirAvail(const AirAvail& other) : date(other.date), available(other.available) {
     TRACE_OP(2, "AirAvail::AirAvail");
     ListCopy(units, other.units);

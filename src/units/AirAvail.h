@@ -13,6 +13,7 @@ public:
     static constexpr int MaxUnits = 10000;
 
     AirAvail();
+    AirAvail(const List<UnitItem*>& changed, const Date& when, bool becomeAvailable);
     AirAvail(const AirAvail& other);
     AirAvail& operator=(const AirAvail& other);
     ~AirAvail();

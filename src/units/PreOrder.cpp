@@ -9,16 +9,18 @@
 
 namespace {
 
-// Far past any battle's last turn: a turn beyond it is damage, and turns added to one stay in range.
-constexpr int MaxTurn = 1000000;
-
 bool IsTurn(int value) {
-    return value >= -MaxTurn && value <= MaxTurn;
+    return value >= -PreOrder::MaxTurn && value <= PreOrder::MaxTurn;
 }
 
 } // namespace
 
 PreOrder::PreOrder() {
+    TRACE_OP(2, "PreOrder::PreOrder");
+}
+
+PreOrder::PreOrder(Item* ordered, int targetX, int targetY, int fromTurn, int toTurn)
+    : formation(ordered), x(targetX), y(targetY), startTurn(fromTurn), endTurn(toTurn) {
     TRACE_OP(2, "PreOrder::PreOrder");
 }
 

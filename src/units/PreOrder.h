@@ -7,7 +7,13 @@ class OB;
 
 class PreOrder {
 public:
+    // Far past any battle's last turn: a turn beyond it either way is damage, and turns added to one
+    // stay in range.
+    static constexpr int MaxTurn = 1000000;
+
     PreOrder();
+    // No strategy or operation, not direct.
+    PreOrder(Item* ordered, int targetX, int targetY, int fromTurn, int toTurn);
 
     // A formation id that names nothing reads as a null formation; the caller drops such an order.
     bool Read(std::istream& in, const OB& ob, int fileVersion);

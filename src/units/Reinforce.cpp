@@ -21,6 +21,14 @@ Reinforce::Reinforce() : id(NextGroupId()) {
     TRACE_OP(2, "Reinforce::Reinforce");
 }
 
+Reinforce::Reinforce(const List<Counter>& group, int protectionRadius, int scatterHexes, uint32_t entryFlags,
+                     HexPair arrivalHex, HexPair conditionalHex)
+    : protection(protectionRadius), scatter(scatterHexes), flags(entryFlags), arrival(arrivalHex),
+      conditional(conditionalHex) {
+    TRACE_OP(2, "Reinforce::Reinforce");
+    ListAppendAll(counters, group);
+}
+
 Reinforce::Reinforce(const Reinforce& other)
     : id(other.id), protection(other.protection), scatter(other.scatter), flags(other.flags),
       arrival(other.arrival), conditional(other.conditional) {

@@ -23,6 +23,8 @@ public:
     static constexpr int MaxCounters = 10000;
 
     Reinforce();
+    Reinforce(const List<Counter>& group, int protectionRadius, int scatterHexes, uint32_t entryFlags,
+              HexPair arrivalHex, HexPair conditionalHex);
     Reinforce(const Reinforce& other);
     Reinforce& operator=(const Reinforce& other);
     ~Reinforce();

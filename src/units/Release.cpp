@@ -12,6 +12,11 @@ Release::Release() {
     TRACE_OP(2, "Release::Release");
 }
 
+Release::Release(const Date& when, int percent, Item* released, uint32_t releaseFlags)
+    : date(when), probability(percent), formation(released), flags(releaseFlags) {
+    TRACE_OP(2, "Release::Release");
+}
+
 // A probability below 1 marks a triggered release; from version 15 the file gives the flags itself.
 bool Release::Read(std::istream& in, const OB& ob, int fileVersion) {
     TRACE_OP(4, "Release::Read");

@@ -16,6 +16,7 @@ enum ReleaseFlag : uint32_t {
 class Release {
 public:
     Release();
+    Release(const Date& when, int percent, Item* released, uint32_t releaseFlags);
 
     bool Read(std::istream& in, const OB& ob, int fileVersion);
     // Ends with a line end.

@@ -11,6 +11,10 @@ Operation::Operation() {
     TRACE_OP(2, "Operation::Operation");
 }
 
+Operation::Operation(const CharString& operationName) : name(operationName) {
+    TRACE_OP(2, "Operation::Operation");
+}
+
 Operation::Operation(const Operation& other) : name(other.name) {
     TRACE_OP(2, "Operation::Operation");
     ListCopy(scheduled, other.scheduled);
@@ -58,6 +62,11 @@ Scheduled::Scheduled() {
     TRACE_OP(2, "Scheduled::Scheduled");
 }
 
+Scheduled::Scheduled(const Reinforce& group, const Date& when, int percent)
+    : Reinforce(group), date(when), probability(percent) {
+    TRACE_OP(2, "Scheduled::Scheduled");
+}
+
 bool Scheduled::Read(std::istream& in, const OB& ob, int fileVersion) {
     TRACE_OP(4, "Scheduled::Read");
     if (!(date.Read(in) >> probability))
@@ -72,6 +81,11 @@ bool Scheduled::Write(std::ostream& out) const {
 }
 
 Strategy::Strategy() {
+    TRACE_OP(2, "Strategy::Strategy");
+}
+
+Strategy::Strategy(const CharString& strategyName, int strategySide, const Date& decision)
+    : name(strategyName), side(strategySide), date(decision) {
     TRACE_OP(2, "Strategy::Strategy");
 }
 

@@ -11,6 +11,7 @@
 class Scheduled : public Reinforce {
 public:
     Scheduled();
+    Scheduled(const Reinforce& group, const Date& when, int percent);
 
     bool Read(std::istream& in, const OB& ob, int fileVersion);
     bool Write(std::ostream& out) const;
@@ -24,6 +25,7 @@ public:
     static constexpr int MaxGroups = 1000;
 
     Operation();
+    explicit Operation(const CharString& operationName);
     Operation(const Operation& other);
     Operation& operator=(const Operation& other);
     ~Operation();
@@ -41,6 +43,7 @@ public:
     static constexpr int MaxOperations = 1000;
 
     Strategy();
+    Strategy(const CharString& strategyName, int strategySide, const Date& decision);
     Strategy(const Strategy& other);
     Strategy& operator=(const Strategy& other);
     ~Strategy();

@@ -11,6 +11,12 @@ SupplyVariation::SupplyVariation() {
     TRACE_OP(2, "SupplyVariation::SupplyVariation");
 }
 
+SupplyVariation::SupplyVariation(const Date& when, int percent, uint32_t variationFlags, int forSide,
+                                 int amount)
+    : date(when), probability(percent), flags(variationFlags), side(forSide), change(amount) {
+    TRACE_OP(2, "SupplyVariation::SupplyVariation");
+}
+
 // A change beyond the supply range either way fails.
 bool SupplyVariation::Read(std::istream& in, int fileVersion) {
     TRACE_OP(4, "SupplyVariation::Read");

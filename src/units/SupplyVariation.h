@@ -10,6 +10,7 @@ enum SupplyVariationFlag : uint32_t { SupplyOneTime = 0x1, SupplyRailCapacity = 
 class SupplyVariation {
 public:
     SupplyVariation();
+    SupplyVariation(const Date& when, int percent, uint32_t variationFlags, int forSide, int amount);
 
     // Files before version 3 carry no date.
     bool Read(std::istream& in, int fileVersion);

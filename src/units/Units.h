@@ -417,6 +417,42 @@ public:
     CharString WithdrawalReport(List<int>& positions, HexPositions& hexList);
     // ---- (end)
 
+    // ---- Editing: shifting what lies on the map, header and hex setters, the A/I order list ----
+    // Moves every hex-bearing value of the battle by (Map::EvenShift (dx), dy), the shift the map itself
+    // takes, onto a map of the given size (-1: the current one); what would leave it is dropped, except
+    // the reinforcement hexes, which are held at its edge. The map itself stays as it is: the caller
+    // loads the new one or keeps it. False, with nothing moved, for a size no map has.
+    bool ShiftMap(int dx, int dy, int newWidth, int newHeight);
+    void ShiftHexes(int dx, int dy, int newWidth, int newHeight);
+    void MoveHexRecords(int x, int y, int dx, int dy, int newWidth, int newHeight);
+    void ShiftScheduledReinforcements(int dx, int dy, int newWidth, int newHeight);
+    void ShiftStrategyReinforcements(int dx, int dy, int newWidth, int newHeight);
+    void ShiftOperationReinforcements(List<Operation>& operations, int dx, int dy, int newWidth,
+                                      int newHeight);
+    void ShiftReinforcementHexes(List<Scheduled>& groups, int dx, int dy, int newWidth, int newHeight);
+    void ShiftWaitingReinforcements(int dx, int dy, int newWidth, int newHeight);
+    void ShiftCounterLists(int dx, int dy, int newWidth, int newHeight);
+    void ShiftPreOrders(int dx, int dy, int newWidth, int newHeight);
+    void ShiftAIBridgeCommands(int dx, int dy, int newWidth, int newHeight);
+    void ShiftDeployHexes(int dx, int dy, int newWidth, int newHeight);
+
+    void SetConditions(int current, int best, int worst);
+    void SetSAMSite(int x, int y, int owner, int value);
+    void SetStartDate(const Phase& start);
+    void SetSupplySource(int x, int y, int owner, int value);
+    void SetVictoryLevels(int majorDefeat, int minorDefeat, int minorVictory, int majorVictory);
+    // The current visibility is held between the minimum and the maximum, the maximum winning.
+    void SetVisibility(int current, int minimum, int maximum);
+
+    // The orders of a formation stand together, sorted by turn; a formation's first order goes to the
+    // end of the list. Adding first removes the formation's order of the same turn that no strategy owns.
+    ListNode<PreOrder>* AddPreOrder(const PreOrder& order);
+    void RemovePreOrder(const PreOrder& order);
+    // After the strategy (from 1) or its operation was deleted: its orders lose their strategy, the
+    // numbers behind it close up.
+    void OperationRemoved(int strategyNumber, int operationNumber);
+    void StrategyRemoved(int strategyNumber);
+
 protected:
     // Clear and an empty order of battle: what a failed read leaves.
     void ClearAll();

@@ -3,7 +3,7 @@
 #include "CompoundItem.h"
 #include "CountingStreamBuffer.h"
 #include "Logging.h"
-#include "SupplyRange.h"
+#include "ScenarioFields.h"
 #include "UnitItem.h"
 #include "Units.h"
 
@@ -88,13 +88,11 @@ bool ReadCounterWithoutUnit(std::istream& in, const OB& ob, int fileVersion, Cou
     return !in.fail();
 }
 
+static_assert(field::Visibility.max == Units::MaxVisibility);
+
 // A side's supply level or rail capacity change, which supply variations add to.
 bool WithinSupplyRange(const int (&values)[2]) {
-    for (int value : values) {
-        if (value < -MaxSupplyValue || value > MaxSupplyValue)
-            return false;
-    }
-    return true;
+    return field::Supply.Holds(values[0]) && field::Supply.Holds(values[1]);
 }
 
 void WriteHexPrefix(std::ostream& out, int code, int x, int y) {
@@ -219,16 +217,16 @@ bool Units::ReadHeader(std::istream& in) {
             nuclearLimit[1];
     if (fileVersion >= 10)
         in >> artilleryMineLimit[0] >> artilleryMineLimit[1];
-    if (!in || readFirstSide < 0 || readFirstSide > 1 || !WithinSupplyRange(supplyLevel))
+    if (!in || !field::FirstSide.Holds(readFirstSide) || !WithinSupplyRange(supplyLevel))
         return Fail();
     firstSide = readFirstSide;
     in >> visibilityMin >> visibilityMax >> visibility >> visibilityTrend;
     if (fileVersion >= 22)
         in >> railCapacity[0] >> railCapacity[1];
-    if (!in || visibilityTrend < -1 || visibilityTrend > 1 || !WithinSupplyRange(railCapacity))
+    if (!in || !field::VisibilityTrend.Holds(visibilityTrend) || !WithinSupplyRange(railCapacity))
         return Fail();
     for (int value : {visibilityMin, visibilityMax, visibility}) {
-        if (value < 0 || value > MaxVisibility)
+        if (!field::Visibility.Holds(value))
             return Fail();
     }
     in >> advantage >> bestCondition >> worstCondition >> condition;
@@ -240,7 +238,7 @@ bool Units::ReadHeader(std::istream& in) {
     if (!in)
         return Fail();
     for (int value : {bestCondition, worstCondition, condition}) {
-        if (value < ConditionNormal || value > ConditionFrozen)
+        if (!field::GroundCondition.Holds(value))
             return Fail();
     }
     corpsAttachments = !IsWWI() || (fileVersion >= 25 && corps != 0);
@@ -264,8 +262,7 @@ bool Units::ReadHeader(std::istream& in) {
         name.GetLine(in, '\n');
         if (name.Length() > 0)
             aiFile = name;
-        const std::optional<CharString> path = GameFileChecked(DataFolder, aiFile);
-        if (!path || !FileExists(*path)) {
+        if (CheckModuleFile(DataFolder, aiFile).Length() > 0) {
             LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadHeader", "%s not found", aiFile.c_str());
             return Fail();
         }
@@ -319,8 +316,7 @@ bool Units::ReadModuleName(std::istream& in, const char* folder, CharString& nam
     CharString read;
     read.GetLine(in, '\n');
     name = HasFolderPrefix(read, folder) ? read : CharString::Concat(folder, "\\") + read;
-    const std::optional<CharString> path = GameFileChecked(folder, name);
-    if (!path || !FileExists(*path)) {
+    if (CheckModuleFile(folder, name).Length() > 0) {
         LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadHeader", "%s not found", name.c_str());
         return false;
     }

@@ -11,6 +11,11 @@ Withdraw::Withdraw() {
     TRACE_OP(2, "Withdraw::Withdraw");
 }
 
+Withdraw::Withdraw(const Date& when, int percent, Item* withdrawn)
+    : date(when), probability(percent), formation(withdrawn) {
+    TRACE_OP(2, "Withdraw::Withdraw");
+}
+
 bool Withdraw::Read(std::istream& in, const OB& ob) {
     TRACE_OP(4, "Withdraw::Read");
     int id = -1;

@@ -10,6 +10,7 @@ class OB;
 class Withdraw {
 public:
     Withdraw();
+    Withdraw(const Date& when, int percent, Item* withdrawn);
 
     bool Read(std::istream& in, const OB& ob);
     bool Write(std::ostream& out) const;

@@ -1,0 +1,174 @@
+#include "ScenarioFile.h"
+
+#include "CompoundItem.h"
+#include "Scenario.h"
+#include "UnitItem.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Lines of any length, each without its line end; a last line without one counts too.
+bool ReadKeptLine(std::istream& in, CharString& line) {
+    std::string text;
+    if (!std::getline(in, text))
+        return false;
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    line = text.c_str();
+    return true;
+}
+
+// The start date of the scenario is the date of its first turn.
+const char* EarlyMark(const Date& date, const Units& engine) {
+    return date < static_cast<const Date&>(engine) ? "* " : "";
+}
+
+// Numbers count from 1; 0 would name the last node.
+template <class T> const T* Numbered(const List<T>& list, int number) {
+    if (number < 1)
+        return nullptr;
+    const ListNode<T>* node = ListNodeAt(list, number);
+    return node ? &node->value : nullptr;
+}
+
+} // namespace
+
+ScenarioFile::ScenarioFile() {
+    TRACE_OP(2, "ScenarioFile::ScenarioFile");
+}
+
+ScenarioFile::~ScenarioFile() {
+    TRACE_OP(2, "ScenarioFile::~ScenarioFile");
+    ListFreeAll(scenarioDescription);
+}
+
+void ScenarioFile::Clear() {
+    TRACE_OP(1, "ScenarioFile::Clear");
+    scenarioAuthor = "";
+    ListFreeAll(scenarioDescription);
+}
+
+bool ScenarioFile::ReadData(Scenario& engine, std::istream& in) {
+    TRACE_OP(1, "ScenarioFile::ReadData");
+    Clear();
+    if (!engine.Read(in))
+        return false;
+    CharString line;
+    ReadKeptLine(in, line); // the rest of the terminating line
+    if (!ReadKeptLine(in, scenarioAuthor))
+        return true;
+    while (ReadKeptLine(in, line))
+        ListAppend(scenarioDescription, line);
+    return true;
+}
+
+void ScenarioFile::SummaryAIOrders(const Units& engine, std::ostream& out) {
+    TRACE_OP(1, "ScenarioFile::SummaryAIOrders");
+    out << "\nAI Orders:\n";
+    for (const ListNode<PreOrder>* node = engine.preOrders.head; node; node = node->next) {
+        const PreOrder& order = node->value;
+        if (order.formation) {
+            out << order.formation->name;
+            if (order.formation->parent)
+                out << ", " << order.formation->parent->name;
+        }
+        out << " => ";
+        if (order.x == -1 || order.y == -1)
+            out << "HOLD";
+        else
+            out << '(' << order.x << ", " << order.y << ") Turn = " << order.startTurn;
+        if (order.hold)
+            out << " (Direct)";
+        const Strategy* strategy = Numbered(engine.strategies, order.strategy);
+        const Operation* operation = strategy ? Numbered(strategy->operations, order.operation) : nullptr;
+        if (operation)
+            out << " (" << strategy->name << ", " << operation->name << ')';
+        out << '\n';
+    }
+}
+
+void ScenarioFile::SummaryObjectives(const Units& engine, std::ostream& out) {
+    TRACE_OP(1, "ScenarioFile::SummaryObjectives");
+    long long total = 0;
+    for (int x = 0; x < engine.width; ++x) {
+        for (int y = 0; y < engine.height; ++y) {
+            const Objective& objective = engine.objectives(x, y);
+            if (objective.type != ObjectiveNone && SideOfNation(objective.nation) != -1)
+                total += objective.points;
+        }
+    }
+    out << "Total Objective Points:\n" << total << "\n\n";
+}
+
+void ScenarioFile::SummaryReinforcements(const Units& engine, std::ostream& out) {
+    TRACE_OP(1, "ScenarioFile::SummaryReinforcements");
+    out << "\nReinforcements:\n";
+    for (const ListNode<Scheduled>* node = engine.scheduled.head; node; node = node->next) {
+        out << EarlyMark(node->value.date, engine) << node->value.date.Text() << '\n';
+        for (const ListNode<Counter>* counter = node->value.counters.head; counter; counter = counter->next)
+            out << "    " << (counter->value.unit ? counter->value.unit->name.c_str() : "") << '\n';
+    }
+    out << '\n';
+}
+
+void ScenarioFile::SummaryReleases(const Units& engine, std::ostream& out) {
+    TRACE_OP(1, "ScenarioFile::SummaryReleases");
+    out << "\nReleases:\n";
+    for (const ListNode<Release>* node = engine.releases.head; node; node = node->next) {
+        const Release& release = node->value;
+        out << EarlyMark(release.date, engine) << release.date.Text() << " (" << release.probability << '%'
+            << ((release.flags & ReleaseTriggered) ? "T" : "") << ')'
+            << ((release.flags & ReleaseFixes) ? " FIXES" : "");
+        const Item* formation = release.formation;
+        out << ' ' << SideName(formation ? SideOfNation(formation->nation) : -1) << ' '
+            << (formation ? formation->name.c_str() : "") << '\n';
+    }
+}
+
+void ScenarioFile::SummaryStrengthPoints(const Units& engine, std::ostream& out) {
+    TRACE_OP(1, "ScenarioFile::SummaryStrengthPoints");
+    Units::StrengthTallies tallies;
+    int totals[2] = {0, 0};
+    engine.StrengthTotals(tallies, totals);
+    out << "Strength Victory Points:\n" << totals[0] << ' ' << totals[1] << '\n';
+}
+
+bool ScenarioFile::WriteData(const Units& engine, std::ostream& out) const {
+    TRACE_OP(1, "ScenarioFile::WriteData");
+    const bool written = engine.Write(out);
+    WriteTrailingLines(out);
+    return written && out.good();
+}
+
+void ScenarioFile::WriteDescriptionLines(std::ostream& out) const {
+    TRACE_OP(1, "ScenarioFile::WriteDescriptionLines");
+    for (const ListNode<CharString>* node = scenarioDescription.head; node; node = node->next)
+        node->value.WriteLine(out, '\n');
+    out << '\n';
+}
+
+void ScenarioFile::WriteSummary(const Scenario& engine, std::ostream& out) const {
+    TRACE_OP(1, "ScenarioFile::WriteSummary");
+    out << engine.title << "\n\n";
+    WriteDescriptionLines(out);
+    out << "Victory Levels:\n"
+        << engine.victoryLevels[0] << ' ' << engine.victoryLevels[1] << ' ' << engine.victoryLevels[2] << ' '
+        << engine.victoryLevels[3] << "\n\n";
+    SummaryObjectives(engine, out);
+    SummaryStrengthPoints(engine, out);
+    out << engine.CheckFixedNotReleased(0) << '\n';
+    out << engine.CheckNoHQ(0) << '\n';
+    SummaryReleases(engine, out);
+    SummaryAIOrders(engine, out);
+    SummaryReinforcements(engine, out);
+}
+
+void ScenarioFile::WriteTrailingLines(std::ostream& out) const {
+    TRACE_OP(1, "ScenarioFile::WriteTrailingLines");
+    scenarioAuthor.WriteLine(out, '\n');
+    for (const ListNode<CharString>* node = scenarioDescription.head; node; node = node->next)
+        node->value.WriteLine(out, '\n');
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What each scenario value may hold. The scenario reader refuses a value outside its field, and the
+// editor's dialogs ask the same table before a value reaches the engine, so that what the editor
+// writes reads back as it was. A few fields are narrower than what the reader takes, where a wider
+// value would read back changed: a turn below 1 of an A/I order, a release probability outside 1-100.
+#include "CharString.h"
+#include "Misc.h"
+#include "PreOrder.h"
+#include "SupplyRange.h"
+
+class Map;
+
+struct FieldRange {
+    const char* label;
+    int min;
+    int max;
+
+    constexpr bool Holds(int value) const { return value >= min && value <= max; }
+    // "" when the value fits, else "<label> must lie between <min> and <max>".
+    CharString Check(int value) const;
+};
+
+namespace field {
+
+// Header values.
+constexpr FieldRange FirstSide{"Side", 0, 1};
+constexpr FieldRange Visibility{"Visibility", 0, 99};
+constexpr FieldRange VisibilityTrend{"Visibility trend", -1, 1};
+// Supply levels, rail capacity changes, supply source values and supply variations, which the supply
+// rules scale by 100 and sum.
+constexpr FieldRange Supply{"Supply", -MaxSupplyValue, MaxSupplyValue};
+constexpr FieldRange GroundCondition{"Ground condition", ConditionNormal, ConditionFrozen};
+constexpr FieldRange Turn{"Turn", 1, PreOrder::MaxTurn};
+constexpr FieldRange Month{"Month", 1, 12};
+constexpr FieldRange Day{"Day", 1, 31};
+constexpr FieldRange Hour{"Hour", 0, 23};
+
+// Per-hex values: the owner of a supply source or SAM site, -1 for none.
+constexpr FieldRange HexOwner{"Side", -1, 1};
+
+// Scheduled events. A release below 1 percent reads back as one released on contact.
+constexpr FieldRange ReleaseProbability{"Probability", 1, 100};
+constexpr FieldRange Probability{"Probability", 0, 100};
+
+// A/I orders: a turn below 1 reads back as another order (0 loses the direct flag, -3 becomes a
+// direct order of turn 3); the end is 0 for none.
+constexpr FieldRange OrderTurn{"Turn", 1, PreOrder::MaxTurn};
+
+} // namespace field
+
+// "" for a hex on the map, or for -1, -1 where none is allowed; else the refusal.
+CharString CheckHex(const Map& map, int x, int y, bool noneAllowed);
+// A module file as the header names it: a bare name, or "Folder\\name", of a file that is there.
+CharString CheckModuleFile(const char* folder, const char* name);
+// Turn, end turn and destination of an order the editor would add; an order without a destination reads
+// back as a direct one, so it must be one.
+CharString CheckPreOrder(const Map& map, const PreOrder& order);
