@@ -165,23 +165,25 @@ void MapDraw::DrawAreaLines(QPainter& dc, const QRect& rect) const {
     dc.restore();
 }
 
+// A rose at the map's edge would lose the names past the edge (the anchor's top row puts "N" above the
+// map): the rose and its names move as one, as little as keeps all of them on the map.
 void MapDraw::DrawCompass(QPainter& dc) {
     TRACE_OP(2, "MapDraw::DrawCompass");
     if (viewMode != 1 || !OnMap(labelAnchorX, labelAnchorY))
         return;
     const int cx = HexCentreX(labelAnchorX, labelAnchorY);
     const int cy = HexCentreY(labelAnchorX, labelAnchorY);
-    if (symbolsLarge)
-        symbolsLarge->BlitTransparent(dc,
-                                      QRect(cx - media::SymbolCell / 2, cy - media::SymbolCell / 2,
-                                            media::SymbolCell, media::SymbolCell),
-                                      SymbolCellOrigin(media::CellCompass));
-    dc.save();
-    dc.setFont(labelFonts[1]);
+    const QRect rose(cx - media::SymbolCell / 2, cy - media::SymbolCell / 2, media::SymbolCell,
+                     media::SymbolCell);
     const QFontMetrics metrics(labelFonts[1]);
-    const TextAlign saved = textAlign;
-    textAlign = AlignCentre;
     const auto& names = CompassNames[static_cast<size_t>(std::clamp(engine->orientation, 0, 5))];
+    struct Name {
+        QString text;
+        QPoint at; // the neighbour's centre
+        QRect box;
+    };
+    std::vector<Name> shown;
+    QRect extent = rose;
     for (int index = 0; index < 6; ++index) {
         int nx = 0;
         int ny = 0;
@@ -190,13 +192,28 @@ void MapDraw::DrawCompass(QPainter& dc) {
         const QString name = names[static_cast<size_t>(index)];
         const int tw = metrics.horizontalAdvance(name);
         const int th = metrics.height();
-        const int ncx = HexCentreX(nx, ny);
-        const int ncy = HexCentreY(nx, ny);
-        const int left = ncx - tw / 2 - 2;
-        const int top = ncy - th / 2;
-        PlainBox(dc, left, top, left + tw + 4, top + th + th / 4);
+        const QPoint at(HexCentreX(nx, ny), HexCentreY(nx, ny));
+        const int left = at.x() - tw / 2 - 2;
+        const int top = at.y() - th / 2;
+        shown.push_back({name, at, QRect(QPoint(left, top), QPoint(left + tw + 4, top + th + th / 4))});
+        extent |= shown.back().box;
+    }
+    const auto inside = [](int low, int high, int limit) {
+        return low < 0 ? -low : std::min(0, std::max(limit - 1 - high, -low));
+    };
+    const QPoint shift(inside(extent.left(), extent.right(), MapPixelWidth()),
+                       inside(extent.top(), extent.bottom(), MapPixelHeight()));
+    dc.save();
+    dc.translate(shift);
+    if (symbolsLarge)
+        symbolsLarge->BlitTransparent(dc, rose, SymbolCellOrigin(media::CellCompass));
+    dc.setFont(labelFonts[1]);
+    const TextAlign saved = textAlign;
+    textAlign = AlignCentre;
+    for (const Name& name : shown) {
+        PlainBox(dc, name.box.left(), name.box.top(), name.box.right(), name.box.bottom());
         dc.setPen(Qt::black);
-        TextOut(dc, ncx, ncy + th / 2, name);
+        TextOut(dc, name.at.x(), name.at.y() + metrics.height() / 2, name.text);
     }
     textAlign = saved;
     dc.restore();

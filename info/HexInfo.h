@@ -6,6 +6,7 @@
 #include "CharString.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -35,6 +36,7 @@ struct PanelText {
     int align = 0; // Qt::Alignment flags
     Style style = Plain;
     Font font = Small;
+    int pixelSize = 0; // a smaller size the text was fitted to; 0 for the font's own
 
     bool operator==(const PanelText&) const = default;
 };
@@ -109,6 +111,8 @@ public:
     // Where the terrain section's text goes when the section's picture stands at (x, y).
     QRect TerrainTextRect(int x, int y) const;
     std::vector<PanelText> ValueRows(const Counter& counter, int x, int y, int w) const;
+    // The font a text is drawn in, at the screen's density.
+    QFont TextFont(const PanelText& text) const;
 
     // ---- State the tests read ----
     int Capacity() const { return capacity; }
@@ -168,6 +172,11 @@ private:
     void DrawUnits(QPainter& dc);
     void DrawUnknown(QPainter& dc);
     void FillUnitList(const std::vector<int>& indices);
+    // Fits the texts to the installed font: a text from the left and one from the right of the same row
+    // (FitRow), or one text in its own place (FitWidth), get a smaller size and at last an ellipsis, so
+    // that no text runs into another.
+    void FitRow(PanelText& left, PanelText& right) const;
+    void FitWidth(PanelText& text) const;
     bool HexForcesShown() const;
     bool IsHidden(const Counter& counter) const;
     void LoadUnitBoxes(int nation);

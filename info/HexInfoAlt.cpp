@@ -76,6 +76,8 @@ std::vector<PanelText> HexInfo::OrgChainLines(const Counter& counter, int x, int
                                   QRect(x + 4, y + 6 + (k + 1) * (barHeight - 1), barWidth, barHeight),
                                   centred));
     }
+    for (PanelText& line : lines)
+        FitWidth(line);
     return lines;
 }
 
@@ -160,10 +162,17 @@ std::vector<PanelText> HexInfo::ValueRows(const Counter& counter, int x, int y, 
         const QRect place(left, y + 6 + static_cast<int>(i) * ValueRowHeight, right - left, ValueRowHeight);
         const ValueRow& row = rows[i];
         // A label without a value carries the row's colour itself.
-        texts.push_back(SmallText(row.label, row.value.empty() ? row.colour : White, place,
-                                  Qt::AlignLeft | Qt::AlignVCenter));
-        if (!row.value.empty())
-            texts.push_back(SmallText(row.value, row.colour, place, Qt::AlignRight | Qt::AlignVCenter));
+        PanelText label = SmallText(row.label, row.value.empty() ? row.colour : White, place,
+                                    Qt::AlignLeft | Qt::AlignVCenter);
+        if (row.value.empty()) {
+            FitWidth(label);
+            texts.push_back(label);
+            continue;
+        }
+        PanelText value = SmallText(row.value, row.colour, place, Qt::AlignRight | Qt::AlignVCenter);
+        FitRow(label, value);
+        texts.push_back(label);
+        texts.push_back(value);
     }
     return texts;
 }

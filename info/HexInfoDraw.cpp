@@ -23,18 +23,6 @@ constexpr int TravelMarkCell = 14; // (64, 32) on the large symbol sheet
 // A turn of the computer's shows a few dozen hexes in the panel, most of them more than once.
 constexpr size_t KeptTerrainDrawings = 32;
 
-// The bold face is larger only on screens of more than 96 pixels per logical inch.
-QFont PanelFont(PanelText::Font font, bool highDensity) {
-    QFont result("Arial");
-    if (font == PanelText::Bold) {
-        result.setPixelSize(highDensity ? 16 : 14);
-        result.setWeight(QFont::Bold);
-    } else {
-        result.setPixelSize(12);
-    }
-    return result;
-}
-
 int Width(const MemoryBitmap* picture) {
     return picture ? picture->Width() : 0;
 }
@@ -207,9 +195,8 @@ void HexInfo::DrawTexts(QPainter& dc, const std::vector<PanelText>& texts) const
     TRACE_OP(4, "HexInfo::DrawTexts");
     dc.save();
     dc.setBackgroundMode(Qt::TransparentMode);
-    const bool highDensity = logicalDpiY() > 96;
     for (const PanelText& text : texts) {
-        dc.setFont(PanelFont(text.font, highDensity));
+        dc.setFont(TextFont(text));
         const QString words = QString::fromStdString(text.text);
         const int flags = text.align | Qt::TextSingleLine;
         dc.setPen(Qt::black);

@@ -10,6 +10,7 @@
 #include "UnitItem.h"
 #include "xmfc/MemoryBitmap.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace {
@@ -25,6 +26,8 @@ const QColor WarningOrange(255, 128, 0);
 const QColor Gold(235, 192, 0);
 
 constexpr int StatusSlots = 3;
+// The smallest size a text is fitted down to before it is cut.
+constexpr int MinimumPixels = 10;
 constexpr int LeftAlign = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int RightAlign = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int Centred = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -88,7 +91,44 @@ std::vector<PanelText> HexInfo::FactorLines(const Counter& counter, int x, int y
         lines.push_back(FactorText(f == Counter::MaxFatigue ? "Max Fatigue" : "Fatigue " + Number(f),
                                    FatigueColours[std::clamp(engine->FatigueLevel(counter), 0, 2)],
                                    fatiguePlace, RightAlign));
+    FitRow(lines[0], lines[1]);
+    FitRow(lines[2], lines[3]);
     return lines;
+}
+
+void HexInfo::FitRow(PanelText& left, PanelText& right) const {
+    TRACE_OP(4, "HexInfo::FitRow");
+    const int room = right.place.right() + 1 - left.place.left();
+    const QString leftText = QString::fromStdString(left.text);
+    const QString rightText = QString::fromStdString(right.text);
+    QFont font = TextFont(left);
+    const auto needed = [&](const QFontMetrics& metrics) {
+        return metrics.horizontalAdvance(leftText) + metrics.horizontalAdvance(' ') +
+               metrics.horizontalAdvance(rightText);
+    };
+    while (needed(QFontMetrics(font)) > room && font.pixelSize() > MinimumPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    if (font.pixelSize() != TextFont(left).pixelSize())
+        left.pixelSize = right.pixelSize = font.pixelSize();
+    const QFontMetrics metrics(font);
+    if (needed(metrics) > room) {
+        const int width = room - metrics.horizontalAdvance(' ') - metrics.horizontalAdvance(rightText);
+        left.text = metrics.elidedText(leftText, Qt::ElideRight, std::max(0, width)).toStdString();
+    }
+}
+
+void HexInfo::FitWidth(PanelText& text) const {
+    TRACE_OP(4, "HexInfo::FitWidth");
+    if (text.place.width() <= 0)
+        return;
+    const QString words = QString::fromStdString(text.text);
+    QFont font = TextFont(text);
+    while (QFontMetrics(font).horizontalAdvance(words) > text.place.width() &&
+           font.pixelSize() > MinimumPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    if (font.pixelSize() != TextFont(text).pixelSize())
+        text.pixelSize = font.pixelSize();
+    text.text = QFontMetrics(font).elidedText(words, Qt::ElideRight, text.place.width()).toStdString();
 }
 
 std::string HexInfo::FormatFactors(int value, int range, int third) {
@@ -154,6 +194,7 @@ PanelText HexInfo::NameLine(const Counter& counter, int x, int y, int w) const {
         if (counter.flags & CounterOutOfCommand)
             line.colour = Gold;
     }
+    FitWidth(line);
     return line;
 }
 
@@ -288,4 +329,18 @@ std::vector<PanelText> HexInfo::StatusLines(const Counter& counter, int x, int y
                 unit.type == TypeENG ? White : WarningOrange);
     }
     return lines;
+}
+
+// The bold face is larger only on screens of more than 96 pixels per logical inch.
+QFont HexInfo::TextFont(const PanelText& text) const {
+    QFont font("Arial");
+    if (text.font == PanelText::Bold) {
+        font.setPixelSize(logicalDpiY() > 96 ? 16 : 14);
+        font.setWeight(QFont::Bold);
+    } else {
+        font.setPixelSize(12);
+    }
+    if (text.pixelSize > 0)
+        font.setPixelSize(text.pixelSize);
+    return font;
 }

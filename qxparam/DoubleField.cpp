@@ -11,6 +11,10 @@ double DoubleField::GetValue() const {
     return edit_ ? RealFromText(EditText()) : value_;
 }
 
+bool DoubleField::HoldsNumber() const {
+    return !edit_ || IsNumberText(EditText(), true);
+}
+
 void DoubleField::SetValue(double value) {
     TRACE_OP(4, "DoubleField::SetValue");
     value_ = value;

@@ -8,6 +8,7 @@ public:
 
     // The edit box read as RealFromText reads it; the last value set before the box exists.
     double GetValue() const;
+    bool HoldsNumber() const override;
     void SetValue(double value);
 
 protected:

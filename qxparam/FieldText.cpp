@@ -28,6 +28,33 @@ std::size_t SkipDigits(std::string_view text, std::size_t at) {
     return at;
 }
 
+// Where the number starting at start ends: an optional sign and digits, for a real also an optional
+// point with digits and an optional exponent; start itself when no digit is there.
+std::size_t NumberEnd(std::string_view text, std::size_t start, bool real) {
+    std::size_t at = start;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    const std::size_t wholeEnd = SkipDigits(text, at);
+    std::size_t end = wholeEnd;
+    bool digits = wholeEnd > at;
+    if (real && end < text.size() && text[end] == '.') {
+        const std::size_t fractionEnd = SkipDigits(text, end + 1);
+        digits = digits || fractionEnd > end + 1;
+        end = fractionEnd;
+    }
+    if (!digits)
+        return start;
+    if (real && end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        const std::size_t exponentEnd = SkipDigits(text, exponent);
+        if (exponentEnd > exponent)
+            end = exponentEnd;
+    }
+    return end;
+}
+
 // The reals are read in the C locale, whatever the desktop's decimal separator.
 locale_t CLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -53,30 +80,19 @@ int IntFromText(std::string_view text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+bool IsNumberText(std::string_view text, bool real) {
+    TRACE_OP(4, "IsNumberText");
+    const std::size_t start = SkipBlanks(text, 0);
+    const std::size_t end = NumberEnd(text, start, real);
+    return end > start && SkipBlanks(text, end) == text.size();
+}
+
 double RealFromText(std::string_view text) {
     TRACE_OP(4, "RealFromText");
     const std::size_t start = SkipBlanks(text, 0);
-    std::size_t at = start;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        ++at;
-    const std::size_t wholeEnd = SkipDigits(text, at);
-    std::size_t end = wholeEnd;
-    bool digits = wholeEnd > at;
-    if (end < text.size() && text[end] == '.') {
-        const std::size_t fractionEnd = SkipDigits(text, end + 1);
-        digits = digits || fractionEnd > end + 1;
-        end = fractionEnd;
-    }
-    if (!digits)
+    const std::size_t end = NumberEnd(text, start, true);
+    if (end == start)
         return 0.0;
-    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-        std::size_t exponent = end + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        const std::size_t exponentEnd = SkipDigits(text, exponent);
-        if (exponentEnd > exponent)
-            end = exponentEnd;
-    }
     // Only a plain decimal number reaches the conversion: no "inf", "nan" or hexadecimal form.
     const std::string number(text.substr(start, end - start));
     const double value = strtod_l(number.c_str(), nullptr, CLocale());

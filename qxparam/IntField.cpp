@@ -11,6 +11,10 @@ int IntField::GetValue() const {
     return edit_ ? IntFromText(EditText()) : value_;
 }
 
+bool IntField::HoldsNumber() const {
+    return !edit_ || IsNumberText(EditText(), false);
+}
+
 void IntField::SetValue(int value) {
     TRACE_OP(4, "IntField::SetValue");
     value_ = value;

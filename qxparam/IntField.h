@@ -8,6 +8,7 @@ public:
 
     // The edit box read as IntFromText reads it; the last value set before the box exists.
     int GetValue() const;
+    bool HoldsNumber() const override;
     void SetValue(int value);
 
 protected:

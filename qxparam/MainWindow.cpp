@@ -60,6 +60,22 @@ const struct {
 const char* const ReadyText = "Ready";
 const char* const Filter = "Parameter Data Files (*.pdt)|*.pdt|";
 
+// The first value field of a group, or of the groups in it, whose edit box is not a number, with the
+// group it lies in.
+const ValueField* FieldWithoutNumber(const CompoundField& group, const CompoundField*& owner) {
+    for (const auto& child : group.Children()) {
+        if (const auto* inner = dynamic_cast<const CompoundField*>(child.get())) {
+            if (const ValueField* found = FieldWithoutNumber(*inner, owner))
+                return found;
+        } else if (const auto* value = dynamic_cast<const ValueField*>(child.get());
+                   value && !value->HoldsNumber()) {
+            owner = &group;
+            return value;
+        }
+    }
+    return nullptr;
+}
+
 // The scroll range of one axis: the rows (or columns) the form reaches past the client area, a part
 // of one counting whole.
 int ScrollRange(int form, int client, int unit) {
@@ -147,6 +163,23 @@ void MainWindow::FieldsToData() {
     }
 }
 
+bool MainWindow::FormHoldsNumbers() {
+    TRACE_OP(1, "MainWindow::FormHoldsNumbers");
+    const CompoundField* group = nullptr;
+    const ValueField* field = FieldWithoutNumber(*root_, group);
+    if (!field)
+        return true;
+    QLineEdit* edit = field->EditControl();
+    const std::string text = "The field \"" + std::string(field->Label().c_str()) + "\" of \"" +
+                             group->Label().c_str() + "\" does not hold a number: \"" +
+                             edit->text().left(40).toStdString() + "\".\nEnter a number there before saving.";
+    MessageBoxX(text.c_str(), "Parameter Data", MB_OK | MB_ICONERROR);
+    ScrollVertical(std::min(0, 1 - edit->y() / RowHeight));
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
 void MainWindow::LayoutFields() {
     TRACE_OP(1, "MainWindow::LayoutFields");
     const QSize client = viewport_->size();
@@ -216,6 +249,18 @@ void MainWindow::OnCreate() {
     Commands().BuildMenuBar(menuBar(), MainMenu);
     statusBar()->showMessage(ReadyText);
     UpdateTitle();
+}
+
+void MainWindow::OnFileSave() {
+    TRACE_OP(1, "MainWindow::OnFileSave");
+    if (FormHoldsNumbers())
+        XCWindow::OnFileSave();
+}
+
+void MainWindow::OnFileSaveAs() {
+    TRACE_OP(1, "MainWindow::OnFileSaveAs");
+    if (FormHoldsNumbers())
+        XCWindow::OnFileSaveAs();
 }
 
 void MainWindow::OnHelp() {

@@ -30,10 +30,16 @@ public:
     void DataToFields();
     // Reads every field back into the record; "Has Dawn Dusk" becomes 0 or 1.
     void FieldsToData();
+    // True when every edit box holds a number; otherwise names the first that does not in a box and
+    // puts the focus in it, so that nothing typed there is saved as 0 unseen.
+    bool FormHoldsNumbers();
     // Scroll ranges and pages from the window's client area and the form's size.
     void LayoutFields();
     void NewData() override;
     void OnAbout();
+    // Save and Save As refuse a form that does not hold numbers.
+    void OnFileSave() override;
+    void OnFileSaveAs() override;
     void OnHelp();
     // Open, with the dialogs' folder "Data".
     void OnOpen();

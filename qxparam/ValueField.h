@@ -16,6 +16,8 @@ public:
 
     void Create(QWidget* parent) override;
     int GetWidth() const override;
+    // The edit box is one number of the field's kind and nothing else.
+    virtual bool HoldsNumber() const = 0;
     bool IsModified() const override;
     void MoveTo(int x, int y) override;
     void SetModified(bool modified) override;

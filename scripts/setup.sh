@@ -1,5 +1,5 @@
-# Shared by scripts/run and scripts/test: installs the Debian packages the build needs,
-# quickly doing nothing when they are all present.
+# Shared by scripts/run and scripts/test: installs the Debian packages the build needs (and those given
+# to qx_install_packages), quickly doing nothing when they are all present.
 QX_PACKAGES=(g++ cmake ninja-build ccache pkg-config clang-format git libgtest-dev libgmock-dev libbenchmark-dev
              qt6-base-dev qt6-multimedia-dev libgl-dev
              # Qt's media player builds its pipelines from these elements and crashes without them.
@@ -23,13 +23,27 @@ qx_install_packages() {
     sudo=(sudo -n)
   fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  qx_apt "${sudo[@]}" update -q
+  qx_apt "${sudo[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
-qx_configure_and_build() {
-  local dir=$1
-  shift
-  cmake -S "$QX_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$dir" -j "$(nproc)"
+# apt-get, waiting up to five minutes while another apt (an unattended upgrade, a second build) holds
+# its lock: dpkg's lock through apt's own timeout, the lists' lock by trying again.
+qx_apt() {
+  local sudo=()
+  [ "${1:-}" = sudo ] && sudo=("$1" "$2") && shift 2
+  local deadline=$((SECONDS + 300)) status errors
+  errors=$(mktemp)
+  while true; do
+    status=0
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=300 "$@" 2>"$errors" || status=$?
+    cat "$errors" >&2
+    if [ "$status" -eq 0 ] || [ "$SECONDS" -ge "$deadline" ] ||
+       ! grep -qiE 'could not get lock|unable to (lock|acquire)' "$errors"; then
+      rm -f "$errors"
+      return "$status"
+    fi
+    echo "Another apt holds its lock; trying again in 10 s" >&2
+    sleep 10
+  done
 }

@@ -37,7 +37,8 @@ bool BraskMode = false;
 int _Game = -1;
 
 namespace {
-const char* const Version = "0.1.0";
+// The project's version, from the build: the About box, -V and the log say the same.
+const char* const Version = QX_VERSION;
 
 // "Dec  5 2026" as the compiler writes it, with one blank between its parts.
 std::string BuildDate() {

@@ -25,7 +25,7 @@ public:
     QSlider* Slider() const { return slider_; }
 
     unsigned ruleMask;
-    // Edits the rule mask; true on OK. Without it the Rules button changes nothing.
+    // Edits the rule mask; true on OK. The window that opens the dialog sets it.
     std::function<bool(unsigned&)> editRules;
 
 private:

@@ -146,6 +146,7 @@ void FileMenu::ChooseSides(const char* name, SideChoice& choice) {
         choice.fog[0] = choice.fog[1] = false;
     } else {
         ChooseDialog dialog(choice.ruleMask, services_.start.specialMode, this);
+        dialog.editRules = [this](unsigned& mask) { return EditRuleMask(mask); };
         qx::Ui().RunModal(dialog);
         for (int side = 0; side < 2; ++side) {
             const int mode = dialog.Mode(side);

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "Application.h"
 #include "ArtList.h"
 #include "Auxiliary.h"
 #include "Control.h"
@@ -16,7 +17,6 @@
 #include "xmfc/XCScroller.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -154,8 +154,7 @@ bool MainWindow::LocalOrRefused() {
 void MainWindow::OnAbout() {
     TRACE_OP(1, "MainWindow::OnAbout");
     const TitleRow& running = TitleTableRow(RunningTitleIndex());
-    const CharString text = CharString(running.displayTitle) + ", Version " +
-                            QCoreApplication::applicationVersion().toStdString().c_str() +
+    const CharString text = CharString(running.displayTitle) + ", Version " + VersionText() +
                             "\nQuillon LLC, 2026\nhttps://quillon.example.org\nsupport@quillon.example.org";
     MessageBoxX(text.c_str(), "About Morvane", MB_OK);
 }

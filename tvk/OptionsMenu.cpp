@@ -107,6 +107,16 @@ void OptionsMenu::AddToggle(int id, GameOptions::TypedOption<bool>& option) {
     router.AddUpdate(id, [&option](qx::CommandUi& ui) { ui.SetCheck(option.Get() ? 1 : 0); });
 }
 
+bool OptionsMenu::EditRuleMask(unsigned& mask) {
+    TRACE_OP(1, "OptionsMenu::EditRuleMask");
+    const TitleRow& running = TitleTableRow(RunningTitleIndex());
+    RuleDialog dialog(running.ruleDialog, this, mask, false, IsModern());
+    if (dialog.DoModal() != IDOK)
+        return false;
+    mask = dialog.Mask();
+    return true;
+}
+
 void OptionsMenu::OnClearSettings() {
     TRACE_OP(1, "OptionsMenu::OnClearSettings");
     const int answer =

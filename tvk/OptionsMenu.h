@@ -15,6 +15,9 @@ public:
     explicit OptionsMenu(WindowServices services);
     ~OptionsMenu() override;
 
+    // The rules dialog of the running title, open to changes, as a battle begins; on OK the mask becomes
+    // the dialog's and the answer is true.
+    bool EditRuleMask(unsigned& mask);
     // Asks first; Yes forgets every dialog's placement and resets every setting to its default.
     void OnClearSettings();
     // The battle's rules, read-only: they change only when a scenario begins.

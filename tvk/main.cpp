@@ -4,6 +4,12 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The version line needs no display: a machine without one (a build server) still answers -V.
+    StartValues start;
+    start.Parse(StartValues::JoinArguments(arguments));
+    if (start.printVersion)
+        return Application().Run(arguments);
     QApplication qt(argc, argv);
-    return Application().Run(std::vector<std::string>(argv + 1, argv + argc));
+    return Application().Run(arguments);
 }

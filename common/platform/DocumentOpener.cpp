@@ -93,6 +93,13 @@ bool DocumentOpener::Open(const std::string& path, const std::string& destinatio
         if (qx::_loglevel >= 2)
             LOG_AT(LOG_ENGINE, false, DEBUG, 0, "DocumentOpener::Open", "in %s(), no viewer for %s",
                    "DocumentOpener::Open", resolved.c_str());
+        // Silence would leave the player pressing Help again and again.
+        const std::string text = "No PDF viewer was found to open " + resolved +
+                                 ".\n\nInstall one (evince opens the manual at the page asked for), or name "
+                                 "one in the setting \"PdfViewer\" of the section \"Install\" of the "
+                                 "program's settings: the program and its arguments, with %FILE% for the "
+                                 "manual and %DEST% for the page.";
+        MessageBoxX(text.c_str(), "PDF Viewer", MB_ICONERROR);
         return false;
     }
     if (!launcher_(command->program, command->arguments)) {

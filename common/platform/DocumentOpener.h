@@ -31,8 +31,8 @@ public:
     // The command that opens a file, at a named destination when one is given and the viewer
     // takes one; nothing when no viewer can be found.
     std::optional<LaunchCommand> CommandFor(const std::string& path, const std::string& destination) const;
-    // The hook of the support library: a relative data name is resolved under the home folder. A viewer
-    // that does not start is named in an error box.
+    // The hook of the support library: a relative data name is resolved under the home folder. A missing
+    // viewer (with the setting that names one) or a viewer that does not start is told in an error box.
     bool Open(const std::string& path, const std::string& destination) const;
 
     // A command line split into words: blanks separate, double quotes group, no shell rules.

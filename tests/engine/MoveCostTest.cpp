@@ -3,6 +3,7 @@
 #include "MoveSupport.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct StepCase {
     const char* refusal; // the text of a refusal
     int count = 1;
 };
+
+// The test log shows a case by its name, not by its bytes.
+void PrintTo(const StepCase& step, std::ostream* out) {
+    *out << step.name;
+}
 
 void Nothing(Control&, Counter&, HexPair) {}
 

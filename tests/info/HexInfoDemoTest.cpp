@@ -12,6 +12,7 @@
 #include "Misc.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -67,6 +68,51 @@ TEST_F(HexInfoDemoTest, EveryUnitHasItsPictureAndAStackDrawsInBothFormsAndViews)
             alternate.save(QString("%1/panel-%2-alternate.png").arg(folder, form));
         }
     }
+}
+
+// Where a text's glyphs go: its advance from the side it is aligned to, the font's height in the middle.
+QRect Ink(const HexInfo& panel, const PanelText& text) {
+    return QFontMetrics(panel.TextFont(text))
+        .boundingRect(text.place, text.align | Qt::TextSingleLine, QString::fromStdString(text.text));
+}
+
+// The texts of a box, as the installed font draws them, never run into each other: the strength into the
+// morale ("950 Men (100%)Morale D"), a long name into the values beside it.
+TEST_F(HexInfoDemoTest, NoTwoTextsOfAUnitBoxOverlap) {
+    HexInfo panel(&engine, view.get());
+    panel.resize(188, 700);
+    panel.OnCreate();
+    const int w = panel.UnitBoxSize().width();
+    ASSERT_GT(w, 0);
+    int boxes = 0;
+    for (int x = 0; x < engine.width; ++x) {
+        for (int y = 0; y < engine.height; ++y) {
+            panel.SetHex(x, y);
+            for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
+                const Counter& counter = node->value;
+                std::vector<PanelText> normal = panel.FactorLines(counter, 0, 0, w);
+                normal.push_back(panel.NameLine(counter, 0, 0, w));
+                for (const PanelText& line : panel.StatusLines(counter, 0, 0, w))
+                    normal.push_back(line);
+                std::vector<PanelText> alternate = panel.OrgChainLines(counter, 0, 0);
+                for (const PanelText& row : panel.ValueRows(counter, 0, 0, w))
+                    alternate.push_back(row);
+                for (const std::vector<PanelText>* texts : {&normal, &alternate})
+                    for (size_t i = 0; i < texts->size(); ++i)
+                        for (size_t j = i + 1; j < texts->size(); ++j) {
+                            const PanelText& a = (*texts)[i];
+                            const PanelText& b = (*texts)[j];
+                            if (a.text.empty() || b.text.empty())
+                                continue;
+                            EXPECT_FALSE(Ink(panel, a).intersects(Ink(panel, b)))
+                                << counter.unit->name.c_str() << ": \"" << a.text << "\" and \"" << b.text
+                                << "\"";
+                        }
+                ++boxes;
+            }
+        }
+    }
+    EXPECT_GT(boxes, 50);
 }
 
 } // namespace

@@ -197,9 +197,11 @@ TEST(MediaFiles, CountedSoundKindsStartAtZeroWithoutGaps) {
         EXPECT_TRUE(fs::exists(Home + "/Media/" + fixed + ".wav")) << fixed;
 }
 
-// Counts the chunks of an AVI's movie list and reads the main header's frame count.
-void ReadAvi(const std::string& path, uint32_t& headerFrames, int& videoChunks, int& audioChunks,
-             bool& jpeg) {
+// Counts the chunks of an AVI's movie list, reads the main header's frame count and follows the index:
+// each entry's offset, counted from the "movi" tag, lands on a chunk of its tag and size (a player that
+// lands four bytes late finds no JPEG).
+void ReadAvi(const std::string& path, uint32_t& headerFrames, int& videoChunks, int& audioChunks, bool& jpeg,
+             int& indexed) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto u32 = [&](size_t at) {
@@ -211,13 +213,24 @@ void ReadAvi(const std::string& path, uint32_t& headerFrames, int& videoChunks, 
     ASSERT_EQ(std::memcmp(b.data() + 8, "AVI ", 4), 0);
     ASSERT_EQ(u32(4) + 8, b.size());
     headerFrames = 0;
-    videoChunks = audioChunks = 0;
+    videoChunks = audioChunks = indexed = 0;
     jpeg = true;
+    size_t movi = 0;
     for (size_t at = 12; at + 8 <= b.size();) {
         const uint32_t size = u32(at + 4);
         if (std::memcmp(b.data() + at, "LIST", 4) == 0) {
+            if (std::memcmp(b.data() + at + 8, "movi", 4) == 0)
+                movi = at + 8;
             at += 12; // into the list
             continue;
+        }
+        if (std::memcmp(b.data() + at, "idx1", 4) == 0) {
+            for (size_t entry = at + 8; entry + 16 <= at + 8 + size && entry + 16 <= b.size(); entry += 16) {
+                const size_t chunk = movi + u32(entry + 8);
+                if (chunk + 8 <= b.size() && std::memcmp(b.data() + chunk, b.data() + entry, 4) == 0 &&
+                    u32(chunk + 4) == u32(entry + 12))
+                    ++indexed;
+            }
         }
         if (std::memcmp(b.data() + at, "avih", 4) == 0)
             headerFrames = u32(at + 8 + 16);
@@ -237,11 +250,13 @@ TEST(MediaFiles, VideosHoldTheirFrames) {
         uint32_t header = 0;
         int video = 0, audio = 0;
         bool jpeg = false;
-        ReadAvi(Home + "/Media/" + name, header, video, audio, jpeg);
+        int indexed = 0;
+        ReadAvi(Home + "/Media/" + name, header, video, audio, jpeg, indexed);
         EXPECT_EQ(header, static_cast<uint32_t>(frames)) << name;
         EXPECT_EQ(video, frames) << name;
         EXPECT_EQ(audio, frames) << name;
         EXPECT_TRUE(jpeg) << name;
+        EXPECT_EQ(indexed, 2 * frames) << name;
     }
 }
 

@@ -61,11 +61,13 @@ TEST_F(DocumentOpenerTest, ViewerCommandsByTheSettingAndWhatIsInstalled) {
     }
 }
 
-TEST_F(DocumentOpenerTest, NoViewerOpensNothing) {
+TEST_F(DocumentOpenerTest, NoViewerOpensNothingAndNamesTheSetting) {
     const qx::DocumentOpener opener(Recorder(), Finder({}));
     EXPECT_FALSE(opener.CommandFor("/x.pdf", "").has_value());
     EXPECT_FALSE(opener.Open("/x.pdf", ""));
     EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(Asked("No PDF viewer was found to open /x.pdf"));
+    EXPECT_TRUE(Asked("\"PdfViewer\" of the section \"Install\""));
 }
 
 TEST_F(DocumentOpenerTest, ManualsOpenThroughTheHookWithoutAShell) {

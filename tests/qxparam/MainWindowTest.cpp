@@ -179,6 +179,54 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheFileAndTheEdits) {
     EXPECT_TRUE(Asked("Do you want to save the current file?"));
 }
 
+// What does not read as a number would be saved as 0 without a word: Save, Save As and the save of
+// closing refuse it and name the field.
+TEST_F(MainWindowTest, AFieldThatIsNotANumberIsNamedAndNothingIsSaved) {
+    const std::string path = CopyDemo();
+    ui.AnswerFile(path);
+    Start();
+    const std::string before = WholeFile(path);
+    struct Case {
+        const char* label;
+        const char* text;
+        int command;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"Dawn", "abc", 103, "The field \"Dawn\" of \"Time Parameters\" does not hold a number: \"abc\"."},
+        {"Bunker Prob", "0.5x", 104,
+         "The field \"Bunker Prob\" of \"Misc Values\" does not hold a number: \"0.5x\"."},
+        {"Dawn", "", 103, "The field \"Dawn\" of \"Time Parameters\" does not hold a number: \"\"."},
+    };
+    for (const Case& c : cases) {
+        const QString original = static_cast<ValueField&>(Leaf(c.label).Field()).EditControl()->text();
+        Type(Leaf(c.label), c.text);
+        const size_t asked = ui.Questions().size();
+        window->Commands().Execute(c.command);
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << c.text;
+        EXPECT_EQ(0u, ui.Questions().back().text.find(c.box)) << ui.Questions().back().text;
+        EXPECT_EQ(WholeFile(path), before);
+        EXPECT_EQ(ui.FileRequests().size(), 1u) << "Save As asks for no file";
+        Type(Leaf(c.label), original.toStdString().c_str());
+    }
+    Type(Leaf("Dawn"), "x7");
+    ui.AnswerBox(IDYES);
+    EXPECT_FALSE(window->CanClose());
+    EXPECT_TRUE(Asked("The field \"Dawn\" of \"Time Parameters\""));
+    EXPECT_EQ(WholeFile(path), before);
+
+    // Blanks around a number, a sign and an exponent are numbers.
+    Type(Leaf("Dawn"), " +7 ");
+    Type(Leaf("Bunker Prob"), "2.5e-1");
+    const size_t asked = ui.Questions().size();
+    window->Commands().Execute(103);
+    EXPECT_EQ(ui.Questions().size(), asked);
+    Pdata saved;
+    ASSERT_TRUE(saved.ReadFile(path.c_str()));
+    EXPECT_EQ(saved.dawn, 7);
+    EXPECT_EQ(saved.bunkerProb, 0.25);
+}
+
 TEST_F(MainWindowTest, NewGivesTheDefaultsAfterAskingAboutEdits) {
     const std::string path = CopyDemo();
     ui.AnswerFile(path);

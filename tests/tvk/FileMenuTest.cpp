@@ -1,8 +1,11 @@
 // The File layer's local play: what the window opens at its first paint, the choice of sides of a new
 // battle, single-side play and its saves, and closing.
 #include "ChooseDialog.h"
+#include "RuleDialog.h"
 #include "TvkTestSupport.h"
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QSlider>
 #include <filesystem>
 
@@ -86,6 +89,32 @@ TEST_F(FileMenuTest, TheSelectionDialogChoosesTheSides) {
         }
         EXPECT_EQ(c.advantage, choice.advantage);
     }
+}
+
+TEST_F(FileMenuTest, TheRulesButtonOpensTheRulesAndTheirChoiceReachesTheBattle) {
+    constexpr unsigned OptionalFireResults = 0x8;
+    constexpr unsigned NightFatigue = 0x2000;
+    MainWindow& window = MakeWindow();
+    ui.AnswerDialog([](QDialog& shown) {
+        auto* rules = shown.findChild<QPushButton*>("112");
+        EXPECT_EQ("Rules...", rules->text().toStdString());
+        rules->click(); // cancelled: nothing changes
+        rules->click();
+        return IDOK;
+    });
+    for (const int answer : {IDCANCEL, IDOK})
+        ui.AnswerDialog([answer](QDialog& shown) {
+            auto& rules = dynamic_cast<RuleDialog&>(shown);
+            EXPECT_TRUE(rules.Box(13)->isChecked());
+            EXPECT_TRUE(rules.Box(13)->isEnabled());
+            rules.Box(3)->setChecked(true);
+            rules.Box(13)->setChecked(false);
+            return answer;
+        });
+    ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+    const unsigned chosen = (FileMenu::DefaultRuleMask | OptionalFireResults) & ~NightFatigue;
+    EXPECT_EQ(chosen, static_cast<unsigned>(window.Engine().optionFlags));
+    EXPECT_EQ(chosen, window.GetRuleMask());
 }
 
 TEST_F(FileMenuTest, OneAutomaticSideAtATimeUnlessTheToolRunsBoth) {

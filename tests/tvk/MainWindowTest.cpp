@@ -361,7 +361,12 @@ TEST_F(MainWindowTest, ParameterDataAndAbout) {
     EXPECT_TRUE(window.Commands().Execute(1608));
     ASSERT_FALSE(ui.Questions().empty());
     EXPECT_EQ("About Morvane", ui.Questions().back().caption);
-    EXPECT_EQ(0u, ui.Questions().back().text.find(std::string(TitleTableRow(0).displayTitle) + ", Version "));
+    const std::string version =
+        std::string(TitleTableRow(0).displayTitle) + ", Version " + VersionText() + "\n";
+    EXPECT_EQ(0u, ui.Questions().back().text.find(version));
+    EXPECT_STRNE("", VersionText());
+    // -V prints the same version.
+    EXPECT_NE(std::string::npos, VersionLine().find(std::string(" ") + VersionText() + " "));
 }
 
 } // namespace

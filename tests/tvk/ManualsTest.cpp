@@ -1,5 +1,6 @@
 // The manuals: the Help commands open them or say which is missing, the dialogs' Help buttons open the
 // user manual at their captions, and the built manuals name a page for each of those captions.
+#include "ChooseDialog.h"
 #include "DocumentOpener.h"
 #include "HelpCaptions.h"
 #include "PdfDests.h"
@@ -7,6 +8,8 @@
 #include "TvkTestSupport.h"
 
 #include <QPushButton>
+#include <QThread>
+#include <chrono>
 #include <set>
 
 namespace {
@@ -61,6 +64,55 @@ TEST_F(ManualsTest, AViewerThatDoesNotStartIsNamed) {
     EXPECT_TRUE(Asked("The pdf viewer could not be started: /usr/bin/evince"));
 }
 
+// The search path of the test, put back however it ends.
+class SearchPath {
+public:
+    explicit SearchPath(const std::string& folder) : saved_(qgetenv("PATH")) {
+        qputenv("PATH", folder.c_str());
+    }
+    ~SearchPath() { qputenv("PATH", saved_); }
+    SearchPath(const SearchPath&) = delete;
+    SearchPath& operator=(const SearchPath&) = delete;
+
+private:
+    QByteArray saved_;
+};
+
+// The opener the game installs: the viewer is looked up on the search path and runs as a process of its
+// own, here a stub that writes the arguments it was given.
+TEST_F(ManualsTest, HelpStartsTheViewerOnThePathOrSaysThereIsNone) {
+    Touch("Manuals/user.pdf");
+    const std::string bin = folder.path().toStdString() + "/bin";
+    std::filesystem::create_directories(bin);
+    const SearchPath path(bin);
+    const qx::DocumentOpener opener;
+    qx::SetOpenDocumentHook([&opener](const std::string& file, const std::string& destination) {
+        return opener.Open(file, destination);
+    });
+    ChooseDialog dialog(FileMenu::DefaultRuleMask, false, nullptr);
+    auto* help = dialog.findChild<QPushButton*>("9");
+    ASSERT_TRUE(help);
+
+    help->click();
+    EXPECT_TRUE(Asked("No PDF viewer was found to open " + home + "/Manuals/user.pdf"));
+    EXPECT_TRUE(Asked("\"PdfViewer\""));
+
+    const std::string written = folder.path().toStdString() + "/arguments";
+    test_support::WriteText(bin + "/evince", "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" > \"" +
+                                                 written + ".part\"\nmv \"" + written + ".part\" \"" +
+                                                 written + "\"\n");
+    std::filesystem::permissions(bin + "/evince", std::filesystem::perms::owner_all);
+    const size_t boxes = ui.Questions().size();
+    help->click();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(written) && std::chrono::steady_clock::now() < deadline)
+        QThread::msleep(20);
+    ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_EQ("--named-dest\nA/I Selection Dialog\n" + home + "/Manuals/user.pdf\n",
+              test_support::ReadText(written));
+    EXPECT_EQ(boxes, ui.Questions().size());
+}
+
 TEST_F(ManualsTest, TheRulesDialogsHelpOpensTheUserManualAtItsCaption) {
     Touch("Manuals/user.pdf");
     RecordOpenings();
@@ -108,26 +160,41 @@ std::string TwoPages() {
     return pdf;
 }
 
-TEST(PdfDestinations, AnUpdateNamesPagesAndReadsBack) {
+TEST(PdfDestinations, AnUpdateNamesPlacesListsThemAsTheOutlineAndReadsBack) {
     std::string pdf = TwoPages();
     const std::string original = pdf;
     std::string error;
-    ASSERT_TRUE(pdfdests::AppendDestinations(pdf, {{"A/I Order Dialog", 1}, {"Getting Started", 0}}, error))
+    ASSERT_TRUE(pdfdests::AppendDestinations(
+        pdf, {{"A/I Order Dialog", 1, 300.5}, {"Getting Started", 0}, {"Ünits", 1, 100}}, true, error))
         << error;
     EXPECT_EQ(0u, pdf.find(original)) << "an update only appends";
-    const std::map<std::string, int> expected = {{"A/I Order Dialog", 1}, {"Getting Started", 0}};
+    const std::map<std::string, pdfdests::Place> expected = {
+        {"A/I Order Dialog", {1, 300.5}}, {"Getting Started", {0, -1}}, {"Ünits", {1, 100}}};
     EXPECT_EQ(expected, pdfdests::ReadDestinations(pdf));
-    EXPECT_NE(std::string::npos, pdf.find("/A#2FI#20Order#20Dialog [4 0 R"));
+    EXPECT_EQ((std::vector<std::string>{"A/I Order Dialog", "Getting Started", "Ünits"}),
+              pdfdests::ReadOutline(pdf));
+    EXPECT_NE(std::string::npos, pdf.find("/A#2FI#20Order#20Dialog [4 0 R /XYZ null 300.50 null]"));
     const size_t previous = original.rfind("startxref") + 10;
     EXPECT_NE(
         std::string::npos,
         pdf.find("/Prev " + original.substr(previous, original.find('\n', previous) - previous) + "\n"));
-    // The update's cross-reference table points at the objects it defines.
+    // The update's cross-reference table points at the objects it defines: the catalog, then from the
+    // name dictionary on, one after the other.
     const size_t xref = std::stoul(pdf.substr(pdf.rfind("startxref") + 10));
     ASSERT_EQ(0u, pdf.compare(xref, 4, "xref"));
     const size_t catalogEntry = pdf.find("1 1\n", xref) + 4;
-    const size_t catalogAt = std::stoul(pdf.substr(catalogEntry, 10));
-    EXPECT_EQ(0u, pdf.compare(catalogAt, 7, "1 0 obj"));
+    EXPECT_EQ(0u, pdf.compare(std::stoul(pdf.substr(catalogEntry, 10)), 7, "1 0 obj"));
+    const size_t section = pdf.find("5 5\n", xref);
+    ASSERT_NE(std::string::npos, section);
+    for (int i = 0; i < 5; ++i) {
+        const size_t at = std::stoul(pdf.substr(section + 4 + 20 * static_cast<size_t>(i), 10));
+        EXPECT_EQ(0, pdf.compare(at, 7, std::to_string(5 + i) + " 0 obj")) << i;
+    }
+    // Without the outline, names only.
+    std::string plain = TwoPages();
+    ASSERT_TRUE(pdfdests::AppendDestinations(plain, {{"Getting Started", 0}}, false, error));
+    EXPECT_TRUE(pdfdests::ReadOutline(plain).empty());
+    EXPECT_EQ(1u, pdfdests::ReadDestinations(plain).size());
 }
 
 TEST(PdfDestinations, FilesNotUnderstoodStayUnchanged) {
@@ -136,14 +203,14 @@ TEST(PdfDestinations, FilesNotUnderstoodStayUnchanged) {
     for (const std::string& text : broken) {
         std::string pdf = text;
         std::string error;
-        EXPECT_FALSE(pdfdests::AppendDestinations(pdf, {{"Name", 0}}, error));
+        EXPECT_FALSE(pdfdests::AppendDestinations(pdf, {{"Name", 0}}, true, error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(text, pdf);
         EXPECT_TRUE(pdfdests::ReadDestinations(pdf).empty());
     }
     std::string pdf = TwoPages();
     std::string error;
-    EXPECT_FALSE(pdfdests::AppendDestinations(pdf, {{"Past the end", 2}}, error));
+    EXPECT_FALSE(pdfdests::AppendDestinations(pdf, {{"Past the end", 2}}, true, error));
     EXPECT_EQ(TwoPages(), pdf);
 }
 
@@ -159,19 +226,32 @@ std::string ReadManual(const char* name) {
     return test_support::ReadText(std::string(QX_MANUALS) + "/" + name);
 }
 
-TEST(BuiltManuals, TheUserManualNamesAPageForEveryHelpCaption) {
-    const std::map<std::string, int> destinations = pdfdests::ReadDestinations(ReadManual("user.pdf"));
+TEST(BuiltManuals, TheUserManualNamesAPlaceForEveryHelpCaption) {
+    const auto destinations = pdfdests::ReadDestinations(ReadManual("user.pdf"));
     for (const char* caption : helpcaptions::Captions)
         EXPECT_TRUE(destinations.count(caption)) << caption;
 }
 
-TEST(BuiltManuals, EveryManualNamesItsHeadingsOnPagesOfTheirOwn) {
-    for (const char* name : {"user.pdf", "started.pdf", "vlr.pdf", "notes.pdf"}) {
-        const std::map<std::string, int> destinations = pdfdests::ReadDestinations(ReadManual(name));
+// Headings flow on the pages: each opens at its own place, in the order of the text, and the outline
+// lists them all.
+TEST(BuiltManuals, EveryManualNamesItsHeadingsAtPlacesOfTheirOwnAndListsThemAsBookmarks) {
+    for (const char* name : {"user.pdf", "started.pdf", "vlr.pdf", "notes.pdf", "qxparam.pdf"}) {
+        const std::string pdf = ReadManual(name);
+        const auto destinations = pdfdests::ReadDestinations(pdf);
+        const std::vector<std::string> outline = pdfdests::ReadOutline(pdf);
         EXPECT_GE(destinations.size(), 2u) << name;
-        std::set<int> pages;
-        for (const auto& [heading, page] : destinations)
-            EXPECT_TRUE(pages.insert(page).second) << name << ": " << heading;
+        EXPECT_EQ(destinations.size(), outline.size()) << name;
+        std::set<pdfdests::Place> places;
+        for (const auto& [heading, place] : destinations) {
+            EXPECT_TRUE(places.insert(place).second) << name << ": " << heading;
+            EXPECT_GT(place.top, 0) << name << ": " << heading;
+        }
+        for (size_t i = 1; i < outline.size(); ++i) {
+            const pdfdests::Place before = destinations.at(outline[i - 1]);
+            const pdfdests::Place after = destinations.at(outline[i]);
+            EXPECT_TRUE(before.page < after.page || (before.page == after.page && before.top > after.top))
+                << name << ": " << outline[i];
+        }
     }
     EXPECT_TRUE(pdfdests::ReadDestinations(ReadManual("started.pdf")).count("Moving a Stack"));
 }

@@ -178,6 +178,27 @@ TEST_F(OverlayFixture, CompassShowsTheDirectionNamesOfTheMapsOrientation) {
     EXPECT_EQ(Count(Drawn([&](QPainter& dc) { view->DrawCompass(dc); }), White), 0);
 }
 
+// At the map's top left corner the names above and left of the anchor would stand partly off the map:
+// the rose moves in until every box is whole.
+TEST_F(OverlayFixture, TheCompassStaysOnTheMap) {
+    HomeFolder home(std::string(QX_MEDIA_PROBE) + "/default");
+    view->LoadSymbolSheets();
+    view->SetLabelMode(1, false);
+    ASSERT_EQ(view->LabelAnchor(), QPoint(1, 1));
+    constexpr int Margin = 40;
+    const QImage map = WholeMap();
+    QImage image(map.width() + 2 * Margin, map.height() + 2 * Margin, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter dc(&image);
+        dc.translate(Margin, Margin);
+        view->DrawCompass(dc);
+    }
+    const QRect onMap(Margin, Margin, map.width(), map.height());
+    EXPECT_GT(Count(image, White, onMap), 0);
+    EXPECT_EQ(Count(image, White), Count(image, White, onMap));
+}
+
 TEST_F(OverlayFixture, TheMessageColourFollowsItsLastLetter) {
     const struct {
         const char* text;

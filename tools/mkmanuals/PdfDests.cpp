@@ -84,6 +84,64 @@ bool NameCharacter(unsigned char c) {
     return c > 0x20 && c < 0x7f && !std::strchr("()<>[]{}/%#", c);
 }
 
+// A height in points; "null" for the viewer's own.
+std::string Number(double value) {
+    if (value < 0)
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// A text as a PDF text string: UTF-16 with its byte-order mark, in hexadecimal.
+std::string TextString(const std::string& utf8) {
+    std::string hex = "<FEFF";
+    const auto unit = [&hex](unsigned value) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04X", value & 0xFFFFu);
+        hex += digits;
+    };
+    for (size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const int length = byte < 0x80         ? 1
+                           : byte >> 5 == 0x6  ? 2
+                           : byte >> 4 == 0xE  ? 3
+                           : byte >> 3 == 0x1E ? 4
+                                               : 1;
+        unsigned code = length == 1 ? byte : byte & (0x3Fu >> (length - 1));
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        i += static_cast<size_t>(length);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            unit(0xD800 + (code >> 10));
+            unit(0xDC00 + (code & 0x3FF));
+        } else {
+            unit(code);
+        }
+    }
+    return hex + ">";
+}
+
+// The text of a PDF text string written by TextString, for the characters of one UTF-16 unit.
+std::string FromTextString(const std::string& hex) {
+    std::string utf8;
+    for (size_t at = 4; at + 4 <= hex.size(); at += 4) {
+        const unsigned code = static_cast<unsigned>(std::strtoul(hex.substr(at, 4).c_str(), nullptr, 16));
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xC0 | code >> 6);
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | code >> 12);
+            utf8 += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 std::string Offset(size_t at) {
     char entry[24];
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
@@ -92,7 +150,8 @@ std::string Offset(size_t at) {
 
 } // namespace
 
-bool AppendDestinations(std::string& pdf, const std::vector<Destination>& destinations, std::string& error) {
+bool AppendDestinations(std::string& pdf, const std::vector<Destination>& destinations, bool outline,
+                        std::string& error) {
     int root = -1;
     const std::vector<int> pages = Pages(pdf, root, error);
     if (pages.empty())
@@ -112,29 +171,59 @@ bool AppendDestinations(std::string& pdf, const std::vector<Destination>& destin
         error = "the catalog is not a dictionary";
         return false;
     }
-    const int dests = std::stoi(size[1]);
-    std::string update = pdf.back() == '\n' ? "" : "\n";
-    const size_t catalogAt = pdf.size() + update.size();
-    update += std::to_string(root) + " 0 obj" + catalog.substr(0, dictionaryEnd) + "/Dests " +
-              std::to_string(dests) + " 0 R\n>>\nendobj\n";
-    const size_t destsAt = pdf.size() + update.size();
-    update += std::to_string(dests) + " 0 obj\n<<\n";
-    for (const Destination& destination : destinations) {
+    for (const Destination& destination : destinations)
         if (destination.page < 0 || destination.page >= static_cast<int>(pages.size())) {
             error = "no page " + std::to_string(destination.page) + " for " + destination.name;
             return false;
         }
-        update += "/" + EncodeName(destination.name) + " [" + std::to_string(pages[destination.page]) +
-                  " 0 R /XYZ null null null]\n";
-    }
+    // The new objects: the name dictionary, then the outline's root and its items.
+    const int dests = std::stoi(size[1]);
+    const int outlines = dests + 1;
+    const int items = outline && !destinations.empty() ? static_cast<int>(destinations.size()) : 0;
+    const int next = outlines + (items > 0 ? 1 + items : 0);
+    const auto target = [&](const Destination& destination) {
+        return "[" + std::to_string(pages[destination.page]) + " 0 R /XYZ null " + Number(destination.top) +
+               " null]";
+    };
+    const auto ref = [](int object) { return std::to_string(object) + " 0 R"; };
+
+    std::string update = pdf.back() == '\n' ? "" : "\n";
+    std::vector<size_t> offsets;
+    const size_t catalogAt = pdf.size() + update.size();
+    update += std::to_string(root) + " 0 obj" + catalog.substr(0, dictionaryEnd) + "/Dests " + ref(dests);
+    if (items > 0)
+        update += " /Outlines " + ref(outlines) + " /PageMode /UseOutlines";
+    update += "\n>>\nendobj\n";
+    offsets.push_back(pdf.size() + update.size());
+    update += std::to_string(dests) + " 0 obj\n<<\n";
+    for (const Destination& destination : destinations)
+        update += "/" + EncodeName(destination.name) + " " + target(destination) + "\n";
     update += ">>\nendobj\n";
+    if (items > 0) {
+        offsets.push_back(pdf.size() + update.size());
+        update += std::to_string(outlines) + " 0 obj\n<< /Type /Outlines /First " + ref(outlines + 1) +
+                  " /Last " + ref(outlines + items) + " /Count " + std::to_string(items) + " >>\nendobj\n";
+        for (int i = 0; i < items; ++i) {
+            const int object = outlines + 1 + i;
+            offsets.push_back(pdf.size() + update.size());
+            update += std::to_string(object) + " 0 obj\n<< /Title " + TextString(destinations[i].name) +
+                      " /Parent " + ref(outlines);
+            if (i > 0)
+                update += " /Prev " + ref(object - 1);
+            if (i + 1 < items)
+                update += " /Next " + ref(object + 1);
+            update += " /Dest " + target(destinations[i]) + " >>\nendobj\n";
+        }
+    }
     const size_t xrefAt = pdf.size() + update.size();
     update += "xref\n0 1\n0000000000 65535 f \n" + std::to_string(root) + " 1\n" + Offset(catalogAt) +
-              std::to_string(dests) + " 1\n" + Offset(destsAt);
-    update += "trailer\n<<\n/Size " + std::to_string(dests + 1) + "\n/Root " + std::to_string(root) +
-              " 0 R\n/Prev " + std::to_string(previous) + "\n";
+              std::to_string(dests) + " " + std::to_string(offsets.size()) + "\n";
+    for (const size_t at : offsets)
+        update += Offset(at);
+    update += "trailer\n<<\n/Size " + std::to_string(next) + "\n/Root " + ref(root) + "\n/Prev " +
+              std::to_string(previous) + "\n";
     if (const int info = Reference(trailer, "Info"); info >= 0)
-        update += "/Info " + std::to_string(info) + " 0 R\n";
+        update += "/Info " + ref(info) + "\n";
     update += ">>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
     pdf += update;
     return true;
@@ -170,25 +259,48 @@ std::string EncodeName(const std::string& name) {
     return encoded;
 }
 
-std::map<std::string, int> ReadDestinations(const std::string& pdf) {
+std::map<std::string, Place> ReadDestinations(const std::string& pdf) {
     int root = -1;
     std::string error;
     const std::vector<int> pages = Pages(pdf, root, error);
     const std::optional<std::string> catalog = ObjectText(pdf, root);
     const int dests = catalog ? Reference(*catalog, "Dests") : -1;
     const std::optional<std::string> dictionary = dests >= 0 ? ObjectText(pdf, dests) : std::nullopt;
-    std::map<std::string, int> found;
+    std::map<std::string, Place> found;
     if (!dictionary)
         return found;
-    const std::regex entry("/([^\\s/\\[\\]<>()]+)\\s*\\[\\s*(\\d+)\\s+0\\s+R");
+    const std::regex entry("/([^\\s/\\[\\]<>()]+)\\s*\\[\\s*(\\d+)\\s+0\\s+R(\\s*/XYZ\\s+\\S+\\s+(\\S+))?");
     for (auto it = std::sregex_iterator(dictionary->begin(), dictionary->end(), entry);
          it != std::sregex_iterator(); ++it) {
         const int object = std::stoi((*it)[2]);
+        const std::string top = (*it)[4];
         for (size_t page = 0; page < pages.size(); ++page)
             if (pages[page] == object)
-                found[DecodeName((*it)[1])] = static_cast<int>(page);
+                found[DecodeName((*it)[1])] = {
+                    static_cast<int>(page),
+                    top.empty() || top == "null" ? -1 : std::strtod(top.c_str(), nullptr)};
     }
     return found;
+}
+
+std::vector<std::string> ReadOutline(const std::string& pdf) {
+    int root = -1;
+    std::string error;
+    Pages(pdf, root, error);
+    const std::optional<std::string> catalog = ObjectText(pdf, root);
+    const int outlines = catalog ? Reference(*catalog, "Outlines") : -1;
+    const std::optional<std::string> top = outlines >= 0 ? ObjectText(pdf, outlines) : std::nullopt;
+    std::vector<std::string> titles;
+    const std::regex title("/Title\\s*(<[0-9A-Fa-f]*>)");
+    for (int item = top ? Reference(*top, "First") : -1; item >= 0 && titles.size() < 10000;) {
+        const std::optional<std::string> text = ObjectText(pdf, item);
+        std::smatch match;
+        if (!text || !std::regex_search(*text, match, title))
+            break;
+        titles.push_back(FromTextString(match[1].str().substr(1, match[1].length() - 2)));
+        item = Reference(*text, "Next");
+    }
+    return titles;
 }
 
 } // namespace pdfdests

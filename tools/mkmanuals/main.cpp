@@ -1,13 +1,17 @@
 // mkmanuals lays out the game's manuals from their texts in docs/manuals: a line "= title" names the
-// manual, a line "# heading" starts a page and names it (a named destination), blank lines part
-// paragraphs and a line "- item" is an item of a list. Each PDF file then gets its destinations.
-//   mkmanuals <output folder> <texts folder>
+// manual, a line "# heading" starts a section and names its place (a named destination and a bookmark),
+// blank lines part paragraphs, a line "- item" is an item of a list and a line "! picture.png caption"
+// shows a picture of the pictures folder. Each PDF file then gets its destinations and its outline.
+//   mkmanuals <output folder> <texts folder> <pictures folder>
 #include "HelpCaptions.h"
 #include "PdfDests.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -36,10 +40,8 @@ struct Job {
     bool dialogPages; // a page for every Help caption
 };
 const Job Jobs[] = {
-    {"user.txt", "user.pdf", true},
-    {"started.txt", "started.pdf", false},
-    {"vlr.txt", "vlr.pdf", false},
-    {"notes.txt", "notes.pdf", false},
+    {"user.txt", "user.pdf", true},    {"started.txt", "started.pdf", false}, {"vlr.txt", "vlr.pdf", false},
+    {"notes.txt", "notes.pdf", false}, {"qxparam.txt", "qxparam.pdf", false},
 };
 
 bool ReadManual(const std::string& path, Manual& manual) {
@@ -61,7 +63,7 @@ bool ReadManual(const std::string& path, Manual& manual) {
         } else if (line.starts_with("# ")) {
             endParagraph();
             manual.sections.push_back({line.substr(2), {}});
-        } else if (line.empty() || line.starts_with("- ")) {
+        } else if (line.empty() || line.starts_with("- ") || line.starts_with("! ")) {
             endParagraph();
             paragraph = line;
         } else {
@@ -87,79 +89,220 @@ void AddDialogPages(Manual& manual) {
     }
 }
 
+// The manual laid out as a person reads it: the title and the contents first, then the sections one
+// after the other, a heading flowing on the page unless it would stand at a page's foot; a page number
+// under every page. Sizes are in points (the writer runs at 72 dots an inch).
 class Layout {
 public:
-    explicit Layout(QPdfWriter& writer) : writer_(writer), painter_(&writer) {
-        const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-        width_ = page.width();
-        height_ = page.height();
+    Layout(QPdfWriter& writer, const QString& pictures)
+        : writer_(writer), painter_(&writer), pictures_(pictures) {
+        const QPageLayout page = writer.pageLayout();
+        const QRect paint = page.paintRectPixels(writer.resolution());
+        width_ = paint.width();
+        height_ = paint.height();
+        top_ = page.paintRectPoints().top();
+        pageHeight_ = page.fullRectPoints().height();
     }
 
-    // Starts a section on a new page; answers the page, from 0.
-    int Heading(const std::string& title, const std::string& text) {
-        if (started_)
-            writer_.newPage();
-        started_ = true;
-        ++page_;
-        y_ = 0;
-        if (!title.empty())
-            Text(title, 18, true, 0);
-        Text(text, 14, true, 0);
+    // The title on the first page and the contents under it: each heading with the page it opens on.
+    void Front(const std::string& title, const std::vector<std::string>& headings,
+               const std::vector<int>& pages) {
+        Text(title, 20, true, 0, Qt::AlignLeft);
         y_ += 6;
-        return page_;
+        Rule();
+        y_ += 10;
+        Text("Contents", 13, true, 0, Qt::AlignLeft);
+        y_ += 4;
+        QFont font = Font(10, false);
+        painter_.setFont(font);
+        const int line = QFontMetrics(font).height() + 3;
+        for (size_t i = 0; i < headings.size(); ++i) {
+            Room(line);
+            const QString number = QString::number(pages[i] + 1);
+            const QRect row(12, y_, width_ - 12, line);
+            painter_.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(headings[i]));
+            painter_.drawText(row, Qt::AlignRight | Qt::AlignVCenter, number);
+            y_ += line;
+        }
+        NewPage();
+    }
+
+    // Answers where the heading stands: its page from 0 and its height from the page's foot.
+    pdfdests::Place Heading(const std::string& text) {
+        // A heading keeps its first lines with it.
+        const int needed = Measure(text, Font(13, true), 0) + 3 * QFontMetrics(Font(10, false)).height();
+        if (y_ > 0) {
+            if (y_ + 14 + needed > height_)
+                NewPage();
+            else
+                y_ += 14;
+        }
+        const pdfdests::Place place{page_, pageHeight_ - top_ - y_ + 4};
+        Text(text, 13, true, 0, Qt::AlignLeft);
+        y_ += 5;
+        return place;
     }
 
     void Paragraph(const std::string& text) {
+        if (text.starts_with("! ")) {
+            Picture(text.substr(2));
+            return;
+        }
         if (text.starts_with("- "))
-            Text("\u2022 " + text.substr(2), 10, false, 12);
+            Text("\u2022 " + text.substr(2), 10, false, 12, Qt::AlignLeft);
         else
-            Text(text, 10, false, 0);
+            Text(text, 10, false, 0, Qt::AlignLeft);
         y_ += 5;
     }
 
+    void Finish() { Footer(); }
+
+    int Pages() const { return page_ + 1; }
+    bool Failed() const { return failed_; }
+
 private:
-    void Text(const std::string& text, int points, bool bold, int indent) {
-        QFont font("DejaVu Sans", points);
+    static QFont Font(int points, bool bold) {
+        QFont font("DejaVu Sans");
+        font.setPointSize(points);
         font.setBold(bold);
+        return font;
+    }
+
+    void Footer() {
+        painter_.setFont(Font(8, false));
+        painter_.setPen(Qt::darkGray);
+        painter_.drawText(QRect(0, height_ + 8, width_, 14), Qt::AlignHCenter | Qt::AlignTop,
+                          QString::number(page_ + 1));
+        painter_.setPen(Qt::black);
+    }
+
+    int Measure(const std::string& text, const QFont& font, int indent) {
         painter_.setFont(font);
-        const QString line = QString::fromStdString(text);
-        const QRect bounds =
-            painter_.boundingRect(QRect(indent, 0, width_ - indent, height_), Qt::TextWordWrap, line);
-        if (y_ > 0 && y_ + bounds.height() > height_) {
-            writer_.newPage();
-            ++page_;
-            y_ = 0;
+        return painter_
+            .boundingRect(QRect(indent, 0, width_ - indent, height_), Qt::TextWordWrap,
+                          QString::fromStdString(text))
+            .height();
+    }
+
+    void NewPage() {
+        Footer();
+        writer_.newPage();
+        ++page_;
+        y_ = 0;
+    }
+
+    // "! name.png caption": a picture of the pictures folder, no wider than the text nor taller than half
+    // a page, centred, with its caption under it.
+    void Picture(const std::string& line) {
+        const size_t blank = line.find(' ');
+        const std::string name = line.substr(0, blank);
+        const std::string caption = blank == std::string::npos ? "" : line.substr(blank + 1);
+        const QImage image(pictures_ + "/" + QString::fromStdString(name));
+        if (image.isNull()) {
+            std::fprintf(stderr, "mkmanuals: the picture %s is missing\n", name.c_str());
+            failed_ = true;
+            return;
         }
-        painter_.drawText(QRect(indent, y_, width_ - indent, bounds.height()), Qt::TextWordWrap, line);
-        y_ += bounds.height();
+        QSize size = image.size();
+        size.scale(QSize(width_, height_ / 2), Qt::KeepAspectRatio);
+        if (size.width() > image.width())
+            size = image.size();
+        Room(size.height() + Measure(caption, Font(8, false), 0) + 4);
+        const QRect place((width_ - size.width()) / 2, y_, size.width(), size.height());
+        painter_.drawImage(place, image);
+        painter_.setPen(Qt::gray);
+        painter_.drawRect(place.adjusted(0, 0, -1, -1));
+        painter_.setPen(Qt::black);
+        y_ += size.height() + 4;
+        QFont font = Font(8, false);
+        font.setItalic(true);
+        painter_.setFont(font);
+        const QRect bounds =
+            painter_.boundingRect(QRect(0, y_, width_, height_), Qt::TextWordWrap | Qt::AlignHCenter,
+                                  QString::fromStdString(caption));
+        painter_.drawText(QRect(0, y_, width_, bounds.height()), Qt::TextWordWrap | Qt::AlignHCenter,
+                          QString::fromStdString(caption));
+        y_ += bounds.height() + 8;
+    }
+
+    // A new page unless so many points are left on this one.
+    void Room(int needed) {
+        if (y_ > 0 && y_ + needed > height_)
+            NewPage();
+    }
+
+    void Rule() {
+        painter_.setPen(QPen(Qt::darkGray, 0.5));
+        painter_.drawLine(0, y_, width_, y_);
+        painter_.setPen(Qt::black);
+    }
+
+    void Text(const std::string& text, int points, bool bold, int indent, int align) {
+        const QFont font = Font(points, bold);
+        const int height = Measure(text, font, indent);
+        Room(height);
+        painter_.setFont(font);
+        painter_.drawText(QRect(indent, y_, width_ - indent, height), Qt::TextWordWrap | align,
+                          QString::fromStdString(text));
+        y_ += height;
     }
 
     QPdfWriter& writer_;
     QPainter painter_;
+    QString pictures_;
     int width_ = 0;
     int height_ = 0;
+    double top_ = 0;        // the paint area's top, in points from the page's top
+    double pageHeight_ = 0; // in points
     int y_ = 0;
-    int page_ = -1;
-    bool started_ = false;
+    int page_ = 0;
+    bool failed_ = false;
 };
 
-bool WriteManual(const Manual& manual, const QString& path,
-                 std::vector<pdfdests::Destination>& destinations) {
-    QPdfWriter writer(path);
+// One layout of the manual into the writer, with the contents naming the given pages; the places of
+// the headings in their order.
+std::vector<pdfdests::Place> LayOut(QPdfWriter& writer, const Manual& manual, const QString& pictures,
+                                    const std::vector<int>& pages, bool& failed) {
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QPageSize::A5));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setPageMargins(QMarginsF(15, 15, 15, 18), QPageLayout::Millimeter);
     writer.setTitle(QString::fromStdString(manual.title));
     writer.setCreator("mkmanuals");
-    Layout layout(writer);
-    for (size_t i = 0; i < manual.sections.size(); ++i) {
-        const Section& section = manual.sections[i];
-        const int page = layout.Heading(i == 0 ? manual.title : std::string(), section.heading);
-        destinations.push_back({section.heading, page});
+    std::vector<std::string> headings;
+    for (const Section& section : manual.sections)
+        headings.push_back(section.heading);
+    Layout layout(writer, pictures);
+    layout.Front(manual.title, headings, pages);
+    std::vector<pdfdests::Place> places;
+    for (const Section& section : manual.sections) {
+        places.push_back(layout.Heading(section.heading));
         for (const std::string& paragraph : section.paragraphs)
             layout.Paragraph(paragraph);
     }
-    return true;
+    layout.Finish();
+    failed = failed || layout.Failed();
+    return places;
+}
+
+// Lays the manual out twice: the first time tells the pages of the headings, which the contents of the
+// second show. The contents take the same room both times, so the pages do not move.
+bool WriteManual(const Manual& manual, const QString& path, const QString& pictures,
+                 std::vector<pdfdests::Destination>& destinations) {
+    bool failed = false;
+    std::vector<int> pages(manual.sections.size(), 0);
+    {
+        QBuffer trial;
+        trial.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&trial);
+        const std::vector<pdfdests::Place> places = LayOut(writer, manual, pictures, pages, failed);
+        for (size_t i = 0; i < places.size(); ++i)
+            pages[i] = places[i].page;
+    }
+    QPdfWriter writer(path);
+    const std::vector<pdfdests::Place> places = LayOut(writer, manual, pictures, pages, failed);
+    for (size_t i = 0; i < places.size(); ++i)
+        destinations.push_back({manual.sections[i].heading, places[i].page, places[i].top});
+    return !failed;
 }
 
 bool NameDestinations(const QString& path, const std::vector<pdfdests::Destination>& destinations) {
@@ -169,7 +312,7 @@ bool NameDestinations(const QString& path, const std::vector<pdfdests::Destinati
     std::string pdf = file.readAll().toStdString();
     file.close();
     std::string error;
-    if (!pdfdests::AppendDestinations(pdf, destinations, error)) {
+    if (!pdfdests::AppendDestinations(pdf, destinations, true, error)) {
         std::fprintf(stderr, "mkmanuals: %s: %s\n", qPrintable(path), error.c_str());
         return false;
     }
@@ -184,8 +327,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: mkmanuals <output folder> <texts folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: mkmanuals <output folder> <texts folder> <pictures folder>\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
@@ -204,7 +347,8 @@ int main(int argc, char** argv) {
             AddDialogPages(manual);
         const QString path = output + "/" + job.pdf;
         std::vector<pdfdests::Destination> destinations;
-        if (!WriteManual(manual, path, destinations) || !NameDestinations(path, destinations)) {
+        if (!WriteManual(manual, path, QString::fromLocal8Bit(argv[3]), destinations) ||
+            !NameDestinations(path, destinations)) {
             std::fprintf(stderr, "mkmanuals: cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -148,6 +148,7 @@ void WriteAvi(const std::string& path, const Video& v, const std::vector<QImage>
     std::vector<Entry> index;
     const size_t movi = a.Open("LIST");
     a.Tag("movi");
+    // An index offset counts from the "movi" tag to the chunk's own tag.
     const size_t moviStart = movi;
     for (int f = 0; f < v.frames; ++f) {
         std::vector<uint8_t> pcm;
@@ -159,13 +160,13 @@ void WriteAvi(const std::string& path, const Video& v, const std::vector<QImage>
             pcm.push_back(static_cast<uint8_t>(static_cast<uint16_t>(q) >> 8));
         }
         index.push_back(
-            {"01wb", static_cast<uint32_t>(a.b.size() - moviStart + 4), static_cast<uint32_t>(pcm.size())});
+            {"01wb", static_cast<uint32_t>(a.b.size() - moviStart), static_cast<uint32_t>(pcm.size())});
         const size_t wb = a.Open("01wb");
         a.Append(pcm);
         a.Close(wb);
         const std::vector<uint8_t>& jpeg = jpegs[static_cast<size_t>(f)];
         index.push_back(
-            {"00dc", static_cast<uint32_t>(a.b.size() - moviStart + 4), static_cast<uint32_t>(jpeg.size())});
+            {"00dc", static_cast<uint32_t>(a.b.size() - moviStart), static_cast<uint32_t>(jpeg.size())});
         const size_t dc = a.Open("00dc");
         a.Append(jpeg);
         a.Close(dc);
