@@ -9,6 +9,7 @@
 #include "UnitItem.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,12 @@ bool SameHex(HexPair a, HexPair b) {
     return a.x == b.x && a.y == b.y;
 }
 
+// Formatted in one piece: the chain of string additions makes GCC 12 at -O3 warn of overlapping copies
+// that cannot happen.
 std::string HexText(HexPair hex) {
-    return "[" + std::to_string(hex.x) + "," + std::to_string(hex.y) + "]";
+    char text[32];
+    std::snprintf(text, sizeof text, "[%d,%d]", hex.x, hex.y);
+    return text;
 }
 
 } // namespace
