@@ -80,7 +80,7 @@ void ScenarioFile::SummaryAIOrders(const Units& engine, std::ostream& out) {
             out << "HOLD";
         else
             out << '(' << order.x << ", " << order.y << ") Turn = " << order.startTurn;
-        if (order.hold)
+        if (order.direct)
             out << " (Direct)";
         const Strategy* strategy = Numbered(engine.strategies, order.strategy);
         const Operation* operation = strategy ? Numbered(strategy->operations, order.operation) : nullptr;

@@ -38,7 +38,7 @@ CharString CheckPreOrder(const Map& map, const PreOrder& order) {
         return "End turn must be 0 or lie between the turn and " +
                CharString(std::to_string(PreOrder::MaxTurn).c_str());
     refusal = CheckHex(map, order.x, order.y, true);
-    if (refusal.Length() == 0 && order.x == -1 && !order.hold)
+    if (refusal.Length() == 0 && order.x == -1 && !order.direct)
         return "An order without a destination holds its ground and is always direct";
     return refusal;
 }

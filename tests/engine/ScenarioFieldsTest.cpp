@@ -66,7 +66,7 @@ Row OrderRow(const char* what, bool accepted, int turn, int endTurn, int x, int 
     return {what, accepted,
             [=](Control& e) {
                 PreOrder order(KitItem(e, KitDivision0), x, y, turn, endTurn);
-                order.hold = direct;
+                order.direct = direct;
                 CharString refusal = CheckPreOrder(e, order);
                 if (refusal.Length() == 0)
                     e.AddPreOrder(order);
@@ -76,7 +76,7 @@ Row OrderRow(const char* what, bool accepted, int turn, int endTurn, int x, int 
                 const ListNode<PreOrder>* node = e.preOrders.head;
                 return node && !node->next && node->value.startTurn == turn &&
                        node->value.endTurn == endTurn && node->value.x == x && node->value.y == y &&
-                       node->value.hold == direct;
+                       node->value.direct == direct;
             }};
 }
 

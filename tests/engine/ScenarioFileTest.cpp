@@ -112,7 +112,7 @@ TEST_F(SummaryTest, TheSummaryWritesEverySection) {
     PreOrder hold(KitItem(*engine, KitDivision1), -1, -1, 1, 0);
     ListAppend(engine->preOrders, hold);
     PreOrder direct(KitItem(*engine, KitDivision1), 4, 3, 2, 0);
-    direct.hold = true;
+    direct.direct = true;
     direct.strategy = 2;
     direct.operation = 1;
     ListAppend(engine->preOrders, direct);
