@@ -102,7 +102,9 @@ bool Counter::ReadAfterId(std::istream& in, UnitItem* namedUnit, const OB& ob, i
         in >> flags2;
     if (!in)
         return false;
-    if (moved < -MaxMoved || moved > MaxMoved)
+    // Movement used stays far from the int limits, so that the sums over it cannot overflow.
+    constexpr int maxMoved = 1 << 24;
+    if (moved < -maxMoved || moved > maxMoved)
         return RejectData();
     facing = SingleDirection(facingValue);
     display = SingleDirection(displayValue);

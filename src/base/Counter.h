@@ -84,8 +84,6 @@ enum CounterWorkFlag : uint32_t {
 class Counter {
 public:
     static constexpr int MaxFatigue = 300;
-    // Movement used from a file stays far from the int limits, so that the sums over it cannot overflow.
-    static constexpr int MaxMoved = 1 << 24;
 
     Counter();
     explicit Counter(UnitItem* counterUnit);

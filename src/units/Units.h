@@ -28,7 +28,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <unordered_set>
 
 class BoundingBox;
 class CompoundItem;
@@ -458,7 +457,6 @@ protected:
     void ClearAll();
 
 private:
-    bool ClaimUnits(std::istream& in, const Counter& counter);
     void FreeLists();
     void FreeStackGrids();
     bool CounterHexesOnMap(const Counter& counter) const;
@@ -475,7 +473,4 @@ private:
     void WriteDirectionRecords(std::ostream& out, int code, const HexGrid<DirectionSet>& grid) const;
     void WriteIntRecords(std::ostream& out, int code, const HexGrid<int>& grid) const;
     void WriteRecords(std::ostream& out) const;
-
-    // The units the read has placed on the map or scheduled so far.
-    std::unordered_set<const UnitItem*> readUnits_;
 };

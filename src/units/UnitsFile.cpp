@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -95,27 +96,30 @@ bool WithinSupplyRange(const int (&values)[2]) {
     return field::Supply.Holds(values[0]) && field::Supply.Holds(values[1]);
 }
 
+// The units that the read in progress has placed on the map or scheduled.
+thread_local std::unordered_set<const UnitItem*> readUnits;
+
+// A unit stands in one place: a second counter of it, or of a unit combined into it, on the map or in the
+// schedule would move, fire and combine twice.
+bool ClaimUnits(std::istream& in, const Counter& counter) {
+    TRACE_OP(4, "ClaimUnits");
+    const UnitItem* twice = readUnits.insert(counter.unit).second ? nullptr : counter.unit;
+    for (const ListNode<UnitItem*>* node = counter.attached.head; node && !twice; node = node->next) {
+        if (!readUnits.insert(node->value).second)
+            twice = node->value;
+    }
+    if (!twice)
+        return true;
+    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ClaimUnits",
+           "Unit %d at line %d is already on the map or scheduled", twice->id, StreamLine(in));
+    return Fail();
+}
+
 void WriteHexPrefix(std::ostream& out, int code, int x, int y) {
     out << code << ' ' << x << ' ' << y << ' ';
 }
 
 } // namespace
-
-// A unit stands in one place: a second counter of it, or of a unit combined into it, on the map or in the
-// schedule would move, fire and combine twice.
-bool Units::ClaimUnits(std::istream& in, const Counter& counter) {
-    TRACE_OP(4, "Units::ClaimUnits");
-    const UnitItem* twice = readUnits_.insert(counter.unit).second ? nullptr : counter.unit;
-    for (const ListNode<UnitItem*>* node = counter.attached.head; node && !twice; node = node->next) {
-        if (!readUnits_.insert(node->value).second)
-            twice = node->value;
-    }
-    if (!twice)
-        return true;
-    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Units::ClaimUnits",
-           "Unit %d at line %d is already on the map or scheduled", twice->id, StreamLine(in));
-    return Fail();
-}
 
 // A failed read leaves an empty battle on the map that is loaded, so that every grid of every layer keeps
 // the map's size and no counter outlives the order of battle its unit belongs to.
@@ -147,9 +151,9 @@ bool Units::GroupHexesOnMap(const Reinforce& group) const {
 
 bool Units::Read(std::istream& in) {
     TRACE_OP(1, "Units::Read");
-    readUnits_.clear();
+    readUnits.clear();
     const bool read = ReadHeader(in) && ReadBody(in);
-    readUnits_.clear();
+    readUnits.clear();
     if (read)
         return true;
     qx::_data_error = true;

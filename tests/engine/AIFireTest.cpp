@@ -54,6 +54,31 @@ protected:
     uint32_t seed_ = 1;
 };
 
+// A gun is screened from an enemy by an own line unit at most as far from that enemy as the gun is:
+// one at the same distance screens it, one a step farther does not.
+TEST_F(AIFireFixture, AGunScreenedAtEqualDistanceIsNotExposed) {
+    struct Row {
+        HexPair screen; // (-1, -1): none
+        bool exposed;
+    };
+    const Row rows[] = {{{3, 3}, false}, {{2, 4}, false}, {{1, 3}, true}, {{-1, -1}, true}};
+    for (const Row& row : rows) {
+        OpenGround();
+        engine->aiData.ContactRange[0] = engine->aiData.ContactRange[1] = 8;
+        Place(*engine, KitArtillery0, 2, 3);
+        Enemy(6, 3);
+        if (row.screen.x != -1)
+            Place(*engine, KitInfantry0, row.screen.x, row.screen.y);
+        engine->MakeGradient();
+        SCOPED_TRACE(testing::Message() << row.screen.x << "," << row.screen.y << " at "
+                                        << HexDistance(row.screen.x, row.screen.y, 6, 3));
+        EXPECT_EQ(engine->IsExposed(2, 3), row.exposed);
+    }
+    ASSERT_EQ(HexDistance(2, 3, 6, 3), 4);
+    ASSERT_EQ(HexDistance(2, 4, 6, 3), 4);
+    ASSERT_EQ(HexDistance(1, 3, 6, 3), 5);
+}
+
 TEST_F(AIFireFixture, EachModeLetsItsOwnUnitsFire) {
     struct Case {
         int mode;

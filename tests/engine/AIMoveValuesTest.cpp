@@ -392,6 +392,20 @@ TEST_F(AIMoveValuesFixture, RetreatsGoUpTheDangerAndTowardTheHQ) {
     EXPECT_EQ(-1, engine->HoldTowardHQ(4, 4, feet).x);
 }
 
+// One step from the enemy, holding may go sideways only onto a hex at least two steps from it: the
+// neighbours that are as near as the unit's own hex are never chosen.
+TEST_F(AIMoveValuesFixture, AHoldOneStepFromTheEnemyKeepsTwoStepsAway) {
+    Enemy(6, 0);
+    ASSERT_EQ(1, engine->danger(6, 1));
+    GiveOrder(6, 0).hqAt = HexPair{6, 7};
+    const AIMove::MobilitySet feet = AIMove::MobilityBit(MobilityFT);
+    for (int draw = 0; draw < 20; ++draw) {
+        const HexPair hold = engine->HoldTowardHQ(6, 1, feet);
+        ASSERT_NE(-1, hold.x);
+        EXPECT_GE(engine->danger(hold.x, hold.y), 2) << hold.x << "," << hold.y;
+    }
+}
+
 TEST_F(AIMoveValuesFixture, ALineStepFromItsTargetFindsNoHex) {
     EXPECT_EQ(-1, engine->LineStepChoice(3, 3, 3, 3, 2, AIMove::MobilityBit(MobilityFT)).x);
 }

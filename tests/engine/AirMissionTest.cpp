@@ -140,6 +140,27 @@ TEST_F(AirMissionTest, ReconNeverLowersASpottedHex) {
     ListFreeAll(seen);
 }
 
+// An aircraft with the halving flag meets half the interception chance outside the modern era; a draw
+// between the half and the whole tells the two apart.
+TEST_F(AirMissionTest, InterceptionHalvedForFlaggedAircraft) {
+    engine->pdata.airInterception[1] = 40;
+    engine->pdata.samIntercept[1] = 0;
+    struct Row {
+        int era;
+        bool flagged;
+        bool intercepted;
+    };
+    const Row rows[] = {{0, false, true}, {0, true, false}, {1, true, true}, {2, true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "era " << row.era << (row.flagged ? " flagged" : ""));
+        SetTitleEra(row.era);
+        bool byAircraft = false;
+        ScriptedRandom random{0.3, 0.99};
+        EXPECT_EQ(engine->Intercepted(byAircraft, 4, 4, row.flagged), row.intercepted);
+        EXPECT_EQ(byAircraft, row.intercepted);
+    }
+}
+
 TEST_F(AirMissionTest, InterceptionByAircraftThenSAM) {
     engine->pdata.airInterception[1] = 40;
     engine->pdata.samIntercept[1] = 50;

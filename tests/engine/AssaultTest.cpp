@@ -323,6 +323,39 @@ TEST_F(AssaultFixture, AttackModifierParts) {
     EXPECT_EQ(engine->unitModifier, -10);
 }
 
+// Each state of a defending unit scales its part of the defender's assault total once.
+TEST_F(AssaultFixture, DefenderStatesScaleItsAssault) {
+    Counter& defender = Place(*engine, KitInfantry1, DX, DY);
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    engine->AssaultCalc();
+    const int64_t plain = engine->defenderAssault;
+    ASSERT_EQ(plain % 4, 0);
+    struct Row {
+        const char* name;
+        uint32_t flags;
+        uint32_t flags2;
+        int64_t expected;
+    };
+    const Row rows[] = {
+        {"disrupted", CounterDisrupted, 0, plain / 2},
+        {"broken", CounterBroken, 0, plain / 4},
+        {"low on ammunition", CounterLowAmmo, 0, plain / 2},
+        {"digging in", CounterDiggingIn, 0, plain / 2},
+        {"laying mines", CounterLayingMines, 0, plain / 2},
+        {"patrolling", 0, CounterPatrolling, plain * 3 / 4},
+        {"disrupted and low on ammunition", CounterDisrupted | CounterLowAmmo, 0, plain / 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        defender.flags = row.flags;
+        defender.flags2 = row.flags2;
+        engine->AssaultCalc();
+        EXPECT_EQ(engine->defenderAssault, row.expected);
+    }
+}
+
 TEST_F(AssaultFixture, FacingDefenderAttackedFromTheRear) {
     Counter& defender = Place(*engine, KitInfantry1, DX, DY);
     defender.flags |= CounterFacing;

@@ -197,10 +197,11 @@ TEST_F(CounterTest, ValuesFromAFileStayInRange) {
     EXPECT_EQ(counter.plotted.x, 4);
     ASSERT_TRUE(Read(counter, "2 1 1 9 99999 0 0 0"));
     EXPECT_EQ(counter.fatigue, Counter::MaxFatigue);
+    // Movement used takes 2^24 either way.
     ASSERT_TRUE(Read(counter, "2 1 1 9 0 16777216 0 0"));
-    EXPECT_EQ(counter.moved, Counter::MaxMoved);
+    EXPECT_EQ(counter.moved, 16777216);
     ASSERT_TRUE(Read(counter, "2 1 1 9 0 -16777216 0 0"));
-    EXPECT_EQ(counter.moved, -Counter::MaxMoved);
+    EXPECT_EQ(counter.moved, -16777216);
     EXPECT_EQ(counter.plotted.x, -1);
     EXPECT_EQ(counter.plotted.y, -1);
 }

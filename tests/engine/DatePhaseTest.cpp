@@ -2,6 +2,7 @@
 #include "Date.h"
 #include "Phase.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
@@ -61,6 +62,10 @@ TEST_F(DateTest, ComparisonsHoursBetweenAndTexts) {
     EXPECT_NE(Date(1940, 1, 1, 1), Date(1940, 1, 1, 2));
     EXPECT_EQ(HoursBetween(Date(1940, 3, 1, 0), Date(1940, 2, 28, 0)), 72) << "30-day months";
     EXPECT_EQ(HoursBetween(Date(1940, 1, 1, 0), Date(1941, 1, 1, 0)), -365 * 24);
+    // A date from a file may lie ages away: the hours stop at the int limits, keeping their sign.
+    EXPECT_EQ(HoursBetween(Date(2000000000, 1, 1, 0), Date(1944, 6, 6, 8)), INT_MAX);
+    EXPECT_EQ(HoursBetween(Date(-2000000000, 1, 1, 0), Date(1944, 6, 6, 8)), INT_MIN);
+    EXPECT_EQ(HoursBetween(Date(1944 + 245000, 6, 6, 8), Date(1944, 6, 6, 8)), 245000 * 365 * 24);
     EXPECT_EQ(HourText(8), "08:00");
     EXPECT_EQ(Date(1940, 5, 3, 8).Text(), "08:00 3 May 1940");
     Date cleared(1950, 6, 6, 6);

@@ -3,6 +3,7 @@
 
 #include "MoveSupport.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -65,6 +66,50 @@ TEST_F(IsolationTest, VirtualTrucksLoseTwiceTheStepCostPerHexButNeverBelowOne) {
     engine->optionFlags &= ~OptionVirtualSupplyTrucks;
     Report();
     EXPECT_EQ(100, engine->supply(7, 6));
+}
+
+// Supply crosses the river below (4, 1) by a crossing or a ferry, never over a bridge wired by its own
+// side, and freely once the river is frozen.
+TEST_F(IsolationTest, SupplyCrossesARiverByFerryOrCrossing) {
+    struct Row {
+        const char* name;
+        std::function<void(Control&)> setup;
+        int condition;
+        bool down;
+        bool up;
+    };
+    const Row rows[] = {
+        {"the river", [](Control&) {}, ConditionNormal, false, false},
+        {"a ferry", [](Control& e) { e.SetFerry(4, 1, DirectionSet::Down); }, ConditionNormal, true, true},
+        {"a heavy bridge",
+         [](Control& e) {
+             e.HexAt(4, 1).features[FeatureHvyBridge] |= DirectionSet::Down;
+             e.MirrorFeature(4, 1, DirectionSet::Down);
+         },
+         ConditionNormal, true, true},
+        {"a bridge wired by the side in supply",
+         [](Control& e) {
+             e.HexAt(4, 1).features[FeatureHvyBridge] |= DirectionSet::Down;
+             e.MirrorFeature(4, 1, DirectionSet::Down);
+             e.pdata.wiredBridgeSide = 0;
+             e.SetWiredBridge(4, 1, DirectionSet::Down);
+         },
+         ConditionNormal, false, false},
+        {"the frozen river", [](Control&) {}, ConditionFrozen, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine->HexAt(4, 1).features[FeatureHvyBridge] = 0;
+        engine->HexAt(4, 2).features[FeatureHvyBridge] = 0;
+        engine->SetFerry(4, 1, 0);
+        engine->SetWiredBridge(4, 1, 0);
+        engine->pdata.wiredBridgeSide = -1;
+        row.setup(*engine);
+        engine->condition = row.condition;
+        EXPECT_EQ(engine->SupplyLinkOK(4, 1, 4, 2), row.down);
+        EXPECT_EQ(engine->SupplyLinkOK(4, 2, 4, 1), row.up);
+    }
+    EXPECT_FALSE(engine->SupplyLinkOK(4, 1, 4, 3)) << "not adjacent";
 }
 
 TEST_F(IsolationTest, EnemiesZonesOfControlAndMinesBlockSupply) {

@@ -112,6 +112,25 @@ TEST_F(TargetTest, MovingHelicoptersTakeTripleFire) {
     EXPECT_EQ(engine->FireValue(fighter, 3, 7, helicopter, 3, 5, 2, true), 1) << "nothing, shown as 1";
 }
 
+// Indirect fire needs eyes on the target: a hex spotted this turn or a spotter of the gun's command
+// within visibility gives the whole value, a spotter out of command half, nobody a quarter.
+TEST_F(TargetTest, IndirectFireByItsObserver) {
+    engine->visibility = 2;
+    Counter& guns = Place(*engine, KitArtillery0, 3, 7);
+    const Counter& target = Place(*engine, KitInfantry1, 3, 3);
+    const auto value = [&] { return engine->FireValue(guns, 3, 7, target, 3, 3, 4, true); };
+    engine->SetHexFlag(3, 3, HexSpotted);
+    const int observed = value();
+    ASSERT_GE(observed, 8);
+    ASSERT_EQ(observed % 4, 0);
+    engine->hexFlags(3, 3) = 0;
+    EXPECT_EQ(value(), observed / 4) << "nobody within visibility";
+    Counter& spotter = Place(*engine, KitInfantry0, 3, 4);
+    EXPECT_EQ(value(), observed);
+    spotter.flags |= CounterOutOfCommand;
+    EXPECT_EQ(value(), observed / 2);
+}
+
 TEST_F(TargetTest, TinyValuesBecomeOne) {
     Counter& infantry = Place(*engine, KitInfantry0, 3, 6);
     infantry.strength = 1;

@@ -115,6 +115,29 @@ TEST_F(TripFireTest, CommittedUnitsAreTakenFirstAndAntiTankGunsPreferArmour) {
     EXPECT_EQ(random.Remaining(), 0u);
 }
 
+// Anti-aircraft fire reaches exactly its range and its minimum range, and no farther than the eye.
+TEST_F(TripFireTest, AntiAircraftRangeBoundsAreInclusive) {
+    Place(*engine, KitHelicopter0, 5, 5).flags |= CounterTravel;
+    Counter& panzers = Place(*engine, KitArmour1, 5, 3);
+    panzers.unit->aaAttack = 3;
+    struct Row {
+        int range;
+        int minRange;
+        int visibility;
+        bool fires;
+    };
+    // The helicopter at (5, 5) is two hexes away.
+    const Row rows[] = {{2, 0, 5, true},  {1, 0, 5, false}, {3, 2, 5, true},
+                        {3, 3, 5, false}, {3, 0, 2, true},  {3, 0, 1, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.range << " " << row.minRange << " " << row.visibility);
+        panzers.unit->aaRange = row.range;
+        panzers.unit->aaMinRange = row.minRange;
+        engine->visibility = row.visibility;
+        EXPECT_EQ(engine->FindAAFire(5, 5, false), row.fires);
+    }
+}
+
 TEST_F(TripFireTest, AntiAircraftFireOnceUntilTheMarksAreCleared) {
     Counter& helicopter = Place(*engine, KitHelicopter0, 5, 5);
     helicopter.flags |= CounterTravel;

@@ -249,6 +249,23 @@ TEST_F(UnitsScheduleTest, SpottedUnitsAreReleasedOnContact) {
     EXPECT_EQ(ListCount(units().releases), 1);
 }
 
+// Only a hex the enemy has spotted (value 1) releases its fixed units; one merely detected (2) or
+// unseen keeps them, and no release record is needed either way.
+TEST_F(UnitsScheduleTest, FixedUnitsAreReleasedOnlyWhenSpotted) {
+    for (const auto& [value, released] : {std::pair{0, false}, {1, true}, {2, false}, {3, false}}) {
+        SCOPED_TRACE(value);
+        units().EliminateHexCounters(4, 4);
+        Counter& fixed = Place(units(), KitArmour0, 4, 4);
+        fixed.flags |= CounterFixed;
+        units().spotted[1](4, 4) = value;
+        ScriptedRandom noDraws;
+        EXPECT_STREQ(units().SpottedUnitsReport(positions, hexes), "");
+        EXPECT_EQ((fixed.flags & CounterFixed) == 0, released);
+        EXPECT_EQ(HexList::Find(hexes, 4, 4) != nullptr, released);
+        ListFreeAll(hexes);
+    }
+}
+
 TEST_F(UnitsScheduleTest, WithdrawalsAreAnnouncedADayAhead) {
     Place(units(), KitInfantry0, 2, 2);
     ListAppend(units().withdrawals, WithdrawalOf(KitDivision0, Date(1944, 6, 7, 14))); // in 30 hours
