@@ -7,7 +7,7 @@
 #include <string>
 
 CharString FieldRange::Check(int value) const {
-    TRACE_OP(2, "FieldRange::Check");
+    TRACE_OP(4, "FieldRange::Check");
     if (Holds(value))
         return "";
     return (std::string(label) + " must lie between " + std::to_string(min) + " and " + std::to_string(max))

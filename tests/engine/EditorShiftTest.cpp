@@ -150,9 +150,9 @@ std::vector<Store> Stores() {
         named("31 kept value", intGrid(&Units::record31Values, 7)),
         {"plotted hex",
          [](Control& e, int x, int y) {
-             Counter& engineer = Place(e, KitEngineer0, 5, 4);
-             engineer.flags |= CounterPlotted;
-             engineer.plotted = HexPair{x, y};
+             Counter& gun = Place(e, KitArtillery0, 5, 4);
+             gun.flags |= CounterPlotted;
+             gun.plotted = HexPair{x, y};
          },
          [](const Control& e, int x, int y) {
              for (int hx = 0; hx < e.width; ++hx) {

@@ -100,7 +100,7 @@ TEST_F(SummaryTest, TheSummaryWritesEverySection) {
     Place(*engine, KitInfantry1, 6, 3).flags |= CounterFixed;
     Place(*engine, KitSupply0, 6, 5);
     ListAppend(engine->releases,
-               Release(Date(1944, 6, 5, 8), 60, KitItem(*engine, KitArmy1), ReleaseTriggered | ReleaseFixes));
+               Release(Date(1944, 6, 5, 8), 60, KitItem(*engine, KitArmy0), ReleaseTriggered | ReleaseFixes));
     ListAppend(engine->releases, Release(Date(1944, 6, 7, 8), 100, KitItem(*engine, KitDivision0), 0));
     Strategy first(CharString("Hold"), 1, Date(1944, 6, 7, 8));
     ListAppend(first.operations, Operation(CharString("Stand")));
@@ -148,18 +148,17 @@ TEST_F(SummaryTest, TheSummaryWritesEverySection) {
         "The following units are Fixed and not Released:\n"
         "352nd Infantry Division at (6,3)\n"
         "The following units have no HQ on map:\n"
-        "INF FT at (2,2)\n"
-        "INF FT at (6,3)\n"
+        "I/914 at (6,3)\n"
         "\nReleases:\n"
-        "* 08:00 5 June 1944 (60%T) FIXES Axis 7th Army\n"
-        "08:00 7 June 1944 (100%) Allies 1st Infantry Division\n"
+        "* 08:00 5 June 1944 (60%T) FIXES Allied 1st Army\n"
+        "08:00 7 June 1944 (100%) Allied 1st Infantry Division\n"
         "\nAI Orders:\n"
         "352nd Infantry Division, 7th Army => HOLD\n"
         "352nd Infantry Division, 7th Army => (4, 3) Turn = 2 (Direct) (Push, Left hook)\n"
         "7th Army => (5, 6) Turn = 3\n"
         "\nReinforcements:\n"
         "* 06:00 6 June 1944\n"
-        "    ARM TRK\n"
+        "    70th Tank Battalion\n"
         "\n";
     EXPECT_EQ(out.str(), expected);
 }
@@ -178,7 +177,7 @@ TEST_F(SummaryTest, ReportsStopWithAndOthersAtTheirLimit) {
     const size_t heading = std::string("The following units have no HQ on map:").size();
     const size_t listed = limited.size() - tail.size() - heading;
     EXPECT_GE(listed, 256u);
-    EXPECT_LT(listed, 256u + std::string("\nINF FT at (3,7)").size());
+    EXPECT_LT(listed, 256u + std::string("\n1st Battalion at (3,7)").size());
     EXPECT_EQ(full.compare(0, limited.size() - tail.size(), limited, 0, limited.size() - tail.size()), 0);
     Place(*engine, KitDivHQ0, 9, 0);
     EXPECT_STREQ(engine->CheckNoHQ(256).c_str(), "");

@@ -261,4 +261,20 @@ TEST_F(OrgTreeTest, PicturesAreStripsThenFlagsAndAMissingFlagKeepsTheLaterIndice
     EXPECT_EQ(Entry(*tree, KitArmy0)->data(0, OrgTree::ImageRole).toInt(), EchelonA + 1);
 }
 
+// The editor takes units out of the tree as it places them: the next unit follows, and the formation
+// its last unit leaves empty goes too, the selection moving up to the army.
+TEST_F(OrgTreeTest, RemovingEntriesSelectsTheNextAndDropsEmptiedFormations) {
+    auto tree = Filled([](OrgTree& t) { t.SetShowUnits(true); });
+    ASSERT_NE(Entry(*tree, KitDivHQ1), nullptr);
+    EXPECT_EQ(tree->SelectAfterRemove(Entry(*tree, KitDivHQ1)), Entry(*tree, KitInfantry1));
+    QTreeWidgetItem* selected = nullptr;
+    for (int unit = KitInfantry1; unit <= KitSingleUse1; ++unit)
+        selected = tree->SelectAfterRemove(Entry(*tree, unit));
+    EXPECT_EQ(Entry(*tree, KitDivision1), nullptr);
+    EXPECT_EQ(selected, Entry(*tree, KitArmy1));
+    tree->SelectDeepestChild(Entry(*tree, KitArmy0));
+    ASSERT_NE(tree->GetSelectedObject(), nullptr);
+    EXPECT_EQ(tree->GetSelectedObject()->id, KitArmyHQ0);
+}
+
 } // namespace
