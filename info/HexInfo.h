@@ -45,6 +45,8 @@ class HexInfo : public QWidget {
 public:
     // The most selected units any command reads.
     static constexpr int MaxSelected = 128;
+    // The smallest size a text is fitted down to before it is cut.
+    static constexpr int MinimumTextPixels = 10;
     enum Position { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
     HexInfo(Control* engine, Draw* view, QWidget* parent = nullptr);

@@ -9,6 +9,9 @@
 #include "UnitItem.h"
 #include "xmfc/MemoryBitmap.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 namespace {
 
 const QColor White(255, 255, 255);
@@ -17,6 +20,13 @@ const QColor Gold(235, 192, 0);
 
 constexpr int ChainLines = 6;
 constexpr int ValueRowHeight = 12;
+
+// The height a line of the font takes as drawn, its ascent and descent each rounded up.
+int LineHeight(const QFont& font) {
+    return QFontMetrics(font)
+        .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, "Xg")
+        .height();
+}
 
 PanelText SmallText(std::string text, QColor colour, const QRect& place, int align) {
     return PanelText{std::move(text), colour, place, align, PanelText::Plain, PanelText::Small};
@@ -155,21 +165,30 @@ std::vector<PanelText> HexInfo::ValueRows(const Counter& counter, int x, int y, 
             rows.push_back({MobilityName(unit.mobility), ""});
     }
 
+    // Rows as high as the installed font's lines, in a smaller size when they would not all fit in the box.
+    QFont font = TextFont(SmallText("", White, QRect(), 0));
+    const int ownSize = font.pixelSize();
+    const int rowCount = static_cast<int>(rows.size());
+    while (rowCount * LineHeight(font) > boxHeight - 8 && font.pixelSize() > MinimumTextPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    const int rowHeight = std::max(ValueRowHeight, LineHeight(font));
     std::vector<PanelText> texts;
     const int left = x + (nameBar ? nameBar->Width() : 0) + 5;
     const int right = x + w - 6;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const QRect place(left, y + 6 + static_cast<int>(i) * ValueRowHeight, right - left, ValueRowHeight);
+        const QRect place(left, y + 6 + static_cast<int>(i) * rowHeight, right - left, rowHeight);
         const ValueRow& row = rows[i];
         // A label without a value carries the row's colour itself.
         PanelText label = SmallText(row.label, row.value.empty() ? row.colour : White, place,
                                     Qt::AlignLeft | Qt::AlignVCenter);
+        label.pixelSize = font.pixelSize() != ownSize ? font.pixelSize() : 0;
         if (row.value.empty()) {
             FitWidth(label);
             texts.push_back(label);
             continue;
         }
         PanelText value = SmallText(row.value, row.colour, place, Qt::AlignRight | Qt::AlignVCenter);
+        value.pixelSize = label.pixelSize;
         FitRow(label, value);
         texts.push_back(label);
         texts.push_back(value);

@@ -26,8 +26,6 @@ const QColor WarningOrange(255, 128, 0);
 const QColor Gold(235, 192, 0);
 
 constexpr int StatusSlots = 3;
-// The smallest size a text is fitted down to before it is cut.
-constexpr int MinimumPixels = 10;
 constexpr int LeftAlign = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int RightAlign = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int Centred = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -106,7 +104,7 @@ void HexInfo::FitRow(PanelText& left, PanelText& right) const {
         return metrics.horizontalAdvance(leftText) + metrics.horizontalAdvance(' ') +
                metrics.horizontalAdvance(rightText);
     };
-    while (needed(QFontMetrics(font)) > room && font.pixelSize() > MinimumPixels)
+    while (needed(QFontMetrics(font)) > room && font.pixelSize() > MinimumTextPixels)
         font.setPixelSize(font.pixelSize() - 1);
     if (font.pixelSize() != TextFont(left).pixelSize())
         left.pixelSize = right.pixelSize = font.pixelSize();
@@ -124,7 +122,7 @@ void HexInfo::FitWidth(PanelText& text) const {
     const QString words = QString::fromStdString(text.text);
     QFont font = TextFont(text);
     while (QFontMetrics(font).horizontalAdvance(words) > text.place.width() &&
-           font.pixelSize() > MinimumPixels)
+           font.pixelSize() > MinimumTextPixels)
         font.setPixelSize(font.pixelSize() - 1);
     if (font.pixelSize() != TextFont(text).pixelSize())
         text.pixelSize = font.pixelSize();

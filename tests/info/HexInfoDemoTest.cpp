@@ -10,6 +10,7 @@
 #include "InfoTestSupport.h"
 #include "Logging.h"
 #include "Misc.h"
+#include "UnitItem.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -74,6 +75,12 @@ TEST_F(HexInfoDemoTest, EveryUnitHasItsPictureAndAStackDrawsInBothFormsAndViews)
 QRect Ink(const HexInfo& panel, const PanelText& text) {
     return QFontMetrics(panel.TextFont(text))
         .boundingRect(text.place, text.align | Qt::TextSingleLine, QString::fromStdString(text.text));
+}
+
+std::string Describe(const QRect& ink, const PanelText& text) {
+    return std::to_string(ink.x()) + "," + std::to_string(ink.y()) + " " + std::to_string(ink.width()) + "x" +
+           std::to_string(ink.height()) + " in " + std::to_string(text.place.y()) + "+" +
+           std::to_string(text.place.height()) + " size " + std::to_string(text.pixelSize);
 }
 
 // The texts of a box, as the installed font draws them, never run into each other: the strength into the

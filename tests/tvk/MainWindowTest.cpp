@@ -1,5 +1,6 @@
 // The game window's top layer: the map's mouse routed to the unit, fire and assault commands, the
 // log-level keys and the pauses of the edge auto-scroll.
+#include "Application.h"
 #include "ArtDialog.h"
 #include "ArtList.h"
 #include "Direction.h"

@@ -113,15 +113,26 @@ public:
         y_ += 10;
         Text("Contents", 13, true, 0, Qt::AlignLeft);
         y_ += 4;
-        QFont font = Font(10, false);
-        painter_.setFont(font);
-        const int line = QFontMetrics(font).height() + 3;
-        for (size_t i = 0; i < headings.size(); ++i) {
+        // One column when the contents fit under the title, else two.
+        const QFont font = Font(headings.size() > 24 ? 9 : 10, false);
+        const int line = LineHeight(font) + 2;
+        const int count = static_cast<int>(headings.size());
+        const int columns = y_ + count * line > height_ ? 2 : 1;
+        const int rows = (count + columns - 1) / columns;
+        const int columnWidth = (width_ - 12) / columns;
+        for (int row = 0; row < rows; ++row) {
             Room(line);
-            const QString number = QString::number(pages[i] + 1);
-            const QRect row(12, y_, width_ - 12, line);
-            painter_.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(headings[i]));
-            painter_.drawText(row, Qt::AlignRight | Qt::AlignVCenter, number);
+            painter_.setFont(font);
+            for (int column = 0; column < columns; ++column) {
+                const int i = column * rows + row;
+                if (i >= count)
+                    break;
+                const QRect place(12 + column * columnWidth, y_, columnWidth - (columns > 1 ? 12 : 0), line);
+                painter_.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
+                                  QString::fromStdString(headings[static_cast<size_t>(i)]));
+                painter_.drawText(place, Qt::AlignRight | Qt::AlignVCenter,
+                                  QString::number(pages[static_cast<size_t>(i)] + 1));
+            }
             y_ += line;
         }
         NewPage();
@@ -130,7 +141,7 @@ public:
     // Answers where the heading stands: its page from 0 and its height from the page's foot.
     pdfdests::Place Heading(const std::string& text) {
         // A heading keeps its first lines with it.
-        const int needed = Measure(text, Font(13, true), 0) + 3 * QFontMetrics(Font(10, false)).height();
+        const int needed = Measure(text, Font(13, true), 0) + 3 * LineHeight(Font(10, false));
         if (y_ > 0) {
             if (y_ + 14 + needed > height_)
                 NewPage();
@@ -167,6 +178,9 @@ private:
         font.setBold(bold);
         return font;
     }
+
+    // On the page, not on the screen: the writer has its own resolution.
+    int LineHeight(const QFont& font) const { return QFontMetrics(font, painter_.device()).height(); }
 
     void Footer() {
         painter_.setFont(Font(8, false));
