@@ -393,7 +393,7 @@ void MinPath::NeighbourCostsSkipping(astar::State state, std::vector<astar::Stat
         if (out[i].second != astar::NoStep && out[i].second != astar::Unpriced)
             ProveReachableAt(out[i].first);
     }
-    if (reach_ == Reach::Open && ++forwardExpansions_ > backwardAfter_)
+    if (reach_ == Reach::Open && (forwardExpansions_++ == 0 || forwardExpansions_ > backwardAfter_))
         BackwardStep();
 }
 
@@ -550,8 +550,9 @@ bool MinPath::ResetPathOptions() {
 // meeting the search proves there is no route, and the search is left without steps, which ends it
 // with the same result at once. Where a route exists the floods meet and the search goes on alone,
 // with the same pops, the same route and the same cost. Most destinations can be reached, and most
-// searches for them end within a few expansions per hex of distance: the backward flood waits that
-// long, so that it prices nothing for them, and starts behind a search that goes on longer.
+// searches for them end within a few expansions per hex of distance: past its first state, whose
+// expansion alone ends the search for a hex no step enters, the backward flood waits that long, so
+// that it prices little for them, and goes on behind a search that goes on longer.
 int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out) {
     const auto started = std::chrono::steady_clock::now();
     const KeepVerdict verdict(*this);
