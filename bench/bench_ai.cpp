@@ -5,7 +5,8 @@
 // map per formation, the least any order's box and headquarters pass can cost. Stages: the fire, air
 // and assault stages of the side to move's turn played through the step driver on a freshly opened
 // battle, with the target tests and sight lines they cost counted from one traced run. Turns: whole
-// A/I turns of one side with both sides under the A/I, their path searches counted and timed.
+// A/I turns of one side with both sides under the A/I, their path searches counted and timed. Battle:
+// the whole large battle, both sides under the A/I, each side's turn timed in CPU time.
 #include "AIDriver.h"
 #include "Auxiliary.h"
 #include "BenchBattle.h"
@@ -24,9 +25,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -189,7 +192,7 @@ using test_support::SilentView;
 // Each stage runs alone, in the phase that allows it; the most steps any stage took.
 int PlayStages(Control& engine) {
     engine.optionFlags |= OptionManualDefensiveFire;
-    SilentView view;
+    SilentView view(&engine);
     AIDriver driver(engine, view);
     struct Run {
         int stage;
@@ -337,7 +340,7 @@ std::streamoff SearchFigures(std::streamoff from, double& searches, double& seco
 
 // Only the timed side's searches are counted: the log read at each change of the timed side.
 void PlayTurns(benchmark::State& state, Control& engine, int timedSide, int turns, TurnFigures& figures) {
-    SilentView view;
+    SilentView view(&engine);
     AIDriver driver(engine, view);
     const int lastTurn = engine.turn + turns;
     bool timing = true;
@@ -415,5 +418,88 @@ void BM_TurnLarge(benchmark::State& state) {
     Turn(state, Large);
 }
 BENCHMARK(BM_TurnLarge)->ArgsProduct({{0, 1}, {0, 1}, {1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The thread's CPU time: the engine runs on one thread, and a shared machine's other work is left out.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One side's turn: the phases of the turn in which it is the side to move, each from
+// Control::NewPhase to the end of its last stage.
+struct SideTurn {
+    int turn = 0;
+    int side = 0;
+    double seconds = 0;
+};
+
+// The battle to its end, each side's turns timed; the phases changed as the Turn benchmarks change
+// them.
+std::vector<SideTurn> PlayBattle(Control& engine, int& capHits) {
+    SilentView view(&engine);
+    AIDriver driver(engine, view);
+    std::vector<SideTurn> turns;
+    auto charge = [&](double started) {
+        auto turn = std::find_if(turns.begin(), turns.end(), [&](const SideTurn& each) {
+            return each.turn == engine.turn && each.side == engine.side;
+        });
+        if (turn == turns.end())
+            turn = turns.insert(turns.end(), SideTurn{engine.turn, engine.side, 0});
+        turn->seconds += CpuSeconds() - started;
+    };
+    for (;;) {
+        double started = CpuSeconds();
+        if (engine.IsAIControlled(engine.side))
+            capHits += test_support::PlayAIPhase(driver, engine, 20000);
+        charge(started);
+        if (!engine.NextPhase())
+            break;
+        started = CpuSeconds();
+        test_support::BeginPhase(engine);
+        driver.ResolvePlannedFire();
+        charge(started);
+    }
+    return turns;
+}
+
+// The large battle from its first turn to its last: the median and the worst side's turn, the turn
+// the worst came in, and a hash of the battle saved at the end, which tells a run that played another
+// battle.
+void BM_BattleLarge(benchmark::State& state) {
+    qx::_loglevel = 0;
+    std::vector<SideTurn> turns;
+    int capHits = 0;
+    double hash = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SetRandomSeed(1917);
+        qx::SetFreshSeedSource([fresh = 1917u]() mutable { return fresh += 7919; });
+        std::unique_ptr<Control> engine = OpenUnderAI(Large);
+        state.ResumeTiming();
+        turns = PlayBattle(*engine, capHits);
+        state.PauseTiming();
+        hash = static_cast<double>(std::hash<std::string>{}(test_support::SavedBattle(*engine)) & 0xffffffu);
+        qx::SetFreshSeedSource(nullptr);
+        state.ResumeTiming();
+    }
+    std::vector<double> seconds;
+    for (const SideTurn& turn : turns) {
+        seconds.push_back(turn.seconds);
+        std::fprintf(stderr, "turn %2d side %d: %.3f s\n", turn.turn, turn.side, turn.seconds);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const auto worst = std::max_element(turns.begin(), turns.end(), [](const SideTurn& a, const SideTurn& b) {
+        return a.seconds < b.seconds;
+    });
+    state.counters["side turns"] = static_cast<double>(turns.size());
+    state.counters["median s"] = seconds.empty() ? 0 : seconds[seconds.size() / 2];
+    state.counters["worst s"] = seconds.empty() ? 0 : seconds.back();
+    state.counters["worst turn"] = worst == turns.end() ? 0 : worst->turn;
+    state.counters["worst side"] = worst == turns.end() ? 0 : worst->side;
+    state.counters["cap hits"] = capHits;
+    state.counters["battle hash"] = hash;
+}
+BENCHMARK(BM_BattleLarge)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -36,7 +36,8 @@ Control& Scenario() {
         std::ifstream file(QX_BENCH_DATA "/Scenarios/Bench.scn", std::ios::binary);
         CountingStreamBuffer buffer(file.rdbuf());
         std::istream in(&buffer);
-        if (!loaded->Read(in)) {
+        // A scenario, unlike a saved battle, holds no A/I section: read up to where it would begin.
+        if (!loaded->AIMove::Read(in)) {
             std::fprintf(stderr, "%s does not load\n", QX_BENCH_DATA "/Scenarios/Bench.scn");
             std::exit(1);
         }

@@ -19,6 +19,9 @@ constexpr int NationNorthKorean = 35;
 // The range of a search by unit kind or without units: no unit's allowance limits a single step, so
 // the range test must not refuse every step.
 constexpr int UnlimitedStep = INT_MAX;
+// The forward expansions a search makes before its backward flood starts: a few per hex of distance.
+constexpr int BackwardDelayPerHex = 4;
+constexpr int BackwardDelay = 32;
 
 // The knowledge switch off while the search prices a step, so that it honours only what the moving
 // side has spotted.
@@ -390,7 +393,7 @@ void MinPath::NeighbourCostsSkipping(astar::State state, std::vector<astar::Stat
         if (out[i].second != astar::NoStep && out[i].second != astar::Unpriced)
             ProveReachableAt(out[i].first);
     }
-    if (reach_ == Reach::Open)
+    if (reach_ == Reach::Open && (forwardExpansions_++ == 0 || forwardExpansions_ > backwardAfter_))
         BackwardStep();
 }
 
@@ -546,7 +549,10 @@ bool MinPath::ResetPathOptions() {
 // backward from the destination too, a state for each state it expands: a flood that ends without
 // meeting the search proves there is no route, and the search is left without steps, which ends it
 // with the same result at once. Where a route exists the floods meet and the search goes on alone,
-// with the same pops, the same route and the same cost.
+// with the same pops, the same route and the same cost. Most destinations can be reached, and most
+// searches for them end within a few expansions per hex of distance: past its first state, whose
+// expansion alone ends the search for a hex no step enters, the backward flood waits that long, so
+// that it prices little for them, and goes on behind a search that goes on longer.
 int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out) {
     const auto started = std::chrono::steady_clock::now();
     const KeepVerdict verdict(*this);
@@ -568,6 +574,8 @@ int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, 
     backward_[static_cast<size_t>(State(x2, y2))] = searchStamp_;
     backwardQueue_.assign(1, State(x2, y2));
     backwardHead_ = 0;
+    forwardExpansions_ = 0;
+    backwardAfter_ = BackwardDelayPerHex * HexDistance(x1, y1, x2, y2) + BackwardDelay;
     reach_ = Reach::Open;
     float cost = 0;
     int result = PathSolver::Solved;

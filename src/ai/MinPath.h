@@ -101,4 +101,7 @@ private:
     std::vector<uint32_t> priceStamp_;
     std::vector<int> price_;
     size_t backwardHead_ = 0;
+    // The states the search has expanded, and how many it expands before the backward flood starts.
+    int forwardExpansions_ = 0;
+    int backwardAfter_ = 0;
 };

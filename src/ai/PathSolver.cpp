@@ -61,14 +61,6 @@ void PathSolver::BuildRoute(const PathNode* end, State start, std::vector<State>
         checksum_ += route[i] << (i % 8);
 }
 
-const PathNode* PathSolver::Find(State state) const {
-    TRACE_OP(4, "PathSolver::Find");
-    const PathNode* node = buckets_[state & (buckets_.size() - 1)];
-    while (node && node->state != state)
-        node = node->child[state < node->state ? 0 : 1];
-    return node;
-}
-
 void PathSolver::ForgetNodes() {
     TRACE_OP(3, "PathSolver::ForgetNodes");
     int left = inUse_;
@@ -108,10 +100,16 @@ PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNo
 }
 
 bool PathSolver::IsClosed(const void* solver, State state) {
-    TRACE_OP(4, "PathSolver::IsClosed");
     const auto& self = *static_cast<const PathSolver*>(solver);
-    const PathNode* node = self.Find(state);
-    return node && node->frame == self.frame_ && node->inClosed;
+    return state < self.closedIn_.size() && self.closedIn_[state] == self.search_;
+}
+
+void PathSolver::MarkClosed(PathNode* node) {
+    TRACE_OP(4, "PathSolver::MarkClosed");
+    node->inClosed = true;
+    if (node->state >= closedIn_.size())
+        closedIn_.resize(std::max<size_t>(size_t{node->state} + 1, 2 * closedIn_.size()), 0);
+    closedIn_[node->state] = search_;
 }
 
 std::span<const PathSolver::NodeCost> PathSolver::Neighbours(PathNode* node) {
@@ -192,6 +190,10 @@ int PathSolver::Solve(State start, State end, std::vector<State>& route, float& 
     if (start == end)
         return StartIsEnd;
     ++frame_;
+    if (++search_ == 0) {
+        std::fill(closedIn_.begin(), closedIn_.end(), 0);
+        search_ = 1;
+    }
     open_.Clear();
     open_.Push(GetNode(start, 0, graph_.CostEstimate(start, end), nullptr));
     graphOut_.clear();
@@ -202,7 +204,7 @@ int PathSolver::Solve(State start, State end, std::vector<State>& route, float& 
         node = open_.Pop();
         if (node->state == end)
             break;
-        node->inClosed = true;
+        MarkClosed(node);
         for (const auto& [next, step] : Neighbours(node)) {
             if (step == NoStep)
                 continue;

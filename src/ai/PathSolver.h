@@ -46,8 +46,6 @@ private:
 
     void AddBlock();
     void BuildRoute(const astar::PathNode* end, astar::State start, std::vector<astar::State>& route);
-    // The node of the state, null when it has none.
-    const astar::PathNode* Find(astar::State state) const;
     // Empties the hash buckets of the nodes in use.
     void ForgetNodes();
     // The injected clock, else the steady clock.
@@ -55,6 +53,7 @@ private:
     astar::PathNode* GetNode(astar::State state, float fromStart, float toGoal, astar::PathNode* parent);
     // Whether the search of the solver has closed the state.
     static bool IsClosed(const void* solver, astar::State state);
+    void MarkClosed(astar::PathNode* node);
     // The node's neighbours and step costs: its list in the cache, else expanding_.
     std::span<const NodeCost> Neighbours(astar::PathNode* node);
     void StartFrame(astar::PathNode* node, float fromStart, float toGoal, astar::PathNode* parent) const;
@@ -75,4 +74,9 @@ private:
     uint32_t checksum_ = 0;
     astar::OpenList open_;
     Clock clock_;
+    // Per state, the search that closed it: asked for every step out of every expansion, where a walk
+    // of the node hash would cost more than the step's price. Searches are counted apart from the
+    // frames, which Reset starts again.
+    std::vector<uint32_t> closedIn_;
+    uint32_t search_ = 0;
 };

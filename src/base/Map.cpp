@@ -126,21 +126,6 @@ int Map::Elevation(int x, int y) const {
     return elevations[std::clamp(ElevationLevel(x, y), 0, ElevationLevels - 1)];
 }
 
-DirectionSet Map::FeatureInCondition(int x, int y, int feature, int condition) const {
-    TRACE_OP(4, "Map::FeatureInCondition");
-    const Hex& hex = hexes(x, y);
-    const bool cold = condition == ConditionSnow || condition == ConditionFrozen;
-    if (cold && feature == FeatureTrail)
-        return 0;
-    if (condition == ConditionFrozen) {
-        if (feature == FeatureStream || feature == FeatureCanal || feature == FeatureRiver)
-            return 0;
-        if (feature == FeatureGully)
-            return hex.features[FeatureCanal] | hex.features[FeatureRiver];
-    }
-    return hex.features[feature];
-}
-
 bool Map::IsBuiltUp(int x, int y) const {
     TRACE_OP(4, "Map::IsBuiltUp");
     const int terrain = Terrain(x, y);
@@ -338,18 +323,6 @@ void Map::Swap(Map& other) {
     links.Swap(other.links);
     ++revision;
     ++other.revision;
-}
-
-int Map::TerrainInCondition(int x, int y, int condition) const {
-    TRACE_OP(4, "Map::TerrainInCondition");
-    const int terrain = Terrain(x, y);
-    if (condition != ConditionSnow && condition != ConditionFrozen)
-        return terrain;
-    if (terrain == TerrainField || terrain == TerrainMarsh)
-        return TerrainClear;
-    if (terrain == TerrainSwamp)
-        return TerrainForest;
-    return terrain;
 }
 
 bool Map::TrailThrough(int x, int y, int direction) const {

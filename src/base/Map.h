@@ -6,6 +6,7 @@
 #include "List.h"
 #include "Logging.h"
 #include "MapLabel.h"
+#include "Misc.h"
 
 #include <iosfwd>
 #include <vector>
@@ -64,6 +65,7 @@ public:
     int Elevation(int x, int y) const;
     int ElevationLevel(int x, int y) const { return hexes(x, y).level; }
     DirectionSet Feature(int x, int y, int feature) const { return hexes(x, y).features[feature]; }
+    // Every path search step asks these: defined below, in line.
     DirectionSet FeatureInCondition(int x, int y, int feature, int condition) const;
     // Counts as a change of the hex (see revision).
     Hex& HexAt(int x, int y) {
@@ -152,3 +154,28 @@ private:
     void ShiftLetters(int dx, int dy);
     void ShiftLinks(int dx, int dy);
 };
+
+inline DirectionSet Map::FeatureInCondition(int x, int y, int feature, int condition) const {
+    const Hex& hex = hexes(x, y);
+    const bool cold = condition == ConditionSnow || condition == ConditionFrozen;
+    if (cold && feature == FeatureTrail)
+        return 0;
+    if (condition == ConditionFrozen) {
+        if (feature == FeatureStream || feature == FeatureCanal || feature == FeatureRiver)
+            return 0;
+        if (feature == FeatureGully)
+            return hex.features[FeatureCanal] | hex.features[FeatureRiver];
+    }
+    return hex.features[feature];
+}
+
+inline int Map::TerrainInCondition(int x, int y, int condition) const {
+    const int terrain = Terrain(x, y);
+    if (condition != ConditionSnow && condition != ConditionFrozen)
+        return terrain;
+    if (terrain == TerrainField || terrain == TerrainMarsh)
+        return TerrainClear;
+    if (terrain == TerrainSwamp)
+        return TerrainForest;
+    return terrain;
+}

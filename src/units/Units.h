@@ -189,11 +189,10 @@ public:
     void SetHexFlag(int x, int y, int bits) { hexFlags(x, y) |= bits; }
 
     // ---- Terrain under the current ground condition ----
-    int HexTerrain(int x, int y) const {
-        TRACE_OP(4, "Units::HexTerrain");
-        return TerrainInCondition(x, y, condition);
+    int HexTerrain(int x, int y) const { return TerrainInCondition(x, y, condition); }
+    DirectionSet HexsideFeature(int x, int y, int feature) const {
+        return FeatureInCondition(x, y, feature, condition);
     }
-    DirectionSet HexsideFeature(int x, int y, int feature) const;
 
     // ---- Spotting ----
     bool HexEnemyKnown(int x, int y) const;

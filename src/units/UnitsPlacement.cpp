@@ -410,11 +410,6 @@ bool Units::HexUnitsKnown(int x, int y) const {
     return !IsAIFogOfWar(1);
 }
 
-DirectionSet Units::HexsideFeature(int x, int y, int feature) const {
-    TRACE_OP(4, "Units::HexsideFeature");
-    return FeatureInCondition(x, y, feature, condition);
-}
-
 // Helicopters in travel mode are in the air.
 bool Units::HoldsGround(int x, int y) const {
     TRACE_OP(4, "Units::HoldsGround");

@@ -17,10 +17,24 @@
 
 namespace test_support {
 
-// The view of a headless run: nothing to show, each step's text recorded.
-class RecordingView : public AIDriverView {
+// The game's window forgets the undo record of the last step as each step begins; so do the headless
+// views of an engine, lest the record grow over the whole run.
+class ForgettingView : public AIDriverView {
 public:
-    void StepBegins() override {}
+    explicit ForgettingView(Control* engine = nullptr) : engine_(engine) {}
+    void StepBegins() override {
+        if (engine_)
+            engine_->ClearUndo();
+    }
+
+private:
+    Control* engine_;
+};
+
+// The view of a headless run: nothing to show, each step's text recorded.
+class RecordingView : public ForgettingView {
+public:
+    using ForgettingView::ForgettingView;
     void Busy(bool) override {}
     void Moved(const CharString& text, const AIMoveStep&) override {
         if (text.Length() > 0)
@@ -42,9 +56,9 @@ public:
 };
 
 // A view that shows nothing and counts the actions proposed.
-class SilentView : public AIDriverView {
+class SilentView : public ForgettingView {
 public:
-    void StepBegins() override {}
+    using ForgettingView::ForgettingView;
     void Busy(bool) override {}
     void Moved(const CharString&, const AIMoveStep&) override {}
     void Propose(int, const CharString&, HexPair, HexPair, int, bool) override { ++steps; }
@@ -208,7 +222,7 @@ inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRu
     if (!record.opened)
         return record;
     const std::vector<int> startHolders = ObjectiveHolders(*engine);
-    RecordingView view;
+    RecordingView view(engine.get());
     AIDriver driver(*engine, view);
     HeadlessPhases phaseView(*engine, driver, record);
     PhaseDriver phases(*engine, phaseView);
