@@ -13,10 +13,6 @@ bool IsSingleDirection(int value) {
 
 } // namespace
 
-DirectionSet::DirectionSet() : value_(0) {
-    TRACE_OP(4, "DirectionSet::DirectionSet");
-}
-
 DirectionSet::DirectionSet(int x1, int y1, int x2, int y2) : value_(None) {
     const bool odd = (x1 & 1) != 0;
     if (x2 == x1) {

@@ -14,7 +14,8 @@ public:
     // Ends an iteration over the six directions; also "not adjacent".
     static constexpr int None = 64;
 
-    DirectionSet();
+    // Empty. Inline and untraced: every hex holds seventeen sets, made with the map.
+    DirectionSet() : value_(0) {}
     DirectionSet(int bits) : value_(bits) {}
     // The side of hex 1 that faces hex 2; None when they are not neighbours.
     DirectionSet(int x1, int y1, int x2, int y2);

@@ -10,10 +10,6 @@ const char FeatureLetters[] = "tspregcvflmhubkai";
 
 } // namespace
 
-Hex::Hex() : terrain(TerrainClear), level(0) {
-    TRACE_OP(3, "Hex::Hex");
-}
-
 void Hex::SetFeature(DirectionSet directions, int feature) {
     TRACE_OP(4, "Hex::SetFeature");
     const int group = FeatureGroup(feature);

@@ -63,7 +63,8 @@ const char* TerrainName(int terrain);
 
 class Hex {
 public:
-    Hex();
+    // Clear, level 0, no features. Inline and untraced: a map makes one per hex.
+    Hex() : terrain(TerrainClear), level(0) {}
 
     // Puts the feature on the sides, taking them from the other features of its group.
     void SetFeature(DirectionSet directions, int feature);

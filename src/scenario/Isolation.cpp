@@ -39,6 +39,7 @@ void Isolation::FitGrids() {
         supply.Allocate(width, height);
         supply.Fill(0);
     }
+    marks_.Allocate(width, height);
     passable_.Allocate(width, height);
 }
 
@@ -48,11 +49,13 @@ void Isolation::Flood(const std::vector<HexPair>& start, bool decay, bool edges)
     // it had, and only its present one counts.
     HexGrid<int> frontier(width, height);
     frontier.Fill(-1);
-    std::priority_queue<std::pair<int, int>> best; // value, x * height + y
+    // The value above the cell x * height + y: one comparison orders the queue, higher cells first
+    // among equal values. Values are never negative.
+    std::priority_queue<uint64_t> best;
     const auto offer = [&](int x, int y, int value) {
         if (value > frontier(x, y)) {
             frontier(x, y) = value;
-            best.emplace(value, x * height + y);
+            best.push(static_cast<uint64_t>(value) << 32 | static_cast<uint32_t>(x * height + y));
         }
     };
     for (const HexPair& hex : start) {
@@ -63,8 +66,9 @@ void Isolation::Flood(const std::vector<HexPair>& start, bool decay, bool edges)
     for (;;) {
         kept.clear();
         int value = -1;
-        while (!best.empty() && (value < 0 || best.top().first == value)) {
-            const auto [v, at] = best.top();
+        while (!best.empty() && (value < 0 || static_cast<int>(best.top() >> 32) == value)) {
+            const int v = static_cast<int>(best.top() >> 32);
+            const int at = static_cast<int>(best.top() & 0xffffffffu);
             const int x = at / height;
             const int y = at % height;
             best.pop();
@@ -81,12 +85,13 @@ void Isolation::Flood(const std::vector<HexPair>& start, bool decay, bool edges)
             for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
                 int nx = 0;
                 int ny = 0;
-                if (!Adjacent(d, hex.x, hex.y, nx, ny) || supply(nx, ny) != 0)
+                if (!NeighbourHex(d, hex.x, hex.y, nx, ny, width, height) || supply(nx, ny) != 0)
                     continue;
                 if (frontier(nx, ny) < 0) {
-                    if (SupplyLinkOK(hex.x, hex.y, nx, ny) && passable_(nx, ny))
+                    if (passable_(nx, ny) && LinkOK(hex.x, hex.y, d, nx, ny))
                         offer(nx, ny, SupplyValueAt(nx, ny, decay, edges));
-                } else if (SupplyLinkOK(nx, ny, hex.x, hex.y) && passable_(hex.x, hex.y)) {
+                } else if (passable_(hex.x, hex.y) &&
+                           LinkOK(nx, ny, d < DirectionSet::Down ? d << 3 : d >> 3, hex.x, hex.y)) {
                     // The one new neighbour is all that can raise the value of a hex already waiting.
                     offer(nx, ny, decay ? std::max(1, value - SupplyStepCost(nx, ny, hex.x, hex.y)) : value);
                 }
@@ -107,27 +112,13 @@ CharString Isolation::IsolationReport(HexPositions& hexList) {
     TRACE_OP(1, "Isolation::IsolationReport");
     HexList uniqueHexList(hexList);
     FitGrids();
+    if (preparedRevision_ != revision || preparedCondition_ != condition ||
+        prepared_.size() != Cell(width, 0))
+        PrepareHexes();
     const int s = side;
     std::vector<HexPair> sources;
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            passable_(x, y) = SupplyPassable(x, y, s) ? 1 : 0;
-            supply(x, y) = 0;
-            if (supplySources(x, y).side == s)
-                sources.push_back(HexPair{x, y});
-        }
-    }
-    if (!sources.empty()) {
-        Flood(sources, (optionFlags & OptionVirtualSupplyTrucks) != 0, false);
-    } else {
-        for (int x = 0; x < width; ++x) {
-            for (int y = 0; y < height; ++y) {
-                if (IsMapEdgeHex(x, y) && passable_(x, y))
-                    sources.push_back(HexPair{x, y});
-            }
-        }
-        Flood(sources, false, true);
-    }
+    const bool edges = MarkReport(sources);
+    Flood(sources, !edges && (optionFlags & OptionVirtualSupplyTrucks) != 0, edges);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (supply(x, y) == 0 || !HasFreeEngineer(x, y, s))
@@ -172,6 +163,76 @@ CharString Isolation::IsolationReport(HexPositions& hexList) {
     return CharString(("*** The following units are isolated ***\n" + lines).c_str());
 }
 
+bool Isolation::MarkReport(std::vector<HexPair>& sources) {
+    TRACE_OP(2, "Isolation::MarkReport");
+    const int s = side;
+    const int enemy = OtherSide(s);
+    marks_.Fill(0);
+    const auto markAround = [this](int x, int y, unsigned char mark) {
+        for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+            int nx = 0;
+            int ny = 0;
+            if (NeighbourHex(d, x, y, nx, ny, width, height))
+                marks_(nx, ny) |= mark;
+        }
+    };
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (OccupyingSide(x, y) == enemy)
+                markAround(x, y, NearEnemy);
+            if (HexFlag(x, y, HexImpassable))
+                markAround(x, y, NearFlaggedImpassable);
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            passable_(x, y) = SupplyPassableNear(x, y, s, (marks_(x, y) & NearEnemy) != 0) ? 1 : 0;
+            supply(x, y) = 0;
+            if (supplySources(x, y).side == s)
+                sources.push_back(HexPair{x, y});
+        }
+    }
+    if (!sources.empty())
+        return false;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (passable_(x, y) &&
+                (prepared_[Cell(x, y)].edgeTerrain || (marks_(x, y) & NearFlaggedImpassable)) &&
+                IsMapEdgeHex(x, y)) {
+                marks_(x, y) |= EdgeSource;
+                sources.push_back(HexPair{x, y});
+            }
+        }
+    }
+    return true;
+}
+
+void Isolation::PrepareHexes() {
+    TRACE_OP(1, "Isolation::PrepareHexes");
+    prepared_.assign(Cell(width, 0), PreparedHex{0, false}); // every cell
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const bool land = Terrain(x, y) != TerrainWater && !IsWater(x, y);
+            const int watercourses = HexsideFeature(x, y, FeatureCanal) | HexsideFeature(x, y, FeatureRiver);
+            PreparedHex& hex = prepared_[Cell(x, y)];
+            for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (!NeighbourHex(d, x, y, nx, ny, width, height)) {
+                    hex.edgeTerrain = true;
+                    continue;
+                }
+                const bool impassable = HexTerrain(nx, ny) == TerrainImpassable;
+                hex.edgeTerrain = hex.edgeTerrain || impassable;
+                if (land && (watercourses & d) == 0 && !IsWater(nx, ny) && !impassable)
+                    hex.plainLinks = static_cast<uint8_t>(hex.plainLinks | d);
+            }
+        }
+    }
+    preparedRevision_ = revision;
+    preparedCondition_ = condition;
+}
+
 bool Isolation::ReadModuleData() {
     TRACE_OP(1, "Isolation::ReadModuleData");
     const bool result = TripFire::ReadModuleData();
@@ -206,14 +267,14 @@ bool Isolation::SupplyLinkOK(int x1, int y1, int x2, int y2) const {
     return !river || HasCrossing(x1, y1, x2, y2) || ferries(x1, y1).Contains(d);
 }
 
-bool Isolation::SupplyPassable(int x, int y, int forSide) const {
+bool Isolation::SupplyPassableNear(int x, int y, int forSide, bool enemyNear) const {
     TRACE_OP(4, "Isolation::SupplyPassable");
     if (HexFlag(x, y, HexAnyMines) && !HexHasClearer(x, y) && !HexFlag(x, y, HexBreach))
         return false;
     const int holder = OccupyingSide(x, y);
     if (holder == forSide)
         return true;
-    if (InEnemyZOC(x, y, forSide))
+    if (enemyNear && InEnemyZOC(x, y, forSide))
         return false;
     return holder < 0 || AllAirMobile(x, y);
 }
@@ -229,15 +290,15 @@ int Isolation::SupplyValueAt(int x, int y, bool decay, bool edges) {
     int value = 0;
     if (supplySources(x, y).side == side)
         value = supplySources(x, y).value * 100;
-    else if (edges && IsMapEdgeHex(x, y) && passable_(x, y))
+    else if (edges && (marks_(x, y) & EdgeSource))
         value = supplyLevel[side == 1 ? 1 : 0] * 100;
     for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
         int nx = 0;
         int ny = 0;
         // The link test is the dear one: a neighbour that cannot pass supply, or has none that would
         // raise the value, leaves it as it is without the test.
-        if (!Adjacent(d, x, y, nx, ny) || !passable_(nx, ny) || supply(nx, ny) <= std::min(value, 0) ||
-            !SupplyLinkOK(x, y, nx, ny))
+        if (!NeighbourHex(d, x, y, nx, ny, width, height) || !passable_(nx, ny) ||
+            supply(nx, ny) <= std::min(value, 0) || !LinkOK(x, y, d, nx, ny))
             continue;
         int reached = supply(nx, ny);
         if (reached > 0 && decay)

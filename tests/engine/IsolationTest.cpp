@@ -4,7 +4,9 @@
 #include "MoveSupport.h"
 
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,6 +178,248 @@ TEST_F(IsolationTest, TheReportListsIsolatableUnitsAndTheHexesThatChanged) {
     EXPECT_FALSE(engine->TopCounter(6, 2)->flags & CounterIsolated);
     ASSERT_NE(nullptr, changed.head);
     EXPECT_EQ(6, changed.head->value.x);
+}
+
+// The update as the rules state it, hex by hex through the public per-hex rules: every round rescans
+// the whole frontier, the best values are kept together and their neighbours join.
+HexGrid<int> SupplyByTheRules(Control& e) {
+    const int s = e.side;
+    HexGrid<char> passable(e.width, e.height);
+    HexGrid<int> supply(e.width, e.height);
+    supply.Fill(0);
+    std::vector<HexPair> frontier;
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            passable(x, y) = e.SupplyPassable(x, y, s) ? 1 : 0;
+            if (e.supplySources(x, y).side == s)
+                frontier.push_back(HexPair{x, y});
+        }
+    }
+    const bool edges = frontier.empty();
+    const bool decay = !edges && (e.optionFlags & OptionVirtualSupplyTrucks);
+    for (int x = 0; edges && x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            if (e.IsMapEdgeHex(x, y) && passable(x, y))
+                frontier.push_back(HexPair{x, y});
+        }
+    }
+    const auto valueAt = [&](int x, int y) {
+        int value = 0;
+        if (e.supplySources(x, y).side == s)
+            value = e.supplySources(x, y).value * 100;
+        else if (edges && e.IsMapEdgeHex(x, y) && passable(x, y))
+            value = e.supplyLevel[s] * 100;
+        for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+            int nx = 0;
+            int ny = 0;
+            if (!e.Adjacent(d, x, y, nx, ny) || !e.SupplyLinkOK(x, y, nx, ny) || !passable(nx, ny))
+                continue;
+            int reached = supply(nx, ny);
+            if (reached > 0 && decay)
+                reached = std::max(1, reached - e.SupplyStepCost(x, y, nx, ny));
+            value = std::max(value, reached);
+        }
+        return value;
+    };
+    HexGrid<char> listed(e.width, e.height);
+    listed.Fill(0);
+    for (const HexPair& h : frontier)
+        listed(h.x, h.y) = 1;
+    while (!frontier.empty()) {
+        std::vector<int> values;
+        int best = 0;
+        for (const HexPair& h : frontier) {
+            values.push_back(valueAt(h.x, h.y));
+            best = std::max(best, values.back());
+        }
+        if (best == 0)
+            break;
+        std::vector<HexPair> kept;
+        std::vector<HexPair> rest;
+        for (size_t i = 0; i < frontier.size(); ++i)
+            (values[i] == best ? kept : rest).push_back(frontier[i]);
+        for (const HexPair& h : kept)
+            supply(h.x, h.y) = best;
+        for (const HexPair& h : kept) {
+            for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (e.Adjacent(d, h.x, h.y, nx, ny) && !listed(nx, ny) && e.SupplyLinkOK(h.x, h.y, nx, ny) &&
+                    passable(nx, ny) && supply(nx, ny) == 0) {
+                    listed(nx, ny) = 1;
+                    rest.push_back(HexPair{nx, ny});
+                }
+            }
+        }
+        frontier.swap(rest);
+    }
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            if (supply(x, y) == 0 || !e.HasFreeEngineer(x, y, s))
+                continue;
+            for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+                int nx = 0;
+                int ny = 0;
+                if (e.Adjacent(d, x, y, nx, ny) && e.OccupyingSide(nx, ny) == s && supply(nx, ny) == 0)
+                    supply(nx, ny) = supply(x, y);
+            }
+        }
+    }
+    for (int x = 0; x < e.width; ++x) {
+        for (int y = 0; y < e.height; ++y) {
+            if (e.OccupyingSide(x, y) != s)
+                supply(x, y) = 0;
+        }
+    }
+    return supply;
+}
+
+// Random battles over water, rivers and canals with bridges, fords, ferries, wired and blown bridges,
+// laid bridges, roads and trails through water, mines, breaches, impassable hexes and flags, under
+// every ground condition, with and without sources and virtual trucks. The report reads the links
+// through what it prepared once per map; the rules read hex by hex must supply the same hexes, also
+// after the map, the ground and the crossings change between two reports.
+class RandomSupplyTest : public IsolationTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    static constexpr int Width = 16;
+    static constexpr int Height = 12;
+
+    void SetUp() override {
+        IsolationTest::SetUp();
+        random_.seed(GetParam());
+        engine->Resize(Width, Height);
+        for (int x = 0; x < Width; ++x) {
+            for (int y = 0; y < Height; ++y)
+                engine->HexAt(x, y) = Hex();
+        }
+        engine->SizeGrids();
+        for (int x = 0; x < Width; ++x) {
+            for (int y = 0; y < Height; ++y)
+                RandomHex(x, y);
+        }
+        const int units[] = {KitInfantry0, KitArmour0, KitEngineer0, KitSupply0,  KitHelicopter0,
+                             KitInfantry1, KitArmour1, KitAntiTank1, KitPartisan1};
+        const int count = 10 + Draw(30);
+        for (int i = 0; i < count; ++i) {
+            Counter& counter = Place(*engine, units[Draw(std::size(units))], Draw(Width), Draw(Height));
+            counter.facing = DirectionSet::FromIndex(Draw(6));
+            if (Chance(30))
+                counter.flags |= CounterHasBridge;
+            if (Chance(50))
+                counter.flags |= CounterSetUp;
+        }
+        engine->side = Draw(2);
+        engine->supplyLevel[0] = 1 + Draw(100);
+        engine->supplyLevel[1] = 1 + Draw(100);
+        const int sources = Chance(30) ? 0 : 1 + Draw(4);
+        for (int i = 0; i < sources; ++i) {
+            SupplySource& source = engine->supplySources(Draw(Width), Draw(Height));
+            source.side = Draw(2);
+            source.value = 1 + Draw(100);
+        }
+        if (Chance(50))
+            engine->optionFlags |= OptionVirtualSupplyTrucks;
+        engine->pdata.wiredBridgeSide = Draw(3) - 1;
+        engine->condition = Draw(5);
+    }
+
+    bool Chance(int percent) { return static_cast<int>(random_() % 100) < percent; }
+    int Draw(size_t n) { return static_cast<int>(random_() % n); }
+    DirectionSet Sides(int percent) {
+        int set = 0;
+        for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1)
+            set |= Chance(percent) ? d : 0;
+        return set;
+    }
+
+    void RandomHex(int x, int y) {
+        Hex& hex = engine->HexAt(x, y);
+        hex.terrain = Chance(20) ? TerrainWater : Chance(4) ? TerrainImpassable : Draw(TerrainCount);
+        const int features[] = {FeatureTrail,  FeatureSecondary, FeaturePrimary, FeatureRail,
+                                FeatureStream, FeatureCanal,     FeatureRiver,   FeatureRiver,
+                                FeatureFord,   FeatureLtBridge,  FeatureGully,   FeatureDike};
+        for (int i = Draw(4); i > 0; --i) {
+            const int feature = features[Draw(std::size(features))];
+            const DirectionSet sides = Sides(30);
+            for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+                if (sides.Contains(d))
+                    Side(x, y, d, feature);
+            }
+        }
+        const int flags[] = {HexMines1, HexBreach, HexImpassable, HexBridgeWired, HexBridgeDamaged};
+        for (const int flag : flags) {
+            if (Chance(5))
+                engine->SetHexFlag(x, y, flag);
+        }
+        if (Chance(10))
+            engine->SetBridgeDamage(x, y, Sides(30));
+        if (Chance(10))
+            engine->SetFerry(x, y, Sides(30));
+        if (Chance(10))
+            engine->SetWiredBridge(x, y, Sides(30));
+    }
+
+    void ExpectRulesSupply(const char* when) {
+        Report();
+        const HexGrid<int> expected = SupplyByTheRules(*engine);
+        for (int x = 0; x < Width; ++x) {
+            for (int y = 0; y < Height; ++y)
+                ASSERT_EQ(expected(x, y), engine->supply(x, y)) << when << " at " << x << ", " << y;
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+TEST_P(RandomSupplyTest, PreparedLinksSupplyAsTheRulesHexByHex) {
+    ExpectRulesSupply("first report");
+    // What the report prepared per map goes stale: terrain, watercourses and the ground condition.
+    for (int i = 0; i < 6; ++i)
+        RandomHex(Draw(Width), Draw(Height));
+    engine->condition = (engine->condition + 1 + Draw(4)) % 5;
+    ExpectRulesSupply("after the map and the ground changed");
+    // What it reads as it runs: blown and built bridges, ferries, laid bridges, flags.
+    for (int i = 0; i < 6; ++i) {
+        const int x = Draw(Width);
+        const int y = Draw(Height);
+        engine->SetBridgeDamage(x, y, Sides(50));
+        engine->SetFerry(x, y, Sides(50));
+        engine->SetHexFlag(x, y, Chance(50) ? HexImpassable : HexBridgeDamaged);
+        Counter& engineer = Place(*engine, Chance(50) ? KitEngineer0 : KitInfantry1, x, y);
+        engineer.flags |= CounterHasBridge;
+        engineer.facing = DirectionSet::FromIndex(Draw(6));
+    }
+    ExpectRulesSupply("after the crossings changed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSupplyTest, ::testing::Range(1u, 61u));
+
+// A frozen river no longer stops supply, and thaws again; water in place of land around a unit, made
+// through the map, cuts it off.
+TEST_F(IsolationTest, GroundConditionAndMapChangesRefreshThePreparedLinks) {
+    engine->supplySources(1, 3).side = 0;
+    engine->supplySources(1, 3).value = 1;
+    Place(*engine, KitInfantry0, 7, 3);
+    for (int y = 0; y < KitHeight; ++y) {
+        Side(4, y, DirectionSet::UpRight, FeatureRiver);
+        Side(4, y, DirectionSet::DownRight, FeatureRiver);
+    }
+    EXPECT_NE("", Report());
+    engine->condition = ConditionFrozen;
+    EXPECT_EQ("", Report());
+    engine->condition = ConditionNormal;
+    EXPECT_NE("", Report());
+    // Land in the river's place: the banks lose the river with it.
+    for (int y = 0; y < KitHeight; ++y) {
+        engine->HexAt(4, y).features[FeatureRiver] = DirectionSet();
+        engine->HexAt(5, y).features[FeatureRiver] = DirectionSet();
+    }
+    EXPECT_EQ("", Report());
+    for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
+        const HexPair ring = Next(7, 3, d);
+        engine->HexAt(ring.x, ring.y).terrain = TerrainWater;
+    }
+    EXPECT_NE("", Report());
 }
 
 } // namespace
