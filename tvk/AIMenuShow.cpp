@@ -64,7 +64,8 @@ void AIMenu::AirCarried(const CharString& report) {
     const HexPair at = driver_->hex;
     Control& engine = Engine();
     if (carried.intercepted) {
-        ModemAirMission(-1, -1, driver_->unit, driver_->unit);
+        if (const Counter* air = engine.AirCounter(driver_->unit))
+            ModemAirMission(-1, -1, driver_->unit, *air);
         ModemHexReport(ShortForm(report), at.x, at.y);
         InterceptSound(carried.byAir);
     } else if (engine.OnMap(at.x, at.y)) {
@@ -236,7 +237,7 @@ void AIMenu::Finished(int stage) {
 
 void AIMenu::MissionFlies(HexPair at, int unit, const Counter& air) {
     TRACE_OP(1, "AIMenu::MissionFlies");
-    ModemAirMission(at.x, at.y, unit, air.unit ? air.unit->id : 0);
+    ModemAirMission(at.x, at.y, unit, air);
     const bool strikes = air.unit && air.unit->type != AirRecon && air.strength > 0;
     if (strikes)
         BombEffects(at.x, at.y, air.unit->type == HeavyBomber);
