@@ -48,6 +48,7 @@ void AIMenu::AIFire(int targetX, int targetY, int unit, bool flag) {
         return;
     if (IsWWI() && (firer->unit->flags & UnitIndirectFire)) {
         MarkHexFlag(targetX, targetY, firer->Side() == 1);
+        ModemHexCommand(firing.x, firing.y);
         ModemHexStateMarked(targetX, targetY);
         return;
     }

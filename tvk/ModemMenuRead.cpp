@@ -297,7 +297,7 @@ bool ModemMenu::ReadAll(const std::string& text) {
 bool ModemMenu::ReadArrival(const std::string& text) {
     std::istringstream in(text);
     int position = 0;
-    if (!(in >> position))
+    if (!(in >> position) || position < 1)
         return false;
     Control& engine = Engine();
     if (ListNode<Scheduled>* node = NodeAt(engine.scheduled, position))
@@ -435,7 +435,8 @@ bool ModemMenu::ReadFire(const std::string& text) {
         FireEffects(firer, fx, fy, tx, ty);
     else
         AnimateFire(firer, fx, fy, tx, ty);
-    engine.SetFlashAt(firer.display, -1, -1, DirectionSet(kind), -1, -1);
+    engine.flash.from = HexPair{-1, -1};
+    engine.flash.to = HexPair{-1, -1};
     View()->RedrawBetween(fx, fy, tx, ty);
     SetModified(true);
     return true;
@@ -616,7 +617,7 @@ bool ModemMenu::ReadReinforce(const std::string& text) {
 bool ModemMenu::ReadRelease(const std::string& text) {
     std::istringstream in(text);
     int position = 0;
-    if (!(in >> position))
+    if (!(in >> position) || position < 1)
         return false;
     List<Release>& releases = Engine().releases;
     if (ListNode<Release>* node = NodeAt(releases, position))
@@ -665,7 +666,7 @@ void ModemMenu::ReadReportText(const std::string& report) {
 bool ModemMenu::ReadRestored(const std::string& text) {
     std::istringstream in(text);
     int position = 0;
-    if (!(in >> position))
+    if (!(in >> position) || position < 1)
         return false;
     List<Counter>& eliminated = Engine().eliminated;
     if (ListNode<Counter>* node = NodeAt(eliminated, position))
@@ -744,7 +745,7 @@ bool ModemMenu::ReadUnitRecord(const std::string& text) {
 bool ModemMenu::ReadWithdraw(const std::string& text) {
     std::istringstream in(text);
     int position = 0;
-    if (!(in >> position))
+    if (!(in >> position) || position < 1)
         return false;
     Control& engine = Engine();
     if (ListNode<Withdraw>* node = NodeAt(engine.withdrawals, position)) {

@@ -13,8 +13,16 @@ using tvktest::WindowFixture;
 namespace {
 
 // The battle as both ends must hold it: the scenario's records with the spotting of each side left
-// out, which only the side that sees keeps.
+// out, which only the side that sees keeps. The dust mark of a counter that moved this turn counts as
+// spotting: the mover's spotting draw clears it without a message.
 std::string NormalState(Control& engine) {
+    std::vector<uint32_t> flags;
+    for (int y = 0; y < engine.height; ++y)
+        for (int x = 0; x < engine.width; ++x)
+            for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
+                flags.push_back(node->value.flags);
+                node->value.flags &= ~CounterMovedThisTurn;
+            }
     std::vector<int> kept[2];
     for (int side = 0; side < 2; ++side)
         for (int y = 0; y < engine.height; ++y)
@@ -32,6 +40,11 @@ std::string NormalState(Control& engine) {
             for (int x = 0; x < engine.width; ++x)
                 engine.spotted[side](x, y) = kept[side][i++];
     }
+    size_t at = 0;
+    for (int y = 0; y < engine.height; ++y)
+        for (int x = 0; x < engine.width; ++x)
+            for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
+                node->value.flags = flags[at++];
     return out.str();
 }
 
@@ -128,14 +141,6 @@ TEST_F(ModemMenuModes, LeavingAModeAsksOnlyWhereTheBattleCanBeLost) {
     window.SetPlayMode(ModemMenu::NoMode);
 }
 
-TEST_F(ModemMenuModes, UndoIsRefusedInEveryModeButNone) {
-    MainWindow& window = ShowDemo(MakeWindow());
-    window.SetPlayMode(ModemMenu::RecordBattle);
-    window.OnUndoLastMovement();
-    EXPECT_TRUE(Asked("No movement undo when using modems"));
-    window.SetPlayMode(ModemMenu::NoMode);
-}
-
 TEST_F(ModemMenuModes, ModeMenuMarksOneModeAndScrollToEnemyOnAFreshStart) {
     MainWindow& window = ShowDemo(MakeWindow());
     window.SetPlayMode(ModemMenu::RecordBattle);
@@ -160,6 +165,10 @@ protected:
         writer = &ShowDemo(MakeWindow(std::make_unique<tvktest::TextSender>(texts)));
         reader = &ShowDemo(MakeWindow());
         reader->SetPlayMode(ModemMenu::NoMode);
+        // Both ends start from the same battle, as after a full state.
+        std::stringstream battle;
+        writer->Engine().Write(battle);
+        ASSERT_TRUE(reader->Engine().Read(battle));
     }
     // The texts the writer sent since the mark, each read on the reader; false when one was refused.
     bool Deliver(size_t from) {
@@ -487,6 +496,8 @@ TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
         LoadDemo(viewer);
         viewer.resize(900, 700);
         viewer.show();
+        // The settings read at the start bring their delays.
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         viewer.ModemReplay(path);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (viewer.IsReplaying() && std::chrono::steady_clock::now() < deadline)

@@ -432,6 +432,7 @@ TEST_F(ReinfMenuTest, OkPlacesTheRowSelectedAtCloseAndNoRowPlacesNothing) {
 
 TEST_F(ReinfMenuTest, ArrivedUnitsRefusedUnderRemoteControl) {
     MainWindow& window = Demo();
+    window.SetPlayMode(ModemMenu::HotSeat);
     window.SetLocalSide(1 - window.Engine().side);
     EXPECT_FALSE(window.CheckArrived());
     EXPECT_EQ(ui.DialogsRun(), 0);
