@@ -48,6 +48,7 @@ void AIMenu::AIFire(int targetX, int targetY, int unit, bool flag) {
         return;
     if (IsWWI() && (firer->unit->flags & UnitIndirectFire)) {
         MarkHexFlag(targetX, targetY, firer->Side() == 1);
+        ModemHexCommand(firing.x, firing.y);
         ModemHexStateMarked(targetX, targetY);
         return;
     }
@@ -64,7 +65,8 @@ void AIMenu::AirCarried(const CharString& report) {
     const HexPair at = driver_->hex;
     Control& engine = Engine();
     if (carried.intercepted) {
-        ModemAirMission(-1, -1, driver_->unit, driver_->unit);
+        if (const Counter* air = engine.AirCounter(driver_->unit))
+            ModemAirMission(-1, -1, driver_->unit, *air);
         ModemHexReport(ShortForm(report), at.x, at.y);
         InterceptSound(carried.byAir);
     } else if (engine.OnMap(at.x, at.y)) {
@@ -236,7 +238,7 @@ void AIMenu::Finished(int stage) {
 
 void AIMenu::MissionFlies(HexPair at, int unit, const Counter& air) {
     TRACE_OP(1, "AIMenu::MissionFlies");
-    ModemAirMission(at.x, at.y, unit, air.unit ? air.unit->id : 0);
+    ModemAirMission(at.x, at.y, unit, air);
     const bool strikes = air.unit && air.unit->type != AirRecon && air.strength > 0;
     if (strikes)
         BombEffects(at.x, at.y, air.unit->type == HeavyBomber);

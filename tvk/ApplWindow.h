@@ -190,6 +190,7 @@ public:
 
     // ---- State for the later layers and for tests ----
     Control& Engine() { return *engine_; }
+    const Control& Engine() const { return *engine_; }
     Draw* View() const { return view_; }
     HexInfo* Panel() const { return panel_; }
     QWidget* Client() const { return client_; }

@@ -38,6 +38,7 @@ const FileCommand Prompts[] = {
     {103, "Save current battle\nSave Battle"},
     {104, "Save current battle under different name\nSave Battle As"},
     {106, "Write copy of current map to file\nSnapshot"},
+    {107, "Replay recorded battle file\nReplay Battle"},
     {108, "Exit program\nExit"},
 };
 
@@ -87,6 +88,7 @@ void FileMenu::AddFileCommands() {
     router.Add(103, [this]() { OnUserSave(); });
     router.Add(104, [this]() { OnUserSaveAs(); });
     router.Add(106, [this]() { OnDumpTo(); });
+    router.Add(107, [this]() { OnReplay(); });
     router.Add(108, [this]() { OnFileExit(); });
     for (const FileCommand& command : Prompts)
         router.SetPrompt(command.id, command.prompt);
@@ -230,11 +232,16 @@ bool FileMenu::NewScenario(const char* name) {
                 EndUnattendedRun("Unable to read scenario file", path.c_str());
         }
     }
-    if (read) {
-        Engine().advantage = choice.advantage;
-        battleOpen_ = true;
-    }
     file.close();
+    // Nothing of an empty battle is sent, marked changed or saved over the single side's battle.
+    if (!read)
+        return false;
+    Engine().advantage = choice.advantage;
+    battleOpen_ = true;
+    if (SendsFullState()) {
+        ModemNew();
+        SendAll();
+    }
     SetModified(true);
     if (playSideGiven_) {
         // The battle is saved at once under the scenario's stem in "Saves", never over the scenario.
@@ -249,7 +256,7 @@ bool FileMenu::NewScenario(const char* name) {
     if (!services_.start.testFlag && !services_.start.testMode && !Engine().IsAIFogOfWar(side))
         CommandReport(report.c_str(), side);
     RunAI();
-    return read;
+    return true;
 }
 
 bool FileMenu::OldBattle(const char* name) {
@@ -276,6 +283,25 @@ bool FileMenu::OldBattle(const char* name) {
     MessageBoxX("Error reading battle file", "Incorrect password (else file read error)",
                 MB_OK | MB_ICONWARNING);
     return false;
+}
+
+void FileMenu::OnReplay() {
+    TRACE_OP(1, "FileMenu::OnReplay");
+    AutoScrollPause pause;
+    if (PlayMode() != NoMode) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_TEXT, "FileMenu::OnReplay", "%s",
+               "Cannot replay while using Special modes");
+        MessageBoxX("Cannot replay while using Special modes", "Replay Error", MB_OK);
+        return;
+    }
+    if (!CanClose())
+        return;
+    SetFolder(folders::Saves);
+    XCFileOpenDialog dialog(folders::Saves, "btr", "main.btr", 4108, "Replay Files (*.btr)|*.btr|", this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    ModemReplay(dialog.GetPathName().c_str());
+    GameEvents::Instance().Post(GameEvents::NewReplay, &Engine());
 }
 
 void FileMenu::OnDumpTo() {
@@ -354,6 +380,8 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
     if (!read)
         return false;
     battleOpen_ = true;
+    if (SendsFullState() && !IsTurnFileMode())
+        SendAll();
     Startup();
     return true;
 }

@@ -44,6 +44,8 @@ public:
     void OnDumpTo();
     void OnFileNew();
     void OnFileOpen();
+    // Plays a recorded battle back; refused in the multi-player modes.
+    void OnReplay();
     void OnUserSave();
     void OnUserSaveAs();
 

@@ -1,139 +1,308 @@
 #include "ModemMenu.h"
 
+#include "Auxiliary.h"
 #include "Control.h"
+#include "Draw.h"
 #include "Logging.h"
+#include "MessageBox.h"
+#include "Misc.h"
+#include "UnitItem.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+struct ModeCommand {
+    int id;
+    const char* prompt;
+};
+
+const ModeCommand Prompts[] = {
+    {1201, "Toggle Modem Host mode\nModem Host"},
+    {1202, "Toggle Modem Client mode\nModem Client"},
+    {1203, "Toggle Play-By-E-Mail mode\nPBEM"},
+    {1204, "Toggle Two-player Hot Seat mode\nHot Seat"},
+    {1205, "Toggle battle recording mode\nRecord"},
+    {1206, "Display Encryption Key Dialog\nEncryption Key"},
+    {1207, "Resync current battle\nResync Battle"},
+    {1208, "Restart battle replay\nRestart Replay"},
+    {1209, "Display Communication Dialog\nCommunication Dialog"},
+    {1210, "Establish Timeout Value for Multi-Player play\nMulti-Player Timer"},
+    {1211, "Display Multi-Player Dialog\nMulti-Player Dialog"},
+    {1212, "Scroll window to view all enemy action\nScroll to Enemy Action"},
+};
+
+// The check mark of the mode commands 1201-1205.
+const int ModeOfCommand[][2] = {{1201, ModemMenu::NetworkHost},
+                                {1202, ModemMenu::NetworkCaller},
+                                {1203, ModemMenu::PlayByEmail},
+                                {1204, ModemMenu::HotSeat},
+                                {1205, ModemMenu::RecordBattle}};
+
+} // namespace
+
+MultiPlayer::MultiPlayer(const MultiPlayer& other) : id(other.id), name(other.name), flags(other.flags) {
+    ListCopy(organisations, other.organisations);
+}
+
+MultiPlayer& MultiPlayer::operator=(const MultiPlayer& other) {
+    if (this != &other) {
+        id = other.id;
+        name = other.name;
+        flags = other.flags;
+        ListFreeAll(organisations);
+        ListCopy(organisations, other.organisations);
+    }
+    return *this;
+}
+
+MultiPlayer::~MultiPlayer() {
+    ListFreeAll(organisations);
+}
 
 ModemMenu::ModemMenu(WindowServices services) : OptionsMenu(std::move(services)) {
+    TRACE_OP(1, "ModemMenu::ModemMenu");
     endToken_ = GameEvents::Instance().Subscribe(GameEvents::EndScenario,
-                                                 [this](const Scenario*) { completed_ = true; });
+                                                 [this](const Scenario*) { battleEnded_ = true; });
+    AddModeCommands();
 }
 
-ModemMenu::~ModemMenu() = default;
+ModemMenu::~ModemMenu() {
+    for (List<MultiPlayer>& list : players_)
+        ListFreeAll(list);
+}
+
+// The modes that land with the network session and play by e-mail stay disabled until then.
+void ModemMenu::AddModeCommands() {
+    TRACE_OP(1, "ModemMenu::AddModeCommands");
+    qx::CommandRouter& router = Commands();
+    for (const ModeCommand& command : Prompts)
+        router.SetPrompt(command.id, command.prompt);
+    for (const auto& [id, mode] : ModeOfCommand) {
+        const int shown = mode;
+        router.AddUpdate(id, [this, shown](qx::CommandUi& ui) {
+            ui.SetCheck(playMode_ == shown ? 1 : 0);
+            ui.Enable(shown == RecordBattle);
+        });
+    }
+    router.Add(1205, [this]() { OnModemRecord(); });
+    router.Add(1208, [this]() { OnRestartReplay(); });
+    router.Add(1212, [this]() { scrollToEnemy_ = !scrollToEnemy_; });
+    router.AddUpdate(1212, [this](qx::CommandUi& ui) { ui.SetCheck(scrollToEnemy_ ? 1 : 0); });
+    for (const int later : {1206, 1207, 1209, 1210, 1211})
+        router.AddUpdate(later, [](qx::CommandUi& ui) {
+            ui.SetCheck(0);
+            ui.Enable(false);
+        });
+    router.AddUpdate(1208, [](qx::CommandUi& ui) { ui.SetCheck(0); });
+}
 
 bool ModemMenu::AdvanceNext(bool local) {
-    return OptionsMenu::AdvanceNext(local);
-}
-
-bool ModemMenu::CanCommandUnit(const Item*) const {
+    TRACE_OP(1, "ModemMenu::AdvanceNext");
+    OptionsMenu::AdvanceNext(local);
+    ClearPlayersDone();
     return true;
 }
 
-bool ModemMenu::CanCommandUnits(const int*, int, int, int) const {
+bool ModemMenu::CanClose() {
+    TRACE_OP(1, "ModemMenu::CanClose");
+    if (playMode_ == NetworkCaller)
+        return true;
+    if (IsReplaying())
+        return true;
+    return OptionsMenu::CanClose();
+}
+
+bool ModemMenu::CanCommandHex(int x, int y) const {
+    TRACE_OP(2, "ModemMenu::CanCommandHex");
+    if (!sessionPlayer_)
+        return true;
+    for (const ListNode<Counter>* node = Engine().stacks(x, y).head; node; node = node->next)
+        if (CanCommandUnit(node->value.unit))
+            return true;
+    return false;
+}
+
+bool ModemMenu::CanCommandUnit(const Item* unit) const {
+    return !sessionPlayer_ || PlayerOfUnit(unit) == static_cast<int64_t>(*sessionPlayer_);
+}
+
+bool ModemMenu::CanCommandUnits(const int* positions, int count, int x, int y) const {
+    TRACE_OP(2, "ModemMenu::CanCommandUnits");
+    if (!sessionPlayer_)
+        return true;
+    const List<Counter>& stack = Engine().stacks(x, y);
+    for (int i = 0; i < count; ++i) {
+        const ListNode<Counter>* node = ListNodeAt(stack, positions[i]);
+        if (node && !CanCommandUnit(node->value.unit))
+            return false;
+    }
     return true;
+}
+
+bool ModemMenu::CanLeaveMode() {
+    TRACE_OP(1, "ModemMenu::CanLeaveMode");
+    switch (playMode_) {
+    case NoMode:
+        return CanClose();
+    case NetworkHost:
+    case NetworkCaller:
+        if (!CanClose())
+            return false;
+        CloseMode();
+        return true;
+    case PlayByEmail:
+    case HotSeat:
+        if (!CanClose())
+            return false;
+        CloseMode();
+        Reset();
+        return true;
+    case RecordBattle:
+        CloseMode();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ModemMenu::ClearPlayersDone() {
+    TRACE_OP(2, "ModemMenu::ClearPlayersDone");
+    const int side = Engine().side;
+    if (side != 0 && side != 1)
+        return;
+    for (ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next)
+        node->value.flags &= ~1;
+}
+
+void ModemMenu::CloseMode() {
+    TRACE_OP(1, "ModemMenu::CloseMode");
+    const int mode = playMode_;
+    playMode_ = NoMode;
+    if (mode == NoMode || IsNetworkMode(mode)) {
+        sessionPlayer_.reset();
+        Reset();
+        return;
+    }
+    if (log_.is_open()) {
+        log_.close();
+        if (log_.fail())
+            MessageBoxX("Error closing replay file", "Modem Error", MB_OK);
+    }
+}
+
+bool ModemMenu::IsNetworkMode(int mode) {
+    return mode == NetworkHost || mode == NetworkCaller;
 }
 
 void ModemMenu::GetStatusText(CharString& out) {
-    TRACE_OP(1, "ModemMenu::GetStatusText");
+    TRACE_OP(2, "ModemMenu::GetStatusText");
     OptionsMenu::GetStatusText(out);
-    if (completed_)
+    if (battleEnded_) {
         out += " (Completed)";
+        return;
+    }
+    if (IsNetworked() || IsTurnFileMode())
+        out += localSide_ == Engine().side ? " (Local Control)" : " (Remote Control)";
+}
+
+void ModemMenu::HighlightAssigned() {
+    TRACE_OP(1, "ModemMenu::HighlightAssigned");
+    List<Item*> mine;
+    List<Item*> others;
+    if (sessionPlayer_ && (localSide_ == 0 || localSide_ == 1))
+        for (const ListNode<MultiPlayer>* node = players_[localSide_].head; node; node = node->next)
+            ListAppendAll(node->value.id == *sessionPlayer_ ? mine : others, node->value.organisations);
+    View()->SetCommandedHighlight(mine, others);
+    ListFreeAll(mine);
+    ListFreeAll(others);
+}
+
+bool ModemMenu::IsLocalCommander() {
+    if (!IsLocalControl())
+        return false;
+    return !sessionPlayer_ || IsSideCommander(localSide_);
 }
 
 bool ModemMenu::IsLocalControl() {
-    return !tripFireInProgress && (localSide_ < 0 || Engine().side == localSide_);
+    if (IsReplaying() || tripFireInProgress)
+        return false;
+    switch (playMode_) {
+    case NoMode:
+    case RecordBattle:
+        return true;
+    case NetworkHost:
+    case NetworkCaller:
+    case HotSeat:
+        return localSide_ == Engine().side;
+    case PlayByEmail:
+        return localSide_ == Engine().side && !battleEnded_;
+    default:
+        return true;
+    }
 }
 
-void ModemMenu::ModemAirMission(int x, int y, int airPosition, int counter) {
-    Sender().AirMission(x, y, airPosition, counter);
+bool ModemMenu::IsPbemComputerPhase() {
+    return (Engine().optionFlags & 2) != 0 && playMode_ == PlayByEmail && Engine().phase == 1 &&
+           !IsLocalControl() && !IsReplaying();
 }
 
-void ModemMenu::ModemAttachments(int side) {
-    Sender().Attachments(side);
+bool ModemMenu::IsSideCommander(int side) const {
+    if (!sessionPlayer_ || (side != 0 && side != 1))
+        return false;
+    const ListNode<MultiPlayer>* first = players_[side].head;
+    return first && first->value.id == *sessionPlayer_;
 }
 
-void ModemMenu::ModemAssault(int x, int y, bool charge) {
-    Sender().Assault(x, y, charge);
+void ModemMenu::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat() && IsReplaying()) {
+        StopReplay();
+        return;
+    }
+    OptionsMenu::keyPressEvent(event);
 }
 
-void ModemMenu::ModemBomb(int x, int y) {
-    Sender().Bomb(x, y);
+void ModemMenu::ModemNew() {
+    TRACE_OP(1, "ModemMenu::ModemNew");
+    battleEnded_ = false;
 }
 
-void ModemMenu::ModemDeleteOrder(const Item* organisation) {
-    Sender().DeleteOrder(organisation);
+void ModemMenu::OnTimer(int id) {
+    OptionsMenu::OnTimer(id);
+    if (id == ReplayTimer) {
+        KillTimer(ReplayTimer);
+        ReplayTimeout();
+    } else if (id == AdvanceHoldTimer) {
+        KillTimer(AdvanceHoldTimer);
+        ReleaseAdvanceHold();
+    }
 }
 
-void ModemMenu::ModemFire(int position, int firerX, int firerY, int kind, int targetX, int targetY,
-                          int flag) {
-    Sender().Fire(position, firerX, firerY, kind, targetX, targetY, flag);
-}
-
-void ModemMenu::ModemFireResult(int firerX, int firerY, int targetX, int targetY) {
-    Sender().FireResult(firerX, firerY, targetX, targetY);
-}
-
-void ModemMenu::ModemHexArea(int x, int y) {
-    Sender().HexArea(x, y);
-}
-
-void ModemMenu::ModemHexCommand(int x, int y) {
-    Sender().HexCommand(x, y);
-}
-
-void ModemMenu::ModemHexList(const std::vector<HexXY>& hexes) {
-    Sender().HexList(hexes);
-}
-
-void ModemMenu::ModemHexList(const HexPositions& hexes) {
-    std::vector<HexXY> sent;
-    for (const ListNode<HexPair>* node = hexes.head; node; node = node->next)
-        sent.push_back(HexXY{node->value.x, node->value.y});
-    if (!sent.empty())
-        Sender().HexList(sent);
-}
-
-void ModemMenu::ModemHexRecord(int x, int y) {
-    Sender().HexRecord(x, y);
-}
-
-void ModemMenu::ModemHexReport(const CharString& text, int x, int y) {
-    Sender().HexReport(text, x, y);
-}
-
-void ModemMenu::ModemHexReportAll(const CharString& text, int x, int y) {
-    Sender().HexReportAll(text, x, y);
-}
-
-void ModemMenu::ModemHexState(int x, int y) {
-    Sender().HexState(x, y);
-}
-
-void ModemMenu::ModemHexStateMarked(int x, int y) {
-    Sender().HexStateMarked(x, y);
-}
-
-void ModemMenu::ModemMine(int x, int y) {
-    Sender().Mine(x, y);
-}
-
-void ModemMenu::ModemMove(int fromX, int fromY, int toX, int toY) {
-    Sender().Move(fromX, fromY, toX, toY);
-}
-
-void ModemMenu::ModemOrder(const Item* organisation, int x, int y, int flag) {
-    Sender().Order(organisation, x, y, flag);
-}
-
-void ModemMenu::ModemRailDamage(int x, int y) {
-    Sender().RailDamage(x, y);
-}
-
-void ModemMenu::ModemReinforce(int position) {
-    Sender().Reinforce(position);
-}
-
-void ModemMenu::ModemStep(int x, int y, const int* positions, int count) {
-    const Counter* top = Engine().TopMobilityUnit(x, y, positions, count);
-    for (int i = 0; top && i < count; ++i)
-        if (Engine().CounterAt(x, y, positions[i]) == top) {
-            Sender().Step(x, y, positions[i]);
-            return;
+// The deepest assignment wins; of two players holding the same organisation the later one.
+int64_t ModemMenu::PlayerOfUnit(const Item* unit) const {
+    TRACE_OP(4, "ModemMenu::PlayerOfUnit");
+    if (!unit)
+        return -1;
+    const int side = SideOfNation(unit->nation);
+    if (side != 0 && side != 1)
+        return -1;
+    const Item* best = nullptr;
+    int64_t player = -1;
+    for (const ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next) {
+        Item* found = NearestListedAncestor(node->value.organisations, unit);
+        if (found && (!best || best->Contains(found))) {
+            best = found;
+            player = node->value.id;
         }
+    }
+    return player;
 }
 
+// A network caller never has a modified battle: the host is responsible for the battle file.
 void ModemMenu::SetModified(bool on) {
-    TRACE_OP(1, "ModemMenu::SetModified");
-    XCWindow::SetModified(on);
+    TRACE_OP(2, "ModemMenu::SetModified");
+    if (playMode_ != NetworkCaller)
+        XCWindow::SetModified(on);
     GameEvents::Instance().Post(GameEvents::Nudge, &Engine());
 }
 
@@ -141,6 +310,6 @@ void ModemMenu::SignalKey() {}
 
 bool ModemMenu::Startup() {
     TRACE_OP(1, "ModemMenu::Startup");
-    completed_ = false;
+    battleEnded_ = false;
     return OptionsMenu::Startup();
 }

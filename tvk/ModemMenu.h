@@ -1,56 +1,132 @@
 #pragma once
-// The multi-player layer. Until the play modes come, the game is played on this machine alone (play
-// mode 0): every side is under local control except while trip fire is resolved, the status text says
-// " (Completed)" once the scenario has ended, and the action messages go to the window's sender, which
-// drops them.
+// The multi-player layer: the play mode and the side this machine plays, the players of each side, the
+// questions every command asks before it acts, and the action messages. Every change a side makes to
+// the battle is written as one text message; outside network play it goes into the recording log, and
+// a reader repeats it on the other machine or in a replay through the same engine operations.
 #include "ActionSender.h"
 #include "GameEvents.h"
 #include "OptionsMenu.h"
 
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Counter;
+
+// One player of a network game; the first of a side's list commands the side.
+struct MultiPlayer {
+    uint32_t id = 0;
+    CharString name;
+    List<Item*> organisations;
+    int flags = 0; // bit 0: done with the phase
+
+    MultiPlayer() = default;
+    MultiPlayer(const MultiPlayer& other);
+    MultiPlayer& operator=(const MultiPlayer& other);
+    ~MultiPlayer();
+};
+
 class ModemMenu : public OptionsMenu {
     Q_OBJECT
 public:
+    enum PlayModes {
+        NoMode = 0,
+        NetworkHost = 1,
+        NetworkCaller = 2,
+        PlayByEmail = 3,
+        RecordBattle = 4,
+        HotSeat = 5,
+        NoStartAction = 6
+    };
+    static constexpr int ReplayTimer = 5;
+    // Holds the inbound messages while the peer's phase message shows on the map.
+    static constexpr int AdvanceHoldTimer = 11;
+
     explicit ModemMenu(WindowServices services);
     ~ModemMenu() override;
 
+    // ---- The window's virtual operations ----
+    bool CanClose() override;
     bool Startup() override;
     void GetStatusText(CharString& out) override;
     bool AdvanceNext(bool local) override;
     bool IsLocalControl() override;
-    // Tells the peer of a key that ends a wait; nobody to tell in play mode 0.
+    void OnTimer(int id) override;
+    // Told by the reader of 'k' that a key arrived.
     virtual void SignalKey();
 
-    // No multi-player game is under way; in one, this player plays the local side.
-    bool IsLocalMode() const { return localSide_ < 0; }
+    // ---- Play modes ----
+    int PlayMode() const { return playMode_; }
+    void SetPlayMode(int mode) { playMode_ = mode; }
     int LocalSide() const { return localSide_; }
-    // The play modes' stand-in: a multi-player game in which this player plays the side; -1 none.
     void SetLocalSide(int side) { localSide_ = side; }
-    bool IsReplaying() const { return false; }
-    bool CanCommandUnit(const Item* organisation) const;
-    // This player commands the side: always outside the play modes that share a side.
-    bool IsLocalCommander() const { return true; }
-    bool CanCommandUnits(const int* positions, int count, int x, int y) const;
-    // Whether this player may command a unit of the hex's stack; any hex without a peer session.
-    bool CanCommandHex(int x, int y) const;
-    // The organisations assigned to this player and to the others of its side, handed to the map's
-    // commanded-units highlight; both lists are empty without a peer session.
-    void HighlightAssigned();
-    void SetModified(bool on);
-    // This machine carries out the absent player's defensive fire of a play-by-e-mail turn: never
-    // without play by e-mail.
-    bool IsPbemComputerPhase() const { return false; }
+    bool IsNetworked() const { return playMode_ == NetworkHost || playMode_ == NetworkCaller; }
+    // Battles are plain saved battles.
+    bool IsLocalMode() const { return playMode_ == NoMode || playMode_ == RecordBattle; }
+    bool IsTurnFileMode() const { return playMode_ == PlayByEmail || playMode_ == HotSeat; }
+    bool SendsFullState() const {
+        return playMode_ == NetworkHost || IsTurnFileMode() || playMode_ == RecordBattle;
+    }
+    bool IsReplaying() const { return replay_.is_open(); }
+    bool Completed() const { return battleEnded_; }
+    // The battle is over, also where no end of scenario is shown.
+    void MarkCompleted() { battleEnded_ = true; }
+    bool WithHostSide() const { return withHostSide_; }
+    bool ScrollToEnemy() const { return scrollToEnemy_; }
+    // A peer session with this machine's player id; none until a network game opens one.
+    void SetSessionPlayer(std::optional<uint32_t> id) { sessionPlayer_ = id; }
+    List<MultiPlayer>& Players(int side) { return players_[side]; }
 
-    // ---- The action messages ----
-    void ModemAirMission(int x, int y, int airPosition, int counter);
+    // ---- Questions the commands ask ----
+    bool CanCommandHex(int x, int y) const;
+    bool CanCommandUnit(const Item* unit) const;
+    // Stack positions as ListNodeAt counts them.
+    bool CanCommandUnits(const int* positions, int count, int x, int y) const;
+    bool IsLocalCommander();
+    // This machine carries out the absent player's defensive fire of a play-by-e-mail turn.
+    bool IsPbemComputerPhase();
+    bool IsSideCommander(int side) const;
+    // The id of the player who commands the unit; -1 none.
+    int64_t PlayerOfUnit(const Item* unit) const;
+    // The organisations assigned to this player and to the others of its side, for the map's
+    // commanded-units highlight.
+    void HighlightAssigned();
+
+    // ---- Leaving a mode ----
+    bool CanLeaveMode();
+    void CloseMode();
+    void ClearPlayersDone();
+    void SetModified(bool on);
+    // Prepares the layer for a new battle.
+    void ModemNew();
+
+    // ---- Sending ----
+    void Send(const std::string& text);
+    bool SendTo(const std::string& text, uint32_t player);
+    void LogMessage(const std::string& text);
+    // The full state: the local side and the whole battle.
+    void SendAll();
+    std::string FullStateText();
+
+    // ---- The sender layer: called after an action was carried out here ----
+    void ModemAdvance();
+    void ModemAirMission(int x, int y, int airPosition, const Counter& air);
+    void ModemArrivals(const List<int>& positions);
     void ModemAssault(int x, int y, bool charge);
+    void ModemAttachments(int side);
     void ModemBomb(int x, int y);
+    void ModemCommandReport(const char* text);
+    void ModemConditions();
     void ModemDeleteOrder(const Item* organisation);
     void ModemFire(int position, int firerX, int firerY, int kind, int targetX, int targetY, int flag);
     void ModemFireResult(int firerX, int firerY, int targetX, int targetY);
     void ModemHexArea(int x, int y);
     void ModemHexCommand(int x, int y);
     void ModemHexList(const std::vector<HexXY>& hexes);
-    // Nothing is sent for an empty list.
     void ModemHexList(const HexPositions& hexes);
     void ModemHexRecord(int x, int y);
     void ModemHexReport(const CharString& text, int x, int y);
@@ -62,18 +138,129 @@ public:
     void ModemOrder(const Item* organisation, int x, int y, int flag);
     void ModemRailDamage(int x, int y);
     void ModemReinforce(int position);
+    void ModemRelease(const List<int>& positions);
+    void ModemRestored(const List<int>& positions);
     // Units as 1-based stack positions of (x, y); the peer hears the one with the highest mobility.
     void ModemStep(int x, int y, const int* positions, int count);
-    void ModemAttachments(int side);
+    void ModemStrategy(int strategy, int operation);
+    void ModemSupplyVariation(const List<int>& positions);
+    void ModemUnitRecord(const List<int>& positions);
+    void ModemWithdraw(const List<int>& positions);
 
-    bool Completed() const { return completed_; }
-    // The battle is over, also where no end of scenario is shown.
-    void MarkCompleted() { completed_ = true; }
+    // ---- Writers, one per letter ----
+    void SendAirMission(int x, int y, int airPosition, const Counter& air);
+    void SendArrival(int position);
+    void SendAssault(int x, int y, bool charge);
+    void SendAttachments(int side);
+    void SendBomb(int x, int y);
+    void SendCommandReport(const char* text);
+    void SendDeleteOrder(const Item* organisation);
+    void SendFire(const Counter& firer, int firerX, int firerY, int kind, int targetX, int targetY, int flag);
+    void SendHexArea(int x, int y);
+    void SendHexCommand(int x, int y);
+    void SendHexList(const std::vector<HexXY>& hexes);
+    void SendHexRecord(int x, int y);
+    void SendHexReport(const CharString& text, int x, int y);
+    void SendHexState(int x, int y);
+    void SendHexStateMarked(int x, int y);
+    void SendMine(int x, int y);
+    void SendMove(int fromX, int fromY, int toX, int toY);
+    void SendOrder(const Item* organisation, int x, int y, int flag);
+    void SendRailDamage(int x, int y);
+    void SendReinforce(int position);
+    void SendRelease(int position);
+    void SendRemoved();
+    void SendRestored(int position);
+    void SendSideState();
+    void SendStep(int x, int y, int position);
+    void SendStrategy(int strategy, int operation);
+    void SendSupplyVariation(int position);
+    void SendUnitRecord(int position);
+    void SendWithdraw(int position);
+
+    // ---- Receiving ----
+    // A text from the peer joins the inbound queue, which runs unless a reader is busy or held.
+    void OnReceive(const std::string& text);
+    void Dispatch(const std::string& text);
+    void ScheduleNext(int milliseconds);
+    void NackData();
+    bool IsActionVisible(int x, int y);
+    bool FollowsAction(int x, int y);
+    bool ApplyHexState(std::istream& in, int x, int y, bool applySpotted);
+
+    // ---- Readers; false when the message cannot be applied, the battle then as it was ----
+    bool ReadAirMission(const std::string& text);
+    bool ReadAll(const std::string& text);
+    bool ReadArrival(const std::string& text);
+    bool ReadAssault(const std::string& text);
+    void ReadAttachments(const std::string& text);
+    bool ReadBomb(const std::string& text);
+    void ReadCommandReport(const std::string& text);
+    void ReadConditions(const std::string& text);
+    void ReadDeleteOrder(const std::string& text);
+    bool ReadFire(const std::string& text);
+    bool ReadHexCommand(const std::string& text);
+    bool ReadHexRecord(const std::string& text);
+    void ReadHexReport(const std::string& text);
+    bool ReadHexState(const std::string& text);
+    bool ReadHexStateMarked(const std::string& text);
+    bool ReadMine(const std::string& text);
+    bool ReadMove(const std::string& text);
+    void ReadOrder(const std::string& text);
+    void ReadRailDamage(const std::string& text);
+    bool ReadReinforce(const std::string& text);
+    bool ReadRelease(const std::string& text);
+    bool ReadRemoved(const std::string& text);
+    void ReadReport(const std::string& text);
+    bool ReadRestored(const std::string& text);
+    bool ReadSideState(const std::string& text);
+    void ReadStep(const std::string& text);
+    void ReadStrategy(const std::string& text);
+    bool ReadSupplyVariation(const std::string& text);
+    bool ReadUnitRecord(const std::string& text);
+    bool ReadWithdraw(const std::string& text);
+
+    // ---- Recording and replay ----
+    bool OpenLogFile();
+    // Opens a recording log at a path; false with the box when it cannot be written.
+    bool OpenLogPath(const std::string& path);
+    void ModemReplay(const std::string& path);
+    void OnModemRecord();
+    void OnRestartReplay();
+    void ReplayTimeout();
+    bool ReplayNext();
+    bool ReadReplayData(std::string& text);
+    // Escape stops a replay.
+    void StopReplay();
+    bool ShowReports() const { return showReports_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    ActionSender& Sender() { return *services_.sender; }
+    void AddModeCommands();
+    static bool IsNetworkMode(int mode);
+    void DrainInbound();
+    void EndReplay();
+    void ReadReportText(const std::string& report);
+    void ReleaseAdvanceHold();
+    bool ReadTwoHexes(std::istream& in, int& x, int& y) const;
+    void SendCounterRecord(char letter, const std::string& fields, const Counter& counter);
 
-    bool completed_ = false;
-    int localSide_ = -1;
+    int playMode_ = NoMode;
+    int localSide_ = 0;
+    std::optional<uint32_t> sessionPlayer_;
+    List<MultiPlayer> players_[2];
+    bool withHostSide_ = false;
+    bool battleEnded_ = false;
+    bool scrollToEnemy_ = true;
+    std::ofstream log_;
+    std::ifstream replay_;
+    bool restoreCursor_ = false;
+    bool showReports_ = true;
+    std::deque<std::string> inbound_;
+    bool readerBusy_ = false;
+    bool advanceHeld_ = false;
+    std::string key_;
     GameEvents::TokenPtr endToken_;
 };

@@ -364,6 +364,11 @@ bool PhaseMenu::PersonDecides() {
     return IsLocalControl();
 }
 
+// Without the command of the side to move, the phase's engine work arrives from the side that has it.
+bool PhaseMenu::RunsPhase() {
+    return IsLocalCommander() || IsPbemComputerPhase();
+}
+
 bool PhaseMenu::PhaseBegins() {
     TRACE_OP(1, "PhaseMenu::PhaseBegins");
     HoldRedraws();
@@ -401,8 +406,14 @@ void PhaseMenu::PhaseChanged(PhaseChange& change) {
     UpdateBackgroundSound(change.stormBefore);
     UpdateSelected();
     ModemHexList(change.hexes);
-    for (const ListNode<int>* node = change.arrived.head; node; node = node->next)
-        ModemReinforce(node->value);
+    ModemArrivals(change.arrived);
+    ModemRelease(change.released);
+    ModemWithdraw(change.withdrawn);
+    ModemRestored(change.restored);
+    ModemUnitRecord(change.recovered);
+    ModemSupplyVariation(change.supplied);
+    ModemConditions();
+    ModemCommandReport(change.report.c_str());
     waitCursor_.reset();
     BraskHook();
 }
@@ -412,6 +423,8 @@ void PhaseMenu::PhaseChanged(PhaseChange& change) {
 void PhaseMenu::PhaseEnds() {
     HoldRedraws();
     EndOfPhase();
+    if (localAdvance_)
+        ModemAdvance();
 }
 
 void PhaseMenu::PhaseReady() {
@@ -481,12 +494,12 @@ void PhaseMenu::StepBegins() {
     StatusMenu::StepBegins();
 }
 
-void PhaseMenu::StrategyChosen(int, int, const List<int>& arrived, bool byPerson) {
+void PhaseMenu::StrategyChosen(int position, int operation, const List<int>& arrived, bool byPerson) {
     TRACE_OP(1, "PhaseMenu::StrategyChosen");
     if (byPerson && arrived.head)
         MessageBoxX("Reinforcements have arrived", "Strategy Decision Point", MB_OK);
-    for (const ListNode<int>* node = arrived.head; node; node = node->next)
-        ModemReinforce(node->value);
+    ModemStrategy(position, operation);
+    ModemArrivals(arrived);
 }
 
 // The background changes only while the scenario's first side is to move.

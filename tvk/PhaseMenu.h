@@ -61,6 +61,7 @@ public:
     void PhaseEnds() override;
     void BattleEnds() override;
     bool PhaseBegins() override;
+    bool RunsPhase() override;
     void PhaseChanged(PhaseChange& change) override;
     void PlannedFire() override;
     void PhaseReady() override;

@@ -358,7 +358,7 @@ void UnitsMenu::OnUndoLastMovement() {
         ErrorMessage("No movement undo when FOW is in effect");
         return;
     }
-    if (!IsLocalMode()) {
+    if (PlayMode() != NoMode) {
         ErrorMessage("No movement undo when using modems");
         return;
     }

@@ -50,13 +50,12 @@ void UnitsMenu::AirIntercepted(int airPosition, bool byAir, int x, int y) {
     if (!air)
         return;
     MarkAirUsed(*air);
-    const int counter = air->unit->id;
     const char* text = nullptr;
     if (byAir) {
-        ModemAirMission(-1, -1, airPosition, counter);
+        ModemAirMission(-1, -1, airPosition, *air);
         text = "Air mission intercepted by enemy air units";
     } else {
-        ModemAirMission(engine.width, engine.height, airPosition, counter);
+        ModemAirMission(engine.width, engine.height, airPosition, *air);
         text = "Air mission intercepted by enemy SAM units";
     }
     InterceptSound(byAir);
@@ -163,7 +162,7 @@ bool UnitsMenu::InterceptedOnTheWay(const Counter& air, int airPosition, int x, 
 bool UnitsMenu::Launch(Counter& air, int airPosition, int x, int y) {
     MarkAirUsed(air);
     CheckAAFire(air, x, y);
-    ModemAirMission(x, y, airPosition, air.unit->id);
+    ModemAirMission(x, y, airPosition, air);
     SetModified(true);
     return air.strength > 0;
 }

@@ -75,6 +75,8 @@ void PhaseDriver::CheckStrategies() {
 bool PhaseDriver::NewPhase(bool runAI) {
     TRACE_OP(1, "PhaseDriver::NewPhase");
     const bool goesOn = view_.PhaseBegins();
+    if (!view_.RunsPhase())
+        return StartOfPhase(CharString(), runAI && goesOn);
     PhaseChange change;
     change.stormBefore = engine_.StormInForce();
     change.report = engine_.NewPhase(change.hexes, change.arrived, change.released, change.supplied,

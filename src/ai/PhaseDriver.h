@@ -32,6 +32,8 @@ public:
     virtual void BattleEnds() {}
     // A new phase begins, before the engine works it out; false when the A/I is to stop.
     virtual bool PhaseBegins() { return true; }
+    // This machine works the new phase out; elsewhere the change arrives from the side that does.
+    virtual bool RunsPhase() { return true; }
     // The engine worked the new phase out; showing and sending the change is the view's.
     virtual void PhaseChanged(PhaseChange& /*change*/) {}
     // The fire the side to move plotted is fired.

@@ -329,6 +329,7 @@ TEST_F(AIMenuTest, InAMultiPlayerGameAPlayerChangesOnlyHisOwnSideAndActivatesOnl
     Control& engine = window.Engine();
     engine.UnsetAI(0);
     engine.UnsetAI(1);
+    window.SetPlayMode(ModemMenu::HotSeat);
     window.SetLocalSide(1);
     window.Commands().Execute(1101);
     EXPECT_FALSE(engine.IsAIControlled(0));
@@ -352,7 +353,7 @@ TEST_F(AIMenuTest, InAMultiPlayerGameAPlayerChangesOnlyHisOwnSideAndActivatesOnl
     window.Commands().Execute(1830);
     EXPECT_EQ(AIMenu::continuousAI, continuous);
     EXPECT_FALSE(engine.IsAIControlled(0));
-    window.SetLocalSide(-1);
+    window.SetPlayMode(ModemMenu::RecordBattle);
     window.Commands().Execute(1830);
     EXPECT_TRUE(AIMenu::continuousAI);
     EXPECT_TRUE(engine.IsAIControlled(0) && engine.IsAIControlled(1));
@@ -392,6 +393,7 @@ TEST_F(AIMenuTest, TheAdvantageSliderStandsForOneHundredLessItsPosition) {
     });
     window.Commands().Execute(1106);
     EXPECT_EQ(window.Engine().advantage, -50);
+    window.SetPlayMode(ModemMenu::HotSeat);
     window.SetLocalSide(0);
     ui.AnswerDialog([](QDialog& dialog) {
         dialog.findChild<QSlider*>("101")->setValue(0);
@@ -399,7 +401,7 @@ TEST_F(AIMenuTest, TheAdvantageSliderStandsForOneHundredLessItsPosition) {
     });
     window.Commands().Execute(1106);
     EXPECT_EQ(window.Engine().advantage, -50);
-    window.SetLocalSide(-1);
+    window.SetPlayMode(ModemMenu::RecordBattle);
 }
 
 // A step draws the panel once, as it ends, with what the step left it to show: after each step of a turn

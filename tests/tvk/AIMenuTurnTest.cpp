@@ -70,6 +70,7 @@ protected:
         services.activeMaximised = [this]() { return maximised; };
         auto window = std::make_unique<StepRecordingWindow>(std::move(services));
         StepRecordingWindow& made = *window;
+        made.SetPlayMode(ModemMenu::RecordBattle);
         windows.push_back(std::move(window));
         ShowDemoIn(made, true);
         return made;

@@ -14,14 +14,13 @@
 
 namespace {
 
-class AssaultSender : public SilentSender {
+// The assault and report messages, their letter apart from their fields.
+class AssaultSender : public ActionSender {
 public:
     explicit AssaultSender(std::vector<std::string>& log) : log_(log) {}
-    void Assault(int x, int y, bool charge) override {
-        log_.push_back("a " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(charge));
-    }
-    void HexReport(const CharString& text, int x, int y) override {
-        log_.push_back("O " + std::to_string(x) + " " + std::to_string(y) + " " + text.c_str());
+    void Write(const std::string& text) override {
+        if (!text.empty() && (text[0] == 'a' || text[0] == 'O'))
+            log_.push_back(text.substr(0, 1) + " " + text.substr(1));
     }
 
 private:

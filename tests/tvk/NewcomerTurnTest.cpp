@@ -82,6 +82,7 @@ protected:
         services.sender = std::make_unique<tvktest::FullSender>(sent);
         EXPECT_TRUE(services.start.Parse("Valcresse.scn"));
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        windows.back()->SetPlayMode(ModemMenu::RecordBattle);
         MainWindow& window = *windows.back();
         ui.AnswerDialog([aiSide](QDialog& shown) {
             auto& dialog = dynamic_cast<ChooseDialog&>(shown);

@@ -20,13 +20,17 @@
 
 namespace {
 
-class OrderSender : public SilentSender {
+// The ids of the organisations whose orders were deleted.
+class OrderSender : public ActionSender {
 public:
-    explicit OrderSender(std::vector<const Item*>& deleted) : deleted_(deleted) {}
-    void DeleteOrder(const Item* organisation) override { deleted_.push_back(organisation); }
+    explicit OrderSender(std::vector<int>& deleted) : deleted_(deleted) {}
+    void Write(const std::string& text) override {
+        if (!text.empty() && text[0] == 'I')
+            deleted_.push_back(std::stoi(text.substr(1)));
+    }
 
 private:
-    std::vector<const Item*>& deleted_;
+    std::vector<int>& deleted_;
 };
 
 // A formation of the side to move and its headquarters, or its first unit, on the map.
@@ -123,7 +127,7 @@ protected:
         return QPoint(window.View()->CurrentX(), window.View()->CurrentY());
     }
 
-    std::vector<const Item*> deleted;
+    std::vector<int> deleted;
 };
 
 TEST_F(OrderDialogTest, LinesShowTheOrdersNewestFirstWithHoldOnceAndDirectOverActive) {
@@ -222,7 +226,7 @@ TEST_F(OrderDialogTest, DeleteRemovesTheOrderSendsItAndDropsTheLine) {
     dialog.OnDelete();
     EXPECT_EQ(OrderSet::Find(orders[1].organisation, engine.orders[engine.side]), nullptr);
     EXPECT_EQ(ListCount(engine.orders[engine.side]), 2);
-    EXPECT_EQ(deleted, std::vector<const Item*>{orders[1].organisation});
+    EXPECT_EQ(deleted, std::vector<int>{orders[1].organisation->id});
     EXPECT_EQ(dialog.List()->count(), 2);
     EXPECT_EQ(RowOf(dialog, orders[1].organisation), -1);
     EXPECT_FALSE(window.View()->ShowsAIOrders());

@@ -34,18 +34,34 @@
 namespace {
 
 // Also records the reinforcement, corps-attachment and hex-list messages.
+// The unit commands' messages as the recording sender keeps them, and the placement's: a group as
+// "r position", attachments as "K side", a mine attack as "l x y", a run of spotted hexes as "h count".
 class ReinfSender : public tvktest::RecordingSender {
 public:
     explicit ReinfSender(std::vector<std::string>& log) : RecordingSender(log), log_(log) {}
-    void Reinforce(int position) override { log_.push_back("r " + std::to_string(position)); }
-    void Attachments(int side) override { log_.push_back("K " + std::to_string(side)); }
-    void Mine(int x, int y) override { log_.push_back("l " + std::to_string(x) + " " + std::to_string(y)); }
-    void HexList(const std::vector<HexXY>& hexes) override {
-        log_.push_back("h " + std::to_string(hexes.size()));
+    void Write(const std::string& text) override {
+        const char letter = text.empty() ? ' ' : text[0];
+        if (letter != 'h')
+            marked_ = 0;
+        if (letter == 'r' || letter == 'K' || letter == 'l') {
+            std::istringstream in(text.substr(1));
+            std::string line(1, letter);
+            int value = 0;
+            for (int n = letter == 'l' ? 2 : 1; n > 0 && in >> value; --n)
+                line += " " + std::to_string(value);
+            log_.push_back(line);
+        } else if (letter == 'h') {
+            if (marked_ > 0)
+                log_.pop_back();
+            log_.push_back("h " + std::to_string(++marked_));
+        } else {
+            RecordingSender::Write(text);
+        }
     }
 
 private:
     std::vector<std::string>& log_;
+    int marked_ = 0;
 };
 
 // Every draw of the game's random source gives the value while it lives: 0.99 scatters no arrival and
@@ -416,6 +432,7 @@ TEST_F(ReinfMenuTest, OkPlacesTheRowSelectedAtCloseAndNoRowPlacesNothing) {
 
 TEST_F(ReinfMenuTest, ArrivedUnitsRefusedUnderRemoteControl) {
     MainWindow& window = Demo();
+    window.SetPlayMode(ModemMenu::HotSeat);
     window.SetLocalSide(1 - window.Engine().side);
     EXPECT_FALSE(window.CheckArrived());
     EXPECT_EQ(ui.DialogsRun(), 0);

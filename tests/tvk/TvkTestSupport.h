@@ -47,85 +47,121 @@ private:
     SoundLog& log_;
 };
 
-class RecordingSender : public SilentSender {
+// One line for a message text: a name for its letter, then the numbers a test looks at (hexes,
+// positions, flags), the report's text. Letters a test never looks at give their letter alone.
+inline std::string MessageSummary(const std::string& text) {
+    if (text.empty())
+        return "";
+    const char letter = text[0];
+    std::istringstream in(text.substr(1));
+    auto ints = [&in](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) {
+            int value = 0;
+            in >> value;
+            out += " " + std::to_string(value);
+        }
+        return out;
+    };
+    switch (letter) {
+    case 'x': {
+        const std::string from = ints(2);
+        const size_t line = text.find('\n');
+        std::istringstream to(line == std::string::npos ? "" : text.substr(line + 1));
+        int tx = 0;
+        int ty = 0;
+        to >> tx >> ty;
+        return "x" + from + " " + std::to_string(tx) + " " + std::to_string(ty);
+    }
+    case 'E':
+        return "bomb" + ints(2);
+    case 'B':
+        return "air" + ints(3);
+    case 'f': {
+        std::string record;
+        std::getline(in, record);
+        std::istringstream rest(record);
+        // The counter line, then the firer hex, the direction set, the target hex and the flag.
+        std::vector<int> values;
+        int value = 0;
+        while (rest >> value)
+            values.push_back(value);
+        const size_t n = values.size();
+        if (n < 6)
+            return "fire";
+        return "fire " + std::to_string(values[n - 6]) + " " + std::to_string(values[n - 5]) + " " +
+               std::to_string(values[n - 3]) + " " + std::to_string(values[n - 2]);
+    }
+    case 'O': {
+        const std::string hex = ints(2);
+        in.get();
+        std::string report;
+        std::getline(in, report, '\0');
+        return "report" + hex + " " + report;
+    }
+    case 'g':
+        return "state" + ints(2);
+    case 'h':
+        return "marked" + ints(2);
+    case 'o':
+        return "o" + ints(2);
+    case 'H': {
+        ints(1);
+        return "H" + ints(3);
+    }
+    case 'C':
+        return "C" + ints(2);
+    case 'P':
+        return "P" + ints(3);
+    case 'a':
+        return "assault" + ints(3);
+    case 'l':
+        return "mine" + ints(2);
+    case 'b':
+        return "record" + ints(2);
+    case 'r':
+        return "reinforce" + ints(1);
+    case 'K':
+        return "attachments" + ints(1);
+    case 'I':
+        return "delete";
+    case 'i':
+        return "i" + ints(1);
+    default:
+        return std::string(1, letter);
+    }
+}
+
+// Records the messages the window sends as summary lines, the letters of the unit commands only.
+class RecordingSender : public ActionSender {
 public:
     explicit RecordingSender(std::vector<std::string>& log) : log_(log) {}
-    void Move(int fromX, int fromY, int toX, int toY) override {
-        log_.push_back("x " + std::to_string(fromX) + " " + std::to_string(fromY) + " " +
-                       std::to_string(toX) + " " + std::to_string(toY));
-    }
-    void Bomb(int x, int y) override { log_.push_back("E " + std::to_string(x) + " " + std::to_string(y)); }
-    void AirMission(int x, int y, int airPosition, int) override {
-        log_.push_back("air " + std::to_string(x) + " " + std::to_string(y) + " " +
-                       std::to_string(airPosition));
-    }
-    void Fire(int position, int firerX, int firerY, int, int targetX, int targetY, int) override {
-        log_.push_back("fire " + std::to_string(position) + " " + std::to_string(firerX) + " " +
-                       std::to_string(firerY) + " " + std::to_string(targetX) + " " +
-                       std::to_string(targetY));
-    }
-    void HexReport(const CharString& text, int x, int y) override {
-        log_.push_back("report " + std::to_string(x) + " " + std::to_string(y) + " " + text.c_str());
-    }
-    void HexState(int x, int y) override {
-        log_.push_back("state " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void HexCommand(int x, int y) override {
-        log_.push_back("o " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void Order(const Item*, int x, int y, int flag) override {
-        log_.push_back("H " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(flag));
-    }
-    void RailDamage(int x, int y) override {
-        log_.push_back("C " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void Step(int x, int y, int position) override {
-        log_.push_back("P " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(position));
+    void Write(const std::string& text) override {
+        if (!text.empty() && std::string_view("xEBfOgoHCP").find(text[0]) != std::string_view::npos)
+            log_.push_back(MessageSummary(text));
     }
 
 private:
     std::vector<std::string>& log_;
 };
 
-// Records every message the window sends, one line each, the hexes as "x y".
+// Keeps every message the window sends as written.
+class TextSender : public ActionSender {
+public:
+    explicit TextSender(std::vector<std::string>& log) : log_(log) {}
+    void Write(const std::string& text) override { log_.push_back(text); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// Records every message the window sends, one summary line each.
 class FullSender : public ActionSender {
 public:
     explicit FullSender(std::vector<std::string>& log) : log_(log) {}
-    void AirMission(int x, int y, int airPosition, int) override { Add("air", {x, y, airPosition}); }
-    void Assault(int x, int y, bool charge) override { Add("assault", {x, y, charge ? 1 : 0}); }
-    void Attachments(int side) override { Add("attachments", {side}); }
-    void Bomb(int x, int y) override { Add("bomb", {x, y}); }
-    void DeleteOrder(const Item*) override { Add("delete", {}); }
-    void Fire(int position, int firerX, int firerY, int, int targetX, int targetY, int) override {
-        Add("fire", {firerX, firerY, targetX, targetY, position});
-    }
-    void FireResult(int firerX, int firerY, int targetX, int targetY) override {
-        Add("result", {firerX, firerY, targetX, targetY});
-    }
-    void HexArea(int x, int y) override { Add("area", {x, y}); }
-    void HexCommand(int x, int y) override { Add("o", {x, y}); }
-    void HexList(const std::vector<HexXY>& hexes) override { Add("list", {static_cast<int>(hexes.size())}); }
-    void HexRecord(int x, int y) override { Add("record", {x, y}); }
-    void HexReport(const CharString& text, int x, int y) override {
-        log_.push_back("report " + std::to_string(x) + " " + std::to_string(y) + " " + text.c_str());
-    }
-    void HexReportAll(const CharString&, int x, int y) override { Add("reportall", {x, y}); }
-    void HexState(int x, int y) override { Add("state", {x, y}); }
-    void HexStateMarked(int x, int y) override { Add("marked", {x, y}); }
-    void Mine(int x, int y) override { Add("mine", {x, y}); }
-    void Move(int fromX, int fromY, int toX, int toY) override { Add("x", {fromX, fromY, toX, toY}); }
-    void Order(const Item*, int x, int y, int flag) override { Add("H", {x, y, flag}); }
-    void RailDamage(int x, int y) override { Add("C", {x, y}); }
-    void Reinforce(int position) override { Add("reinforce", {position}); }
-    void Step(int x, int y, int position) override { Add("P", {x, y, position}); }
+    void Write(const std::string& text) override { log_.push_back(MessageSummary(text)); }
 
 private:
-    void Add(const char* kind, std::initializer_list<int> values) {
-        std::string line = kind;
-        for (const int value : values)
-            line += " " + std::to_string(value);
-        log_.push_back(line);
-    }
     std::vector<std::string>& log_;
 };
 
@@ -187,6 +223,9 @@ protected:
         services.screenWidth = [this]() { return screenWidth; };
         services.activeMaximised = [this]() { return maximised; };
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        // Recording without a log file: every message reaches the sender, and the window plays on
+        // this machine alone as in no mode.
+        windows.back()->SetPlayMode(ModemMenu::RecordBattle);
         return *windows.back();
     }
 

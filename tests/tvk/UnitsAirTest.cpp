@@ -377,7 +377,11 @@ TEST_F(UnitsAirTest, RefusalsEndTheCommandWithTheirTextAndLeaveTheAirUnitReady) 
     };
     const Case cases[] = {
         {"Cannot call air mission while under Remote Control",
-         [](MainWindow& window, Control&) { window.SetLocalSide(1); }, 6, 4},
+         [](MainWindow& window, Control&) {
+             window.SetPlayMode(ModemMenu::HotSeat);
+             window.SetLocalSide(1);
+         },
+         6, 4},
         {"Cannot show air missions under FOW",
          [](MainWindow&, Control& engine) { engine.fogOfWar[0] = true; }, 6, 4},
         {"Can only call air strike in Offensive Fire Phase",

@@ -39,6 +39,7 @@ protected:
         services.altDown = [this]() { return alt; };
         services.shiftDown = [this]() { return shift; };
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        windows.back()->SetPlayMode(ModemMenu::RecordBattle);
         // The battle's draws (the weather among them) from one seed, so that every run sees one battle.
         GlobalRandom();
         SetRandomSeed(4242);
@@ -249,16 +250,21 @@ TEST_F(UnitsMoveTest, UndoPutsTheUnitsBackUnlessRemoteControlAMultiPlayerModeOrF
 
     struct Case {
         const char* name;
+        int mode;
         int localSide;
         bool fog;
         const char* refusal;
     };
+    // Undo stays refused in every play mode but none, recording included.
     const Case cases[] = {
-        {"remote control", OtherSide(side), false, "Cannot move units while under Remote Control"},
-        {"multi-player mode", side, false, "No movement undo when using modems"},
-        {"fog of war", -1, true, "No movement undo when FOW is in effect"},
+        {"remote control", ModemMenu::HotSeat, OtherSide(side), false,
+         "Cannot move units while under Remote Control"},
+        {"hot-seat", ModemMenu::HotSeat, side, false, "No movement undo when using modems"},
+        {"recording", ModemMenu::RecordBattle, side, false, "No movement undo when using modems"},
+        {"fog of war", ModemMenu::NoMode, 0, true, "No movement undo when FOW is in effect"},
     };
     for (const Case& c : cases) {
+        window.SetPlayMode(c.mode);
         window.SetLocalSide(c.localSide);
         engine.fogOfWar[OtherSide(side)] = c.fog;
         sent.clear();
@@ -266,7 +272,7 @@ TEST_F(UnitsMoveTest, UndoPutsTheUnitsBackUnlessRemoteControlAMultiPlayerModeOrF
         EXPECT_EQ(c.refusal, Status(window)) << c.name;
         EXPECT_EQ(1, tvktest::PositionOf(engine, place->to, id)) << c.name;
     }
-    window.SetLocalSide(-1);
+    window.SetPlayMode(ModemMenu::NoMode);
     engine.fogOfWar[OtherSide(side)] = false;
     sent.clear();
     window.Commands().Execute(320);

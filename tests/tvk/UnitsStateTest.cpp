@@ -235,6 +235,7 @@ TEST_F(UnitsStateTest, CombineWithAltSendsTheHexStateAndKeepsTheFirstSelected) {
     services.activeMaximised = [this]() { return maximised; };
     services.altDown = [&alt]() { return alt; };
     windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+    windows.back()->SetPlayMode(ModemMenu::RecordBattle);
     MainWindow& window = ShowDemo(*windows.back());
 
     Fresh(window, Own, false);

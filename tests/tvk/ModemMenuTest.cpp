@@ -1,0 +1,509 @@
+// The multi-player layer: the play modes' answers, the action messages between two engines, the
+// recording log read back and the pace of a replay.
+#include "ModemMenu.h"
+
+#include "AIMenuFixture.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+using tvktest::AIMenuFixture;
+using tvktest::WindowFixture;
+
+namespace {
+
+// The battle as both ends must hold it: the scenario's records with the spotting of each side left
+// out, which only the side that sees keeps. The dust mark of a counter that moved this turn counts as
+// spotting: the mover's spotting draw clears it without a message.
+std::string NormalState(Control& engine) {
+    std::vector<uint32_t> flags;
+    for (int y = 0; y < engine.height; ++y)
+        for (int x = 0; x < engine.width; ++x)
+            for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
+                flags.push_back(node->value.flags);
+                node->value.flags &= ~CounterMovedThisTurn;
+            }
+    std::vector<int> kept[2];
+    for (int side = 0; side < 2; ++side)
+        for (int y = 0; y < engine.height; ++y)
+            for (int x = 0; x < engine.width; ++x) {
+                kept[side].push_back(engine.spotted[side](x, y));
+                engine.spotted[side](x, y) = 0;
+            }
+    std::ostringstream out;
+    engine.Units::Write(out);
+    engine.WriteSideState(out);
+    out << "\nphase " << engine.phase << " side " << engine.side << " turn " << engine.turn << '\n';
+    for (int side = 0; side < 2; ++side) {
+        size_t i = 0;
+        for (int y = 0; y < engine.height; ++y)
+            for (int x = 0; x < engine.width; ++x)
+                engine.spotted[side](x, y) = kept[side][i++];
+    }
+    size_t at = 0;
+    for (int y = 0; y < engine.height; ++y)
+        for (int x = 0; x < engine.width; ++x)
+            for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
+                node->value.flags = flags[at++];
+    return out.str();
+}
+
+// The first line where the two states part, for the failure message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream left(a);
+    std::istringstream right(b);
+    std::string l;
+    std::string r;
+    for (int line = 1;; ++line) {
+        const bool hasLeft = static_cast<bool>(std::getline(left, l));
+        const bool hasRight = static_cast<bool>(std::getline(right, r));
+        if (!hasLeft && !hasRight)
+            return "";
+        if (l != r || hasLeft != hasRight)
+            return "line " + std::to_string(line) + ":\n  recorded: " + (hasLeft ? l : "<end>") +
+                   "\n  replayed: " + (hasRight ? r : "<end>");
+    }
+}
+
+} // namespace
+
+class ModemMenuModes : public WindowFixture {};
+
+TEST_F(ModemMenuModes, ModeSideAndEndDecideLocalControlAndTheStatusSuffix) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    struct Case {
+        int mode;
+        int localSide;
+        bool toMove; // the local side is the side to move
+        bool ended;
+        bool control;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, true, ""},
+        {0, 1, true, true, true, " (Completed)"},
+        {4, 0, false, false, true, ""},
+        {1, 0, true, false, true, " (Local Control)"},
+        {1, 0, false, false, false, " (Remote Control)"},
+        {2, 1, false, false, false, " (Remote Control)"},
+        {5, 0, true, false, true, " (Local Control)"},
+        {5, 1, false, false, false, " (Remote Control)"},
+        {5, 0, true, true, true, " (Completed)"},
+        {3, 0, true, false, true, " (Local Control)"},
+        {3, 0, true, true, false, " (Completed)"},
+        {3, 1, false, true, false, " (Completed)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " side " + std::to_string(c.localSide));
+        window.SetPlayMode(c.mode);
+        const int toMove = window.Engine().side;
+        window.SetLocalSide(c.toMove ? toMove : OtherSide(toMove));
+        if (c.ended)
+            window.MarkCompleted();
+        else
+            window.Startup();
+        EXPECT_EQ(window.IsLocalControl(), c.control);
+        CharString status;
+        window.GetStatusText(status);
+        const std::string text = status.c_str();
+        const std::string suffix = c.suffix;
+        EXPECT_TRUE(text.size() >= suffix.size() &&
+                    text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+            << text;
+        if (suffix.empty()) {
+            EXPECT_EQ(text.find(" ("), std::string::npos) << text;
+        }
+    }
+    window.SetPlayMode(0);
+}
+
+TEST_F(ModemMenuModes, LeavingAModeAsksOnlyWhereTheBattleCanBeLost) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    window.SetModified(true);
+    // Recording closes without a question.
+    window.SetPlayMode(ModemMenu::RecordBattle);
+    EXPECT_TRUE(window.CanLeaveMode());
+    EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
+    EXPECT_TRUE(ui.Questions().empty());
+    // A caller never has a battle to save: no question, and its commands never mark it changed.
+    window.SetPlayMode(ModemMenu::NetworkCaller);
+    window.XCWindow::SetModified(false);
+    window.SetModified(true);
+    EXPECT_FALSE(window.IsModified());
+    EXPECT_TRUE(window.CanClose());
+    EXPECT_TRUE(ui.Questions().empty());
+    window.SetPlayMode(ModemMenu::HotSeat);
+    window.SetModified(true);
+    ui.AnswerBox(IDCANCEL);
+    EXPECT_FALSE(window.CanLeaveMode());
+    EXPECT_EQ(window.PlayMode(), ModemMenu::HotSeat);
+    EXPECT_EQ(ui.Questions().size(), 1u);
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
+TEST_F(ModemMenuModes, ModeMenuMarksOneModeAndScrollToEnemyOnAFreshStart) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    window.SetPlayMode(ModemMenu::RecordBattle);
+    qx::CommandRouter& router = window.Commands();
+    for (const int id : {1201, 1202, 1203, 1204, 1205}) {
+        router.Update(id);
+        EXPECT_EQ(router.Action(id)->isChecked(), id == 1205) << id;
+    }
+    router.Update(1212);
+    EXPECT_TRUE(router.Action(1212)->isChecked());
+    router.Execute(1212);
+    EXPECT_FALSE(window.ScrollToEnemy());
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
+// ---- The messages between two engines ----
+
+class ModemMenuMessages : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        writer = &ShowDemo(MakeWindow(std::make_unique<tvktest::TextSender>(texts)));
+        reader = &ShowDemo(MakeWindow());
+        reader->SetPlayMode(ModemMenu::NoMode);
+        // Both ends start from the same battle, as after a full state.
+        std::stringstream battle;
+        writer->Engine().Write(battle);
+        ASSERT_TRUE(reader->Engine().Read(battle));
+    }
+    // The texts the writer sent since the mark, each read on the reader; false when one was refused.
+    bool Deliver(size_t from) {
+        bool all = true;
+        for (size_t i = from; i < texts.size(); ++i)
+            all = ReadOne(texts[i]) && all;
+        return all;
+    }
+    bool ReadOne(const std::string& text) {
+        const std::string rest = text.substr(1);
+        switch (text[0]) {
+        case 'g':
+            return reader->ReadHexState(rest);
+        case 'h':
+            return reader->ReadHexStateMarked(rest);
+        case 'o':
+            return reader->ReadHexCommand(rest);
+        case 'x':
+            return reader->ReadMove(rest);
+        case 'v':
+            return reader->ReadSideState(rest);
+        case 'G':
+            return reader->ReadRemoved(rest);
+        case 'F':
+            return reader->ReadRestored(rest);
+        case 'J':
+            return reader->ReadUnitRecord(rest);
+        case 'B':
+            return reader->ReadAirMission(rest);
+        case 'i':
+            return reader->ReadArrival(rest);
+        case 'r':
+            return reader->ReadReinforce(rest);
+        case 'w':
+            return reader->ReadRelease(rest);
+        case 'M':
+            return reader->ReadWithdraw(rest);
+        case 'b':
+            return reader->ReadHexRecord(rest);
+        default:
+            reader->Dispatch(text);
+            return true;
+        }
+    }
+    std::vector<std::string> texts;
+    MainWindow* writer = nullptr;
+    MainWindow* reader = nullptr;
+};
+
+TEST_F(ModemMenuMessages, EachLetterWrittenOnOneEngineGivesTheOtherTheSameBattle) {
+    Control& a = writer->Engine();
+    HexPair occupied{-1, -1};
+    for (int y = 0; y < a.height && occupied.x < 0; ++y)
+        for (int x = 0; x < a.width && occupied.x < 0; ++x)
+            if (a.stacks(x, y).head)
+                occupied = HexPair{x, y};
+    ASSERT_GE(occupied.x, 0);
+    HexPair empty{occupied.x + 1 < a.width ? occupied.x + 1 : occupied.x - 1, occupied.y};
+    ASSERT_EQ(a.stacks(empty.x, empty.y).head, nullptr);
+
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Row rows[] = {
+        {"g",
+         [&] {
+             a.SetHexFlag(occupied.x, occupied.y, HexTrench);
+             writer->ModemHexState(occupied.x, occupied.y);
+         }},
+        {"h",
+         [&] {
+             a.spotted[0](empty.x, empty.y) = 1;
+             writer->ModemHexStateMarked(empty.x, empty.y);
+         }},
+        {"o",
+         [&] {
+             a.stacks(occupied.x, occupied.y).head->value.TurnClockwise();
+             writer->ModemHexCommand(occupied.x, occupied.y);
+         }},
+        {"x",
+         [&] {
+             a.SwapHexContents(occupied.x, occupied.y, a.stacks(empty.x, empty.y),
+                               a.objectives(occupied.x, occupied.y).nation, 0);
+             writer->ModemMove(occupied.x, occupied.y, empty.x, empty.y);
+         }},
+        {"v",
+         [&] {
+             a.losses[0] += 3;
+             writer->SendSideState();
+         }},
+        {"D",
+         [&] {
+             a.condition = ConditionMud;
+             a.visibility = 4;
+             writer->ModemConditions();
+         }},
+        {"C",
+         [&] {
+             a.SetHexFlag(empty.x, empty.y, HexRailCut);
+             writer->ModemRailDamage(empty.x, empty.y);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t mark = texts.size();
+        row.act();
+        ASSERT_GT(texts.size(), mark);
+        EXPECT_TRUE(Deliver(mark));
+        const std::string diff = FirstDifference(NormalState(a), NormalState(reader->Engine()));
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+}
+
+TEST_F(ModemMenuMessages, BadMessagesAreRefusedAndLeaveTheBattleAsItWas) {
+    Control& b = reader->Engine();
+    const std::string before = NormalState(b);
+    std::ostringstream state;
+    b.WriteHexState(state, 1, 1);
+    const std::string s = state.str();
+    const std::string offMap = std::to_string(b.width) + " 0 " + s;
+    const std::string bad[] = {
+        "g" + offMap,
+        "g-1 -1 " + s,
+        "g1 1",
+        "g1 1 " + s.substr(0, s.size() / 2),
+        "h" + offMap,
+        "o" + offMap,
+        "x1 1 " + s + "\n" + offMap, // the second hex off the map: the first stays
+        "x1 1 " + s + "\n2 2 " + s.substr(0, 3),
+        "x1 1 " + s, // no second line
+        "G999999 0 0",
+        "Gx",
+        "J0",
+        "J-1",
+        "J99999",
+        "B1 1 0",
+        "B1 1 -1",
+        "B1 1 99999",
+        "r0",
+        "r-1",
+        "r99999",
+        "L0",
+        "L99999",
+        "v",
+        "vx",
+        "D9 4 0 0",
+        "D0 -1 0 0",
+        "D0 4 7 0",
+        "f1 2 3",
+    };
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text.substr(0, 40));
+        ReadOne(text);
+        reader->Dispatch(text);
+        EXPECT_EQ(FirstDifference(before, NormalState(b)), "");
+    }
+    for (const char* text : {"G", "F0", "F-1", "w0", "w-1", "M0", "M-1", "i0", "i-1"}) {
+        SCOPED_TRACE(text);
+        ReadOne(text);
+        EXPECT_EQ(FirstDifference(before, NormalState(b)), "");
+    }
+}
+
+TEST_F(ModemMenuMessages, AnEliminatedUnitIsTakenOnceAndNeverFromTheMap) {
+    Control& b = reader->Engine();
+    const Counter* onMap = nullptr;
+    for (int y = 0; y < b.height && !onMap; ++y)
+        for (int x = 0; x < b.width && !onMap; ++x)
+            onMap = b.TopCounter(x, y);
+    ASSERT_NE(onMap, nullptr);
+    std::ostringstream record;
+    onMap->Write(record);
+    EXPECT_FALSE(reader->ReadRemoved(record.str())) << "a unit on the map";
+    Counter gone = *onMap;
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(b.FindUnitById(gone.unit, x, y));
+    b.EliminateCounter(x, y, *onMap);
+    const int count = ListCount(b.eliminated);
+    std::ostringstream again;
+    gone.Write(again);
+    EXPECT_FALSE(reader->ReadRemoved(again.str())) << "a unit already eliminated";
+    EXPECT_EQ(ListCount(b.eliminated), count);
+}
+
+TEST_F(ModemMenuMessages, APipeInATextIsWrittenAsAnExclamationMark) {
+    writer->ModemHexReport("Bridge | blown", 2, 2);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().find('|'), std::string::npos);
+    EXPECT_NE(texts.back().find("Bridge ! blown"), std::string::npos);
+}
+
+// ---- Reading the recording log ----
+
+class ModemMenuReplay : public AIMenuFixture {
+protected:
+    std::string WriteFile(const std::string& name, const std::string& content) {
+        const std::string path = home + "/" + name;
+        test_support::WriteText(path, content);
+        return path;
+    }
+    std::vector<std::string> ReadAll(MainWindow& window, const std::string& content) {
+        window.ModemReplay(WriteFile("case.btr", content));
+        window.KillTimer(ModemMenu::ReplayTimer);
+        std::vector<std::string> read;
+        std::string text;
+        while (window.ReadReplayData(text)) {
+            read.push_back(text);
+            text.clear();
+        }
+        window.StopReplay();
+        return read;
+    }
+    std::string OutputFolder() const {
+        const std::filesystem::path path = QX_TEST_OUTPUT;
+        std::filesystem::create_directories(path);
+        return path.string();
+    }
+};
+
+TEST_F(ModemMenuReplay, ReadReplayDataSplitsTheLogIntoMessages) {
+    MainWindow& window = MakeWindow();
+    const std::string big(25000, 'a');
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"lines", "g1 2|\nh3 4|\n", {"g1 2", "h3 4"}},
+        {"many lines in one", "s0\nline\nline|\n", {"s0\nline\nline"}},
+        {"25000 characters", "m" + big + "|\n", {"m" + big}},
+        {"text after the bar", "g1 2| junk\nh3 4|\n", {"g1 2", "h3 4"}},
+        {"bar at the end without newline", "g1 2|\nh3 4|", {"g1 2", "h3 4"}},
+        {"no final bar", "g1 2|\nh3 4", {"g1 2"}},
+        {"empty message", "|\ng1 2|\n", {"", "g1 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadAll(window, c.content), c.messages);
+    }
+}
+
+TEST_F(ModemMenuReplay, ThePaceFollowsTheLetterAndTheReader) {
+    MainWindow& window = DemoWindow();
+    window.SetPlayMode(ModemMenu::NoMode);
+    qx::_isai[0] = qx::_isai[1] = false;
+    std::ostringstream state;
+    window.Engine().WriteHexState(state, 1, 1);
+    const std::string good = "1 1 " + state.str();
+    struct Case {
+        std::string text;
+        int delay; // -1: the replay stops
+    };
+    const Case cases[] = {
+        {"x" + good + "\n" + good, 200},
+        {"xoff", -1},
+        {"E1 1", 200},
+        {"E-5 -5", 200},
+        {"l1 1", 200},
+        {"g" + good, 0},
+        {"g-1 -1", -1},
+        {"h" + good, 0},
+        {"D0 4 0 0", 0},
+        {"Dbad", 0},
+        {"Q", 0},
+        {"7", 0},
+        {"qx", 0},
+        {"u1 1 name", 0},
+        {"kkey", 0},
+        {"F0", -1},
+        {"w1", 0},
+        {"N1 1", 0},
+        {"n0 report", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        window.ModemReplay(WriteFile("pace.btr", "g" + good + "|\n"));
+        window.KillTimer(ModemMenu::ReplayTimer);
+        qx::_delay_in_replay = 400;
+        const int side = window.LocalSide();
+        window.Dispatch(c.text);
+        if (c.delay < 0) {
+            EXPECT_FALSE(window.IsReplaying());
+            EXPECT_EQ(window.Timers().Interval(ModemMenu::ReplayTimer), 0);
+        } else {
+            EXPECT_TRUE(window.IsReplaying());
+            EXPECT_EQ(window.Timers().Interval(ModemMenu::ReplayTimer), c.delay);
+        }
+        EXPECT_EQ(window.LocalSide(), side) << "a file never changes the side";
+        window.KillTimer(ModemMenu::ReplayTimer);
+        window.StopReplay();
+        qx::_delay_in_replay = 0;
+    }
+}
+
+// A battle recorded while the A/I plays both sides, replayed in a fresh window, ends as it was.
+TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
+    for (const bool onMap : {true, false}) {
+        SCOPED_TRACE(onMap ? "on-map results" : "dialog results");
+        MainWindow& recorder = DemoWindow(nullptr, true);
+        GameSettings::Instance().onmap.Set(onMap);
+        const std::string path = OutputFolder() + (onMap ? "/ai-battle.btr" : "/ai-battle-dialogs.btr");
+        recorder.SetPlayMode(ModemMenu::NoMode);
+        ASSERT_TRUE(recorder.OpenLogPath(path));
+        recorder.SetPlayMode(ModemMenu::RecordBattle);
+        recorder.SendAll();
+        Control& engine = recorder.Engine();
+        for (int phases = 0; phases < 6; ++phases) {
+            if (engine.IsAIControlled(engine.side)) {
+                AIMenu::aiPauseAfterOrders = true;
+                recorder.RunAI();
+                ASSERT_TRUE(RunChain(recorder));
+                AIMenu::aiPauseAfterOrders = false;
+            }
+            if (!recorder.AdvanceNext(true))
+                break;
+        }
+        recorder.CloseMode();
+        const std::string recorded = NormalState(engine);
+
+        MainWindow& viewer = MakeWindow();
+        viewer.SetPlayMode(ModemMenu::NoMode);
+        LoadDemo(viewer);
+        viewer.resize(900, 700);
+        viewer.show();
+        // The settings read at the start bring their delays.
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        viewer.ModemReplay(path);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (viewer.IsReplaying() && std::chrono::steady_clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(viewer.IsReplaying()) << "the replay ended";
+        const std::string diff = FirstDifference(recorded, NormalState(viewer.Engine()));
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
+}
