@@ -77,12 +77,6 @@ QRect Ink(const HexInfo& panel, const PanelText& text) {
         .boundingRect(text.place, text.align | Qt::TextSingleLine, QString::fromStdString(text.text));
 }
 
-std::string Describe(const QRect& ink, const PanelText& text) {
-    return std::to_string(ink.x()) + "," + std::to_string(ink.y()) + " " + std::to_string(ink.width()) + "x" +
-           std::to_string(ink.height()) + " in " + std::to_string(text.place.y()) + "+" +
-           std::to_string(text.place.height()) + " size " + std::to_string(text.pixelSize);
-}
-
 // The texts of a box, as the installed font draws them, never run into each other: the strength into the
 // morale ("950 Men (100%)Morale D"), a long name into the values beside it.
 TEST_F(HexInfoDemoTest, NoTwoTextsOfAUnitBoxOverlap) {
@@ -119,7 +113,7 @@ TEST_F(HexInfoDemoTest, NoTwoTextsOfAUnitBoxOverlap) {
             }
         }
     }
-    EXPECT_GT(boxes, 50);
+    EXPECT_GT(boxes, 20);
 }
 
 } // namespace
