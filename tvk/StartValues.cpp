@@ -16,8 +16,10 @@ bool IsDigit(char c) {
 }
 
 // The side after "x", blanks before it allowed; -1 unless it is one digit, 0 or 1. Without digits the
-// reading stays where it was, so that a file name after a blank is not taken for switches.
-int ReadSide(const std::string& line, size_t& at) {
+// reading stays where it was, so that a file name after a blank is not taken for switches. A side
+// written apart from its switch ends the group (detached): what follows it is the file name, even when
+// nothing separates the two ("-x 0day.btl").
+int ReadSide(const std::string& line, size_t& at, bool& detached) {
     size_t first = at;
     while (first < line.size() && IsBlank(line[first]))
         ++first;
@@ -26,6 +28,7 @@ int ReadSide(const std::string& line, size_t& at) {
         ++end;
     if (end == first)
         return -1;
+    detached = first != at;
     at = end;
     if (end - first != 1)
         return -1;
@@ -54,7 +57,8 @@ bool StartValues::Parse(const std::string& line) {
             ++at;
         if (at >= line.size() || line[at] != '-')
             break;
-        for (++at; at < line.size() && !IsBlank(line[at]);) {
+        bool detached = false;
+        for (++at; at < line.size() && !IsBlank(line[at]) && !detached;) {
             const char letter = line[at++];
             switch (letter) {
             case '1':
@@ -122,7 +126,7 @@ bool StartValues::Parse(const std::string& line) {
                 startMode = 6;
                 break;
             case 'x':
-                playSide = ReadSide(line, at);
+                playSide = ReadSide(line, at, detached);
                 playSideGiven = playSide != -1;
                 sideRefused = sideRefused || !playSideGiven;
                 break;

@@ -20,6 +20,14 @@ TEST(StartValuesTest, SwitchGroupsAndTheFileName) {
         {"Valcresse.scn", true, -1, -1, -1, "Valcresse.scn"},
         {"-x1o battle.btl", true, 1, -1, -1, "battle.btl"},
         {"-x 1 battle.btl", true, 1, -1, -1, "battle.btl"},
+        // A side apart from its switch ends the group: the rest is the file name.
+        {"-x 0day.btl", true, 0, -1, -1, "day.btl"},
+        {"-x\t1\tMy.btl", true, 1, -1, -1, "My.btl"},
+        {"-x 1 -L3 My.btl", true, 1, -1, 3, "My.btl"},
+        {"-x 10 a.scn", false, -1, -1, -1, "a.scn"},
+        // A tab separates like a blank.
+        {"-T\tMy.btl", true, -1, -1, -1, "My.btl"},
+        {"-2\t\"My Battle.btl\"", true, -1, 1, -1, "My Battle.btl"},
         {"-x0", true, 0, -1, -1, ""},
         // No side, or one that is not 0 or 1: not given, and the name after it is still the name.
         {"-x", false, -1, -1, -1, ""},

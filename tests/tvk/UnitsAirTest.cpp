@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -273,6 +274,32 @@ TEST_F(UnitsAirTest, AnInterceptedStrikeUsesTheAirUnitAndTellsThePeerByWhom) {
         EXPECT_TRUE(window.IsModified());
         Air(engine).unit->flags &= ~UnitSingleUse;
     }
+}
+
+// Anti-aircraft fire over the target that brings the aircraft down ends the mission: it is flown and
+// sent, but nothing is struck and no result is reported.
+TEST_F(UnitsAirTest, AnAircraftShotDownByAntiAircraftDoesNotStrike) {
+    MainWindow& window = Battle();
+    Control& engine = window.Engine();
+    engine.pdata.fireLowValue = 100;
+    engine.pdata.fireHighValue = 100;
+    for (ListNode<Counter>* node = engine.stacks(6, 4).head; node; node = node->next) {
+        node->value.unit->aaAttack = 100000;
+        node->value.unit->aaRange = 3;
+    }
+    std::vector<int> before;
+    for (const ListNode<Counter>* node = engine.stacks(6, 4).head; node; node = node->next)
+        before.push_back(node->value.strength);
+    CallMission(window, 6, 4);
+    EXPECT_EQ(Air(engine).strength, 0);
+    EXPECT_EQ(Air(engine).flags & Flown, Flown);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "air 6 4 1"), sent.end());
+    for (const std::string& message : sent)
+        EXPECT_NE(message.rfind("area 6 4", 0), 0u) << message;
+    std::vector<int> after;
+    for (const ListNode<Counter>* node = engine.stacks(6, 4).head; node; node = node->next)
+        after.push_back(node->value.strength);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(UnitsAirTest, ACancelledDialogOrTargetChoiceFliesNothingAndSendsNothing) {
