@@ -373,6 +373,23 @@ TEST_F(ModemMenuMessages, AnEliminatedUnitIsTakenOnceAndNeverFromTheMap) {
     EXPECT_EQ(ListCount(b.eliminated), count);
 }
 
+// The peer's phase message holds the inbound queue on a timer; nothing read behind it runs meanwhile.
+TEST_F(ModemMenuMessages, APhaseMessageHoldsTheQueueOnATimerInsteadOfSleeping) {
+    Control& b = reader->Engine();
+    reader->SetPlayMode(ModemMenu::NetworkCaller);
+    reader->SetLocalSide(OtherSide(b.side));
+    writer->Engine().SetHexFlag(1, 1, HexTrench);
+    const size_t mark = texts.size();
+    writer->ModemHexState(1, 1);
+    ASSERT_EQ(texts.size(), mark + 1);
+    reader->OnReceive("p");
+    EXPECT_TRUE(reader->Timers().IsActive(ModemMenu::AdvanceHoldTimer));
+    reader->OnReceive(texts.back());
+    EXPECT_FALSE(b.HexFlag(1, 1, HexTrench)) << "held behind the phase message";
+    reader->KillTimer(ModemMenu::AdvanceHoldTimer);
+    reader->SetPlayMode(ModemMenu::NoMode);
+}
+
 TEST_F(ModemMenuMessages, APipeInATextIsWrittenAsAnExclamationMark) {
     writer->ModemHexReport("Bridge | blown", 2, 2);
     ASSERT_FALSE(texts.empty());
