@@ -167,9 +167,12 @@ TEST_F(AIMenuHazardsTest, AnInterdictionBombsTheHexKeepsTheSelectionAndSendsTheR
             continue;
         }
         EXPECT_FALSE(engine.interdictionMark);
-        ASSERT_EQ(sent.size(), 2u);
+        // The bombardment, the hex's state, then the report with the side state and the eliminated.
+        ASSERT_GE(sent.size(), 4u);
         EXPECT_EQ(sent[0], At("bomb", hex));
-        EXPECT_EQ(sent[1], At("reportall", hex));
+        EXPECT_EQ(sent[1], At("state", hex));
+        EXPECT_EQ(sent[2].rfind(At("report", hex), 0), 0u) << sent[2];
+        EXPECT_EQ(sent[3], "v");
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0].rfind("Interdiction Report: Target unit: ", 0), 0u) << reports[0];
         EXPECT_EQ(window.Panel()->ShownHex(), QPoint(hex.x, hex.y));
@@ -214,7 +217,8 @@ TEST_F(AIMenuHazardsTest, ADisruptedMoveIsToldInABoxToAPlayerAndOnTheMapDuringTh
         const int units[] = {1};
         EXPECT_TRUE(window.CheckDisruption(units, 1, hex.x, hex.y));
         const char* text = "*** Movement disrupted by Deception Unit ***";
-        EXPECT_EQ(sent, std::vector<std::string>{"list 1"});
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].rfind("marked ", 0), 0u) << sent[0];
         EXPECT_TRUE(mover.flags & CounterDisrupted);
         EXPECT_EQ(mover.moved, engine.MovementAllowance(mover));
         EXPECT_EQ(Asked(text), !byAI);

@@ -173,8 +173,8 @@ TEST_F(AIMenuTurnTest, AWholeTurnWithOnMapResultsGivesTheHeadlessBattleAfterEach
         in >> fx >> fy >> tx >> ty;
         const std::vector<size_t> next = Lines("fire ", at + 1);
         const size_t end = next.empty() ? sent.size() : next.front();
-        const std::vector<size_t> results =
-            Lines("result " + HexText(fx, fy) + " " + HexText(tx, ty), at + 1);
+        // The result begins with the firer's hex.
+        const std::vector<size_t> results = Lines("state " + HexText(fx, fy), at + 1);
         const std::vector<size_t> reports = Lines("report " + HexText(tx, ty) + " ", at + 1);
         ASSERT_FALSE(results.empty()) << sent[at];
         EXPECT_LT(results.front(), end) << sent[at];
@@ -182,15 +182,12 @@ TEST_F(AIMenuTurnTest, AWholeTurnWithOnMapResultsGivesTheHeadlessBattleAfterEach
             continue;
         ADD_FAILURE() << "no report at the target of " << sent[at];
     }
-    // A move's path is sent hex by hex from where it starts (a step onto its own hex), each step
-    // followed by the hex it reached.
+    // A move's path is sent hex by hex from where it starts (a step onto its own hex).
     std::string reached;
     for (const size_t at : Lines("x ")) {
         std::istringstream in(sent[at].substr(2));
         int fx = 0, fy = 0, tx = 0, ty = 0;
         in >> fx >> fy >> tx >> ty;
-        ASSERT_LT(at + 1, sent.size());
-        EXPECT_EQ(sent[at + 1], "record " + HexText(tx, ty)) << sent[at];
         if (HexText(fx, fy) != HexText(tx, ty)) {
             EXPECT_EQ(HexText(fx, fy), reached) << "the next step starts where the last ended: " << sent[at];
         }
@@ -298,6 +295,15 @@ TEST_F(AIMenuTurnTest, AnInterceptedAirMissionIsSentWithoutAHexAndItsReportAtThe
     AIDriver& driver = window.Driver();
     driver.state = StageAir;
     driver.hex = HexPair{4, 5};
+    // The mission's air unit, whose record goes with it.
+    Control& engine = window.Engine();
+    const Counter* some = nullptr;
+    for (int y = 0; y < engine.height && !some; ++y)
+        for (int x = 0; x < engine.width && !some; ++x)
+            some = engine.TopCounter(x, y);
+    ASSERT_NE(some, nullptr);
+    while (ListCount(engine.airUnits) < 3)
+        ListAppend(engine.airUnits, *some);
     driver.unit = 3;
     driver.carried = AICarried{};
     driver.carried.side = window.Engine().side;
@@ -366,11 +372,10 @@ TEST_F(AIMenuTurnTest, AnUnseenMoveIsSentButNotDrawn) {
         window.Driver().state = StageMovement;
         sent.clear();
         window.Moved("Moving 1 units", step);
-        EXPECT_EQ(sent.size() >= 4 ? std::vector<std::string>(sent.begin(), sent.begin() + 4) : sent,
+        // The objective values of the hexes are not negative: no 'b' follows the steps.
+        EXPECT_EQ(sent.size() >= 2 ? std::vector<std::string>(sent.begin(), sent.begin() + 2) : sent,
                   (std::vector<std::string>{"x " + HexText(from.x, from.y) + " " + HexText(from.x, from.y),
-                                            "record " + HexText(from.x, from.y),
-                                            "x " + HexText(from.x, from.y) + " " + HexText(to.x, to.y),
-                                            "record " + HexText(to.x, to.y)}));
+                                            "x " + HexText(from.x, from.y) + " " + HexText(to.x, to.y)}));
         EXPECT_EQ(*view.BackBuffer() != before, c.drawn);
         // Back where it stood for the next case.
         ListNode<Counter>* back = engine.stacks(to.x, to.y).head;

@@ -55,6 +55,26 @@ TEST_F(FileMenuTest, ASingleSideStartSavesUnderTheScenarioStemInSaves) {
     EXPECT_TRUE(ui.Questions().empty());
 }
 
+// A scenario that does not read stops there: the single side's battle is not overwritten with an empty
+// one, nothing is marked changed and no full state is written.
+TEST_F(FileMenuTest, AScenarioThatDoesNotReadWritesNoBattleAndNoFullState) {
+    test_support::WriteText(home + "/Scenarios/Broken.scn", "29\nBroken\n1914 9 22\n");
+    test_support::WriteText(home + "/Saves/Broken.btl", "kept");
+    std::vector<std::string> texts;
+    WindowServices services;
+    services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
+    services.sender = std::make_unique<tvktest::TextSender>(texts);
+    ASSERT_TRUE(services.start.Parse("-x1"));
+    windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+    MainWindow& window = *windows.back();
+    window.SetPlayMode(ModemMenu::RecordBattle);
+    EXPECT_FALSE(window.NewScenario("Broken.scn"));
+    EXPECT_EQ(test_support::ReadText(home + "/Saves/Broken.btl"), "kept");
+    EXPECT_FALSE(window.IsModified());
+    EXPECT_TRUE(texts.empty());
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
 struct ChooseCase {
     int modes[2];
     int slider;

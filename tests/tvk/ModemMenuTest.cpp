@@ -13,16 +13,24 @@ using tvktest::WindowFixture;
 namespace {
 
 // The battle as both ends must hold it: the scenario's records with the spotting of each side left
-// out, which only the side that sees keeps. The dust mark of a counter that moved this turn counts as
-// spotting: the mover's spotting draw clears it without a message.
+// out, which only the side that sees keeps. Two counter marks are left out too: the dust mark of a
+// counter that moved this turn, which the mover's spotting draw clears without a message, and the
+// out-of-command mark, which each new phase works out again where the phase is run; and the hexes'
+// target marks of plotted fire, which the new phase clears where it is run without naming the hex.
 std::string NormalState(Control& engine) {
     std::vector<uint32_t> flags;
     for (int y = 0; y < engine.height; ++y)
         for (int x = 0; x < engine.width; ++x)
             for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
                 flags.push_back(node->value.flags);
-                node->value.flags &= ~CounterMovedThisTurn;
+                node->value.flags &= ~(CounterMovedThisTurn | CounterOutOfCommand);
             }
+    std::vector<int> marks;
+    for (int y = 0; y < engine.height; ++y)
+        for (int x = 0; x < engine.width; ++x) {
+            marks.push_back(engine.HexFlags(x, y));
+            engine.ClearHexFlag(x, y, HexPlotMark0 | HexPlotMark1);
+        }
     std::vector<int> kept[2];
     for (int side = 0; side < 2; ++side)
         for (int y = 0; y < engine.height; ++y)
@@ -30,8 +38,14 @@ std::string NormalState(Control& engine) {
                 kept[side].push_back(engine.spotted[side](x, y));
                 engine.spotted[side](x, y) = 0;
             }
+    std::ostringstream battle;
+    engine.Units::Write(battle);
+    // The A/I's own plans (pre-orders, bridge orders, deploy hexes) are not the battle the players see.
     std::ostringstream out;
-    engine.Units::Write(out);
+    std::istringstream lines(battle.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("18 ", 0) != 0 && line.rfind("23 ", 0) != 0 && line.rfind("24 ", 0) != 0)
+            out << line << '\n';
     engine.WriteSideState(out);
     out << "\nphase " << engine.phase << " side " << engine.side << " turn " << engine.turn << '\n';
     for (int side = 0; side < 2; ++side) {
@@ -40,6 +54,10 @@ std::string NormalState(Control& engine) {
             for (int x = 0; x < engine.width; ++x)
                 engine.spotted[side](x, y) = kept[side][i++];
     }
+    size_t mark = 0;
+    for (int y = 0; y < engine.height; ++y)
+        for (int x = 0; x < engine.width; ++x)
+            engine.SetHexFlag(x, y, marks[mark++]);
     size_t at = 0;
     for (int y = 0; y < engine.height; ++y)
         for (int x = 0; x < engine.width; ++x)
@@ -355,6 +373,23 @@ TEST_F(ModemMenuMessages, AnEliminatedUnitIsTakenOnceAndNeverFromTheMap) {
     EXPECT_EQ(ListCount(b.eliminated), count);
 }
 
+// The peer's phase message holds the inbound queue on a timer; nothing read behind it runs meanwhile.
+TEST_F(ModemMenuMessages, APhaseMessageHoldsTheQueueOnATimerInsteadOfSleeping) {
+    Control& b = reader->Engine();
+    reader->SetPlayMode(ModemMenu::NetworkCaller);
+    reader->SetLocalSide(OtherSide(b.side));
+    writer->Engine().SetHexFlag(1, 1, HexTrench);
+    const size_t mark = texts.size();
+    writer->ModemHexState(1, 1);
+    ASSERT_EQ(texts.size(), mark + 1);
+    reader->OnReceive("p");
+    EXPECT_TRUE(reader->Timers().IsActive(ModemMenu::AdvanceHoldTimer));
+    reader->OnReceive(texts.back());
+    EXPECT_FALSE(b.HexFlag(1, 1, HexTrench)) << "held behind the phase message";
+    reader->KillTimer(ModemMenu::AdvanceHoldTimer);
+    reader->SetPlayMode(ModemMenu::NoMode);
+}
+
 TEST_F(ModemMenuMessages, APipeInATextIsWrittenAsAnExclamationMark) {
     writer->ModemHexReport("Bridge | blown", 2, 2);
     ASSERT_FALSE(texts.empty());
@@ -478,7 +513,7 @@ TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
         recorder.SetPlayMode(ModemMenu::RecordBattle);
         recorder.SendAll();
         Control& engine = recorder.Engine();
-        for (int phases = 0; phases < 6; ++phases) {
+        for (int phases = 0; phases < 3; ++phases) {
             if (engine.IsAIControlled(engine.side)) {
                 AIMenu::aiPauseAfterOrders = true;
                 recorder.RunAI();

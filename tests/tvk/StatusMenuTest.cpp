@@ -593,6 +593,7 @@ TEST_F(StatusMenuTest, InfoMenuKeysPromptsAndOrder) {
 
 TEST_F(StatusMenuTest, ViewsOpenUnderRemoteControlButNotInsideANestedPump) {
     MainWindow& window = Demo();
+    window.SetPlayMode(ModemMenu::HotSeat);
     window.SetLocalSide(OtherSide(window.Engine().side));
     ASSERT_FALSE(window.IsLocalControl());
     for (const int id : {701, 702, 703}) {

@@ -176,7 +176,7 @@ TEST_F(UnitsAirTest, AReconMissionSpotsTheEnemyAroundTheHexAndSendsWhatItSaw) {
     EXPECT_EQ(Air(engine).flags & Flown, Flown);
     EXPECT_EQ(engine.spotted[0](6, 3), 1);
     EXPECT_EQ(engine.spotted[0](6, 4), 1);
-    EXPECT_EQ(sent, (std::vector<std::string>{"air 6 3 1", "list 2"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"air 6 3 1", "marked 6 3", "marked 6 4"}));
     EXPECT_EQ(window.View()->CurrentX(), 6);
     EXPECT_EQ(window.View()->CurrentY(), 3);
     EXPECT_TRUE(window.IsModified());
@@ -214,11 +214,12 @@ TEST_F(UnitsAirTest, AStrikeResolvesSendsTheAreaAndThePeersReportAndShowsItsOwn)
                 });
         });
         EXPECT_EQ(Air(engine).flags & Flown, Flown);
-        ASSERT_EQ(sent.size(), 3u);
+        // The mission, the hex and its six neighbours, then the report.
+        ASSERT_EQ(sent.size(), 9u);
         EXPECT_EQ(sent[0], "air 6 4 1");
-        EXPECT_EQ(sent[1], "area 6 4");
-        const std::string peers = sent[2].substr(std::string("report 6 4 ").size());
-        EXPECT_EQ(sent[2].rfind("report 6 4 ", 0), 0u) << sent[2];
+        EXPECT_EQ(sent[1], "state 6 4");
+        const std::string peers = sent[8].substr(std::string("report 6 4 ").size());
+        EXPECT_EQ(sent[8].rfind("report 6 4 ", 0), 0u) << sent[8];
         EXPECT_EQ(peers.find_first_of("<|>"), std::string::npos) << peers;
         if (!c.onMap) {
             EXPECT_EQ(peers.rfind("Target unit: ", 0), 0u) << peers;
@@ -390,8 +391,8 @@ TEST_F(UnitsAirTest, TheTargetChoiceNamesTheUnitTheStrikeHitsAHelicopterInFlight
             continue;
         }
         EXPECT_EQ(Air(engine).flags & Flown, Flown);
-        ASSERT_EQ(sent.size(), 3u);
-        EXPECT_NE(sent[2].find(hit), std::string::npos) << sent[2];
+        ASSERT_EQ(sent.size(), 9u);
+        EXPECT_NE(sent[8].find(hit), std::string::npos) << sent[8];
     }
 }
 

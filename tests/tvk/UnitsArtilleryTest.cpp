@@ -315,7 +315,7 @@ TEST_F(UnitsArtilleryTest, OutsideThePlottingEraTheGunFiresAtOnce) {
 
     window.ArtilleryFire(gun.unitId, gun.hex, *target);
     EXPECT_EQ(SentStarting(Line("fire", {gun.hex.x, gun.hex.y, target->x, target->y})), 1) << Status(window);
-    EXPECT_EQ(SentStarting("state"), 0) << "nothing is plotted";
+    EXPECT_EQ(SentStarting("o "), 0) << "nothing is plotted";
     EXPECT_FALSE(CounterOf(engine, gun).flags & CounterPlotted);
     EXPECT_EQ(MarkedHexes(engine, engine.side), 0);
     EXPECT_EQ(window.ReportParent(), static_cast<QWidget*>(&window)) << "the report owner is back";

@@ -195,9 +195,9 @@ void DirectFireByRightClick(Play& play, qx::ScriptedUiServices& ui) {
     play.window.View()->OnRButtonDown(PointOf(play.window, shot.target));
     EXPECT_EQ(ui.DialogsRun(), dialogs);
     ASSERT_LT(before, play.sent.size()) << play.window.StatusBar()->PaneText(0).toStdString();
-    EXPECT_EQ(play.sent[before], "fire " + HexText(shot.from) + " " + HexText(shot.target) + " " +
-                                     std::to_string(shot.position));
-    EXPECT_TRUE(SentSince(play, before, "result " + HexText(shot.from) + " " + HexText(shot.target)));
+    EXPECT_EQ(play.sent[before], "fire " + HexText(shot.from) + " " + HexText(shot.target));
+    // The result: the firer's hex first.
+    EXPECT_TRUE(SentSince(play, before, "state " + HexText(shot.from)));
     const Counter* firer = engine.FindCounter(play.at.x, play.at.y, play.unitId);
     ASSERT_NE(firer, nullptr);
     EXPECT_TRUE(firer->flags & CounterFired);

@@ -73,6 +73,7 @@ protected:
         services.activeMaximised = [this]() { return maximised; };
         services.altDown = []() { return true; };
         auto window = std::make_unique<Window>(std::move(services));
+        window->SetPlayMode(ModemMenu::RecordBattle);
         Window& made = *window;
         windows.push_back(std::move(window));
         Demo(made);
@@ -159,11 +160,14 @@ TEST_F(UnitsFireTest, AShotTurnsTheFirerAndSendsTheFireItsResultAndTheReport) {
         window.DirectFire(ground->target.x, ground->target.y);
 
         ASSERT_GE(sent.size(), 3u) << c.spotted;
-        EXPECT_EQ(sent[0], "fire " + Hexes(*ground) + " " + std::to_string(ground->firer));
-        EXPECT_EQ(sent[1], "result " + Hexes(*ground));
+        EXPECT_EQ(sent[0], "fire " + Hexes(*ground));
+        // The result: the firer's hex, the target's area, the side state; then the report at the target.
+        EXPECT_EQ(sent[1], "state " + std::to_string(ground->from.x) + " " + std::to_string(ground->from.y));
+        EXPECT_EQ(sent[2],
+                  "state " + std::to_string(ground->target.x) + " " + std::to_string(ground->target.y));
         const std::string reportHex =
             "report " + std::to_string(ground->target.x) + " " + std::to_string(ground->target.y) + " ";
-        EXPECT_EQ(sent[2].rfind(reportHex, 0), 0u) << sent[2];
+        EXPECT_EQ(sent.back().rfind(reportHex, 0), 0u) << sent.back();
         const Counter* after = engine.CounterAt(ground->from.x, ground->from.y, ground->firer);
         ASSERT_NE(after, nullptr);
         EXPECT_NE(after->facing, facing);
@@ -194,8 +198,8 @@ TEST_F(UnitsFireTest, AnIndirectShotAtAnEmptyHexFiresAtTheHexWithoutATargetUnit)
     window.DirectFire(ground->target.x, ground->target.y);
 
     ASSERT_GE(sent.size(), 3u) << Status(window);
-    EXPECT_EQ(sent[0], "fire " + Hexes(*ground) + " " + std::to_string(ground->firer));
-    EXPECT_EQ(sent[1], "result " + Hexes(*ground));
+    EXPECT_EQ(sent[0], "fire " + Hexes(*ground));
+    EXPECT_EQ(sent[1], "state " + std::to_string(ground->from.x) + " " + std::to_string(ground->from.y));
     EXPECT_STREQ(window.View()->Message().c_str(), "Fire on empty or unspotted hex");
     EXPECT_NE(firer.flags & CounterFired, 0u);
 }
@@ -304,7 +308,7 @@ TEST_F(UnitsFireTest, TheTargetUnitIsChosenFromTheUnitsTheFirersMayHit) {
         EXPECT_EQ(initial, 0) << c.name;
         if (c.fires) {
             ASSERT_FALSE(sent.empty()) << c.name;
-            EXPECT_EQ(sent[0], "fire " + Hexes(*ground) + " " + std::to_string(ground->firer));
+            EXPECT_EQ(sent[0], "fire " + Hexes(*ground));
             EXPECT_NE(firer.facing, facing) << c.name;
         } else {
             EXPECT_TRUE(sent.empty()) << c.name;
@@ -390,7 +394,7 @@ TEST_F(UnitsFireTest, AChemicalWeaponIsCheckedBeforeItFiresAndTheKindOfFireIsRes
         EXPECT_EQ(window.specialWeapon, FireArtilleryMines) << c.name;
         if (c.fires) {
             ASSERT_FALSE(sent.empty()) << c.name;
-            EXPECT_EQ(sent[0], "fire " + Hexes(*ground) + " " + std::to_string(ground->firer));
+            EXPECT_EQ(sent[0], "fire " + Hexes(*ground));
             EXPECT_NE(firer.facing, facing) << c.name;
         } else {
             EXPECT_EQ(Status(window), "Can only fire during fire phases");

@@ -402,7 +402,9 @@ TEST_F(UnitsMoveTest, CommandsFindTheSelectedUnitsWhereTheyNowStand) {
     EXPECT_EQ(0, tvktest::PositionOf(engine, place->to, second));
 
     // Two units selected (now the second and third), the first of them eliminated: only the other moves.
+    window.SetPlayMode(ModemMenu::NoMode);
     window.Commands().Execute(320);
+    window.SetPlayMode(ModemMenu::RecordBattle);
     ASSERT_EQ(0, engine.StackCount(place->to.x, place->to.y));
     Select(window, place->from, {0, 1});
     ListRemove(stack, stack.head);

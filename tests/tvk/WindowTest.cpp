@@ -138,9 +138,14 @@ TEST_F(WindowTest, PlayModeZeroIsLocalAndSendsNothingAnywhere) {
     window.tripFireInProgress = true;
     EXPECT_FALSE(window.IsLocalControl());
     window.tripFireInProgress = false;
+    window.SetPlayMode(ModemMenu::NoMode);
     window.ModemMove(1, 2, 3, 4);
     window.ModemBomb(5, 6);
-    EXPECT_EQ((std::vector<std::string>{"x 1 2 3 4", "E 5 6"}), sent);
+    EXPECT_TRUE(sent.empty());
+    // Recording: the bombardment goes out; the hex off the map has no state to send.
+    window.SetPlayMode(ModemMenu::RecordBattle);
+    window.ModemBomb(5, 6);
+    EXPECT_EQ(std::vector<std::string>{"bomb 5 6"}, sent);
     CharString before;
     window.GetStatusText(before);
     GameEvents::Instance().Post(GameEvents::EndScenario, &window.Engine());
