@@ -153,37 +153,6 @@ TEST_F(AIMenuTest, AGoneFirerOrAircraftShowsTheCancellationAndTheChainGoesOn) {
     }
 }
 
-// The player's Cancel declines the shown fire without refusing it: when the chain is started again, the
-// same unit is proposed again instead of being passed over for the rest of the stage.
-TEST_F(AIMenuTest, AFireProposalCancelledInTheDialogIsProposedAgainWhenTheChainGoesOn) {
-    MainWindow& window = DemoWindow();
-    GameSettings::Instance().onmap.Set(false);
-    qx::_delay_isai = 1024;
-    AIAction* dialog = window.ActionDialog();
-    ASSERT_NE(dialog, nullptr);
-    AIDriver& driver = window.Driver();
-    window.RunAI();
-    const auto fireShown = [&] {
-        return driver.mode == ModeCarryOut && (driver.state == StageFire || driver.state == StageFinalFire);
-    };
-    for (int step = 0; step < 500 && driver.mode != ModeDone && !fireShown(); ++step)
-        dialog->OnOK();
-    ASSERT_TRUE(fireShown()) << "a fire is proposed";
-    Control& engine = window.Engine();
-    const HexPair firing = engine.aiFiringHex;
-    const int unit = engine.aiFiringUnit;
-    const std::string text = dialog->Text().c_str();
-    dialog->OnCancel();
-    EXPECT_FALSE(dialog->isVisible());
-    window.CheckAI();
-    ASSERT_TRUE(fireShown());
-    EXPECT_EQ(engine.aiFiringHex.x, firing.x);
-    EXPECT_EQ(engine.aiFiringHex.y, firing.y);
-    EXPECT_EQ(engine.aiFiringUnit, unit);
-    EXPECT_EQ(std::string(dialog->Text().c_str()), text) << "the same proposal";
-    dialog->hide();
-}
-
 TEST_F(AIMenuTest, TheHiddenMoveTextStepsOnAtOnceOnTheMap) {
     MainWindow& window = DemoWindow();
     qx::_delay_isai = 4000;

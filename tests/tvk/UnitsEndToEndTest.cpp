@@ -122,15 +122,26 @@ void StepByRightClick(Play& play) {
     play.at = to;
 }
 
-// A unit of the side that has not moved walks by a drag to a hex it reaches, at least two hexes away.
+// A unit of the side that has not moved walks by a drag to a hex it reaches, at least two hexes away. It
+// starts away from the enemy: next to it the reach the flood shows leaves the zones of control out.
 void WalkByDrag(Play& play) {
     Control& engine = play.engine;
     const int first = 1;
     HexPair from{-1, -1};
     HexPair to{-1, -1};
+    const auto nextToEnemy = [&](int x, int y) {
+        for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+            int nx = 0;
+            int ny = 0;
+            if (engine.Adjacent(d, x, y, nx, ny) && engine.OccupyingSide(nx, ny) == OtherSide(engine.side))
+                return true;
+        }
+        return false;
+    };
     for (int x = 0; x < engine.width && to.x < 0; ++x)
         for (int y = 0; y < engine.height && to.x < 0; ++y) {
-            if (engine.OccupyingSide(x, y) != engine.side || engine.stacks(x, y).head->value.moved > 0)
+            if (engine.OccupyingSide(x, y) != engine.side || engine.stacks(x, y).head->value.moved > 0 ||
+                nextToEnemy(x, y))
                 continue;
             std::vector<PathHex> reachable;
             engine.ReachableHexes(x, y, &first, 1, reachable);
@@ -150,6 +161,7 @@ void WalkByDrag(Play& play) {
     play.window.SelectUnits(play.at.x, play.at.y, &line, 1);
     play.window.View()->OnLButtonUp(PointOf(play.window, to));
     EXPECT_EQ(1, tvktest::PositionOf(engine, to, play.unitId))
+        << HexText(from) << " to " << HexText(to) << ": "
         << play.window.StatusBar()->PaneText(0).toStdString();
     EXPECT_TRUE(SentSince(play, before, "x " + HexText(play.at)));
     play.at = to;

@@ -53,10 +53,14 @@ protected:
 
 TEST_F(DemoViewTest, UnitsShowInEveryMode) {
     const char* folder = std::getenv("QX_VIEW_SNAPSHOTS");
+    // An objective's marker covers the probed row in one of the modes: such hexes are left out.
+    const auto probed = [this](int x, int y) {
+        return engine.ForcesInHex(x, y) && engine.objectives(x, y).type == ObjectiveNone;
+    };
     int withUnits = 0;
     for (int x = 0; x < engine.width; ++x)
         for (int y = 0; y < engine.height; ++y)
-            withUnits += engine.ForcesInHex(x, y);
+            withUnits += probed(x, y);
     ASSERT_GT(withUnits, 0);
     for (int mode = 0; mode < 5; ++mode) {
         SCOPED_TRACE(mode);
@@ -70,7 +74,7 @@ TEST_F(DemoViewTest, UnitsShowInEveryMode) {
         int changed = 0;
         for (int x = 0; x < engine.width; ++x) {
             for (int y = 0; y < engine.height; ++y) {
-                if (!engine.ForcesInHex(x, y))
+                if (!probed(x, y))
                     continue;
                 const QPoint c(view->HexCentreX(x, y), view->HexCentreY(x, y));
                 bool differs = false;
