@@ -242,10 +242,6 @@ public:
     bool MoveReaction(const int* units, int count, int x, int y);
     // A step from one hex to the next that would disrupt the units at night: logged for the mover.
     bool NightStepDisrupts(const char* mover, HexPair from, HexPair to, const int* units, int count) const;
-    // Whether the first step of the listed units from their hex toward the target would disrupt them at
-    // night, whichever neighbour it enters.
-    bool NightStopsFirstStep(const char* mover, HexPair from, HexPair target, const int* units,
-                             int count) const;
     bool PrepareModes(const int* units, int count, int x, int y, bool& stuck);
     bool ReactionCheck(const int* units, int count, int x, int y);
 

@@ -122,11 +122,6 @@ bool AIMove::March(int x, int y, HexPair& target, int* units, int count, HexPosi
     const bool active = order && (order->flags & OrderActive);
     tripFireSuppressed = false;
     ListFreeAll(path);
-    // A march that night stops before its first step, whichever route it takes, stays where it is
-    // without a search, unless it stands on an exit hex, where it leaves the map.
-    if (!modeChanged && !IsExitHexOf(x, y, side) &&
-        NightStopsFirstStep("AIMove::March", HexPair{x, y}, target, units, count))
-        return false;
     if (FastPath(x, y, target.x, target.y, units, count, path, false, avoidHazards) != 0 &&
         SlowPath(x, y, target.x, target.y, units, count, path, true, avoidHazards) != 0) {
         // No route: the flood's way to the reached hex nearest the target, taken when it gets closer.

@@ -337,25 +337,6 @@ bool AIMove::NightStepDisrupts(const char* mover, HexPair from, HexPair to, cons
     return true;
 }
 
-// A unit out of travel mode is never all on the road: the step's hexes do not matter.
-bool AIMove::NightStopsFirstStep(const char* mover, HexPair from, HexPair target, const int* units,
-                                 int count) const {
-    TRACE_OP(4, "AIMove::NightStopsFirstStep");
-    if (pdata.nightMoveDisruption == 0 || IsDayTurn())
-        return false;
-    for (int each = 0; each < count; ++each) {
-        const Counter* counter = ListedCounter(from.x, from.y, units[each]);
-        if (counter && !(counter->flags & CounterRail) && !(counter->flags & CounterTravel)) {
-            if (qx::_loglevel >= 3)
-                LOG_AT(LOG_AI, false, INFO, 0, mover,
-                       "%s: Turn [%d] Side [%s] Moving From [%d,%d] To [%d,%d] Would cause night disruption",
-                       mover, turn, SideName(side), from.x, from.y, target.x, target.y);
-            return true;
-        }
-    }
-    return false;
-}
-
 bool AIMove::PrepareModes(const int* units, int count, int x, int y, bool& stuck) {
     TRACE_OP(3, "AIMove::PrepareModes");
     tripFireSuppressed = false;
