@@ -342,18 +342,6 @@ void Map::Swap(Map& other) {
     ++other.revision;
 }
 
-int Map::TerrainInCondition(int x, int y, int condition) const {
-    TRACE_OP(4, "Map::TerrainInCondition");
-    const int terrain = Terrain(x, y);
-    if (condition != ConditionSnow && condition != ConditionFrozen)
-        return terrain;
-    if (terrain == TerrainField || terrain == TerrainMarsh)
-        return TerrainClear;
-    if (terrain == TerrainSwamp)
-        return TerrainForest;
-    return terrain;
-}
-
 bool Map::TrailThrough(int x, int y, int direction) const {
     TRACE_OP(4, "Map::TrailThrough");
     const DirectionSet trail = Feature(x, y, FeatureTrail);
