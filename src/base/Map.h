@@ -80,7 +80,15 @@ public:
     bool IsTrailCrossing(int x1, int y1, int x2, int y2) const;
     bool RoadThrough(int x, int y, int direction) const;
     int Terrain(int x, int y) const { return hexes(x, y).terrain; }
-    int TerrainInCondition(int x, int y, int condition) const;
+    // Inline and untraced: asked several times per hex by every flood and map pass.
+    int TerrainInCondition(int x, int y, int condition) const {
+        const int terrain = Terrain(x, y);
+        if (condition != ConditionSnow && condition != ConditionFrozen)
+            return terrain;
+        if (terrain == TerrainField || terrain == TerrainMarsh)
+            return TerrainClear;
+        return terrain == TerrainSwamp ? TerrainForest : terrain;
+    }
     bool TrailThrough(int x, int y, int direction) const;
 
     // ---- Features and links ----
@@ -150,6 +158,8 @@ private:
     bool ReadLayers(std::istream& in, bool terrainRead);
     void ResizeGrids(int newWidth, int newHeight);
     void ShiftHexes(int dx, int dy);
+    // Rows holds a layer's values row by row, the whole layer or its beginning.
+    template <class Value, class Store> void StoreByColumns(const std::vector<Value>& rows, Store store);
     void ShiftLabels(int dx, int dy);
     void ShiftLetters(int dx, int dy);
     void ShiftLinks(int dx, int dy);

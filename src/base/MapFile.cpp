@@ -170,10 +170,14 @@ bool Map::DecipherTerrain(std::istream& in, std::vector<char>& rows) const {
 
 bool Map::ElevationRead(std::istream& in) {
     TRACE_OP(1, "Map::ElevationRead");
-    return ReadLayerRows(in, [this](int x, int y, int c) {
-        hexes(x, y).level = c >= '0' && c <= '9' ? c - '0' : c - 87;
+    std::vector<int> levels;
+    levels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const bool read = ReadLayerRows(in, [&levels](int, int, int c) {
+        levels.push_back(c >= '0' && c <= '9' ? c - '0' : c - 87);
         return true;
     });
+    StoreByColumns(levels, [this](int x, int y, int level) { hexes(x, y).level = level; });
+    return read;
 }
 
 // A character outside blank.._ would give a set with the "none" bit or a negative one.
@@ -181,12 +185,16 @@ bool Map::FeatureRead(std::istream& in, int feature) {
     TRACE_OP(1, "Map::FeatureRead");
     if (feature < 0 || feature >= FeatureCount)
         return false;
-    return ReadLayerRows(in, [this, feature](int x, int y, int c) {
+    std::vector<int> sets;
+    sets.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const bool read = ReadLayerRows(in, [&sets](int, int, int c) {
         if (c < 32 || c > 95)
             return false;
-        hexes(x, y).features[feature] = c - 32;
+        sets.push_back(c - 32);
         return true;
     });
+    StoreByColumns(sets, [this, feature](int x, int y, int set) { hexes(x, y).features[feature] = set; });
+    return read;
 }
 
 bool Map::GroundRead(std::istream& in) {
@@ -328,10 +336,8 @@ bool Map::ReadFull(std::istream& in) {
                        "in %s(), the map does not decipher with this title's key", "Map::Read");
             return Refuse();
         }
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x)
-                hexes(x, y).terrain = TerrainFromLetter(rows[static_cast<size_t>(y * width + x)]);
-        }
+        StoreByColumns(
+            rows, [this](int x, int y, char letter) { hexes(x, y).terrain = TerrainFromLetter(letter); });
         terrainRead = true;
     }
     if (!ReadLayers(in, terrainRead))
@@ -376,6 +382,22 @@ bool Map::ReadHeader(std::istream& in, int& storedSum) {
     std::copy(std::begin(table), std::end(table), elevations);
     Reset();
     return true;
+}
+
+// The hexes lie column by column: a whole layer read row by row is stored column by column, so that
+// the stores walk the hexes in their order. Of a layer cut short the values read are stored.
+template <class Value, class Store> void Map::StoreByColumns(const std::vector<Value>& rows, Store store) {
+    const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (rows.size() < cells) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            store(static_cast<int>(i % static_cast<size_t>(width)),
+                  static_cast<int>(i / static_cast<size_t>(width)), rows[i]);
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y)
+            store(x, y, rows[static_cast<size_t>(y * width + x)]);
+    }
 }
 
 // Layer characters are read one by one, blanks included; a line end among them is a row cut short.

@@ -209,10 +209,15 @@ bool Isolation::MarkReport(std::vector<HexPair>& sources) {
 
 void Isolation::PrepareHexes() {
     TRACE_OP(1, "Isolation::PrepareHexes");
-    prepared_.assign(Cell(width, 0), PreparedHex{0, false}); // every cell
+    std::vector<int> terrain(Cell(width, 0)); // under the condition, every cell
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y)
+            terrain[Cell(x, y)] = HexTerrain(x, y);
+    }
+    prepared_.assign(terrain.size(), PreparedHex{0, false});
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
-            const bool land = Terrain(x, y) != TerrainWater && !IsWater(x, y);
+            const bool land = Terrain(x, y) != TerrainWater && terrain[Cell(x, y)] != TerrainWater;
             const int watercourses = HexsideFeature(x, y, FeatureCanal) | HexsideFeature(x, y, FeatureRiver);
             PreparedHex& hex = prepared_[Cell(x, y)];
             for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
@@ -222,9 +227,9 @@ void Isolation::PrepareHexes() {
                     hex.edgeTerrain = true;
                     continue;
                 }
-                const bool impassable = HexTerrain(nx, ny) == TerrainImpassable;
-                hex.edgeTerrain = hex.edgeTerrain || impassable;
-                if (land && (watercourses & d) == 0 && !IsWater(nx, ny) && !impassable)
+                const int beyond = terrain[Cell(nx, ny)];
+                hex.edgeTerrain = hex.edgeTerrain || beyond == TerrainImpassable;
+                if (land && (watercourses & d) == 0 && beyond != TerrainWater && beyond != TerrainImpassable)
                     hex.plainLinks = static_cast<uint8_t>(hex.plainLinks | d);
             }
         }
