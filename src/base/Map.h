@@ -178,14 +178,3 @@ inline DirectionSet Map::FeatureInCondition(int x, int y, int feature, int condi
     }
     return hex.features[feature];
 }
-
-inline int Map::TerrainInCondition(int x, int y, int condition) const {
-    const int terrain = Terrain(x, y);
-    if (condition != ConditionSnow && condition != ConditionFrozen)
-        return terrain;
-    if (terrain == TerrainField || terrain == TerrainMarsh)
-        return TerrainClear;
-    if (terrain == TerrainSwamp)
-        return TerrainForest;
-    return terrain;
-}
