@@ -203,6 +203,8 @@ public:
     bool ReadHexRecord(const std::string& text);
     void ReadHexReport(const std::string& text);
     bool ReadHexState(const std::string& text);
+    // The hex state of 'g' and 'h', which differ only in whether its spotted values come along.
+    bool ReadHexStateAs(const std::string& text, bool applySpotted);
     bool ReadHexStateMarked(const std::string& text);
     bool ReadMine(const std::string& text);
     bool ReadMove(const std::string& text);

@@ -492,11 +492,15 @@ void ModemMenu::ReadHexReport(const std::string& text) {
 }
 
 bool ModemMenu::ReadHexState(const std::string& text) {
+    return ReadHexStateAs(text, false);
+}
+
+bool ModemMenu::ReadHexStateAs(const std::string& text, bool applySpotted) {
     std::istringstream in(text);
     int x = -1;
     int y = -1;
     in >> x >> y;
-    if (!in || !Engine().OnMap(x, y) || !ApplyHexState(in, x, y, false))
+    if (!in || !Engine().OnMap(x, y) || !ApplyHexState(in, x, y, applySpotted))
         return false;
     RefreshHex(x, y);
     SetModified(true);
@@ -504,15 +508,7 @@ bool ModemMenu::ReadHexState(const std::string& text) {
 }
 
 bool ModemMenu::ReadHexStateMarked(const std::string& text) {
-    std::istringstream in(text);
-    int x = -1;
-    int y = -1;
-    in >> x >> y;
-    if (!in || !Engine().OnMap(x, y) || !ApplyHexState(in, x, y, true))
-        return false;
-    RefreshHex(x, y);
-    SetModified(true);
-    return true;
+    return ReadHexStateAs(text, true);
 }
 
 bool ModemMenu::ReadMine(const std::string& text) {

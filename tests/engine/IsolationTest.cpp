@@ -2,6 +2,7 @@
 #include "Isolation.h"
 
 #include "MoveSupport.h"
+#include "SupplyScan.h"
 
 #include <functional>
 #include <random>
@@ -180,100 +181,6 @@ TEST_F(IsolationTest, TheReportListsIsolatableUnitsAndTheHexesThatChanged) {
     EXPECT_EQ(6, changed.head->value.x);
 }
 
-// The update as the rules state it, hex by hex through the public per-hex rules: every round rescans
-// the whole frontier, the best values are kept together and their neighbours join.
-HexGrid<int> SupplyByTheRules(Control& e) {
-    const int s = e.side;
-    HexGrid<char> passable(e.width, e.height);
-    HexGrid<int> supply(e.width, e.height);
-    supply.Fill(0);
-    std::vector<HexPair> frontier;
-    for (int x = 0; x < e.width; ++x) {
-        for (int y = 0; y < e.height; ++y) {
-            passable(x, y) = e.SupplyPassable(x, y, s) ? 1 : 0;
-            if (e.supplySources(x, y).side == s)
-                frontier.push_back(HexPair{x, y});
-        }
-    }
-    const bool edges = frontier.empty();
-    const bool decay = !edges && (e.optionFlags & OptionVirtualSupplyTrucks);
-    for (int x = 0; edges && x < e.width; ++x) {
-        for (int y = 0; y < e.height; ++y) {
-            if (e.IsMapEdgeHex(x, y) && passable(x, y))
-                frontier.push_back(HexPair{x, y});
-        }
-    }
-    const auto valueAt = [&](int x, int y) {
-        int value = 0;
-        if (e.supplySources(x, y).side == s)
-            value = e.supplySources(x, y).value * 100;
-        else if (edges && e.IsMapEdgeHex(x, y) && passable(x, y))
-            value = e.supplyLevel[s] * 100;
-        for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
-            int nx = 0;
-            int ny = 0;
-            if (!e.Adjacent(d, x, y, nx, ny) || !e.SupplyLinkOK(x, y, nx, ny) || !passable(nx, ny))
-                continue;
-            int reached = supply(nx, ny);
-            if (reached > 0 && decay)
-                reached = std::max(1, reached - e.SupplyStepCost(x, y, nx, ny));
-            value = std::max(value, reached);
-        }
-        return value;
-    };
-    HexGrid<char> listed(e.width, e.height);
-    listed.Fill(0);
-    for (const HexPair& h : frontier)
-        listed(h.x, h.y) = 1;
-    while (!frontier.empty()) {
-        std::vector<int> values;
-        int best = 0;
-        for (const HexPair& h : frontier) {
-            values.push_back(valueAt(h.x, h.y));
-            best = std::max(best, values.back());
-        }
-        if (best == 0)
-            break;
-        std::vector<HexPair> kept;
-        std::vector<HexPair> rest;
-        for (size_t i = 0; i < frontier.size(); ++i)
-            (values[i] == best ? kept : rest).push_back(frontier[i]);
-        for (const HexPair& h : kept)
-            supply(h.x, h.y) = best;
-        for (const HexPair& h : kept) {
-            for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
-                int nx = 0;
-                int ny = 0;
-                if (e.Adjacent(d, h.x, h.y, nx, ny) && !listed(nx, ny) && e.SupplyLinkOK(h.x, h.y, nx, ny) &&
-                    passable(nx, ny) && supply(nx, ny) == 0) {
-                    listed(nx, ny) = 1;
-                    rest.push_back(HexPair{nx, ny});
-                }
-            }
-        }
-        frontier.swap(rest);
-    }
-    for (int x = 0; x < e.width; ++x) {
-        for (int y = 0; y < e.height; ++y) {
-            if (supply(x, y) == 0 || !e.HasFreeEngineer(x, y, s))
-                continue;
-            for (int d = DirectionSet::Up; d != DirectionSet::None; d <<= 1) {
-                int nx = 0;
-                int ny = 0;
-                if (e.Adjacent(d, x, y, nx, ny) && e.OccupyingSide(nx, ny) == s && supply(nx, ny) == 0)
-                    supply(nx, ny) = supply(x, y);
-            }
-        }
-    }
-    for (int x = 0; x < e.width; ++x) {
-        for (int y = 0; y < e.height; ++y) {
-            if (e.OccupyingSide(x, y) != s)
-                supply(x, y) = 0;
-        }
-    }
-    return supply;
-}
-
 // Random battles over water, rivers and canals with bridges, fords, ferries, wired and blown bridges,
 // laid bridges, roads and trails through water, mines, breaches, impassable hexes and flags, under
 // every ground condition, with and without sources and virtual trucks. The report reads the links
@@ -361,7 +268,7 @@ protected:
 
     void ExpectRulesSupply(const char* when) {
         Report();
-        const HexGrid<int> expected = SupplyByTheRules(*engine);
+        const HexGrid<int> expected = test_support::ScanSupply(*engine);
         for (int x = 0; x < Width; ++x) {
             for (int y = 0; y < Height; ++y)
                 ASSERT_EQ(expected(x, y), engine->supply(x, y)) << when << " at " << x << ", " << y;
