@@ -47,3 +47,10 @@ qx_apt() {
     sleep 10
   done
 }
+
+qx_configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$QX_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$dir" -j "$(nproc)"
+}
