@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -495,12 +496,13 @@ CharString Scenario::ImprovedPositions(HexPositions& reportHexes) {
 
 bool Scenario::InNightWindow() const {
     TRACE_OP(1, "Scenario::InNightWindow");
-    const int dusk = pdata.dusk + (pdata.hasDawnDusk ? pdata.dayDelta : 0);
+    // In 64 bits: the parameter data may hold any int in its deltas.
+    const int64_t dusk = int64_t{pdata.dusk} + (pdata.hasDawnDusk ? pdata.dayDelta : 0);
     if (hour >= dusk + pdata.nightDelta)
         return true;
     if (dusk == 24 && hour == 0)
         return false;
-    return hour < pdata.dawn + pdata.dayDelta;
+    return hour < int64_t{pdata.dawn} + pdata.dayDelta;
 }
 
 bool Scenario::InterceptHQ(int x, int y) {
