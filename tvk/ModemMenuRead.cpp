@@ -20,6 +20,17 @@ template <class T> ListNode<T>* NodeAt(const List<T>& list, int position) {
     return position >= 1 ? ListNodeAt(list, position) : nullptr;
 }
 
+// Removes the element a message names by its position; a position past the end removes nothing.
+template <class T> bool RemoveAtPosition(List<T>& list, const std::string& text) {
+    std::istringstream in(text);
+    int position = 0;
+    if (!(in >> position) || position < 1)
+        return false;
+    if (ListNode<T>* node = NodeAt(list, position))
+        ListRemove(list, node);
+    return true;
+}
+
 bool IsSide(int side) {
     return side == 0 || side == 1;
 }
@@ -611,13 +622,8 @@ bool ModemMenu::ReadReinforce(const std::string& text) {
 }
 
 bool ModemMenu::ReadRelease(const std::string& text) {
-    std::istringstream in(text);
-    int position = 0;
-    if (!(in >> position) || position < 1)
+    if (!RemoveAtPosition(Engine().releases, text))
         return false;
-    List<Release>& releases = Engine().releases;
-    if (ListNode<Release>* node = NodeAt(releases, position))
-        ListRemove(releases, node);
     SetModified(true);
     return true;
 }
@@ -660,13 +666,8 @@ void ModemMenu::ReadReportText(const std::string& report) {
 }
 
 bool ModemMenu::ReadRestored(const std::string& text) {
-    std::istringstream in(text);
-    int position = 0;
-    if (!(in >> position) || position < 1)
+    if (!RemoveAtPosition(Engine().eliminated, text))
         return false;
-    List<Counter>& eliminated = Engine().eliminated;
-    if (ListNode<Counter>* node = NodeAt(eliminated, position))
-        ListRemove(eliminated, node);
     SetModified(true);
     return true;
 }
