@@ -185,6 +185,175 @@ TEST_F(AIFireFixture, OnTheAttackChemicalsAndNuclearWeaponsKeepToTheirGround) {
     EXPECT_FALSE(engine->ShouldFireNonPersist(gun, 1, 0));
 }
 
+// A special round is kept while the turns left outnumber twice the rounds, then goes every other time.
+TEST_F(AIFireFixture, SpecialRoundsAreKeptForLaterWhileTurnsRemain) {
+    Counter& gun = Battery(2, 3);
+    gun.unit->flags |= UnitWMD;
+    engine->minesToFire = 3;
+    engine->mineShot = false;
+    engine->contaminationPresent = false;
+    engine->attackPosture = false;
+    struct Row {
+        int rounds;
+        int turnsLeft;
+        bool drawn;
+        double draw;
+        bool fires;
+    };
+    const Row rows[] = {
+        {4, 3, false, 0, false}, {4, 2, true, 0.49, true}, {4, 2, true, 0.5, false}, {5, 3, false, 0, false},
+        {5, 2, true, 0.1, true}, {1, 0, true, 0.1, true},  {1, 1, false, 0, false},
+    };
+    using Weapon = std::function<bool()>;
+    const std::pair<const char*, Weapon> weapons[] = {
+        {"mines", [&] { return engine->ShouldFireMine(gun); }},
+        {"non-persistent", [&] { return engine->ShouldFireNonPersist(gun, 1, 0); }},
+        {"persistent", [&] { return engine->ShouldFirePersist(gun, 1, 0); }},
+        {"nuclear", [&] { return engine->ShouldFireNuke(gun, 1, 0); }},
+    };
+    for (const auto& [name, weapon] : weapons) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << name << ": " << row.rounds << " rounds, " << row.turnsLeft
+                                            << " turns left, draw " << row.draw);
+            engine->persistentChemicalLimit[0] = row.rounds;
+            engine->nonPersistentChemicalLimit[0] = row.rounds;
+            engine->nuclearLimit[0] = row.rounds;
+            engine->artilleryMineLimit[0] = row.rounds;
+            engine->turn = 5;
+            engine->lastTurn = 5 + row.turnsLeft;
+            ScriptedRandom draws;
+            if (row.drawn)
+                draws.Add({row.draw});
+            EXPECT_EQ(weapon(), row.fires);
+            EXPECT_EQ(draws.Remaining(), 0u);
+        }
+    }
+}
+
+// Guns too weak against hard targets leave pillboxes, bunkers and forts alone in the modes that keep
+// to the fortified-target rule; other fortifications and the other modes do not stop them.
+TEST_F(AIFireFixture, WeakGunsLeaveFortifiedTargetsInTheirModes) {
+    struct Row {
+        int mode;
+        int hardAttack;
+        int fortification;
+        bool fires;
+    };
+    const Row rows[] = {
+        {0, 4, HexPillbox, false}, {0, 5, HexPillbox, true}, {2, 4, HexBunker, false},
+        {5, 4, HexFort, false},    {5, 5, HexFort, true},    {1, 4, HexFort, true},
+        {3, 4, HexPillbox, true},  {4, 4, HexBunker, true},  {0, 4, HexTrench | HexImproved, true},
+    };
+    Counter& gun = Battery(2, 3);
+    Enemy(6, 3);
+    const int savedHardAttack = gun.unit->hardAttack;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode << ", hard attack " << row.hardAttack
+                                        << ", flags " << row.fortification);
+        engine->ClearHexFlag(6, 3, HexPillbox | HexBunker | HexFort | HexTrench | HexImproved);
+        engine->SetHexFlag(6, 3, row.fortification);
+        gun.unit->hardAttack = row.hardAttack;
+        engine->aiFiringHex = HexPair{2, 3};
+        engine->aiFiringUnit = 2;
+        engine->aiTargetHex = HexPair{6, 3};
+        ScriptedRandom draws({0.5, 0.5, 0.5, 0.5});
+        EXPECT_EQ(engine->DoFire(gun, 2, 3, row.mode), row.fires);
+        EXPECT_EQ(engine->aiTargetUnit != 0, row.fires);
+    }
+    gun.unit->hardAttack = savedHardAttack;
+}
+
+// An artillery mine goes on an empty clear road or rail hex between danger 4 and 20, nearer the enemy
+// than the gun, with more than two neighbours of rough ground.
+TEST_F(AIFireFixture, MineHexesAreClearRoadsAmidRoughGround) {
+    const HexPair gun{2, 3};
+    const HexPair hex{5, 3};
+    struct Row {
+        const char* name;
+        int rough; // neighbours of Forest, in direction order
+        bool forest;
+        bool road;
+        bool rail;
+        int danger;
+        int flags;
+        bool occupied;
+        bool chosen;
+        int gunDanger = 22;
+    };
+    const Row rows[] = {
+        {"three rough neighbours", 3, false, true, false, 8, 0, false, true},
+        {"two are not enough", 2, false, true, false, 8, 0, false, false},
+        {"rough itself", 3, true, true, false, 8, 0, false, false},
+        {"no road", 3, false, false, false, 8, 0, false, false},
+        {"rail will do", 3, false, false, true, 8, 0, false, true},
+        {"danger 3", 3, false, true, false, 3, 0, false, false},
+        {"danger 4", 3, false, true, false, 4, 0, false, true},
+        {"danger 20", 3, false, true, false, 20, 0, false, true},
+        {"danger 21", 3, false, true, false, 21, 0, false, false},
+        {"as near the enemy as the gun", 3, false, true, false, 8, 0, false, false, 8},
+        {"mined already", 3, false, true, false, 8, HexMines1, false, false},
+        {"entrenched", 3, false, true, false, 8, HexTrench, false, false},
+        {"occupied", 3, false, true, false, 8, 0, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenGround();
+        int n = 0;
+        for (DirectionSet d = DirectionSet::Up; d.More() && n < row.rough; d.Next(), ++n) {
+            const HexPair near = Neighbour(hex.x, hex.y, d);
+            engine->HexAt(near.x, near.y).terrain = TerrainForest;
+        }
+        if (row.forest)
+            engine->HexAt(hex.x, hex.y).terrain = TerrainForest;
+        if (row.road)
+            Road(hex.x, hex.y, DirectionSet::Down);
+        if (row.rail) {
+            engine->HexAt(hex.x, hex.y).SetFeature(DirectionSet::Down, FeatureRail);
+            engine->MirrorAllFeatures();
+        }
+        engine->SetHexFlag(hex.x, hex.y, row.flags);
+        if (row.occupied)
+            Place(*engine, KitInfantry0, hex.x, hex.y);
+        engine->danger(gun.x, gun.y) = row.gunDanger;
+        engine->danger(hex.x, hex.y) = row.danger;
+        EXPECT_EQ(engine->MineHex(hex.x, hex.y, gun.x, gun.y), row.chosen);
+    }
+}
+
+// A gun's escape is a hex within three that the enemy has not seen, holds no mines and lies no nearer
+// the enemy than the gun: one exactly as near will do.
+TEST_F(AIFireFixture, AnEscapeHexLiesNoNearerTheEnemy) {
+    const HexPair gun{4, 4};
+    struct Row {
+        const char* name;
+        HexPair hex;
+        int danger;
+        int flags;
+        bool escape;
+    };
+    const Row rows[] = {
+        {"as near", {4, 2}, 5, 0, true},    {"farther", {4, 2}, 6, 0, true},
+        {"nearer", {4, 2}, 4, 0, false},    {"mined", {4, 2}, 6, HexMines2, false},
+        {"three away", {4, 7}, 5, 0, true}, {"four away", {8, 4}, 5, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenGround();
+        for (int x = 0; x < KitWidth; ++x) {
+            for (int y = 0; y < KitHeight; ++y) {
+                engine->spotted[1](x, y) = 1;
+                engine->danger(x, y) = 5;
+            }
+        }
+        engine->spotted[1](row.hex.x, row.hex.y) = 0;
+        engine->danger(row.hex.x, row.hex.y) = row.danger;
+        engine->SetHexFlag(row.hex.x, row.hex.y, row.flags);
+        const HexPair escape = engine->EscapeHex(gun.x, gun.y);
+        EXPECT_EQ(escape.x == row.hex.x && escape.y == row.hex.y, row.escape);
+        EXPECT_EQ(escape.x >= 0, row.escape);
+    }
+}
+
 // ---- The whole step ----
 
 TEST_F(AIFireFixture, TheBatteryFiresAtTheSpottedEnemyAndTheStageEnds) {
@@ -250,7 +419,7 @@ TEST_F(AIFireFixture, DirectFireGoesAtTheNearestTargetWithTiesBrokenByAFreshGene
     std::set<std::pair<int, int>> closest;
     std::set<std::pair<int, int>> evenly;
     for (uint32_t seed = 1; seed <= 24; ++seed) {
-        for (const double draw : {0.1, 0.9}) {
+        for (const double draw : {0.1, 0.74, 0.75, 0.9}) {
             OpenGround();
             Counter& tank = Place(*engine, KitArmour0, 3, 3);
             for (const HexPair h : {nearA, nearB, far})

@@ -499,6 +499,25 @@ TEST_F(AIReserveFixture, AnArrivingReinforcementFarFromTheEnemyAdvancesAsAReserv
     EXPECT_LE(engine->danger(OrderOf(KitDivision0)->destination.x, OrderOf(KitDivision0)->destination.y), 10);
 }
 
+// Below danger 31 an arriving reinforcement advances all the way to the enemy; from 31 on it advances
+// as a reserve, to the first hex within 10 of the enemy.
+TEST_F(AIReserveFixture, AReinforcementAtTheDangerBoundaryAdvancesAsAReserve) {
+    Place(*engine, KitInfantry0, 8, 4);
+    Assessment(KitDivision0, {8, 4}).reinforcement = true;
+    for (const int danger : {29, 30, 31, 32}) {
+        SCOPED_TRACE(danger);
+        ListFreeAll(engine->orders[0]);
+        GiveOrder(KitDivision0, {8, 4}, {8, 2}, {8, 6});
+        engine->danger(8, 4) = danger;
+        engine->ReactReinf(assessments);
+        const HexPair to = OrderOf(KitDivision0)->destination;
+        if (danger < 31)
+            EXPECT_EQ(0, engine->danger(to.x, to.y)) << to.x << "," << to.y;
+        else
+            EXPECT_EQ(3, to.x) << "the first column within 10";
+    }
+}
+
 // ---- The whole reaction ----
 
 TEST_F(AIReactFixture, ObjectivesInDangerAreUsedOnlyWhenTheParametersAskForThem) {

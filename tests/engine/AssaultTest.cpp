@@ -323,6 +323,80 @@ TEST_F(AssaultFixture, AttackModifierParts) {
     EXPECT_EQ(engine->unitModifier, -10);
 }
 
+// The defender's loss is the attack ratio scaled by the attack modifier, whose parts each count: the
+// loss range is pinned to one value so that the draw only rounds.
+TEST_F(AssaultFixture, DefenderLossScalesWithTheAttackModifier) {
+    Pdata& p = engine->pdata;
+    p.defenderLowValue = p.defenderHighValue = 1000;
+    p.attackerLowValue = p.attackerHighValue = 0;
+    p.terrainCombatModifiers[TerrainForest] = -30;
+    p.hexSideCombatModifiers[FeatureStream] = -20;
+    engine->advantage = 0;
+    struct Row {
+        const char* name;
+        int unit;
+        bool forest;
+        bool stream;
+        int fatigue;
+        int modifier;
+    };
+    const Row rows[] = {
+        {"foot on open ground", KitInfantry0, false, false, 0, 0},
+        {"foot into forest", KitInfantry0, true, false, 0, 0},
+        {"vehicles into forest", KitArmour0, true, false, 0, -30},
+        {"across a stream", KitInfantry0, false, true, 0, -20},
+        {"tired attackers", KitInfantry0, false, false, 150, -10},
+        {"vehicles into forest across a stream", KitArmour0, true, true, 0, -50},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine->AssaultReset();
+        engine->EliminateHexCounters(DX, DY);
+        engine->EliminateHexCounters(DX, DY + 1);
+        engine->HexAt(DX, DY).terrain = row.forest ? TerrainForest : TerrainClear;
+        engine->HexAt(DX, DY + 1).features[FeatureStream] = 0;
+        engine->HexAt(DX, DY).features[FeatureStream] = 0;
+        if (row.stream)
+            Side(DX, DY + 1, DirectionSet::Up, FeatureStream);
+        Place(*engine, KitInfantry1, DX, DY);
+        Counter& attacker = Place(*engine, row.unit, DX, DY + 1);
+        attacker.fatigue = row.fatigue;
+        attacker.unit->morale = 4;
+        ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+        ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+        ScriptedRandom draws({0.5, 0.5, 0.5, 0.999});
+        int defenderLoss = 0;
+        int attackerLoss = 0;
+        engine->AssaultResults(defenderLoss, attackerLoss);
+        const int64_t ratio = engine->defenderStrength * engine->attackTotal / engine->defenderDefence;
+        ASSERT_GT(ratio, 10);
+        EXPECT_EQ(defenderLoss, static_cast<int>(ratio * (100 + row.modifier) / 100));
+        EXPECT_EQ(attackerLoss, 0);
+    }
+}
+
+// The attackers' morale shock grows as the defending hex's terrain shelters it (a bonus never below
+// -99) and doubles at night.
+TEST_F(AssaultFixture, AttackerMoraleShockByTerrainAndNight) {
+    struct Row {
+        int terrainModifier;
+        int hour;
+        double factor;
+    };
+    const Row rows[] = {
+        {0, 10, 2.0}, {0, 22, 4.0}, {-50, 10, 4.0}, {-50, 22, 8.0}, {100, 10, 1.0}, {-150, 10, 200.0},
+    };
+    engine->defendX = DX;
+    engine->defendY = DY;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.terrainModifier << " at " << row.hour << ":00");
+        engine->pdata.terrainCombatModifiers[TerrainClear] = row.terrainModifier;
+        engine->hour = row.hour;
+        ASSERT_EQ(engine->IsDayTurn(), row.hour == 10);
+        EXPECT_DOUBLE_EQ(engine->AttackerMoraleFactor(), row.factor);
+    }
+}
+
 // Each state of a defending unit scales its part of the defender's assault total once.
 TEST_F(AssaultFixture, DefenderStatesScaleItsAssault) {
     Counter& defender = Place(*engine, KitInfantry1, DX, DY);
@@ -453,6 +527,31 @@ TEST_F(AssaultFixture, RetreatTriesTwiceAfterADemolition) {
     EXPECT_STREQ(engine->refusalText, "");
     EXPECT_EQ(qx::_demodesc, "Demolition Triggered");
     EXPECT_EQ(qx::_demolition.x, DX);
+}
+
+// A retreat never enters a minefield of any density, unless every retreating unit flies over it.
+TEST_F(AssaultFixture, RetreatsKeepOutOfMinefieldsUnlessFlying) {
+    const HexPair away = Next(DX, DY, DirectionSet::UpLeft); // out of the attacker's zone
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    const std::vector<int> list{1};
+    for (const int mines : {0, int{HexMines1}, int{HexMines2}, int{HexMines3}}) {
+        engine->ClearHexFlag(away.x, away.y, HexAnyMines);
+        engine->SetHexFlag(away.x, away.y, mines);
+        for (const bool flying : {false, true}) {
+            SCOPED_TRACE(testing::Message() << mines << (flying ? " flying" : " on foot"));
+            engine->AssaultReset();
+            engine->EliminateHexCounters(DX, DY);
+            if (flying) {
+                Counter& helicopter = Place(*engine, KitHelicopter0, DX, DY);
+                helicopter.flags |= CounterCaptured | CounterTravel; // the other side's, in the air
+            } else {
+                Place(*engine, KitInfantry1, DX, DY);
+            }
+            ASSERT_EQ(engine->OccupyingSide(DX, DY), 1);
+            ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+            EXPECT_EQ(engine->RetreatHexAllowed(away.x, away.y, list, false, true), flying || mines == 0);
+        }
+    }
 }
 
 // A hex left with only supply units is taken: they change sides at half strength.

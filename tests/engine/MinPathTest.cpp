@@ -154,6 +154,55 @@ TEST_F(MinPathTest, KnownMinesAreRefusedOrMultiplyTheStep) {
     EXPECT_EQ(2 * 16, engine->StepCost(3, 3, mined.x, mined.y));
 }
 
+// A mine clearer walks through known mines at their clearing price, while contamination stops even a
+// mine clearer.
+TEST_F(MinPathTest, MineClearersPayForKnownMinesAndAvoidContamination) {
+    struct Case {
+        const char* name;
+        int unit;
+        int flags;
+        int cost;
+    };
+    const Case cases[] = {
+        {"infantry, known mines", KitInfantry0, HexMines1, 0},
+        {"mine clearer, known mines", KitEngineer0, HexMines2, 2 + 8},
+        {"mine clearer, known contamination", KitEngineer0, HexPersistentChemical, 0},
+    };
+    // One column each, the mined hex below the unit.
+    int x = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Counter& c = Place(*engine, k.unit, x, 3);
+        if (k.unit == KitEngineer0)
+            c.unit->flags |= UnitMineClear;
+        const HexPair mined = Next(x, 3, DirectionSet::Down);
+        engine->SetHexFlag(mined.x, mined.y, k.flags);
+        engine->spotted[0](mined.x, mined.y) = 1;
+        ASSERT_EQ(0, engine->FastPath(x, 3, mined.x, mined.y + 2, first, 1, path, false, true));
+        EXPECT_EQ(k.cost, engine->StepCost(x, 3, mined.x, mined.y));
+        if (k.cost == 0) {
+            EXPECT_FALSE(Holds(Hexes(path), mined.x, mined.y));
+        }
+        ++x;
+    }
+}
+
+// The slow search keeps a step that costs all the movement left at its price, and prices a dearer
+// one as an empty hex would: here the zone of control triples a clear step to 6.
+TEST_F(MinPathTest, TheSlowSearchPaysAFullAllowanceStepAtItsPrice) {
+    const HexPair enemy = Next(3, 3, DirectionSet::UpRight);
+    Place(*engine, KitInfantry1, enemy.x, enemy.y);
+    engine->spotted[0](enemy.x, enemy.y) = 1;
+    engine->pdata.zocMultiplier = 3;
+    const HexPair up = Next(3, 3, DirectionSet::Up);
+    Counter& c = Infantry(3, 3, 6);
+    ASSERT_EQ(0, engine->SlowPath(3, 3, 3, 7, first, 1, path, false, true));
+    EXPECT_EQ(6, engine->StepCost(3, 3, up.x, up.y));
+    c.moved += 1;
+    ASSERT_EQ(0, engine->SlowPath(3, 3, 3, 7, first, 1, path, false, true));
+    EXPECT_EQ(2, engine->StepCost(3, 3, up.x, up.y));
+}
+
 TEST_F(MinPathTest, HazardFactorsByUnitAndHex) {
     Counter& c = Infantry(3, 3, 0);
     struct Case {

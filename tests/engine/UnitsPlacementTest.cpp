@@ -51,6 +51,32 @@ TEST_F(UnitsPlacementTest, AnObjectiveIsInForceFromItsFirstThroughItsLastTurn) {
     }
 }
 
+// Holding an ordinary or a surrender objective takes it, and taking a nation's last surrender objective
+// lets it surrender; exit objectives and hexes with none keep their nation.
+TEST_F(UnitsPlacementTest, OrdinaryAndSurrenderObjectivesChangeHandsByHolding) {
+    struct Row {
+        int type;
+        bool changesHands;
+    };
+    const Row rows[] = {
+        {ObjectiveNormal, true},      {ObjectiveSurrender, true}, {ObjectiveExit, false},
+        {ObjectiveExitNation, false}, {ObjectiveNone, false},
+    };
+    Place(*engine, KitInfantry0, 3, 3);
+    const int american = KitUnitItem(*engine, KitInfantry0)->nation;
+    const int german = KitUnitItem(*engine, KitInfantry1)->nation;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        Objective& objective = engine->objectives(3, 3);
+        objective.type = row.type;
+        objective.nation = german;
+        EXPECT_EQ(engine->CanSurrender(german), row.type != ObjectiveSurrender);
+        engine->ObjectiveOwner(3, 3);
+        EXPECT_EQ(objective.nation, row.changesHands ? american : german);
+        EXPECT_TRUE(engine->CanSurrender(german));
+    }
+}
+
 TEST_F(UnitsPlacementTest, MoveStackPutsTheMovedGroupOnTopInTheGivenOrder) {
     Control& e = *engine;
     Place(e, KitInfantry0, 3, 4);
