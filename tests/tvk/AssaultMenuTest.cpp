@@ -301,6 +301,61 @@ TEST_F(AssaultMenuTest, ADropOnAnotherHexReplacesAStandingPlanOnlyWhenItCommitsA
     EXPECT_EQ(engine.attackerCount, 1);
 }
 
+// The hex above the attackers and the one below lie in one column: a drop on the second is still a drop
+// on another hex, which takes over the plan when it commits a unit.
+TEST_F(AssaultMenuTest, ADropOnAnotherHexOfThePlansColumnTakesOverThePlan) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const Counter* enemySource = EnemyCounter(engine);
+    ASSERT_NE(enemySource, nullptr);
+    const Counter enemy = *enemySource;
+    QPoint from(-1, -1);
+    QPoint above;
+    QPoint below;
+    int attacker = -1;
+    for (int x = 0; x < engine.width && from.x() < 0; ++x)
+        for (int y = 0; y < engine.height && from.x() < 0; ++y) {
+            int ux = 0, uy = 0, dx = 0, dy = 0;
+            if (engine.OccupyingSide(x, y) != engine.side ||
+                !engine.Adjacent(DirectionSet::Up, x, y, ux, uy) ||
+                !engine.Adjacent(DirectionSet::Down, x, y, dx, dy) || engine.stacks(ux, uy).head ||
+                engine.stacks(dx, dy).head)
+                continue;
+            ListAppend(engine.stacks(ux, uy), enemy);
+            ListAppend(engine.stacks(dx, dy), enemy);
+            const bool both =
+                engine.SetDefend(ux, uy).Length() == 0 && engine.SetDefend(dx, dy).Length() == 0;
+            int index = 0;
+            for (const ListNode<Counter>* node = engine.stacks(x, y).head; node && both && attacker == -1;
+                 node = node->next, ++index)
+                if (engine.CanAttack(x, y, node->value))
+                    attacker = index;
+            engine.AssaultReset();
+            if (both && attacker != -1) {
+                from = QPoint(x, y);
+                above = QPoint(ux, uy);
+                below = QPoint(dx, dy);
+            } else {
+                ListFreeAll(engine.stacks(ux, uy));
+                ListFreeAll(engine.stacks(dx, dy));
+                attacker = -1;
+            }
+        }
+    if (from.x() < 0)
+        GTEST_SKIP() << "no stack with assaultable hexes above and below";
+    ASSERT_EQ(above.x(), below.x());
+
+    window.InitAssault(above.x(), above.y());
+    ASSERT_EQ(QPoint(engine.defendX, engine.defendY), above);
+    CharString text;
+    bool changed = false;
+    const int position = attacker + 1;
+    window.SemiAutoAssault(text, from.x(), from.y(), &position, 1, below.x(), below.y(), changed);
+    EXPECT_TRUE(changed) << text.c_str();
+    EXPECT_EQ(QPoint(engine.defendX, engine.defendY), below);
+    EXPECT_TRUE(Committed(window, from, attacker));
+}
+
 // The defender broken, the assault takes the hex and the attackers' wired bridge beside it blows: the
 // phrase goes to the peer once, for the bridge's hex, before the assault; the report is cut before it.
 TEST_F(AssaultMenuTest, ADemolitionInAResolvedAssaultIsSentOnceForItsHexAndCutFromTheReport) {

@@ -120,6 +120,37 @@ TEST_F(PhaseMenuTest, NextAdvancesAtOnceOrAfterTheConfirmationWhichATestRunSkips
     }
 }
 
+// Orders still being carried out in the Movement phase, the first order's among them, are carried out
+// before Next advances; none left, or another phase, and Next advances.
+TEST_F(PhaseMenuTest, NextCarriesOutTheOrdersStillBeingMovedFirst) {
+    struct Case {
+        const char* name;
+        int orderId;
+        int phase;
+        bool advances;
+    };
+    const Case cases[] = {
+        {"no order", -1, MovementPhase, true},
+        {"the first organisation", 0, MovementPhase, false},
+        {"a later one", 7, MovementPhase, false},
+        {"outside the Movement phase", 0, DefensiveFirePhase, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows.clear();
+        TestWindow& window = Demo(false, false);
+        GameSettings::Instance().ask.Set(false);
+        GameSettings::Instance().save.Set(false);
+        Control& engine = window.Engine();
+        engine.phase = c.phase;
+        engine.currentOrderId = c.orderId;
+        const int side = engine.side;
+        ASSERT_TRUE(window.Commands().Execute(202));
+        EXPECT_EQ(engine.phase != c.phase || engine.side != side, c.advances);
+        window.KillTimer(AIMenu::StepTimer);
+    }
+}
+
 TEST_F(PhaseMenuTest, ThePersonsSideSavesToItsBattleAndTheAIsSideOnlyInATestRunUnderTheBackupName) {
     {
         TestWindow& window = Demo(false, false);

@@ -13,6 +13,7 @@
 #include "Draw.h"
 #include "EventPump.h"
 #include "GameEvents.h"
+#include "MapStatus.h"
 #include "Random.h"
 #include "ReinfDialogParts.h"
 #include "ReleaseDialog.h"
@@ -313,7 +314,13 @@ TEST_F(ReinfMenuTest, RefusedGroupShowsOneErrorStaysListedAndStopsPlaceAll) {
         dialog.PlaceAll();
         return IDCANCEL;
     });
+    // Nothing of a refused group is reported placed: no arrival is told to the peer or announced.
+    int reinforced = 0;
+    const auto token =
+        GameEvents::Instance().Subscribe(GameEvents::Reinforced, [&](const Scenario*) { ++reinforced; });
     EXPECT_FALSE(window.CheckArrived());
+    EXPECT_EQ(reinforced, 0);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& s) { return s[0] == 'x'; }), 0);
     int errors = 0;
     for (const auto& question : ui.Questions())
         errors += question.caption == "Reinforcement Error" ? 1 : 0;
@@ -731,6 +738,53 @@ TEST_F(ReinfMenuTest, DeceptionListsMarkMovedUnitsAndGreyTheDeployedOutsideANewD
         EXPECT_FALSE(seen.deployEnabled) << "nothing chosen yet";
     }
     decoy->unit->flags = savedFlags;
+}
+
+// A deployed deception unit moves again only in the movement phase of a new day, whatever the dialog
+// let through; a unit from a stack is not held to that.
+TEST_F(ReinfMenuTest, DeceptionUnitsAreRedeployedOnlyInANewDaysMovement) {
+    const std::string refusal = "Deception Unit redeployment is not possible at this time";
+    for (const bool newDay : {true, false}) {
+        for (const bool redeploy : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << (newDay ? "new day" : "later") << (redeploy ? ", deployed" : ", stack"));
+            MainWindow& window = Demo();
+            Control& engine = window.Engine();
+            HexPair at{-1, -1};
+            Counter* decoy = nullptr;
+            for (int x = 0; x < engine.width && !decoy; ++x)
+                for (int y = 0; y < engine.height && !decoy; ++y)
+                    for (ListNode<Counter>* node = engine.stacks(x, y).head; node && !decoy;
+                         node = node->next)
+                        if (node->value.Side() == engine.side) {
+                            decoy = &node->value;
+                            at = HexPair{x, y};
+                        }
+            ASSERT_NE(decoy, nullptr);
+            const uint32_t savedFlags = decoy->unit->flags;
+            decoy->unit->flags |= UnitDeception;
+            if (redeploy)
+                ListAppend(engine.hexLists(at.x, at.y), *decoy);
+            engine.hour = newDay ? engine.pdata.nightDelta - 1 : engine.pdata.nightDelta;
+            sent.clear();
+            ui.AnswerDialog([redeploy](QDialog& dialog) {
+                auto& deception = dynamic_cast<DeceptionDialog&>(dialog);
+                QListWidget* list = redeploy ? deception.Deployed() : deception.Available();
+                list->setEnabled(true);
+                list->setCurrentRow(0);
+                return IDOK;
+            });
+            window.Commands().Execute(609);
+            const std::string status = window.StatusBar()->PaneText(0).toStdString();
+            EXPECT_EQ(status == refusal, redeploy && !newDay) << status;
+            if (redeploy && !newDay) {
+                EXPECT_EQ(ListCount(engine.hexLists(at.x, at.y)), 1);
+                EXPECT_TRUE(sent.empty());
+            }
+            decoy->unit->flags = savedFlags;
+            windows.clear();
+        }
+    }
 }
 
 // ---- Strategies ----

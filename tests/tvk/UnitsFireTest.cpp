@@ -147,7 +147,8 @@ TEST_F(UnitsFireTest, AShotTurnsTheFirerAndSendsTheFireItsResultAndTheReport) {
         int spotted;
         bool seen; // the firing player reads the engine's report
     };
-    for (const Case c : {Case{1, true}, Case{0, false}}) {
+    // A hex only detected (state 2) shows no more than one never seen.
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
         sent.clear();
         MainWindow& window = Demo();
         Control& engine = window.Engine();

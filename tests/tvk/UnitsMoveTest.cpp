@@ -237,6 +237,76 @@ TEST_F(UnitsMoveTest, AWalkFollowsTheShownReachableHexesPath) {
     EXPECT_EQ(1, tvktest::PositionOf(engine, chosen.back(), id));
 }
 
+// Mines stop a walk and a column at the first hex, and the trip-fire check still runs there: it takes
+// the move mark off the units that entered.
+TEST_F(UnitsMoveTest, MinesStopAWalkOrAColumnAtTheFirstHexAndTripFireIsStillChecked) {
+    for (const bool column : {false, true}) {
+        SCOPED_TRACE(column ? "column" : "walk");
+        MainWindow& window = Demo();
+        Control& engine = window.Engine();
+        const std::optional<StepPlace> place = FindStep(engine);
+        ASSERT_TRUE(place);
+        if (column)
+            window.SelectHex(place->from.x, place->from.y, true);
+        else
+            Select(window, place->from, {0});
+        // The path shown before the mines were laid, which the move follows as it is.
+        window.View()->SetOverlayMode(Draw::OverlayReachable);
+        window.ShowReachableHexes();
+        HexPair target{-1, -1};
+        for (const PathHex& hex : window.ReachableTable()) {
+            HexPositions shown;
+            MinPath::PathFrom(shown, window.ReachableTable(), place->from.x, place->from.y, hex.x, hex.y);
+            const int steps = ListCount(shown);
+            ListFreeAll(shown);
+            if (steps >= 4) {
+                target = HexPair{hex.x, hex.y};
+                break;
+            }
+        }
+        if (column) {
+            // No path is shown for a whole stack: the column searches its own, which goes around mines
+            // the side knows of. Under the other side's fog of war, mines in hexes nobody has spotted
+            // are not known.
+            target = HexPair{place->from.x + (place->from.x < engine.width / 2 ? 3 : -3), place->from.y};
+            engine.fogOfWar[OtherSide(engine.side)] = true;
+        }
+        ASSERT_GE(target.x, 0);
+        // Every empty neighbour is mined: whichever way the move goes, its first step sets mines off.
+        for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+            int nx = 0;
+            int ny = 0;
+            if (!engine.Adjacent(d, place->from.x, place->from.y, nx, ny) || engine.stacks(nx, ny).head)
+                continue;
+            engine.SetHexFlag(nx, ny, HexMines3);
+            engine.spotted[0](nx, ny) = 0;
+            engine.spotted[1](nx, ny) = 0;
+        }
+
+        if (column) {
+            alt = true;
+            window.View()->OnRButtonDown(At(window, target));
+            alt = false;
+        } else {
+            window.WalkOrOrder(target.x, target.y);
+        }
+
+        const std::vector<std::string> moves = Sent("x");
+        ASSERT_EQ(moves.size(), 1u) << Status(window);
+        std::istringstream in(moves[0].substr(2));
+        HexPair from;
+        HexPair entered;
+        in >> from.x >> from.y >> entered.x >> entered.y;
+        EXPECT_EQ(from.x, place->from.x);
+        EXPECT_EQ(from.y, place->from.y);
+        ASSERT_TRUE(engine.HexFlag(entered.x, entered.y, HexMines3));
+        for (const ListNode<Counter>* node = engine.stacks(entered.x, entered.y).head; node;
+             node = node->next)
+            EXPECT_EQ(node->value.workFlags & WorkMoveMark, 0u) << node->value.unit->name;
+        windows.clear();
+    }
+}
+
 TEST_F(UnitsMoveTest, UndoPutsTheUnitsBackUnlessRemoteControlAMultiPlayerModeOrFogOfWarRefuses) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
