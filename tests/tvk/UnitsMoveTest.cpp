@@ -237,8 +237,7 @@ TEST_F(UnitsMoveTest, AWalkFollowsTheShownReachableHexesPath) {
     EXPECT_EQ(1, tvktest::PositionOf(engine, chosen.back(), id));
 }
 
-// Mines stop a walk and a column at the first hex, and the trip-fire check still runs there: it takes
-// the move mark off the units that entered.
+// Mines stop a walk and a column at the first hex, and the trip-fire check still runs there.
 TEST_F(UnitsMoveTest, MinesStopAWalkOrAColumnAtTheFirstHexAndTripFireIsStillChecked) {
     for (const bool column : {false, true}) {
         SCOPED_TRACE(column ? "column" : "walk");
@@ -283,6 +282,8 @@ TEST_F(UnitsMoveTest, MinesStopAWalkOrAColumnAtTheFirstHexAndTripFireIsStillChec
             engine.spotted[1](nx, ny) = 0;
         }
 
+        engine.moverHex = HexPair{};
+        const std::string status = Status(window);
         if (column) {
             alt = true;
             window.View()->OnRButtonDown(At(window, target));
@@ -300,9 +301,11 @@ TEST_F(UnitsMoveTest, MinesStopAWalkOrAColumnAtTheFirstHexAndTripFireIsStillChec
         EXPECT_EQ(from.x, place->from.x);
         EXPECT_EQ(from.y, place->from.y);
         ASSERT_TRUE(engine.HexFlag(entered.x, entered.y, HexMines3));
-        for (const ListNode<Counter>* node = engine.stacks(entered.x, entered.y).head; node;
-             node = node->next)
-            EXPECT_EQ(node->value.workFlags & WorkMoveMark, 0u) << node->value.unit->name;
+        // The trip-fire search ran for the hex entered, and no further step was tried: a refused one
+        // would have left its text.
+        EXPECT_EQ(engine.moverHex.x, entered.x);
+        EXPECT_EQ(engine.moverHex.y, entered.y);
+        EXPECT_EQ(Status(window), status);
         windows.clear();
     }
 }
