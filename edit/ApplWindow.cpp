@@ -3,6 +3,7 @@
 #include "Auxiliary.h"
 #include "CompoundItem.h"
 #include "Control.h"
+#include "Counter.h"
 #include "Draw.h"
 #include "GameEvents.h"
 #include "HexInfo.h"
@@ -162,6 +163,24 @@ void ApplWindow::HighlightOrganization(Item* organisation) {
 
 void ApplWindow::HighlightSelectedUnit() {
     TRACE_OP(2, "ApplWindow::HighlightSelectedUnit");
+    const std::vector<const Counter*> selected = SelectedCounters();
+    if (selected.empty() || !selected.front() || !selected.front()->unit)
+        return;
+    const Counter& counter = *selected.front();
+    switch (view_->Highlight()) {
+    case ForcesDraw::HighlightOrganizationItem:
+        HighlightOrganization(counter.unit);
+        break;
+    case ForcesDraw::HighlightOrganization:
+        HighlightOrganization(counter.unit->parent);
+        break;
+    default:
+        if ((counter.unit->flags & 1) != 0)
+            HighlightOrganization(engine_->CommandingFormation(counter, false));
+        break;
+    }
+    if (jump_)
+        jump_->UnitsStale();
 }
 
 bool ApplWindow::IsPlaceMode() const {
@@ -175,10 +194,6 @@ void ApplWindow::keyPressEvent(QKeyEvent* event) {
 
 void ApplWindow::LayOut() {
     OnSize(isMinimized() ? 1 : 0, client_->width(), client_->height());
-}
-
-void ApplWindow::LoadOptions() {
-    TRACE_OP(1, "ApplWindow::LoadOptions");
 }
 
 void ApplWindow::MakeDialogs() {
@@ -204,6 +219,7 @@ void ApplWindow::MakeHotSpotIfChanged(int x, int y) {
 int ApplWindow::OnCreate() {
     TRACE_OP(1, "ApplWindow::OnCreate");
     LoadOptions();
+    view_->SetViewModeAt(initial_, view_->CurrentX(), view_->CurrentY());
     CreateStatusBar();
     CreateToolBar();
     panel_->OnCreate();
@@ -241,6 +257,23 @@ void ApplWindow::OnFirstPaint() {
 
 void ApplWindow::OnHexListSelect() {
     TRACE_OP(2, "ApplWindow::OnHexListSelect");
+    std::vector<int> selected = panel_->SelectedIndices();
+    if (selected.size() > static_cast<size_t>(HexInfo::MaxSelected))
+        selected.resize(HexInfo::MaxSelected);
+    view_->SetSelection(selected.data(), static_cast<int>(selected.size()));
+    const int highlight = view_->Highlight();
+    if (highlight == ForcesDraw::HighlightOrganization || highlight == ForcesDraw::HighlightSpotters ||
+        highlight == ForcesDraw::HighlightOrganizationItem)
+        HighlightSelectedUnit();
+    const int overlay = view_->Overlay();
+    if (overlay == Draw::OverlayCommandRange)
+        SetCommandRangeUnit();
+    else if (overlay == Draw::OverlayTargets || overlay == Draw::OverlayMaximumRange)
+        SetRangeUnit();
+    if (status_)
+        status_->SetCoordinates(view_->CurrentX(), view_->CurrentY());
+    if (jump_)
+        jump_->UnitsStale();
 }
 
 void ApplWindow::OnKeyDown(int key) {
@@ -356,17 +389,37 @@ void ApplWindow::RefreshAfterEdit() {
 
 void ApplWindow::Reset() {
     TRACE_OP(1, "ApplWindow::Reset");
+    RefreshAfterEdit();
+    view_->SetGroundCondition(engine_->condition, false);
+    view_->Startup();
+    panel_->Reset();
+    ClearDisplay();
+    strategy_ = nullptr;
+    operation_ = nullptr;
+    RebuildUnitDialog();
+    GameEvents::Instance().Post(GameEvents::NewScenario, engine_.get());
+    UpdateTitle();
+    UpdateStatusText();
+    RedrawHotSpot();
+    const HexPair centre = engine_->OrgCentre(nullptr);
+    SelectHex(centre.x, centre.y, true);
+    SetSideMenuNames();
 }
 
-void ApplWindow::SaveOption(const char* key, int value) {
-    const auto loaded = loadedOptions_.find(key);
-    if (loaded != loadedOptions_.end() && loaded->second == value)
-        return;
-    qx::Profile().SetInt("Options", key, value);
-}
-
-void ApplWindow::SaveOptions() {
-    TRACE_OP(1, "ApplWindow::SaveOptions");
+std::vector<const Counter*> ApplWindow::SelectedCounters() const {
+    std::vector<const Counter*> counters;
+    const int x = view_->CurrentX();
+    const int y = view_->CurrentY();
+    if (!engine_->OnMap(x, y))
+        return counters;
+    std::vector<int> positions = panel_->SelectedIndices();
+    if (positions.size() > static_cast<size_t>(HexInfo::MaxSelected))
+        positions.resize(HexInfo::MaxSelected);
+    for (const int index : positions) {
+        const ListNode<Counter>* node = index >= 0 ? ListNodeAt(engine_->stacks(x, y), index + 1) : nullptr;
+        counters.push_back(node ? &node->value : nullptr);
+    }
+    return counters;
 }
 
 int ApplWindow::ScreenWidth() const {
@@ -393,10 +446,29 @@ void ApplWindow::SelectHex(int x, int y, bool centre) {
 
 void ApplWindow::SetCommandRangeUnit() {
     TRACE_OP(2, "ApplWindow::SetCommandRangeUnit");
+    SetOverlayUnit(true);
+}
+
+// The first selected counter of a side the A/I does not hide becomes the overlay's unit; a hidden one
+// switches the overlay off. With none taken, the whole view is drawn again.
+void ApplWindow::SetOverlayUnit(bool headquartersOnly) {
+    TRACE_OP(2, "ApplWindow::SetOverlayUnit");
+    for (const Counter* counter : SelectedCounters()) {
+        if (!counter || !counter->unit || (headquartersOnly && !counter->unit->IsHQ()))
+            continue;
+        if (engine_->IsAIFogOfWar(counter->Side())) {
+            view_->SetOverlayMode(Draw::OverlayNone);
+            continue;
+        }
+        view_->SetOverlayUnit(*counter, view_->CurrentX(), view_->CurrentY());
+        return;
+    }
+    view_->RedrawAll();
 }
 
 void ApplWindow::SetRangeUnit() {
     TRACE_OP(2, "ApplWindow::SetRangeUnit");
+    SetOverlayUnit(false);
 }
 
 void ApplWindow::SetSideMenuNames() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Control;
+class Counter;
 class Draw;
 class FlowToolBar;
 class HexInfo;
@@ -150,6 +151,9 @@ private:
     void CreateStatusBar();
     void DeleteToolBar();
     void OnFirstPaint();
+    // The counters of the panel's selection on the hot spot, in list order; at most the panel's limit.
+    std::vector<const Counter*> SelectedCounters() const;
+    void SetOverlayUnit(bool headquartersOnly);
     // Writes a setting only when this run changed it, so that what the game wrote meanwhile stays.
     void SaveOption(const char* key, int value);
 

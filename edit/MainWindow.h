@@ -31,10 +31,6 @@ public:
 
     ParameterDialog* Parameters() const { return parameterDialog_.get(); }
 
-protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void AddCommands();
 

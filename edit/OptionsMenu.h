@@ -10,6 +10,7 @@ public:
     explicit OptionsMenu(WindowHooks hooks = {});
     ~OptionsMenu() override;
 
+    // The check mark of each item of the range shows its setting.
     void OnUpdateSettings(qx::CommandUi& ui);
 
 private:
