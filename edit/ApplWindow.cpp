@@ -79,12 +79,6 @@ void ApplWindow::AddCommands() {
     });
 }
 
-bool ApplWindow::CheckStartup() {
-    return true;
-}
-
-void ApplWindow::ClearDisplay() {}
-
 // The strip of the buttons' pictures: each command's initials from its menu text (or its number when it
 // has none), drawn in the order of the buttons.
 QImage ApplWindow::ButtonPictures(const std::vector<int>& ids) {
@@ -117,6 +111,12 @@ QImage ApplWindow::ButtonPictures(const std::vector<int>& ids) {
     }
     return strip;
 }
+
+bool ApplWindow::CheckStartup() {
+    return true;
+}
+
+void ApplWindow::ClearDisplay() {}
 
 void ApplWindow::CreateStatusBar() {
     TRACE_OP(1, "ApplWindow::CreateStatusBar");
@@ -434,6 +434,20 @@ void ApplWindow::Reset() {
     SetSideMenuNames();
 }
 
+int ApplWindow::ScreenWidth() const {
+    if (hooks_.screenWidth)
+        return hooks_.screenWidth();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
+}
+
+void ApplWindow::SelectAllHexUnits() {
+    TRACE_OP(1, "ApplWindow::SelectAllHexUnits");
+    panel_->SelectAll(true);
+    if (jump_)
+        jump_->UnitsStale();
+}
+
 std::vector<const Counter*> ApplWindow::SelectedCounters() const {
     std::vector<const Counter*> counters;
     const int x = view_->CurrentX();
@@ -448,20 +462,6 @@ std::vector<const Counter*> ApplWindow::SelectedCounters() const {
         counters.push_back(node ? &node->value : nullptr);
     }
     return counters;
-}
-
-int ApplWindow::ScreenWidth() const {
-    if (hooks_.screenWidth)
-        return hooks_.screenWidth();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : 1024;
-}
-
-void ApplWindow::SelectAllHexUnits() {
-    TRACE_OP(1, "ApplWindow::SelectAllHexUnits");
-    panel_->SelectAll(true);
-    if (jump_)
-        jump_->UnitsStale();
 }
 
 void ApplWindow::SelectHex(int x, int y, bool centre) {

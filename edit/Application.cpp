@@ -18,6 +18,7 @@ Application::Application() = default;
 Application::~Application() = default;
 
 std::string Application::BuildDate() {
+    TRACE_OP(1, "Application::BuildDate");
     std::string date;
     for (const char c : std::string(__DATE__))
         if (c != ' ' || (!date.empty() && date.back() != ' '))
@@ -68,11 +69,6 @@ bool Application::InitInstance(const std::string& commandLine) {
     return true;
 }
 
-std::string Application::ProfileName() {
-    const int row = GameTitleIndex();
-    return row < 0 ? std::string(ProgramName()) : std::string(TitleTableRow(row).stem);
-}
-
 void Application::OpenLogs() {
     TRACE_OP(1, "Application::OpenLogs");
     const std::string folder = start_.LogFolder(qx::_GameHomeDirectory());
@@ -90,6 +86,12 @@ void Application::ParseCommandLine(const std::string& commandLine) {
         qx::_loglevel = start_.logLevel;
 }
 
+std::string Application::ProfileName() {
+    TRACE_OP(1, "Application::ProfileName");
+    const int row = GameTitleIndex();
+    return row < 0 ? std::string(ProgramName()) : std::string(TitleTableRow(row).stem);
+}
+
 int Application::Run(int argc, char** argv) {
     TRACE_OP(1, "Application::Run");
     if (InitInstance(EditorCommandLine::JoinArguments(argc, argv)))
@@ -103,6 +105,7 @@ void Application::SelectTitle(int row) {
 }
 
 std::string Application::VersionLine() {
+    TRACE_OP(1, "Application::VersionLine");
     return std::string(WindowTitle) + " Version " + BuildDate() + "  RELEASE";
 }
 } // namespace edit

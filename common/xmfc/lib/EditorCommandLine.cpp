@@ -42,6 +42,21 @@ bool IsOwnFolder(const fs::path& folder) {
 }
 } // namespace
 
+std::string EditorCommandLine::JoinArguments(int argc, char** argv) {
+    TRACE_OP(1, "EditorCommandLine::JoinArguments");
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (i > 1)
+            line += ' ';
+        if (argument.find_first_of(" \t") != std::string::npos)
+            line += '"' + argument + '"';
+        else
+            line += argument;
+    }
+    return line;
+}
+
 std::string EditorCommandLine::LogFolder(const std::string& home) const {
     TRACE_OP(1, "EditorCommandLine::LogFolder");
     fs::path folder = fs::path(home) / "Logs";
@@ -57,21 +72,6 @@ std::string EditorCommandLine::LogFolder(const std::string& home) const {
     std::error_code error;
     fs::create_directories(folder, error);
     return folder.string();
-}
-
-std::string EditorCommandLine::JoinArguments(int argc, char** argv) {
-    TRACE_OP(1, "EditorCommandLine::JoinArguments");
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (i > 1)
-            line += ' ';
-        if (argument.find_first_of(" \t") != std::string::npos)
-            line += '"' + argument + '"';
-        else
-            line += argument;
-    }
-    return line;
 }
 
 EditorCommandLine EditorCommandLine::Parse(const std::string& line) {
