@@ -1,7 +1,9 @@
 #include "Draw.h"
 #include "EditTestSupport.h"
 #include "HexInfo.h"
+#include "JumpDialog.h"
 #include "MapStatus.h"
+#include "ParameterDialog.h"
 #include "xmfc/FlowToolBar.h"
 
 #include <QMenu>
@@ -151,6 +153,36 @@ TEST_F(WindowFixture, AboutAndHelp) {
         SetTitleEra(era);
         EXPECT_EQ(edit::ApplWindow::EditorManual(), std::string(manuals[era]));
     }
+}
+
+TEST_F(WindowFixture, HelpMenuAndKeysOfTheTopLayer) {
+    Start(edittest::DemoScenario);
+    window->Commands().TranslateKey(QKeySequence(Qt::Key_F2));
+    ASSERT_NE(window->Parameters(), nullptr);
+    EXPECT_TRUE(window->Parameters()->isVisible()) << "the parameter report shows itself";
+    window->Commands().TranslateKey(QKeySequence(Qt::Key_J));
+    ASSERT_NE(window->Jump(), nullptr);
+    EXPECT_TRUE(window->Jump()->isVisible());
+    window->Commands().TranslateKey(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3));
+    EXPECT_EQ(qx::_loglevel, 3);
+    qx::_loglevel = 0;
+}
+
+TEST_F(WindowFixture, ADoubleClickSelectsEveryUnitOfTheHex) {
+    Start(edittest::DemoScenario);
+    const Control& engine = window->Engine();
+    int x = -1;
+    int y = -1;
+    for (int i = 0; i < engine.width && x < 0; ++i)
+        for (int j = 0; j < engine.height && x < 0; ++j)
+            if (ListCount(engine.stacks(i, j)) > 1) {
+                x = i;
+                y = j;
+            }
+    ASSERT_GE(x, 0) << "the demo has a stack of two or more";
+    window->MakeHotSpot(x, y);
+    window->OnMapDoubleClick();
+    EXPECT_EQ(window->Panel()->SelectedIndices().size(), static_cast<size_t>(ListCount(engine.stacks(x, y))));
 }
 
 } // namespace
