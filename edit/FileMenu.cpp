@@ -45,6 +45,11 @@ std::optional<CharString> ChooseModuleFile(QWidget* owner, const char* folder, c
     return dialog.GetFileName();
 }
 
+// A document name (a full path, or a name under the home folder) as a path on this machine.
+std::string OnDisk(const CharString& name) {
+    return name.c_str()[0] == '/' ? std::string(name.c_str()) : qx::ResolvePath(name.c_str());
+}
+
 void SkipLine(std::istream& in) {
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
@@ -89,11 +94,9 @@ bool FileMenu::CanClose() {
     TRACE_OP(1, "FileMenu::CanClose");
     if (!modified || qx::_test_mode)
         return DisplayMenu::CanClose();
-    const std::string path =
-        _filename.IsBlank() ? std::string(folder.c_str()) : std::string(_filename.c_str());
     const std::string there = _filename.IsBlank()
-                                  ? qx::ResolvePath(path)
-                                  : std::filesystem::path(qx::ResolvePath(path)).parent_path().string();
+                                  ? OnDisk(folder)
+                                  : std::filesystem::path(OnDisk(_filename)).parent_path().string();
     if (!IsReadOnly(there.c_str()))
         return DisplayMenu::CanClose();
     const int answer = MessageBoxX("Do you want to save the current file?", "File Has Changed",
@@ -280,9 +283,7 @@ bool FileMenu::OpenScenario(const CharString& path) {
     const char* const function = "FileMenu::OpenScenario";
     if (qx::_loglevel >= 2)
         LOG_AT(LOG_ENGINE, false, DEBUG, 0, function, "in %s(), filename is %s", function, path.c_str());
-    const std::string disk =
-        path.c_str()[0] == '/' ? std::string(path.c_str()) : qx::ResolvePath(path.c_str());
-    if (!FileExists(disk.c_str())) {
+    if (!FileExists(OnDisk(path).c_str())) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_NOT_FOUND, function, "%s not found", path.c_str());
         return false;
     }
