@@ -26,8 +26,12 @@ QListWidget* AddList(CSmartDialog& dialog, int id, const QRect& place);
 QPushButton* AddButton(CSmartDialog& dialog, int id, const char* text, const QRect& place);
 // OK, Cancel and Help end the dialog or open the manual at its caption.
 void ConnectStandardButtons(CSmartDialog& dialog);
-// Opens the user manual at the dialog's caption.
+// Opens the program's dialog manual at the dialog's caption.
 void OpenHelp(const QWidget& dialog);
+// The manual the Help buttons of these dialogs open: the game's user manual unless the program
+// names its own at start-up (the editor names its manual).
+const char* HelpManual();
+void SetHelpManual(const char* file);
 
 // A row at the end of the list, carrying its record.
 void AppendRow(QListWidget& list, const std::string& text, const QVariant& record);

@@ -2,7 +2,6 @@
 
 #include "Auxiliary.h"
 #include "Count.h"
-#include "GameFolders.h"
 #include "Item.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -15,6 +14,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+const char* helpManual = "user.pdf";
+} // namespace
 
 namespace reinf {
 
@@ -105,13 +108,22 @@ void InsertSorted(QListWidget& list, const std::string& text, const QVariant& re
     list.insertItem(row, item);
 }
 
+const char* HelpManual() {
+    return helpManual;
+}
+
 void OpenHelp(const QWidget& dialog) {
     TRACE_OP(1, "reinf::OpenHelp");
-    OpenManualAt(manuals::User, dialog.windowTitle().toLatin1().constData());
+    OpenManualAt(helpManual, dialog.windowTitle().toLatin1().constData());
 }
 
 bool OtherSideFogged(const Units& engine, int side) {
     return (side == 0 || side == 1) && SideFogged(engine, 1 - side);
+}
+
+void SetHelpManual(const char* file) {
+    TRACE_OP(2, "reinf::SetHelpManual");
+    helpManual = file;
 }
 
 bool SideFogged(const Units& engine, int side) {
