@@ -12,6 +12,7 @@
 #include "Units.h"
 #include "xmfc/SmartDialog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -124,6 +125,23 @@ bool OtherSideFogged(const Units& engine, int side) {
 void SetHelpManual(const char* file) {
     TRACE_OP(2, "reinf::SetHelpManual");
     helpManual = file;
+}
+
+QBoxLayout* StandardButtonRow(CSmartDialog& dialog) {
+    TRACE_OP(1, "reinf::StandardButtonRow");
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    const std::pair<int, const char*> buttons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {HelpId, "Help"}};
+    for (const auto& [id, text] : buttons) {
+        auto* button = new QPushButton(text, &dialog);
+        button->setObjectName(QString::number(id));
+        button->setAutoDefault(id == IDOK);
+        button->setDefault(id == IDOK);
+        dialog.SetControl(id, button);
+        row->addWidget(button);
+    }
+    ConnectStandardButtons(dialog);
+    return row;
 }
 
 bool SideFogged(const Units& engine, int side) {
