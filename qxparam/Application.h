@@ -1,6 +1,8 @@
 #pragma once
 // The editor's start: the title of the home folder, the command line, the logs, and the main
 // window shown maximised.
+#include "xmfc/EditorCommandLine.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +18,6 @@ public:
 
     // "Mon D YYYY", the day without a leading blank.
     static std::string BuildDate();
-    // The folder of the logs with "R": "Logs" in a folder of this user's own under the system's
-    // temporary folder; empty when no such folder can be had safely.
-    static std::string TemporaryLogFolder();
 
     // The line the version switch prints.
     std::string VersionLine() const;
@@ -27,19 +26,17 @@ public:
     std::optional<int> InitInstance(int argc, char** argv);
     // Writes the exit line of the log.
     void ExitInstance();
-    // Groups of switch letters after "-": "L" and a digit, "P", "R", "V"; the rest is ignored.
+    // The editors' command line; this editor takes "L" and a digit, "P", "R" and "V", and no file.
     void ParseCommandLine(const std::string& line);
 
-    bool WaitForPassFile() const { return waitForPassFile_; }
-    bool LogsInTempFolder() const { return logsInTempFolder_; }
-    bool PrintVersion() const { return printVersion_; }
+    bool WaitForPassFile() const { return start_.waitForPassFile; }
+    bool LogsInTempFolder() const { return start_.logsInTempFolder; }
+    bool PrintVersion() const { return start_.printVersion; }
     MainWindow* Window() const { return window_.get(); }
 
 private:
     void OpenLogs(const std::string& commandLine);
 
-    bool waitForPassFile_ = false;
-    bool logsInTempFolder_ = false;
-    bool printVersion_ = false;
+    EditorCommandLine start_;
     std::unique_ptr<MainWindow> window_;
 };

@@ -2,10 +2,10 @@
 // buttons and one category's; and the row breaks for the frame's width.
 #include "ApplWindow.h"
 #include "Control.h"
-#include "FlowToolBar.h"
 #include "GameSettings.h"
 #include "Logging.h"
 #include "MediaLayout.h"
+#include "xmfc/FlowToolBar.h"
 #include "xmfc/XCDrawnToolBar.h"
 
 #include <QApplication>

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -37,32 +36,15 @@ protected:
     Application application;
 };
 
-TEST_F(ApplicationTest, CommandLineGroups) {
-    const struct {
-        const char* line;
-        int level;
-        bool pass, temp, version;
-    } cases[] = {
-        {"", 1, false, false, false},
-        {"-L3", 3, false, false, false},
-        {"  -L5PR", 5, true, true, false},
-        {"-P -V", 1, true, false, true},
-        {"-L", 1, false, false, false},
-        {"-LV", 1, false, false, false},         // the letter after L is taken and ignored
-        {"-L -V", 1, false, false, true},        // a blank ends the group, not taken by L
-        {"-xyzR", 1, false, true, false},        // other letters are ignored
-        {"file.pdt -V", 1, false, false, false}, // nothing after the groups is read
-        {"-L2 -L7", 7, false, false, false},
-    };
-    for (const auto& c : cases) {
-        Application parsed;
-        qx::_loglevel = 1;
-        parsed.ParseCommandLine(c.line);
-        EXPECT_EQ(qx::_loglevel, c.level) << c.line;
-        EXPECT_EQ(parsed.WaitForPassFile(), c.pass) << c.line;
-        EXPECT_EQ(parsed.LogsInTempFolder(), c.temp) << c.line;
-        EXPECT_EQ(parsed.PrintVersion(), c.version) << c.line;
-    }
+// The grammar itself is the editors' shared parser's; here only what this editor takes of it.
+TEST_F(ApplicationTest, CommandLineSetsTheLevelAndTheSwitches) {
+    Application parsed;
+    qx::_loglevel = 1;
+    parsed.ParseCommandLine("  -L5PR file.pdt -V");
+    EXPECT_EQ(qx::_loglevel, 5);
+    EXPECT_TRUE(parsed.WaitForPassFile());
+    EXPECT_TRUE(parsed.LogsInTempFolder());
+    EXPECT_FALSE(parsed.PrintVersion()) << "nothing after the groups is a switch";
 }
 
 TEST_F(ApplicationTest, AFolderWithoutTheGameIsAConfigurationError) {
@@ -102,17 +84,6 @@ TEST_F(ApplicationTest, StartWritesTheLogAndShowsTheWindow) {
     EXPECT_NE(log.find("command line parameters: -L2"), std::string::npos);
     EXPECT_NE(log.find("_loglevel is 2"), std::string::npos);
     EXPECT_EQ(log.find("ERROR"), std::string::npos);
-}
-
-TEST_F(ApplicationTest, TheTemporaryLogFolderIsThisUsersOwn) {
-    const std::string logs = Application::TemporaryLogFolder();
-    ASSERT_FALSE(logs.empty());
-    const std::string own = std::filesystem::path(logs).parent_path().string();
-    struct stat info {};
-    ASSERT_EQ(::lstat(own.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, ::getuid());
-    EXPECT_EQ(info.st_mode & 0077, 0u);
-    EXPECT_EQ(std::filesystem::path(logs).filename(), "Logs");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The tool bar: the kind the settings choose and the row breaks for the frame's width and the screen.
-#include "FlowToolBar.h"
 #include "TvkTestSupport.h"
+#include "xmfc/FlowToolBar.h"
 #include "xmfc/XCDrawnToolBar.h"
 
 namespace {

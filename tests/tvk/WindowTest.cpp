@@ -2,12 +2,12 @@
 // start of a scenario, and the play-mode-0 multi-player layer.
 #include "Draw.h"
 #include "EventPump.h"
-#include "FlowToolBar.h"
 #include "HexInfo.h"
 #include "MainMenu.h"
 #include "MapStatus.h"
 #include "PhaseDialog.h"
 #include "TvkTestSupport.h"
+#include "xmfc/FlowToolBar.h"
 #include "xmfc/XCDrawnToolBar.h"
 
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "FlowToolBar.h"
+#include "xmfc/FlowToolBar.h"
 
 #include "CommandRouter.h"
 #include "Logging.h"

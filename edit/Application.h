@@ -1,0 +1,51 @@
+#pragma once
+// The scenario editor's start and end: it finds the title whose game lies in the home folder and shares
+// its profile, reads the command line, opens "Logs/edit.log" and "Logs/error.log" and shows the main
+// window maximised, which opens the file the command line names.
+#include "xmfc/EditorCommandLine.h"
+
+#include <memory>
+#include <string>
+
+namespace edit {
+class MainWindow;
+
+class Application {
+public:
+    static constexpr const char* WindowTitle = "Vellmar Scenario Editor";
+
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // "Mon D YYYY".
+    static std::string BuildDate();
+    // The title, "Version", the build date and "RELEASE", as "V" prints it.
+    static std::string VersionLine();
+
+    // True when the main window is shown; false when the program ends at once (no title, "V").
+    bool InitInstance(const std::string& commandLine);
+    // Prints the version line or writes the exit line of the log, closes the window and the platform;
+    // returns the exit code.
+    int ExitInstance();
+    void ParseCommandLine(const std::string& commandLine);
+    // The whole life of the program on its command line.
+    int Run(int argc, char** argv);
+
+    const EditorCommandLine& Start() const { return start_; }
+    int ExitCode() const { return exitCode_; }
+    MainWindow* Window() const { return window_.get(); }
+
+private:
+    void OpenLogs();
+    // Fixes the profile (the title's game's own) and the process-wide values of the title's row.
+    void SelectTitle(int row);
+
+    EditorCommandLine start_;
+    std::string commandLine_;
+    int exitCode_ = 0;
+    bool platformInstalled_ = false;
+    std::unique_ptr<MainWindow> window_;
+};
+} // namespace edit

@@ -1,0 +1,317 @@
+#include "FileMenu.h"
+
+#include "Auxiliary.h"
+#include "Control.h"
+#include "CountingStreamBuffer.h"
+#include "Draw.h"
+#include "Logging.h"
+#include "MessageBox.h"
+#include "WaitCursor.h"
+#include "xmfc/FileDialog.h"
+#include "xmfc/Gdi.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace edit {
+namespace {
+const char* const ScenarioFolder = "Scenarios";
+const char* const DataFolder = "Data";
+const char* const ScenarioFilter = "Scenario Files (*.scn)|*.scn|";
+const char* const MapFilter = "Map Files (*.map)|*.map|";
+constexpr int OpenFlags = 0x100C;
+constexpr int SaveFlags = 0xE;
+
+// An engine file name without the folder the engine keeps before it.
+const char* BareName(const CharString& name) {
+    const char* text = name.c_str();
+    const char* slash = std::strrchr(text, '\\');
+    return slash ? slash + 1 : text;
+}
+
+// The file's name after its last folder.
+CharString NameOf(const CharString& path) {
+    return std::filesystem::path(path.c_str()).filename().string().c_str();
+}
+
+// One module file chosen in an open dialog; none when cancelled.
+std::optional<CharString> ChooseModuleFile(QWidget* owner, const char* folder, const char* extension,
+                                           const CharString& current, const char* filter) {
+    XCFileOpenDialog dialog(folder, extension, BareName(current), OpenFlags, filter, owner);
+    if (dialog.DoModal() != IDOK)
+        return std::nullopt;
+    return dialog.GetFileName();
+}
+
+void SkipLine(std::istream& in) {
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+}
+} // namespace
+
+FileMenu::FileMenu(std::string startupFile, WindowHooks hooks)
+    : DisplayMenu(std::move(hooks)), startupFile_(std::move(startupFile)) {
+    TRACE_OP(1, "FileMenu::FileMenu");
+    SetFolder(ScenarioFolder);
+    AddCommands();
+}
+
+FileMenu::~FileMenu() {
+    TRACE_OP(1, "FileMenu::~FileMenu");
+}
+
+void FileMenu::AddCommands() {
+    TRACE_OP(1, "FileMenu::AddCommands");
+    qx::CommandRouter& router = Commands();
+    router.Add(101, [this]() { OnFileNew(); });
+    router.Add(102, [this]() { OnFileOpen(); });
+    router.Add(103, [this]() { OnFileSave(); });
+    router.Add(104, [this]() { OnFileSaveAs(); });
+    router.Add(105, [this]() { OnMissingUnitPictures(); });
+    router.Add(106, [this]() { OnUnreleasedUnits(); });
+    router.Add(107, [this]() { OnUncommandedUnits(); });
+    router.Add(108, [this]() { OnFilenames(); });
+    router.Add(109, [this]() { OnScenarioSummary(); });
+    router.Add(110, [this]() { OnFileExit(); });
+    router.Add(201, [this]() { OnHeader(); });
+    router.Add(202, [this]() { OnDescription(); });
+    router.Add(203, [this]() { OnAirSupport(); });
+    router.Add(204, [this]() { OnSubScenario(); });
+    router.SetPrompt(101, "Create a new scenario\nNew");
+    router.SetPrompt(102, "Open an existing scenario\nOpen");
+    router.SetPrompt(103, "Save the scenario\nSave");
+}
+
+// Edits in a folder the editor cannot write to are not dropped unasked: the author may save them
+// elsewhere.
+bool FileMenu::CanClose() {
+    TRACE_OP(1, "FileMenu::CanClose");
+    if (!modified || qx::_test_mode)
+        return DisplayMenu::CanClose();
+    const std::string path =
+        _filename.IsBlank() ? std::string(folder.c_str()) : std::string(_filename.c_str());
+    const std::string there = _filename.IsBlank()
+                                  ? qx::ResolvePath(path)
+                                  : std::filesystem::path(qx::ResolvePath(path)).parent_path().string();
+    if (!IsReadOnly(there.c_str()))
+        return DisplayMenu::CanClose();
+    const int answer = MessageBoxX("Do you want to save the current file?", "File Has Changed",
+                                   MB_ICONQUESTION | MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES) {
+        OnFileSaveAs();
+        return !modified;
+    }
+    modified = false;
+    return true;
+}
+
+bool FileMenu::CheckStartup() {
+    TRACE_OP(1, "FileMenu::CheckStartup");
+    if (!DisplayMenu::CheckStartup())
+        return false;
+    update();
+    if (!startupFile_.empty())
+        return OpenScenario(startupFile_.c_str());
+    if (!prompt_)
+        return true;
+    SetFolder(ScenarioFolder);
+    OnFileOpen();
+    return true;
+}
+
+void FileMenu::NewData() {
+    TRACE_OP(1, "FileMenu::NewData");
+    Control& engine = Engine();
+    engine.Clear();
+    engine.mapFile = "Scenarios\\main.map";
+    engine.obFile = "Data\\main.oob";
+    engine.pdataFile = "Data\\main.pdt";
+    kept_.Clear();
+    SetFolder(ScenarioFolder);
+    const std::optional<CharString> map =
+        ChooseModuleFile(this, ScenarioFolder, "map", engine.mapFile, MapFilter);
+    if (!map)
+        return;
+    engine.mapFile = CharString::Concat("Scenarios\\", map->c_str());
+    update();
+    SetFolder(DataFolder);
+    const std::optional<CharString> ob =
+        ChooseModuleFile(this, DataFolder, "oob", engine.obFile, "Oob Files (*.oob)|*.oob|");
+    if (!ob)
+        return;
+    engine.obFile = CharString::Concat("Data\\", ob->c_str());
+    update();
+    SetFolder(DataFolder);
+    const std::optional<CharString> pdt =
+        ChooseModuleFile(this, DataFolder, "pdt", engine.pdataFile, "Pdt Files (*.pdt)|*.pdt|");
+    if (!pdt)
+        return;
+    engine.pdataFile = CharString::Concat("Data\\", pdt->c_str());
+    update();
+    SetFolder(ScenarioFolder);
+    qx::_data_error = false;
+    if (!engine.ReadModuleData()) {
+        LOG_AT(LOG_ENGINE, false, ERROR, ID_DATA, "FileMenu::NewData", "%s", "Error reading module data");
+        MessageBoxX("Error reading module data", "Startup Error", MB_OK);
+    }
+    Reset();
+    OnHeader();
+    OnDescription();
+}
+
+void FileMenu::OnAirSupport() {
+    TRACE_OP(1, "FileMenu::OnAirSupport");
+}
+
+void FileMenu::OnDescription() {
+    TRACE_OP(1, "FileMenu::OnDescription");
+}
+
+void FileMenu::OnFilenames() {
+    TRACE_OP(1, "FileMenu::OnFilenames");
+    const Control& engine = Engine();
+    const CharString text = CharString("Map filename: ") + BareName(engine.mapFile) +
+                            "\nOob filename: " + BareName(engine.obFile) +
+                            "\nPdt filename: " + BareName(engine.pdataFile) + "\nAI filename: " + DataFolder +
+                            "\\" + engine.aiFile.c_str();
+    MessageBoxX(text.c_str(), "Scenario File Names", MB_OK);
+}
+
+void FileMenu::OnHeader() {
+    TRACE_OP(1, "FileMenu::OnHeader");
+}
+
+void FileMenu::OnMissingUnitPictures() {
+    TRACE_OP(1, "FileMenu::OnMissingUnitPictures");
+}
+
+void FileMenu::OnScenarioSummary() {
+    TRACE_OP(1, "FileMenu::OnScenarioSummary");
+}
+
+// The scenario moves onto a sub-map of its map. The file it goes to is chosen before anything moves,
+// so that a cancel leaves the scenario as it was; the written file is then read back, so that the
+// engine builds its map from the sub-map.
+void FileMenu::OnSubScenario() {
+    TRACE_OP(1, "FileMenu::OnSubScenario");
+    const char* const function = "FileMenu::OnSubScenario";
+    SetFolder(ScenarioFolder);
+    XCFileOpenDialog choice(ScenarioFolder, "map", BareName(Engine().mapFile), OpenFlags, MapFilter, this);
+    if (choice.DoModal() != IDOK)
+        return;
+    const CharString path = choice.GetPathName();
+    const CharString name = choice.GetFileName();
+    if (qx::_loglevel >= 2)
+        LOG_AT(LOG_ENGINE, false, DEBUG, 0, function, "in %s(), map_file is %s", function, path.c_str());
+    if (!FileExists(path)) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, function, "%s not found", path.c_str());
+        return;
+    }
+    LOG_AT(LOG_ENGINE, false, INFO, 1, function, "in %s(), opening %s for reading", function, path.c_str());
+    std::ifstream file(path.c_str());
+    if (!file.is_open()) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, function, "%s file open error", path.c_str());
+        return;
+    }
+    int kind = -1;
+    file >> kind;
+    if (!file || kind != 0) {
+        MessageBoxX("Selected map file is not a submap", "Sub-Scenario Message", MB_OK);
+        return;
+    }
+    SkipLine(file);
+    SkipLine(file);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    file >> x >> y >> width >> height;
+    if (!file) {
+        LOG_AT(LOG_ERROR, true, ERROR, 107, function, "%s file read error", name.c_str());
+        return;
+    }
+    SetFolder(ScenarioFolder);
+    XCData descriptor;
+    SaveData(descriptor);
+    XCFileSaveDialog save(descriptor.folder, descriptor.defaultExtension, descriptor.defaultName,
+                          descriptor.flags, descriptor.filter, this);
+    if (save.DoModal() != IDOK)
+        return;
+    const CharString previousName = _filename;
+    const CharString previousTitle = title;
+    Engine().ShiftMap(-x, -y, width, height);
+    Engine().mapFile = CharString::Concat("Scenarios\\", name.c_str());
+    _filename = save.GetPathName();
+    title = save.GetFileName();
+    if (!WriteFile()) {
+        // Nothing was written: the scenario on disk is still the one before the conversion.
+        _filename = previousName;
+        title = previousTitle;
+        modified = true;
+        return;
+    }
+    OpenFile(_filename, title);
+}
+
+void FileMenu::OnUncommandedUnits() {
+    TRACE_OP(1, "FileMenu::OnUncommandedUnits");
+}
+
+void FileMenu::OnUnreleasedUnits() {
+    TRACE_OP(1, "FileMenu::OnUnreleasedUnits");
+}
+
+void FileMenu::OpenData(XCData& descriptor) {
+    TRACE_OP(1, "FileMenu::OpenData");
+    descriptor.flags = OpenFlags;
+    descriptor.SetFilter(ScenarioFilter);
+    descriptor.SetDefaultExtension("scn");
+    descriptor.SetDefaultName("Scenarios\\scenario.scn");
+    descriptor.SetFolder(ScenarioFolder);
+    descriptor.binaryMode = false;
+}
+
+// The file named on the command line, read as File > Open reads a file: a missing one is only logged.
+bool FileMenu::OpenScenario(const CharString& path) {
+    TRACE_OP(1, "FileMenu::OpenScenario");
+    const char* const function = "FileMenu::OpenScenario";
+    if (qx::_loglevel >= 2)
+        LOG_AT(LOG_ENGINE, false, DEBUG, 0, function, "in %s(), filename is %s", function, path.c_str());
+    const std::string disk =
+        path.c_str()[0] == '/' ? std::string(path.c_str()) : qx::ResolvePath(path.c_str());
+    if (!FileExists(disk.c_str())) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_NOT_FOUND, function, "%s not found", path.c_str());
+        return false;
+    }
+    return OpenFile(path, NameOf(path));
+}
+
+bool FileMenu::ReadData(std::istream& in, const char* path) {
+    TRACE_OP(1, "FileMenu::ReadData");
+    update();
+    WaitCursor wait;
+    const bool blink = View()->ShowsBlink();
+    View()->SetBlink(false);
+    const bool result = kept_.ReadData(Engine(), in);
+    Reset();
+    View()->SetBlink(blink);
+    return result;
+}
+
+void FileMenu::SaveData(XCData& descriptor) {
+    TRACE_OP(1, "FileMenu::SaveData");
+    OpenData(descriptor);
+    descriptor.flags = SaveFlags;
+}
+
+bool FileMenu::WriteData(std::ostream& out) {
+    TRACE_OP(1, "FileMenu::WriteData");
+    WaitCursor wait;
+    const bool result = kept_.WriteData(Engine(), out);
+    UpdateTitle();
+    return result;
+}
+} // namespace edit

@@ -1,0 +1,12 @@
+// The scenario editor.
+#include "Application.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    // The version line needs no display: a machine without one (a build server) still answers -V.
+    if (EditorCommandLine::Parse(EditorCommandLine::JoinArguments(argc, argv)).printVersion)
+        return edit::Application().Run(argc, argv);
+    QApplication qt(argc, argv);
+    return edit::Application().Run(argc, argv);
+}
