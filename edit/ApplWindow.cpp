@@ -31,9 +31,6 @@
 
 namespace edit {
 namespace {
-// The first paint of the program's life runs the start-up check.
-bool firstPaintPending = true;
-
 // The tool bars: the complete one at any width with "complete" or from 1280 pixels, without Help from
 // 1024, and the short one below. Each ends with five separators.
 const int CompleteButtons[] = {1801, 0,    101,  102,  103,  0,   304,  303, 305,  307, 308, 309,
@@ -259,9 +256,6 @@ void ApplWindow::OnDialogHelp(QWidget* dialog) {
 
 void ApplWindow::OnFirstPaint() {
     TRACE_OP(1, "ApplWindow::OnFirstPaint");
-    if (!firstPaintPending)
-        return;
-    firstPaintPending = false;
     CheckStartup();
 }
 
@@ -486,8 +480,7 @@ void ApplWindow::SetRangeUnit() {
 void ApplWindow::SetSideMenuNames() {
     TRACE_OP(1, "ApplWindow::SetSideMenuNames");
     for (int side = 0; side < 2; ++side)
-        if (Commands().Has(607 + side))
-            Commands().Action(607 + side)->setText(QString::fromLatin1(SideName(side)));
+        Commands().Action(607 + side)->setText(QString::fromLatin1(SideName(side)));
 }
 
 void ApplWindow::SetStatusText(const char* text) {
@@ -502,6 +495,7 @@ void ApplWindow::SetUnitIcons(bool on) {
 
 void ApplWindow::showEvent(QShowEvent* event) {
     XCWindow::showEvent(event);
+    // The window's first paint runs the start-up check, once.
     if (!firstPaintDone_) {
         firstPaintDone_ = true;
         QTimer::singleShot(0, this, [this]() { OnFirstPaint(); });
@@ -525,8 +519,7 @@ void ApplWindow::TrimMenus() {
     TRACE_OP(1, "ApplWindow::TrimMenus");
     qx::CommandRouter& router = Commands();
     for (const int id : TrimmedItems)
-        if (router.Has(id))
-            RemoveMenuEntry(router.Action(id));
+        RemoveMenuEntry(router.Action(id));
     router.Action(522)->setText("Establish High Walls");
     router.Action(518)->setText("Establish Bridge/Wall Damage");
 }

@@ -5,7 +5,6 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "Misc.h"
-#include "Platform.h"
 
 #include <QApplication>
 #include <filesystem>
@@ -16,10 +15,7 @@ namespace fs = std::filesystem;
 namespace edit {
 Application::Application() = default;
 
-Application::~Application() {
-    if (window_ || platformInstalled_)
-        ExitInstance();
-}
+Application::~Application() = default;
 
 std::string Application::BuildDate() {
     std::string date;
@@ -33,13 +29,9 @@ int Application::ExitInstance() {
     TRACE_OP(1, "Application::ExitInstance");
     if (start_.printVersion)
         std::cout << VersionLine() << '\n' << std::flush;
-    else if (platformInstalled_)
+    else if (logsOpen_)
         LOG_AT(LOG_ENGINE, false, INFO, 1, "Application::ExitInstance", "%s exit", qx::ModuleName());
     window_.reset();
-    if (platformInstalled_) {
-        qx::UninstallPlatform();
-        platformInstalled_ = false;
-    }
     return exitCode_;
 }
 
@@ -48,13 +40,11 @@ bool Application::InitInstance(const std::string& commandLine) {
     ParseCommandLine(commandLine);
     if (start_.printVersion)
         return false;
-    SetModuleName();
     const int row = GameTitleIndex();
-    qx::InstallPlatform(row < 0 ? ProgramName() : TitleTableRow(row).stem);
-    platformInstalled_ = true;
     if (row < 0) {
         MessageBoxX("Cannot determine main program in this directory", "Configuration Error",
                     MB_OK | MB_ICONERROR);
+        exitCode_ = 1;
         return false;
     }
     SelectTitle(row);
@@ -78,12 +68,18 @@ bool Application::InitInstance(const std::string& commandLine) {
     return true;
 }
 
+std::string Application::ProfileName() {
+    const int row = GameTitleIndex();
+    return row < 0 ? std::string(ProgramName()) : std::string(TitleTableRow(row).stem);
+}
+
 void Application::OpenLogs() {
     TRACE_OP(1, "Application::OpenLogs");
     const std::string folder = start_.LogFolder(qx::_GameHomeDirectory());
     std::error_code error;
     fs::remove(fs::path(folder) / "edit.log", error);
     qx::SetLogPaths(folder + "/error.log", folder + "/edit.log", "");
+    logsOpen_ = true;
 }
 
 void Application::ParseCommandLine(const std::string& commandLine) {

@@ -19,6 +19,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // The profile the editor keeps its settings in: the game's of the title in the working folder, so
+    // that both share them.
+    static std::string ProfileName();
     // "Mon D YYYY".
     static std::string BuildDate();
     // The title, "Version", the build date and "RELEASE", as "V" prints it.
@@ -26,8 +29,8 @@ public:
 
     // True when the main window is shown; false when the program ends at once (no title, "V").
     bool InitInstance(const std::string& commandLine);
-    // Prints the version line or writes the exit line of the log, closes the window and the platform;
-    // returns the exit code.
+    // Prints the version line or writes the exit line of the log and closes the window; returns the
+    // exit code.
     int ExitInstance();
     void ParseCommandLine(const std::string& commandLine);
     // The whole life of the program on its command line.
@@ -45,7 +48,7 @@ private:
     EditorCommandLine start_;
     std::string commandLine_;
     int exitCode_ = 0;
-    bool platformInstalled_ = false;
+    bool logsOpen_ = false;
     std::unique_ptr<MainWindow> window_;
 };
 } // namespace edit

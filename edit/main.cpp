@@ -1,5 +1,7 @@
 // The scenario editor.
 #include "Application.h"
+#include "Logging.h"
+#include "Platform.h"
 
 #include <QApplication>
 
@@ -8,5 +10,13 @@ int main(int argc, char** argv) {
     if (EditorCommandLine::Parse(EditorCommandLine::JoinArguments(argc, argv)).printVersion)
         return edit::Application().Run(argc, argv);
     QApplication qt(argc, argv);
-    return edit::Application().Run(argc, argv);
+    SetModuleName();
+    qx::InstallPlatform(edit::Application::ProfileName());
+    int code = 0;
+    {
+        edit::Application application;
+        code = application.Run(argc, argv);
+    }
+    qx::UninstallPlatform();
+    return code;
 }

@@ -235,7 +235,8 @@ TEST(BuiltManuals, TheUserManualNamesAPlaceForEveryHelpCaption) {
 // Headings flow on the pages: each opens at its own place, in the order of the text, and the outline
 // lists them all.
 TEST(BuiltManuals, EveryManualNamesItsHeadingsAtPlacesOfTheirOwnAndListsThemAsBookmarks) {
-    for (const char* name : {"user.pdf", "started.pdf", "vlr.pdf", "notes.pdf", "qxparam.pdf"}) {
+    for (const char* name :
+         {"user.pdf", "started.pdf", "vlr.pdf", "notes.pdf", "qxparam.pdf", "vlredit.pdf"}) {
         const std::string pdf = ReadManual(name);
         const auto destinations = pdfdests::ReadDestinations(pdf);
         const std::vector<std::string> outline = pdfdests::ReadOutline(pdf);

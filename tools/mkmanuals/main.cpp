@@ -1,8 +1,9 @@
-// mkmanuals lays out the game's manuals from their texts in docs/manuals: a line "= title" names the
+// mkmanuals lays out the manuals from their texts in docs/manuals: a line "= title" names the
 // manual, a line "# heading" starts a section and names its place (a named destination and a bookmark),
 // blank lines part paragraphs, a line "- item" is an item of a list and a line "! picture.png caption"
 // shows a picture of the pictures folder. Each PDF file then gets its destinations and its outline.
 //   mkmanuals <output folder> <texts folder> <pictures folder>
+#include "EditorHelpCaptions.h"
 #include "HelpCaptions.h"
 #include "PdfDests.h"
 
@@ -18,6 +19,7 @@
 #include <QPdfWriter>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,11 +39,15 @@ struct Manual {
 struct Job {
     const char* text;
     const char* pdf;
-    bool dialogPages; // a page for every Help caption
+    std::span<const char* const> captions; // a page for every one: the Help buttons open them
 };
 const Job Jobs[] = {
-    {"user.txt", "user.pdf", true},    {"started.txt", "started.pdf", false}, {"vlr.txt", "vlr.pdf", false},
-    {"notes.txt", "notes.pdf", false}, {"qxparam.txt", "qxparam.pdf", false},
+    {"user.txt", "user.pdf", helpcaptions::Captions},
+    {"started.txt", "started.pdf", {}},
+    {"vlr.txt", "vlr.pdf", {}},
+    {"notes.txt", "notes.pdf", {}},
+    {"qxparam.txt", "qxparam.pdf", {}},
+    {"vlredit.txt", "vlredit.pdf", edit::helpcaptions::Captions},
 };
 
 bool ReadManual(const std::string& path, Manual& manual) {
@@ -75,14 +81,14 @@ bool ReadManual(const std::string& path, Manual& manual) {
 }
 
 // Pages for the Help captions the texts do not describe yet, so that no Help button misses its page.
-void AddDialogPages(Manual& manual) {
-    for (const char* caption : helpcaptions::Captions) {
+void AddDialogPages(Manual& manual, const Job& job) {
+    for (const char* caption : job.captions) {
         bool found = false;
         for (const Section& section : manual.sections)
             found = found || section.heading == caption;
         if (found)
             continue;
-        std::fprintf(stderr, "mkmanuals: warning: user.txt does not describe \"%s\"\n", caption);
+        std::fprintf(stderr, "mkmanuals: warning: %s does not describe \"%s\"\n", job.text, caption);
         manual.sections.push_back(
             {caption,
              {"This dialog belongs to the command that opens it; the General Help describes the menus."}});
@@ -357,8 +363,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mkmanuals: %s has no sections\n", source.c_str());
             return 1;
         }
-        if (job.dialogPages)
-            AddDialogPages(manual);
+        AddDialogPages(manual, job);
         const QString path = output + "/" + job.pdf;
         std::vector<pdfdests::Destination> destinations;
         if (!WriteManual(manual, path, QString::fromLocal8Bit(argv[3]), destinations) ||

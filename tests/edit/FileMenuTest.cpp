@@ -1,0 +1,186 @@
+#include "Draw.h"
+#include "EditTestSupport.h"
+#include "MessageBox.h"
+#include "xmfc/EditorCommandLine.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+using edittest::DemoScenario;
+using edittest::EngineText;
+
+class FileMenuTest : public edittest::WindowFixture {
+protected:
+    // The demo scenario with an author line and two description lines after its data.
+    std::string WriteDescribedCopy(const char* name) {
+        const std::string path = HomePath(std::string("Scenarios/") + name);
+        std::ifstream demo(HomePath(DemoScenario));
+        std::ostringstream data;
+        data << demo.rdbuf();
+        std::string text = data.str();
+        // The demo ends with its terminating line; whatever follows it is replaced.
+        test_support::WriteText(path, text + "A. Author\nFirst line\nSecond line\n");
+        return path;
+    }
+    void WriteSubMap(const char* name, const char* text) {
+        test_support::WriteText(HomePath(std::string("Scenarios/") + name), text);
+    }
+};
+
+// A file named on the command line opens exactly as File > Open opens it.
+TEST_F(FileMenuTest, ACommandLineFileOpensAsFileOpenDoes) {
+    const std::string path = WriteDescribedCopy("described.scn");
+    Start("Scenarios/described.scn");
+    ASSERT_FALSE(window->Filename().IsBlank()) << ErrorLog();
+    const std::string fromCommandLine = EngineText(window->Engine());
+    const std::string titleFromCommandLine = window->windowTitle().toStdString();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(window->Title(), "described.scn");
+    EXPECT_EQ(window->Kept().scenarioAuthor, "A. Author");
+    EXPECT_EQ(ListCount(window->Kept().scenarioDescription), 2);
+    EXPECT_TRUE(ui.FileRequests().empty());
+
+    window.reset();
+    ui.AnswerFile(path);
+    Start();
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    EXPECT_EQ(EngineText(window->Engine()), fromCommandLine);
+    EXPECT_EQ(window->windowTitle().toStdString(), titleFromCommandLine);
+    EXPECT_EQ(window->Kept().scenarioAuthor, "A. Author");
+    EXPECT_FALSE(window->IsModified());
+
+    // Saving the named document asks nothing and keeps the kept lines.
+    window->SetModified(true);
+    window->Commands().Execute(103);
+    EXPECT_EQ(ui.FileRequests().size(), 1u);
+    EXPECT_FALSE(window->IsModified());
+    const std::string saved = test_support::ReadText(path);
+    EXPECT_NE(saved.find("\nA. Author\nFirst line\nSecond line\n"), std::string::npos);
+}
+
+TEST_F(FileMenuTest, AMissingCommandLineFileIsLoggedWithoutABox) {
+    Start("Scenarios/Missing.scn");
+    EXPECT_TRUE(ui.Questions().empty());
+    EXPECT_TRUE(window->Filename().IsBlank());
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_NE(ErrorLog().find("Scenarios/Missing.scn not found"), std::string::npos) << ErrorLog();
+}
+
+TEST_F(FileMenuTest, QuotesAroundACommandLineNameAreNotPartOfIt) {
+    Start(EditorCommandLine::Parse("-L2 \"" + DemoScenario + "\"").file);
+    EXPECT_EQ(window->Title(), "Valcresse.scn") << ErrorLog();
+}
+
+TEST_F(FileMenuTest, NewCancelledAtEachPicker) {
+    for (int cancelAt = 0; cancelAt < 3; ++cancelAt) {
+        SCOPED_TRACE(cancelAt);
+        const char* const chosen[] = {"Scenarios/Valcresse.map", "Data/Valcresse.oob", "Data/morvane.pdt"};
+        StartOnDemo();
+        const size_t before = ui.FileRequests().size();
+        for (int i = 0; i < cancelAt; ++i)
+            ui.AnswerFile(HomePath(chosen[i]));
+        ui.CancelFile();
+        window->Commands().Execute(101);
+        ASSERT_EQ(ui.FileRequests().size(), before + static_cast<size_t>(cancelAt) + 1);
+        const qx::FileRequest& last = ui.FileRequests().back();
+        const char* const filters[] = {"Map Files (*.map)|*.map|", "Oob Files (*.oob)|*.oob|",
+                                       "Pdt Files (*.pdt)|*.pdt|"};
+        EXPECT_EQ(last.filter, filters[cancelAt]);
+        EXPECT_EQ(last.flags, 0x100C);
+        const Control& engine = window->Engine();
+        EXPECT_EQ(engine.mapFile, cancelAt > 0 ? "Scenarios\\Valcresse.map" : "Scenarios\\main.map");
+        EXPECT_EQ(engine.obFile, cancelAt > 1 ? "Data\\Valcresse.oob" : "Data\\main.oob");
+        EXPECT_EQ(engine.pdataFile, "Data\\main.pdt");
+        EXPECT_TRUE(window->Filename().IsBlank());
+        EXPECT_TRUE(window->Kept().scenarioAuthor.IsBlank());
+        window.reset();
+    }
+}
+
+TEST_F(FileMenuTest, NewReadsTheChosenModules) {
+    StartOnDemo();
+    ui.AnswerFile(HomePath("Scenarios/Valcresse.map"));
+    ui.AnswerFile(HomePath("Data/Valcresse.oob"));
+    ui.AnswerFile(HomePath("Data/morvane.pdt"));
+    window->Commands().Execute(101);
+    EXPECT_TRUE(ui.Exhausted());
+    EXPECT_FALSE(Asked("Error reading module data")) << ErrorLog();
+    EXPECT_EQ(window->Engine().width, 60);
+    EXPECT_EQ(window->Engine().pdataFile, "Data\\morvane.pdt");
+}
+
+TEST_F(FileMenuTest, FilenamesNamesTheFourFiles) {
+    StartOnDemo();
+    window->Commands().Execute(108);
+    ASSERT_FALSE(ui.Questions().empty());
+    EXPECT_EQ(ui.Questions().back().caption, "Scenario File Names");
+    EXPECT_EQ(ui.Questions().back().text, "Map filename: Valcresse.map\nOob filename: Valcresse.oob\n"
+                                          "Pdt filename: morvane.pdt\nAI filename: Data\\main.ai");
+}
+
+TEST_F(FileMenuTest, SubScenarioConversion) {
+    WriteSubMap("corner.map", "0\nValcresse.map\n10 5 30 20\n");
+    StartOnDemo();
+    const std::string before = EngineText(window->Engine());
+
+    // Save As cancelled: nothing has moved.
+    ui.AnswerFile(HomePath("Scenarios/corner.map"));
+    ui.CancelFile();
+    window->Commands().Execute(204);
+    EXPECT_TRUE(ui.Exhausted());
+    EXPECT_EQ(EngineText(window->Engine()), before);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(window->Title(), "Valcresse.scn");
+
+    // A full map is refused without change.
+    ui.AnswerFile(HomePath("Scenarios/Valcresse.map"));
+    window->Commands().Execute(204);
+    EXPECT_EQ(ui.Questions().back().text, "Selected map file is not a submap");
+    EXPECT_EQ(ui.Questions().back().caption, "Sub-Scenario Message");
+    EXPECT_EQ(EngineText(window->Engine()), before);
+
+    // Chosen and saved: the file is read back on the sub-map.
+    ui.AnswerFile(HomePath("Scenarios/corner.map"));
+    ui.AnswerFile(HomePath("Scenarios/corner.scn"));
+    window->Commands().Execute(204);
+    EXPECT_EQ(window->Title(), "corner.scn") << ErrorLog();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(window->Engine().mapFile, "Scenarios\\corner.map");
+    EXPECT_EQ(window->Engine().width, 30);
+    EXPECT_EQ(window->Engine().height, 20);
+    EXPECT_EQ(test_support::ReadText(HomePath(DemoScenario)).find("corner.map"), std::string::npos)
+        << "the original stays as it was";
+}
+
+TEST_F(FileMenuTest, CloseInAReadOnlyFolderAsksAndOffersSaveAs) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder does not hold for root";
+    std::filesystem::create_directories(HomePath("Locked"));
+    std::filesystem::copy_file(HomePath(DemoScenario), HomePath("Locked/Valcresse.scn"));
+    Start(HomePath("Locked/Valcresse.scn"));
+    ASSERT_EQ(window->Title(), "Valcresse.scn");
+    ::chmod(HomePath("Locked").c_str(), 0555);
+    window->SetModified(true);
+    ui.AnswerBox(IDYES);
+    ui.AnswerFile(HomePath("Scenarios/rescued.scn"));
+    const bool closes = window->CanClose();
+    ::chmod(HomePath("Locked").c_str(), 0755);
+    EXPECT_TRUE(closes);
+    EXPECT_TRUE(Asked("Do you want to save the current file?"));
+    ASSERT_FALSE(ui.FileRequests().empty());
+    EXPECT_TRUE(ui.FileRequests().back().save);
+    EXPECT_TRUE(std::filesystem::exists(HomePath("Scenarios/rescued.scn")));
+
+    window->SetModified(true);
+    ::chmod(HomePath("Locked").c_str(), 0555);
+    window->OpenFile(HomePath("Locked/Valcresse.scn").c_str(), "Valcresse.scn");
+    window->SetModified(true);
+    ui.AnswerBox(IDCANCEL);
+    const bool cancelled = window->CanClose();
+    ::chmod(HomePath("Locked").c_str(), 0755);
+    EXPECT_FALSE(cancelled);
+}
+
+} // namespace
