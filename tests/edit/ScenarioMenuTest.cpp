@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -124,6 +125,27 @@ TEST_F(ScenarioMenuTest, TheUnitReportsNameTheirCaptions) {
     const CharString unreleased = window->Engine().CheckFixedNotReleased(256);
     EXPECT_EQ(unreleased.Length() == 0 ? std::string("All fixed units are released") : unreleased.c_str(),
               ui.Questions()[0].text);
+}
+
+TEST_F(ScenarioMenuTest, TheHelpButtonsOpenTheEditorsManual) {
+    Open();
+    std::vector<std::string> opened;
+    qx::SetOpenDocumentHook([&opened](const std::string& path, const std::string& destination) {
+        opened.push_back(std::filesystem::path(path).filename().string() + "#" + destination);
+        return true;
+    });
+    std::filesystem::create_directories(home + "/Manuals");
+    std::ofstream(home + "/Manuals/vlredit.pdf") << "";
+    AnswerHeader([](HeaderDialog& d) { static_cast<QPushButton*>(d.Control(9))->click(); }, IDCANCEL);
+    window->Commands().Execute(201);
+    ui.AnswerDialog([](QDialog& d) {
+        static_cast<QPushButton*>(static_cast<DescDialog&>(d).Control(9))->click();
+        return IDCANCEL;
+    });
+    window->Commands().Execute(202);
+    qx::SetOpenDocumentHook(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"vlredit.pdf#Header Dialog", "vlredit.pdf#Description Dialog"}),
+              opened);
 }
 
 // A changed title, start and description survive the save, and the game opens the saved scenario and
