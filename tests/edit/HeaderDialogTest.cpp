@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using edit::HeaderDialog;
@@ -138,6 +139,21 @@ TEST_F(HeaderDialogTest, NonNumericTextReadsAsZero) {
                         out));
     EXPECT_EQ(0, out.victoryLevels[0]);
     EXPECT_STREQ("New title", out.title.c_str());
+}
+
+TEST_F(HeaderDialogTest, TheAIFileIsChosenInTheDataFolderByItsBareName) {
+    std::filesystem::copy_file(home + "/Data/main.ai", home + "/Data/other.ai");
+    ScenarioHeader out;
+    ui.AnswerFile(home + "/Data/other.ai");
+    ASSERT_EQ(IDOK, Run(
+                        Sample(Date(1914, 9, 22, 6)), [](HeaderDialog& d) { d.OnBrowseAIFile(); }, out));
+    EXPECT_STREQ("other.ai", out.aiFile.c_str());
+    ASSERT_EQ(1u, ui.FileRequests().size());
+    EXPECT_EQ("AI Files (*.ai)|*.ai|", ui.FileRequests()[0].filter);
+    ui.CancelFile();
+    ASSERT_EQ(IDOK, Run(
+                        out, [](HeaderDialog& d) { d.OnBrowseAIFile(); }, out));
+    EXPECT_STREQ("other.ai", out.aiFile.c_str());
 }
 
 } // namespace
