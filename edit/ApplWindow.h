@@ -7,6 +7,7 @@
 #include "WindowHooks.h"
 #include "xmfc/Window.h"
 
+#include <QImage>
 #include <map>
 #include <memory>
 #include <string>
@@ -150,6 +151,7 @@ protected:
 
 private:
     void AddCommands();
+    QImage ButtonPictures(const std::vector<int>& ids);
     void CreateStatusBar();
     void DeleteToolBar();
     void OnFirstPaint();

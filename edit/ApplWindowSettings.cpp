@@ -48,6 +48,7 @@ void ApplWindow::LoadOptions() {
 }
 
 void ApplWindow::SaveOption(const char* key, int value) {
+    TRACE_OP(4, "ApplWindow::SaveOption");
     const auto loaded = loadedOptions_.find(key);
     if (loaded != loadedOptions_.end() && loaded->second == value)
         return;

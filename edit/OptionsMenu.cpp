@@ -57,6 +57,7 @@ void OptionsMenu::AddCommands() {
 }
 
 void OptionsMenu::OnUpdateSettings(qx::CommandUi& ui) {
+    TRACE_OP(4, "OptionsMenu::OnUpdateSettings");
     const Draw* view = View();
     const int id = ui.Id();
     if (id >= 1302 && id <= 1306) {

@@ -155,13 +155,15 @@ TEST_F(FileMenuTest, SubScenarioConversion) {
 }
 
 TEST_F(FileMenuTest, CloseInAReadOnlyFolderAsksAndOffersSaveAs) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not hold for root";
     std::filesystem::create_directories(HomePath("Locked"));
     std::filesystem::copy_file(HomePath(DemoScenario), HomePath("Locked/Valcresse.scn"));
     Start(HomePath("Locked/Valcresse.scn"));
     ASSERT_EQ(window->Title(), "Valcresse.scn");
     ::chmod(HomePath("Locked").c_str(), 0555);
+    if (::access(HomePath("Locked").c_str(), W_OK) == 0) {
+        ::chmod(HomePath("Locked").c_str(), 0755);
+        GTEST_SKIP() << "this user writes into read-only folders";
+    }
     window->SetModified(true);
     ui.AnswerBox(IDYES);
     ui.AnswerFile(HomePath("Scenarios/rescued.scn"));
