@@ -69,6 +69,19 @@ TEST_F(UnitDialogTest, UnitsOnTheMapAreNotOffered) {
                     << c->value.unit->name.c_str();
     EXPECT_GT(onMap, 0);
     EXPECT_TRUE(ui.Questions().empty());
+
+    // Supply units may be used any number of times.
+    const UnitItem* supply = nullptr;
+    for (int x = 0; x < engine.width && !supply; ++x)
+        for (int y = 0; y < engine.height && !supply; ++y)
+            for (const ListNode<Counter>* c = engine.stacks(x, y).head; c && !supply; c = c->next)
+                if (c->value.unit->type == TypeSUP)
+                    supply = c->value.unit;
+    ASSERT_TRUE(supply);
+    ListAppend(engine.stacks(0, 0), Counter(const_cast<UnitItem*>(supply)));
+    dialog.Rebuild(nullptr, nullptr);
+    EXPECT_TRUE(IsOffered(dialog.Tree(), supply));
+    EXPECT_TRUE(ui.Questions().empty());
 }
 
 TEST_F(UnitDialogTest, UnitsInDeceptionListsAndReinforcementGroupsAreNotOffered) {
