@@ -13,8 +13,10 @@
 #include "MapStatus.h"
 #include "Misc.h"
 #include "Profile.h"
+#include "ReinfDialogParts.h"
 #include "Sight.h"
 #include "UiServices.h"
+#include "UnitDialog.h"
 #include "UnitItem.h"
 #include "xmfc/Callback.h"
 #include "xmfc/FlowToolBar.h"
@@ -153,7 +155,10 @@ void ApplWindow::DeleteToolBar() {
     toolBar_ = nullptr;
 }
 
-void ApplWindow::DestroyDialogs() {}
+void ApplWindow::DestroyDialogs() {
+    TRACE_OP(1, "ApplWindow::DestroyDialogs");
+    unitDialog_.reset();
+}
 
 const char* ApplWindow::EditorManual() {
     switch (TitleEra()) {
@@ -231,6 +236,10 @@ void ApplWindow::MakeDialogs() {
     TRACE_OP(1, "ApplWindow::MakeDialogs");
     jump_ = std::make_unique<JumpDialog>(this, view_);
     view_->SetCurrentHexCallback(new ClassCallbackk<JumpDialog>(jump_.get(), &JumpDialog::RepaintRequest));
+    unitDialog_ = std::make_unique<UnitDialog>(engine_.get(), this);
+    unitDialog_->setWindowFlag(Qt::Tool);
+    unitDialog_->show();
+    PlaceWindowBottomRight(unitDialog_.get());
 }
 
 void ApplWindow::MakeHotSpot(int x, int y) {
@@ -250,6 +259,7 @@ void ApplWindow::MakeHotSpotIfChanged(int x, int y) {
 int ApplWindow::OnCreate() {
     TRACE_OP(1, "ApplWindow::OnCreate");
     LoadOptions();
+    reinf::SetHelpManual(EditorManual());
     view_->SetViewModeAt(initial_, view_->CurrentX(), view_->CurrentY());
     CreateStatusBar();
     CreateToolBar();
@@ -384,6 +394,8 @@ void ApplWindow::RebuildToolBar() {
 
 void ApplWindow::RebuildUnitDialog() {
     TRACE_OP(1, "ApplWindow::RebuildUnitDialog");
+    if (unitDialog_)
+        unitDialog_->Rebuild(strategy_, operation_);
 }
 
 void ApplWindow::RedrawHotSpot() {

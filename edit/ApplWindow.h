@@ -27,6 +27,7 @@ class Strategy;
 
 namespace edit {
 class MapStatus;
+class UnitDialog;
 
 class ApplWindow : public XCWindow {
     Q_OBJECT
@@ -108,6 +109,7 @@ public:
     MapStatus* StatusBar() const { return status_; }
     FlowToolBar* ToolBar() const { return toolBar_; }
     JumpDialog* Jump() const { return jump_.get(); }
+    UnitDialog* AvailableUnits() const { return unitDialog_.get(); }
     QMenuBar* Menu() const { return menu_; }
     bool FullScreen() const { return fullScreen_; }
     bool PlaceModeFlag() const { return placeMode_; }
@@ -162,6 +164,7 @@ private:
     WindowHooks hooks_;
     std::unique_ptr<Control> engine_;
     std::unique_ptr<JumpDialog> jump_;
+    std::unique_ptr<UnitDialog> unitDialog_;
     QWidget* client_ = nullptr;
     Draw* view_ = nullptr;
     HexInfo* panel_ = nullptr;

@@ -3,17 +3,22 @@
 #include "Auxiliary.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
+#include "DescDialog.h"
 #include "Draw.h"
+#include "HeaderDialog.h"
+#include "HexInfo.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "WaitCursor.h"
 #include "xmfc/FileDialog.h"
 #include "xmfc/Gdi.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace edit {
 namespace {
@@ -23,6 +28,8 @@ const char* const ScenarioFilter = "Scenario Files (*.scn)|*.scn|";
 const char* const MapFilter = "Map Files (*.map)|*.map|";
 constexpr int OpenFlags = 0x100C;
 constexpr int SaveFlags = 0xE;
+// The unit reports stop at this many characters.
+constexpr int ReportLimit = 256;
 
 // An engine file name without the folder the engine keeps before it.
 const char* BareName(const CharString& name) {
@@ -48,6 +55,23 @@ std::optional<CharString> ChooseModuleFile(QWidget* owner, const char* folder, c
 // A document name (a full path, or a name under the home folder) as a path on this machine.
 std::string OnDisk(const CharString& name) {
     return name.c_str()[0] == '/' ? std::string(name.c_str()) : qx::ResolvePath(name.c_str());
+}
+
+// The text under a temporary name beside the target, renamed over it only when all of it was written.
+bool WriteWhole(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!(out << text) || !out.flush()) {
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code failed;
+    std::filesystem::rename(temporary, path, failed);
+    if (failed)
+        std::remove(temporary.c_str());
+    return !failed;
 }
 
 void SkipLine(std::istream& in) {
@@ -171,6 +195,12 @@ void FileMenu::OnAirSupport() {
 
 void FileMenu::OnDescription() {
     TRACE_OP(1, "FileMenu::OnDescription");
+    DescDialog dialog(kept_.scenarioAuthor, kept_.scenarioDescription, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    kept_.scenarioAuthor = dialog.Author();
+    ListAssign(kept_.scenarioDescription, dialog.Lines());
+    SetModified(true);
 }
 
 void FileMenu::OnFilenames() {
@@ -185,14 +215,42 @@ void FileMenu::OnFilenames() {
 
 void FileMenu::OnHeader() {
     TRACE_OP(1, "FileMenu::OnHeader");
+    Control& engine = Engine();
+    ScenarioHeader header;
+    header.Load(engine);
+    HeaderDialog dialog(HeaderDialog::FormOfTitle(), header, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    dialog.Header().Apply(engine);
+    // The file's name returns to the caption at the next title update.
+    setWindowTitle(QString::fromLatin1(engine.title.c_str()));
+    View()->SetGroundCondition(engine.condition, true);
+    Panel()->Reset();
+    RedrawHotSpot();
+    SetModified(true);
 }
 
 void FileMenu::OnMissingUnitPictures() {
     TRACE_OP(1, "FileMenu::OnMissingUnitPictures");
+    const CharString& missing = Panel()->MissingPictures();
+    const CharString text = missing.Length() == 0
+                                ? CharString("No unit pictures are missing")
+                                : CharString("The following unit pictures are missing:\n") + missing.c_str();
+    MessageBoxX(text.c_str(), "Missing Unit Pictures", MB_OK);
 }
 
 void FileMenu::OnScenarioSummary() {
     TRACE_OP(1, "FileMenu::OnScenarioSummary");
+    SetFolder(ScenarioFolder);
+    XCFileSaveDialog choice(ScenarioFolder, "txt", "summary.txt", SaveFlags, "Text Files (*.txt)|*.txt|",
+                            this);
+    if (choice.DoModal() != IDOK)
+        return;
+    update();
+    std::ostringstream text;
+    kept_.WriteSummary(Engine(), text);
+    if (!WriteWhole(choice.GetPathName().c_str(), text.str()))
+        MessageBoxX("Error writing summary file", "Summary Error", MB_OK);
 }
 
 // The scenario moves onto a sub-map of its map. The file it goes to is chosen before anything moves,
@@ -261,10 +319,16 @@ void FileMenu::OnSubScenario() {
 
 void FileMenu::OnUncommandedUnits() {
     TRACE_OP(1, "FileMenu::OnUncommandedUnits");
+    const CharString report = Engine().CheckNoHQ(ReportLimit);
+    MessageBoxX(report.Length() == 0 ? "All units have on-map HQ's" : report.c_str(),
+                "Uncommanded Unit Report", MB_OK);
 }
 
 void FileMenu::OnUnreleasedUnits() {
     TRACE_OP(1, "FileMenu::OnUnreleasedUnits");
+    const CharString report = Engine().CheckFixedNotReleased(ReportLimit);
+    MessageBoxX(report.Length() == 0 ? "All fixed units are released" : report.c_str(),
+                "Unreleased Unit Report", MB_OK);
 }
 
 void FileMenu::OpenData(XCData& descriptor) {

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 class CSmartDialog;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class Reinforce;
@@ -26,8 +27,15 @@ QListWidget* AddList(CSmartDialog& dialog, int id, const QRect& place);
 QPushButton* AddButton(CSmartDialog& dialog, int id, const char* text, const QRect& place);
 // OK, Cancel and Help end the dialog or open the manual at its caption.
 void ConnectStandardButtons(CSmartDialog& dialog);
-// Opens the user manual at the dialog's caption.
+// OK (the default button), Cancel and Help at the right of a row for a dialog laid out by Qt,
+// registered and connected.
+QBoxLayout* StandardButtonRow(CSmartDialog& dialog);
+// Opens the program's dialog manual at the dialog's caption.
 void OpenHelp(const QWidget& dialog);
+// The manual the Help buttons of these dialogs open: the game's user manual unless the program
+// names its own at start-up (the editor names its manual).
+const char* HelpManual();
+void SetHelpManual(const char* file);
 
 // A row at the end of the list, carrying its record.
 void AppendRow(QListWidget& list, const std::string& text, const QVariant& record);

@@ -2,9 +2,9 @@
 
 #include "Auxiliary.h"
 #include "Control.h"
-#include "GameFolders.h"
 #include "Logging.h"
 #include "MessageBox.h"
+#include "ReinfDialogParts.h"
 #include "TabStopDelegate.h"
 
 #include <QLabel>
@@ -67,7 +67,7 @@ void HexListDialog::Fill() {
 
 void HexListDialog::OnHelp() {
     TRACE_OP(1, "HexListDialog::OnHelp");
-    OpenManualAt(manuals::User, windowTitle().toStdString().c_str());
+    reinf::OpenHelp(*this);
 }
 
 bool HexListDialog::OnInitDialog() {

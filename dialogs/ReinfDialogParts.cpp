@@ -2,7 +2,6 @@
 
 #include "Auxiliary.h"
 #include "Count.h"
-#include "GameFolders.h"
 #include "Item.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -13,8 +12,13 @@
 #include "Units.h"
 #include "xmfc/SmartDialog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+namespace {
+const char* helpManual = "user.pdf";
+} // namespace
 
 namespace reinf {
 
@@ -105,13 +109,39 @@ void InsertSorted(QListWidget& list, const std::string& text, const QVariant& re
     list.insertItem(row, item);
 }
 
+const char* HelpManual() {
+    return helpManual;
+}
+
 void OpenHelp(const QWidget& dialog) {
     TRACE_OP(1, "reinf::OpenHelp");
-    OpenManualAt(manuals::User, dialog.windowTitle().toLatin1().constData());
+    OpenManualAt(helpManual, dialog.windowTitle().toLatin1().constData());
 }
 
 bool OtherSideFogged(const Units& engine, int side) {
     return (side == 0 || side == 1) && SideFogged(engine, 1 - side);
+}
+
+void SetHelpManual(const char* file) {
+    TRACE_OP(2, "reinf::SetHelpManual");
+    helpManual = file;
+}
+
+QBoxLayout* StandardButtonRow(CSmartDialog& dialog) {
+    TRACE_OP(1, "reinf::StandardButtonRow");
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    const std::pair<int, const char*> buttons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {HelpId, "Help"}};
+    for (const auto& [id, text] : buttons) {
+        auto* button = new QPushButton(text, &dialog);
+        button->setObjectName(QString::number(id));
+        button->setAutoDefault(id == IDOK);
+        button->setDefault(id == IDOK);
+        dialog.SetControl(id, button);
+        row->addWidget(button);
+    }
+    ConnectStandardButtons(dialog);
+    return row;
 }
 
 bool SideFogged(const Units& engine, int side) {

@@ -1,0 +1,89 @@
+#include "DescDialog.h"
+
+#include "Logging.h"
+#include "MessageBox.h"
+#include "ReinfDialogParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int TextId = 101;
+constexpr int AuthorId = 102;
+constexpr int MaxText = 10239;
+constexpr std::size_t MinLine = 60;
+} // namespace
+
+namespace edit {
+
+DescDialog::DescDialog(const CharString& author, const List<CharString>& lines, QWidget* parent)
+    : CSmartDialog("DescDialog", parent, 0.5f, 0.5f, 1), author_(author) {
+    TRACE_OP(1, "DescDialog::DescDialog");
+    ListCopy(lines_, lines);
+    setWindowTitle("Description Dialog");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Author", this));
+    authorEdit_ = new QLineEdit(this);
+    authorEdit_->setMaxLength(MaxText);
+    SetControl(AuthorId, authorEdit_);
+    layout->addWidget(authorEdit_);
+    layout->addWidget(new QLabel("Scenario Description", this));
+    textEdit_ = new QPlainTextEdit(this);
+    SetControl(TextId, textEdit_);
+    layout->addWidget(textEdit_);
+    layout->addLayout(reinf::StandardButtonRow(*this));
+}
+
+DescDialog::~DescDialog() {
+    TRACE_OP(1, "DescDialog::~DescDialog");
+    ListFreeAll(lines_);
+}
+
+std::vector<std::string> DescDialog::CutLines(const std::string& text) {
+    TRACE_OP(1, "DescDialog::CutLines");
+    std::string flat = text;
+    for (char& c : flat)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < flat.size()) {
+        const std::size_t blank = flat.find(' ', start + MinLine);
+        if (blank == std::string::npos) {
+            lines.push_back(flat.substr(start));
+            break;
+        }
+        lines.push_back(flat.substr(start, blank - start));
+        start = blank + 1;
+    }
+    return lines;
+}
+
+void DescDialog::OnDestroy() {
+    TRACE_OP(1, "DescDialog::OnDestroy");
+    author_ = authorEdit_->text().left(MaxText).toLatin1().constData();
+    ListFreeAll(lines_);
+    for (const std::string& line : CutLines(textEdit_->toPlainText().left(MaxText).toLatin1().toStdString()))
+        ListAppend(lines_, CharString(line.c_str()));
+    CSmartDialog::OnDestroy();
+}
+
+bool DescDialog::OnInitDialog() {
+    TRACE_OP(1, "DescDialog::OnInitDialog");
+    const bool result = CSmartDialog::OnInitDialog();
+    authorEdit_->setText(QString::fromLatin1(author_.c_str()));
+    QString joined;
+    for (const ListNode<CharString>* node = lines_.head; node; node = node->next) {
+        if (node != lines_.head)
+            joined += ' ';
+        joined += QString::fromLatin1(node->value.c_str());
+    }
+    textEdit_->setPlainText(joined);
+    return result;
+}
+
+} // namespace edit

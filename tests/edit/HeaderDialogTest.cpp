@@ -1,0 +1,159 @@
+#include "HeaderDialog.h"
+
+#include "EditTestSupport.h"
+#include "MessageBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using edit::HeaderDialog;
+
+namespace {
+
+constexpr int YearId = 102;
+constexpr int MonthId = 103;
+constexpr int DayId = 104;
+constexpr int ConditionId = 111;
+constexpr int WorstId = 112;
+constexpr int BestId = 113;
+
+class HeaderDialogTest : public edittest::HomeFixture {
+protected:
+    static ScenarioHeader Sample(const Date& date) {
+        ScenarioHeader header;
+        header.title = "Old title";
+        header.start = Phase(1, MovementPhase, date);
+        header.start.lastTurn = 12;
+        header.visibility = 5;
+        header.visibilityMin = 1;
+        header.visibilityMax = 9;
+        header.condition = 2;
+        header.bestCondition = 1;
+        header.worstCondition = 3;
+        header.aiFile = "main.ai";
+        return header;
+    }
+
+    // Runs the dialog of the running title over the header; the script fills its controls.
+    int Run(const ScenarioHeader& header, const std::function<void(HeaderDialog&)>& act, ScenarioHeader& out,
+            int code = IDOK) {
+        HeaderDialog dialog(HeaderDialog::FormOfTitle(), header, nullptr);
+        ui.AnswerDialog([&act, code](QDialog& shown) {
+            act(static_cast<HeaderDialog&>(shown));
+            return code;
+        });
+        const int result = dialog.DoModal();
+        out = dialog.Header();
+        return result;
+    }
+
+    static void Choose(HeaderDialog& dialog, int id, int index) {
+        QComboBox* list = dialog.List(id);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+};
+
+struct OrderCase {
+    int list;
+    int chosen;
+    int current;
+    int best;
+    int worst;
+};
+
+TEST_F(HeaderDialogTest, ChoosingAConditionKeepsBestCurrentWorstInOrder) {
+    // From current 2, best 1, worst 3 (higher numbers are worse ground).
+    const OrderCase cases[] = {
+        {ConditionId, 0, 0, 0, 3}, {ConditionId, 4, 4, 1, 4}, {ConditionId, 2, 2, 1, 3},
+        {BestId, 3, 3, 3, 3},      {BestId, 4, 4, 4, 4},      {BestId, 0, 2, 0, 3},
+        {WorstId, 0, 0, 0, 0},     {WorstId, 2, 2, 1, 2},     {WorstId, 4, 2, 1, 4},
+    };
+    for (const OrderCase& c : cases) {
+        ScenarioHeader out;
+        ASSERT_EQ(IDOK, Run(
+                            Sample(Date(1914, 9, 22, 6)),
+                            [&c](HeaderDialog& d) { Choose(d, c.list, c.chosen); }, out));
+        EXPECT_EQ(c.current, out.condition) << c.list << " " << c.chosen;
+        EXPECT_EQ(c.best, out.bestCondition) << c.list << " " << c.chosen;
+        EXPECT_EQ(c.worst, out.worstCondition) << c.list << " " << c.chosen;
+    }
+}
+
+TEST_F(HeaderDialogTest, AYearOutsideTheTitleIsKeptAndTheDaysFollowTheMonth) {
+    ScenarioHeader out;
+    int years = 0;
+    ASSERT_EQ(IDOK, Run(
+                        Sample(Date(1920, 1, 31, 8)),
+                        [&years](HeaderDialog& d) {
+                            years = d.List(YearId)->count();
+                            EXPECT_EQ("1920", d.List(YearId)->currentText().toStdString());
+                            EXPECT_EQ(31, d.List(DayId)->count());
+                            d.List(MonthId)->setCurrentIndex(1); // February
+                        },
+                        out));
+    EXPECT_EQ(6, years); // 1914 to 1918, and the scenario's own year
+    EXPECT_EQ(1920, out.start.year);
+    EXPECT_EQ(2, out.start.month);
+    EXPECT_EQ(28, out.start.day);
+    EXPECT_EQ(8, out.start.hour);
+    EXPECT_EQ(1, out.start.side);
+    EXPECT_EQ(1, out.start.turn);
+    EXPECT_EQ(12, out.start.lastTurn);
+}
+
+TEST_F(HeaderDialogTest, ADayPastTheMonthsEndIsNotOffered) {
+    ScenarioHeader out;
+    ASSERT_EQ(IDOK, Run(
+                        Sample(Date(1915, 2, 31, 0)),
+                        [](HeaderDialog& d) {
+                            EXPECT_EQ(28, d.List(DayId)->count());
+                            EXPECT_EQ("28", d.List(DayId)->currentText().toStdString());
+                        },
+                        out));
+    EXPECT_EQ(28, out.start.day);
+}
+
+TEST_F(HeaderDialogTest, ValuesTheReaderRefusesKeepTheDialogOpen) {
+    ScenarioHeader out;
+    const int result = Run(
+        Sample(Date(1914, 9, 22, 6)), [](HeaderDialog& d) { d.Edit(109)->setText("120"); }, out);
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_TRUE(Asked("Visibility must lie between 0 and 99"));
+    EXPECT_EQ(IDCANCEL,
+              Run(
+                  Sample(Date(1914, 9, 22, 6)), [](HeaderDialog& d) { d.Edit(107)->setText("0"); }, out));
+    EXPECT_TRUE(Asked("Turn must lie between 1 and"));
+}
+
+TEST_F(HeaderDialogTest, NonNumericTextReadsAsZero) {
+    ScenarioHeader out;
+    ASSERT_EQ(IDOK, Run(
+                        Sample(Date(1914, 9, 22, 6)),
+                        [](HeaderDialog& d) {
+                            d.Edit(116)->setText("many");
+                            d.Edit(101)->setText("New title");
+                        },
+                        out));
+    EXPECT_EQ(0, out.victoryLevels[0]);
+    EXPECT_STREQ("New title", out.title.c_str());
+}
+
+TEST_F(HeaderDialogTest, TheAIFileIsChosenInTheDataFolderByItsBareName) {
+    std::filesystem::copy_file(home + "/Data/main.ai", home + "/Data/other.ai");
+    ScenarioHeader out;
+    ui.AnswerFile(home + "/Data/other.ai");
+    ASSERT_EQ(IDOK, Run(
+                        Sample(Date(1914, 9, 22, 6)), [](HeaderDialog& d) { d.OnBrowseAIFile(); }, out));
+    EXPECT_STREQ("other.ai", out.aiFile.c_str());
+    ASSERT_EQ(1u, ui.FileRequests().size());
+    EXPECT_EQ("AI Files (*.ai)|*.ai|", ui.FileRequests()[0].filter);
+    ui.CancelFile();
+    ASSERT_EQ(IDOK, Run(
+                        out, [](HeaderDialog& d) { d.OnBrowseAIFile(); }, out));
+    EXPECT_STREQ("other.ai", out.aiFile.c_str());
+}
+
+} // namespace
