@@ -19,8 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -49,16 +47,6 @@ std::string BuildDate() {
     return date;
 }
 
-// A folder of this user only: made private when new, refused when it is a link or another user's.
-bool IsOwnFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directory(folder, error);
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        return false;
-    ::chmod(folder.c_str(), 0700);
-    return true;
-}
 } // namespace
 
 const char* VersionText() {
@@ -156,21 +144,7 @@ void Application::InstallUnattendedServices() {
 }
 
 std::string Application::MakeLogFolder(bool inTempFolder, const std::string& home) {
-    TRACE_OP(1, "Application::MakeLogFolder");
-    fs::path folder = fs::path(home) / folders::Logs;
-    if (inTempFolder) {
-        std::error_code error;
-        const fs::path own = fs::temp_directory_path(error) / ("qx-" + std::to_string(::getuid()));
-        if (!error && IsOwnFolder(own))
-            folder = own / folders::Logs;
-        else
-            LOG_AT(LOG_STDERR, false, WARNING, ID_OPEN, "Application::MakeLogFolder",
-                   "in %s(), %s is not this user's folder, logging in %s", "Application::MakeLogFolder",
-                   own.c_str(), folder.c_str());
-    }
-    std::error_code error;
-    fs::create_directories(folder, error);
-    return folder.string();
+    return qx::MakeLogFolder(home, inTempFolder);
 }
 
 void Application::OpenLogs() {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -105,6 +107,18 @@ std::string JoinedName(const CharString& folder, const char* file) {
     return std::string(folder.c_str()) + "\\" + file;
 }
 
+// A folder of this user only: made private when new; another user's folder or a link planted in its
+// place must not receive our logs.
+bool IsOwnFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directory(folder, error);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    ::chmod(folder.c_str(), 0700);
+    return true;
+}
+
 } // namespace
 
 namespace qx {
@@ -121,6 +135,23 @@ bool IsSafeDataName(const char* name) {
         return false;
     return std::none_of(parts.begin(), parts.end(),
                         [](const std::string& part) { return part.empty() || part == "." || part == ".."; });
+}
+
+std::string MakeLogFolder(const std::string& home, bool inTempFolder) {
+    TRACE_OP(1, "qx::MakeLogFolder");
+    fs::path folder = fs::path(home) / "Logs";
+    if (inTempFolder) {
+        std::error_code error;
+        const fs::path own = fs::temp_directory_path(error) / ("qx-" + std::to_string(::getuid()));
+        if (!error && IsOwnFolder(own))
+            folder = own / "Logs";
+        else
+            LOG_AT(LOG_STDERR, false, WARNING, 0, "qx::MakeLogFolder",
+                   "no safe temporary folder for the logs, writing them to %s", folder.c_str());
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return folder.string();
 }
 
 std::string ResolvePath(const std::string& name) {

@@ -20,6 +20,11 @@ std::string ResolvePath(const std::string& name);
 // empty component, "." or "..".
 bool IsSafeDataName(const char* name);
 
+// The folder of the logs, made when missing: "Logs" in the home folder, or "Logs" in a folder of this
+// user's own under the system's temporary folder; the home folder's when no such folder can be had
+// safely.
+std::string MakeLogFolder(const std::string& home, bool inTempFolder);
+
 // Opening documents and manuals: the platform installs a launcher; without one nothing opens.
 using OpenDocumentHook = std::function<bool(const std::string& path, const std::string& destination)>;
 void SetOpenDocumentHook(OpenDocumentHook hook);

@@ -1,12 +1,7 @@
 #include "xmfc/EditorCommandLine.h"
 
+#include "Auxiliary.h"
 #include "Logging.h"
-
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 bool IsBlank(char c) {
@@ -29,17 +24,6 @@ std::string FileName(const std::string& line, size_t at) {
         name = name.substr(1, name.size() - 2);
     return name;
 }
-// A folder of this user only: made private when new; another user's folder or a link planted in its
-// place must not receive our logs.
-bool IsOwnFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directory(folder, error);
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        return false;
-    ::chmod(folder.c_str(), 0700);
-    return true;
-}
 } // namespace
 
 std::string EditorCommandLine::JoinArguments(int argc, char** argv) {
@@ -58,20 +42,7 @@ std::string EditorCommandLine::JoinArguments(int argc, char** argv) {
 }
 
 std::string EditorCommandLine::LogFolder(const std::string& home) const {
-    TRACE_OP(1, "EditorCommandLine::LogFolder");
-    fs::path folder = fs::path(home) / "Logs";
-    if (logsInTempFolder) {
-        std::error_code error;
-        const fs::path own = fs::temp_directory_path(error) / ("qx-" + std::to_string(::getuid()));
-        if (!error && IsOwnFolder(own))
-            folder = own / "Logs";
-        else
-            LOG_AT(LOG_STDERR, false, WARNING, 0, "EditorCommandLine::LogFolder",
-                   "no safe temporary folder for the logs, writing them to %s", folder.c_str());
-    }
-    std::error_code error;
-    fs::create_directories(folder, error);
-    return folder.string();
+    return qx::MakeLogFolder(home, logsInTempFolder);
 }
 
 EditorCommandLine EditorCommandLine::Parse(const std::string& line) {
