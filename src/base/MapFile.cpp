@@ -149,6 +149,7 @@ int Map::CheckSum() const {
 bool Map::DecipherTerrain(std::istream& in, std::vector<char>& rows) const {
     TRACE_OP(1, "Map::DecipherTerrain");
     MapCipher& cipher = TheMapCipher();
+    const bool quick = cipher.PrepareQuick();
     rows.clear();
     rows.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
@@ -158,7 +159,8 @@ bool Map::DecipherTerrain(std::istream& in, std::vector<char>& rows) const {
             const int raw = NextInRow(in);
             if (!StreamGood(in))
                 return false;
-            const unsigned char c = cipher.Decode(static_cast<unsigned char>(raw));
+            const unsigned char c = quick ? cipher.DecodeQuick(static_cast<unsigned char>(raw))
+                                          : cipher.Decode(static_cast<unsigned char>(raw));
             if (c != ' ' && !(c >= 'a' && c <= 'r') && c != 'z')
                 return false;
             rows.push_back(static_cast<char>(c));
@@ -405,6 +407,7 @@ template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
     TRACE_OP(1, "Map::ReadLayerRows");
     const bool decipher = version >= FirstEncipheredVersion;
     MapCipher& cipher = TheMapCipher();
+    const bool quick = decipher && cipher.PrepareQuick();
     for (int y = 0; y < height; ++y) {
         if (!RowStarts(in))
             return Refuse();
@@ -413,7 +416,7 @@ template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
             if (!StreamGood(in) || raw == '\n' || raw == '\r')
                 return Refuse();
             const unsigned char c = static_cast<unsigned char>(raw);
-            if (!store(x, y, decipher ? cipher.Decode(c) : c))
+            if (!store(x, y, quick ? cipher.DecodeQuick(c) : decipher ? cipher.Decode(c) : c))
                 return Refuse();
         }
         SkipLine(in);

@@ -4,6 +4,7 @@
 #include "UnitItem.h"
 
 #include <algorithm>
+#include <bit>
 #include <queue>
 
 namespace {
@@ -49,6 +50,8 @@ void Isolation::Flood(const std::vector<HexPair>& start, bool decay, bool edges)
     // it had, and only its present one counts.
     HexGrid<int> frontier(width, height);
     frontier.Fill(-1);
+    if (decay)
+        stepCosts_.assign(Cell(width, 0) * 6, -1);
     // The value above the cell x * height + y: one comparison orders the queue, higher cells first
     // among equal values. Values are never negative.
     std::priority_queue<uint64_t> best;
@@ -90,10 +93,11 @@ void Isolation::Flood(const std::vector<HexPair>& start, bool decay, bool edges)
                 if (frontier(nx, ny) < 0) {
                     if (passable_(nx, ny) && LinkOK(hex.x, hex.y, d, nx, ny))
                         offer(nx, ny, SupplyValueAt(nx, ny, decay, edges));
-                } else if (passable_(hex.x, hex.y) &&
-                           LinkOK(nx, ny, d < DirectionSet::Down ? d << 3 : d >> 3, hex.x, hex.y)) {
+                } else if (const int back = d < DirectionSet::Down ? d << 3 : d >> 3;
+                           passable_(hex.x, hex.y) && LinkOK(nx, ny, back, hex.x, hex.y)) {
                     // The one new neighbour is all that can raise the value of a hex already waiting.
-                    offer(nx, ny, decay ? std::max(1, value - SupplyStepCost(nx, ny, hex.x, hex.y)) : value);
+                    offer(nx, ny,
+                          decay ? std::max(1, value - StepCostOnce(nx, ny, back, hex.x, hex.y)) : value);
                 }
             }
         }
@@ -247,6 +251,15 @@ bool Isolation::ReadModuleData() {
     return result;
 }
 
+int Isolation::StepCostOnce(int x1, int y1, int direction, int x2, int y2) {
+    TRACE_OP(4, "Isolation::StepCostOnce");
+    int& cost = stepCosts_[Cell(x1, y1) * 6 +
+                           static_cast<size_t>(std::countr_zero(static_cast<unsigned>(direction)))];
+    if (cost < 0)
+        cost = SupplyStepCost(x1, y1, x2, y2);
+    return cost;
+}
+
 bool Isolation::SupplyLinkOK(int x1, int y1, int x2, int y2) const {
     TRACE_OP(4, "Isolation::SupplyLinkOK");
     const DirectionSet d(x1, y1, x2, y2);
@@ -307,7 +320,7 @@ int Isolation::SupplyValueAt(int x, int y, bool decay, bool edges) {
             continue;
         int reached = supply(nx, ny);
         if (reached > 0 && decay)
-            reached = std::max(1, reached - SupplyStepCost(x, y, nx, ny));
+            reached = std::max(1, reached - StepCostOnce(x, y, d, nx, ny));
         value = std::max(value, reached);
     }
     return value;

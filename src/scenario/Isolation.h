@@ -60,9 +60,14 @@ private:
     void PrepareHexes();
     // SupplyPassable, asking for the enemy's zone of control only when an enemy may be near.
     bool SupplyPassableNear(int x, int y, int forSide, bool enemyNear) const;
+    // SupplyStepCost from hex 1 into its neighbour in the direction, priced once per flood: nothing the
+    // price reads changes while supply spreads, and a step is asked for again as each side fills.
+    int StepCostOnce(int x1, int y1, int direction, int x2, int y2);
     int SupplyValueAt(int x, int y, bool decay, bool edges);
 
     std::vector<PreparedHex> prepared_;
+    // By cell and direction index; -1 not priced yet in this flood.
+    std::vector<int> stepCosts_;
     unsigned preparedRevision_ = 0;
     int preparedCondition_ = -1; // nothing prepared yet
     HexGrid<unsigned char> marks_;

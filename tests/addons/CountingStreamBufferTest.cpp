@@ -14,6 +14,7 @@ namespace {
 class Counted : public ::testing::Test {
 protected:
     void Open(const std::string& text) {
+        buffer.reset();
         source.str(text);
         buffer = std::make_unique<CountingStreamBuffer>(source.rdbuf());
         in.rdbuf(buffer.get());
@@ -108,6 +109,43 @@ TEST_F(Counted, SeekingToTheStartRestartsTheCountsAndNothingElseIsAllowed) {
     EXPECT_EQ(line, "x");
     EXPECT_EQ(buffer->pubseekoff(0, std::ios_base::beg, std::ios_base::in), std::streampos(0));
     EXPECT_EQ(buffer->Line(), 1);
+}
+
+// The source is read in blocks: lines and put-backs hold across a block's end, and what was read
+// ahead goes back to the source when the buffer goes.
+TEST_F(Counted, LinesAndPutBacksHoldAcrossBlocks) {
+    std::string text;
+    for (int n = 1; n <= 3000; ++n)
+        text += "line " + std::to_string(n) + "\n";
+    Open(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        ASSERT_EQ(line, "line " + std::to_string(n));
+        ASSERT_EQ(buffer->Line(), n + 1);
+    }
+    EXPECT_EQ(n, 3000);
+
+    for (const char last : {'\n', 'a'}) {
+        Open(std::string(4095, 'a') + last + "b\n");
+        for (int i = 0; i < 4096; ++i)
+            in.get();
+        const int line = buffer->Line();
+        EXPECT_EQ(in.get(), 'b');
+        in.unget();
+        in.unget(); // back over the first block's last character
+        EXPECT_TRUE(in.good());
+        EXPECT_EQ(buffer->Line(), last == '\n' ? line - 1 : line);
+        EXPECT_EQ(in.get(), last);
+        EXPECT_EQ(buffer->Line(), line);
+        EXPECT_EQ(in.get(), 'b');
+    }
+
+    Open("first\nsecond\n");
+    std::string word;
+    in >> word;
+    buffer.reset();
+    EXPECT_EQ(source.get(), '\n') << "the source goes on where the reader stopped";
 }
 
 class DataError : public addons_test::LoggingFixture {};

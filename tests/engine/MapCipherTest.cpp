@@ -154,6 +154,46 @@ std::string SeededTables(int width, int height, const char* key) {
 }
 
 // The seed is width + height + the key's byte sum: only a change of that sum gives other tables.
+// The table-driven decoding gives Decode's characters and steps over the rotors' full cycle, from odd
+// positions and turnovers, including bytes outside the printable range; and it declines the machines
+// its tables do not serve, and tables changed since they were made.
+TEST_F(MapCipherTest, QuickDecodingMatchesDecode) {
+    struct Start {
+        uint32_t seed;
+        int p0, t0, p1;
+    };
+    for (const Start start : {Start{7, 126, 32, 50}, Start{2024, 40, 41, 126}, Start{0, 32, 200, 90}}) {
+        MapCipher slow(2);
+        RandomSC generator(start.seed);
+        slow.Setup(generator);
+        slow.rotors[0].position = static_cast<unsigned char>(start.p0);
+        slow.rotors[0].turnover = static_cast<unsigned char>(start.t0);
+        slow.rotors[1].position = static_cast<unsigned char>(start.p1);
+        MapCipher quick = slow;
+        ASSERT_TRUE(quick.PrepareQuick());
+        for (int n = 0; n < 95 * 95 + 300; ++n) {
+            const auto c = static_cast<unsigned char>(n % 7 == 0 ? n % 256 : 32 + n % 95);
+            ASSERT_EQ(quick.DecodeQuick(c), slow.Decode(c)) << start.seed << " character " << n;
+            ASSERT_EQ(quick.rotors[0].position, slow.rotors[0].position);
+            ASSERT_EQ(quick.rotors[1].position, slow.rotors[1].position);
+        }
+        RandomSC again(start.seed + 1);
+        RandomSC same(start.seed + 1);
+        slow.Setup(again);
+        quick.Setup(same);
+        ASSERT_TRUE(quick.PrepareQuick()) << "tables made again for the new permutations";
+        EXPECT_EQ(DecodeAll(quick, "Terrain layer"), DecodeAll(slow, "Terrain layer"));
+        for (int c = 32; c < 127; ++c)
+            ASSERT_EQ(quick.DecodeQuick(static_cast<unsigned char>(c)),
+                      slow.Decode(static_cast<unsigned char>(c)));
+    }
+    MapCipher three(3);
+    EXPECT_FALSE(three.PrepareQuick());
+    MapCipher unprintable(2);
+    unprintable.rotors[1].forward[5] = 10;
+    EXPECT_FALSE(unprintable.PrepareQuick());
+}
+
 TEST_F(MapCipherTest, MapSeedComesFromSizeAndKey) {
     const std::string tables = SeededTables(10, 8, "Morvane");
     EXPECT_EQ(SeededTables(10, 8, "Morvane"), tables);

@@ -2,20 +2,54 @@
 
 #include "Logging.h"
 
+#include <cstring>
+
 namespace qx {
 bool _data_error = false;
 }
 
 CountingStreamBuffer::CountingStreamBuffer(std::streambuf* source) : source_(source) {}
 
-// Gives the character back to the source; the line count follows only a newline that really went back.
+CountingStreamBuffer::~CountingStreamBuffer() {
+    if (end_ != nullptr && gptr() < end_)
+        source_->pubseekoff(gptr() - end_, std::ios_base::cur, std::ios_base::in);
+}
+
+void CountingStreamBuffer::Discard() {
+    setg(nullptr, nullptr, nullptr);
+    end_ = nullptr;
+    history_ = false;
+}
+
+bool CountingStreamBuffer::Fill() {
+    if (end_ != nullptr && end_ > block_ + 1) {
+        block_[0] = end_[-1];
+        history_ = true;
+    }
+    const std::streamsize read = source_->sgetn(block_ + 1, BlockSize);
+    if (read <= 0)
+        return false;
+    end_ = block_ + 1 + read;
+    ShowRun(block_ + 1);
+    return true;
+}
+
+// Gives the character before the read position back; the line count follows only a newline that
+// really went back. A character that is not the one read there is refused.
 CountingStreamBuffer::int_type CountingStreamBuffer::pbackfail(int_type ch) {
-    const int_type back = traits_type::eq_int_type(ch, traits_type::eof())
-                              ? source_->sungetc()
-                              : source_->sputbackc(traits_type::to_char_type(ch));
-    if (traits_type::eq_int_type(back, traits_type::to_int_type('\n')))
+    char* at = gptr();
+    if (at == nullptr || at == (history_ ? block_ : block_ + 1))
+        return traits_type::eof();
+    const char before = at[-1];
+    if (!traits_type::eq_int_type(ch, traits_type::eof()) && traits_type::to_char_type(ch) != before)
+        return traits_type::eof();
+    if (before == '\n') {
         --line_;
-    return back;
+        setg(at - 1, at - 1, at - 1); // the newline is read again through uflow
+    } else {
+        setg(at - 1, at - 1, egptr());
+    }
+    return traits_type::to_int_type(before);
 }
 
 CountingStreamBuffer::pos_type CountingStreamBuffer::seekoff(off_type offset,
@@ -25,6 +59,7 @@ CountingStreamBuffer::pos_type CountingStreamBuffer::seekoff(off_type offset,
         return pos_type(off_type(-1));
     line_ = 1;
     marked_ = 0;
+    Discard();
     return source_->pubseekoff(offset, direction, which);
 }
 
@@ -34,21 +69,40 @@ CountingStreamBuffer::pos_type CountingStreamBuffer::seekpos(pos_type position,
         return pos_type(off_type(-1));
     line_ = 1;
     marked_ = 0;
+    Discard();
     return source_->pubseekpos(position, which);
 }
 
+void CountingStreamBuffer::ShowRun(char* from) {
+    auto* newline = static_cast<char*>(std::memchr(from, '\n', static_cast<size_t>(end_ - from)));
+    setg(from, from, newline != nullptr ? newline : end_);
+}
+
 CountingStreamBuffer::int_type CountingStreamBuffer::uflow() {
-    const int_type ch = source_->sbumpc();
-    if (traits_type::eq_int_type(ch, traits_type::to_int_type('\n'))) {
-        if (qx::_data_error && marked_ == 0)
-            marked_ = line_;
-        ++line_;
+    const int_type ch = underflow();
+    if (traits_type::eq_int_type(ch, traits_type::eof()))
+        return ch;
+    if (gptr() < egptr()) {
+        gbump(1);
+        return ch;
     }
+    if (qx::_data_error && marked_ == 0)
+        marked_ = line_;
+    ++line_;
+    ShowRun(egptr() + 1);
     return ch;
 }
 
+// The get area ends before each newline, which is looked at here and read only through uflow.
 CountingStreamBuffer::int_type CountingStreamBuffer::underflow() {
-    return source_->sgetc();
+    for (;;) {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (egptr() < end_)
+            return traits_type::to_int_type('\n');
+        if (!Fill())
+            return traits_type::eof();
+    }
 }
 
 void ReportDataError(const char* path, int line) {

@@ -1,6 +1,8 @@
 #pragma once
-// The stream buffer every text data file is read through: passes characters on one at a time and
-// counts lines, so that a bad file is reported with its line.
+// The stream buffer every text data file is read through: counts lines, so that a bad file is reported
+// with its line. It reads the source a block at a time but hands out one line's characters at a time:
+// each line end passes through uflow, which counts it at the moment it is read, as a reader that flags
+// an error between two line ends expects.
 #include <istream>
 #include <streambuf>
 
@@ -11,6 +13,10 @@ extern bool _data_error; // raised by a reader that found bad content
 class CountingStreamBuffer : public std::streambuf {
 public:
     explicit CountingStreamBuffer(std::streambuf* source);
+    // Gives what it read ahead back to a source that can seek.
+    ~CountingStreamBuffer() override;
+    CountingStreamBuffer(const CountingStreamBuffer&) = delete;
+    CountingStreamBuffer& operator=(const CountingStreamBuffer&) = delete;
 
     int Line() const { return line_; }
     int MarkedLine() const { return marked_; }
@@ -26,9 +32,23 @@ protected:
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
 private:
+    static constexpr int BlockSize = 4096;
+
+    // Drops the block: the next read starts afresh from the source.
+    void Discard();
+    // Reads the next block after the character before it, kept for a put-back; false at the end.
+    bool Fill();
+    // Hands out the characters from a place up to the next line end or the block's end.
+    void ShowRun(char* from);
+
     std::streambuf* source_;
     int line_ = 1;
     int marked_ = 0;
+    // block_[0] holds the previous block's last character when there was one; the characters read
+    // lie from block_ + 1 up to end_.
+    char block_[BlockSize + 1];
+    char* end_ = nullptr;
+    bool history_ = false;
 };
 
 // The line a reader stands on; 0 when the stream does not count lines.
