@@ -13,24 +13,9 @@ using tvktest::WindowFixture;
 namespace {
 
 // The battle as both ends must hold it: the scenario's records with the spotting of each side left
-// out, which only the side that sees keeps. Two counter marks are left out too: the dust mark of a
-// counter that moved this turn, which the mover's spotting draw clears without a message, and the
-// out-of-command mark, which each new phase works out again where the phase is run; and the hexes'
-// target marks of plotted fire, which the new phase clears where it is run without naming the hex.
+// out, which only the side that sees keeps, and the A/I's own plans (pre-orders, bridge orders, deploy
+// hexes), which are not the battle the players see.
 std::string NormalState(Control& engine) {
-    std::vector<uint32_t> flags;
-    for (int y = 0; y < engine.height; ++y)
-        for (int x = 0; x < engine.width; ++x)
-            for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
-                flags.push_back(node->value.flags);
-                node->value.flags &= ~(CounterMovedThisTurn | CounterOutOfCommand);
-            }
-    std::vector<int> marks;
-    for (int y = 0; y < engine.height; ++y)
-        for (int x = 0; x < engine.width; ++x) {
-            marks.push_back(engine.HexFlags(x, y));
-            engine.ClearHexFlag(x, y, HexPlotMark0 | HexPlotMark1);
-        }
     std::vector<int> kept[2];
     for (int side = 0; side < 2; ++side)
         for (int y = 0; y < engine.height; ++y)
@@ -40,7 +25,6 @@ std::string NormalState(Control& engine) {
             }
     std::ostringstream battle;
     engine.Units::Write(battle);
-    // The A/I's own plans (pre-orders, bridge orders, deploy hexes) are not the battle the players see.
     std::ostringstream out;
     std::istringstream lines(battle.str());
     for (std::string line; std::getline(lines, line);)
@@ -54,15 +38,6 @@ std::string NormalState(Control& engine) {
             for (int x = 0; x < engine.width; ++x)
                 engine.spotted[side](x, y) = kept[side][i++];
     }
-    size_t mark = 0;
-    for (int y = 0; y < engine.height; ++y)
-        for (int x = 0; x < engine.width; ++x)
-            engine.SetHexFlag(x, y, marks[mark++]);
-    size_t at = 0;
-    for (int y = 0; y < engine.height; ++y)
-        for (int x = 0; x < engine.width; ++x)
-            for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
-                node->value.flags = flags[at++];
     return out.str();
 }
 
@@ -501,7 +476,8 @@ TEST_F(ModemMenuReplay, ThePaceFollowsTheLetterAndTheReader) {
     }
 }
 
-// A battle recorded while the A/I plays both sides, replayed in a fresh window, ends as it was.
+// A battle recorded while the A/I plays both sides, replayed in a fresh window, ends as it was: every
+// change of a hex, a list or a side reached the log.
 TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
     for (const bool onMap : {true, false}) {
         SCOPED_TRACE(onMap ? "on-map results" : "dialog results");
@@ -513,7 +489,8 @@ TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
         recorder.SetPlayMode(ModemMenu::RecordBattle);
         recorder.SendAll();
         Control& engine = recorder.Engine();
-        for (int phases = 0; phases < 3; ++phases) {
+        // Two turns: arrivals placed by the A/I, planned fire, a new day's conditions.
+        for (int phases = 0; phases < 16; ++phases) {
             if (engine.IsAIControlled(engine.side)) {
                 AIMenu::aiPauseAfterOrders = true;
                 recorder.RunAI();
