@@ -3,6 +3,7 @@
 #include "ModemMenu.h"
 
 #include "AIMenuFixture.h"
+#include "BattleStateSupport.h"
 #include "CompoundItem.h"
 #include "ManualClock.h"
 
@@ -10,57 +11,9 @@
 #include <gtest/gtest.h>
 
 using tvktest::AIMenuFixture;
+using tvktest::FirstDifference;
+using tvktest::NormalState;
 using tvktest::WindowFixture;
-
-namespace {
-
-// The battle as both ends must hold it: the scenario's records with the spotting of each side left
-// out, which only the side that sees keeps, and the A/I's own plans (pre-orders, bridge orders, deploy
-// hexes), which are not the battle the players see.
-std::string NormalState(Control& engine) {
-    std::vector<int> kept[2];
-    for (int side = 0; side < 2; ++side)
-        for (int y = 0; y < engine.height; ++y)
-            for (int x = 0; x < engine.width; ++x) {
-                kept[side].push_back(engine.spotted[side](x, y));
-                engine.spotted[side](x, y) = 0;
-            }
-    std::ostringstream battle;
-    engine.Units::Write(battle);
-    std::ostringstream out;
-    std::istringstream lines(battle.str());
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("18 ", 0) != 0 && line.rfind("23 ", 0) != 0 && line.rfind("24 ", 0) != 0)
-            out << line << '\n';
-    engine.WriteSideState(out);
-    out << "\nphase " << engine.phase << " side " << engine.side << " turn " << engine.turn << '\n';
-    for (int side = 0; side < 2; ++side) {
-        size_t i = 0;
-        for (int y = 0; y < engine.height; ++y)
-            for (int x = 0; x < engine.width; ++x)
-                engine.spotted[side](x, y) = kept[side][i++];
-    }
-    return out.str();
-}
-
-// The first line where the two states part, for the failure message.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-    std::istringstream left(a);
-    std::istringstream right(b);
-    std::string l;
-    std::string r;
-    for (int line = 1;; ++line) {
-        const bool hasLeft = static_cast<bool>(std::getline(left, l));
-        const bool hasRight = static_cast<bool>(std::getline(right, r));
-        if (!hasLeft && !hasRight)
-            return "";
-        if (l != r || hasLeft != hasRight)
-            return "line " + std::to_string(line) + ":\n  recorded: " + (hasLeft ? l : "<end>") +
-                   "\n  replayed: " + (hasRight ? r : "<end>");
-    }
-}
-
-} // namespace
 
 class ModemMenuModes : public WindowFixture {};
 
@@ -134,6 +87,52 @@ TEST_F(ModemMenuModes, LeavingAModeAsksOnlyWhereTheBattleCanBeLost) {
     EXPECT_EQ(window.PlayMode(), ModemMenu::HotSeat);
     EXPECT_EQ(ui.Questions().size(), 1u);
     window.SetPlayMode(ModemMenu::NoMode);
+}
+
+// A replay open takes the control away in every mode; the status suffix stays the mode's.
+TEST_F(ModemMenuModes, AnOpenReplayLeavesNoLocalControl) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    const std::string path = home + "/empty.btr";
+    test_support::WriteText(path, "");
+    for (const int mode : {0, 4, 5}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        window.SetPlayMode(mode);
+        window.SetLocalSide(window.Engine().side);
+        window.ModemReplay(path);
+        window.KillTimer(ModemMenu::ReplayTimer);
+        EXPECT_TRUE(window.IsReplaying());
+        EXPECT_FALSE(window.IsLocalControl());
+        CharString status;
+        window.GetStatusText(status);
+        EXPECT_EQ(std::string(status.c_str()).find(" (Local Control)") != std::string::npos, mode == 5);
+        window.ReplayTimeout(); // the end of the file ends the replay
+        EXPECT_FALSE(window.IsReplaying());
+        EXPECT_TRUE(window.IsLocalControl());
+    }
+    window.SetPlayMode(0);
+}
+
+// Which modes ask before they are left with a changed battle; Cancel keeps the mode.
+TEST_F(ModemMenuModes, CanLeaveModeAsksByMode) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    struct Case {
+        int mode;
+        bool asks;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {2, false}, {3, true}, {4, false}, {5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        window.SetPlayMode(c.mode);
+        window.XCWindow::SetModified(true);
+        const size_t asked = ui.Questions().size();
+        if (c.asks)
+            ui.AnswerBox(IDCANCEL);
+        EXPECT_EQ(window.CanLeaveMode(), !c.asks);
+        EXPECT_EQ(ui.Questions().size(), asked + (c.asks ? 1 : 0));
+        EXPECT_EQ(window.PlayMode(), c.asks || c.mode == 0 ? c.mode : 0);
+    }
+    window.XCWindow::SetModified(false);
+    window.SetPlayMode(0);
 }
 
 TEST_F(ModemMenuModes, ModeMenuMarksOneModeAndScrollToEnemyOnAFreshStart) {
