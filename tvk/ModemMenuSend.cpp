@@ -103,19 +103,19 @@ void ModemMenu::ModemAttachments(int side) {
         SendAttachments(side);
 }
 
+void ModemMenu::ModemBomb(int x, int y) {
+    if (playMode_ == NoMode)
+        return;
+    SendBomb(x, y);
+    SendHexState(x, y);
+}
+
 void ModemMenu::ModemChangedHexes() {
     TRACE_OP(2, "ModemMenu::ModemChangedHexes");
     if (playMode_ == NoMode)
         return;
     for (const HexXY& hex : ChangedHexes({}))
         SendHexState(hex.x, hex.y);
-}
-
-void ModemMenu::ModemBomb(int x, int y) {
-    if (playMode_ == NoMode)
-        return;
-    SendBomb(x, y);
-    SendHexState(x, y);
 }
 
 void ModemMenu::ModemCommandReport(const char* text) {
