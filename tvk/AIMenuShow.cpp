@@ -250,6 +250,7 @@ void AIMenu::Moved(const CharString& text, const AIMoveStep& step) {
     View()->RedrawHexList(step.hexList);
     ModemHexList(step.hexList);
     SendMovePath(step.path);
+    ModemPlacedGroups();
     HexPositions shown;
     driver_->VisiblePath(step.path, shown);
     ShowMovedUnits(shown, step.units, step.count);
@@ -288,11 +289,11 @@ void AIMenu::PushReports() {
     PushReportSettings(action_.get(), action_ && action_->Run(), Delay(StageSide()));
 }
 
+// The peer hears of the group once it has left the list (Moved).
 void AIMenu::Reinforced(int position) {
     TRACE_OP(1, "AIMenu::Reinforced");
     if (const ListNode<Reinforce>* node = ListNodeAt(Engine().ReinforcementList(-1), position))
         ReinforcementSound(node->value);
-    ModemReinforce(position);
 }
 
 void AIMenu::Reported(const char* caption, const CharString& report, HexPair hex) {
@@ -420,6 +421,7 @@ void AIMenu::StepBegins() {
     View()->SetMessage("", -1, -1);
     ResetAssault();
     ClearStepDisplay();
+    NoteReinforcements();
 }
 
 void AIMenu::TripFireBegins() {

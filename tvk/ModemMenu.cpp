@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "Misc.h"
 #include "UnitItem.h"
+#include "WaitCursor.h"
 
 #include <QKeyEvent>
 

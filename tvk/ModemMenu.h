@@ -11,11 +11,13 @@
 #include <deque>
 #include <fstream>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class Counter;
+class WaitCursor;
 
 // One player of a network game; the first of a side's list commands the side.
 struct MultiPlayer {
@@ -119,6 +121,8 @@ public:
     void ModemAssault(int x, int y, bool charge);
     void ModemAttachments(int side);
     void ModemBomb(int x, int y);
+    // 'g' for every hex whose state changed since NoteHexStates.
+    void ModemChangedHexes();
     void ModemCommandReport(const char* text);
     void ModemConditions();
     void ModemDeleteOrder(const Item* organisation);
@@ -136,6 +140,12 @@ public:
     void ModemMine(int x, int y);
     void ModemMove(int fromX, int fromY, int toX, int toY);
     void ModemOrder(const Item* organisation, int x, int y, int flag);
+    // 'r' (with the side state and the eliminated) for each group NoteReinforcements kept that has left
+    // the list since, at the position it had there: a group leaves once its last counter is placed.
+    void ModemPlacedGroups();
+    // 'h' for the hexes the new phase lists, then for every other hex whose state it changed since
+    // NoteHexStates: the engine's list leaves out marks it clears map-wide (fire loads, dust, command).
+    void ModemPhaseHexes(const HexPositions& hexes);
     void ModemRailDamage(int x, int y);
     void ModemReinforce(int position);
     void ModemRelease(const List<int>& positions);
@@ -146,6 +156,10 @@ public:
     void ModemSupplyVariation(const List<int>& positions);
     void ModemUnitRecord(const List<int>& positions);
     void ModemWithdraw(const List<int>& positions);
+    // The hex states as they stand before the new phase is worked out, in a mode that sends.
+    void NoteHexStates();
+    // The groups of the side to move's reinforcement list as they stand before an A/I step.
+    void NoteReinforcements();
 
     // ---- Writers, one per letter ----
     void SendAirMission(int x, int y, int airPosition, const Counter& air);
@@ -241,6 +255,7 @@ protected:
 
 private:
     void AddModeCommands();
+    std::vector<HexXY> ChangedHexes(const std::vector<HexXY>& listed);
     static bool IsNetworkMode(int mode);
     void DrainInbound();
     void EndReplay();
@@ -258,11 +273,13 @@ private:
     bool scrollToEnemy_ = true;
     std::ofstream log_;
     std::ifstream replay_;
-    bool restoreCursor_ = false;
+    std::unique_ptr<WaitCursor> replayCursor_; // shown while the replay waits for its next step
     bool showReports_ = true;
     std::deque<std::string> inbound_;
     bool readerBusy_ = false;
     bool advanceHeld_ = false;
     std::string key_;
+    std::vector<std::string> hexStates_; // by row, then column
+    std::vector<uint64_t> groups_;       // the reinforcement groups' ids, in list order
     GameEvents::TokenPtr endToken_;
 };

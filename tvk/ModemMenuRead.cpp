@@ -10,6 +10,7 @@
 #include "ModemMenu.h"
 #include "Spotted.h"
 #include "UnitItem.h"
+#include "WaitCursor.h"
 
 #include <sstream>
 
@@ -765,6 +766,7 @@ void ModemMenu::ScheduleNext(int milliseconds) {
     TRACE_OP(2, "ModemMenu::ScheduleNext");
     if (IsNetworked() || !IsReplaying())
         return;
-    restoreCursor_ = milliseconds != 0;
+    if (milliseconds != 0 && !replayCursor_)
+        replayCursor_ = std::make_unique<WaitCursor>();
     SetTimer(ReplayTimer, milliseconds);
 }

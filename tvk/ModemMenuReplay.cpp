@@ -9,6 +9,7 @@
 #include "Misc.h"
 #include "ModemMenu.h"
 #include "UiServices.h"
+#include "WaitCursor.h"
 #include "xmfc/FileDialog.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr int ReplayBufferSize = 10240;
 
 void ModemMenu::EndReplay() {
     TRACE_OP(1, "ModemMenu::EndReplay");
+    replayCursor_.reset();
     View()->RedrawAll();
     if (!isMinimized())
         MessageBoxX("End of Battle Replay", "Replay Message", MB_OK);
@@ -141,7 +143,7 @@ bool ModemMenu::ReplayNext() {
 
 void ModemMenu::ReplayTimeout() {
     TRACE_OP(2, "ModemMenu::ReplayTimeout");
-    restoreCursor_ = false;
+    replayCursor_.reset();
     if (IsReplaying() && ReplayNext())
         return;
     EndReplay();
@@ -150,7 +152,7 @@ void ModemMenu::ReplayTimeout() {
 // Escape holds the replay where it is; Restart Replay goes on from there.
 void ModemMenu::StopReplay() {
     TRACE_OP(1, "ModemMenu::StopReplay");
-    restoreCursor_ = false;
+    replayCursor_.reset();
     KillTimer(ReplayTimer);
     if (showReports_)
         RestoreDelay();

@@ -23,7 +23,35 @@ std::ostream& WriteHex(std::ostream& out, int x, int y) {
     return out << x << ' ' << y;
 }
 
+std::string HexStateText(const Control& engine, int x, int y) {
+    std::ostringstream out;
+    engine.WriteHexState(out, x, y);
+    return out.str();
+}
+
 } // namespace
+
+// The hexes whose state differs from the one NoteHexStates kept, leaving out those already listed; the
+// kept states are spent.
+std::vector<HexXY> ModemMenu::ChangedHexes(const std::vector<HexXY>& listed) {
+    TRACE_OP(2, "ModemMenu::ChangedHexes");
+    std::vector<std::string> before;
+    before.swap(hexStates_);
+    const Control& engine = Engine();
+    std::vector<HexXY> changed;
+    if (before.size() != static_cast<size_t>(engine.width) * engine.height)
+        return changed;
+    std::vector<bool> skip(before.size());
+    for (const HexXY& hex : listed)
+        if (engine.OnMap(hex.x, hex.y))
+            skip[static_cast<size_t>(hex.y) * engine.width + hex.x] = true;
+    size_t at = 0;
+    for (int y = 0; y < engine.height; ++y)
+        for (int x = 0; x < engine.width; ++x, ++at)
+            if (!skip[at] && before[at] != HexStateText(engine, x, y))
+                changed.push_back(HexXY{x, y});
+    return changed;
+}
 
 void ModemMenu::LogMessage(const std::string& text) {
     TRACE_OP(2, "ModemMenu::LogMessage");
@@ -80,6 +108,14 @@ void ModemMenu::ModemBomb(int x, int y) {
         return;
     SendBomb(x, y);
     SendHexState(x, y);
+}
+
+void ModemMenu::ModemChangedHexes() {
+    TRACE_OP(2, "ModemMenu::ModemChangedHexes");
+    if (playMode_ == NoMode)
+        return;
+    for (const HexXY& hex : ChangedHexes({}))
+        SendHexState(hex.x, hex.y);
 }
 
 void ModemMenu::ModemCommandReport(const char* text) {
@@ -187,6 +223,36 @@ void ModemMenu::ModemOrder(const Item* organisation, int x, int y, int flag) {
         SendOrder(organisation, x, y, flag);
 }
 
+void ModemMenu::ModemPhaseHexes(const HexPositions& hexes) {
+    TRACE_OP(2, "ModemMenu::ModemPhaseHexes");
+    std::vector<HexXY> sent;
+    for (const ListNode<HexPair>* node = hexes.head; node; node = node->next)
+        sent.push_back(HexXY{node->value.x, node->value.y});
+    const std::vector<HexXY> changed = ChangedHexes(sent);
+    sent.insert(sent.end(), changed.begin(), changed.end());
+    ModemHexList(sent);
+}
+
+void ModemMenu::ModemPlacedGroups() {
+    TRACE_OP(2, "ModemMenu::ModemPlacedGroups");
+    std::vector<uint64_t> before;
+    before.swap(groups_);
+    if (playMode_ == NoMode)
+        return;
+    const List<Reinforce>& list = Engine().ReinforcementList(-1);
+    int position = 1;
+    for (const uint64_t id : before) {
+        bool kept = false;
+        for (const ListNode<Reinforce>* node = list.head; node && !kept; node = node->next)
+            kept = node->value.id == id;
+        if (kept)
+            ++position;
+        else
+            ModemReinforce(position);
+    }
+    NoteReinforcements();
+}
+
 void ModemMenu::ModemRailDamage(int x, int y) {
     if (playMode_ == NoMode)
         return;
@@ -251,6 +317,25 @@ void ModemMenu::ModemWithdraw(const List<int>& positions) {
         return;
     for (const ListNode<int>* node = positions.head; node; node = node->next)
         SendWithdraw(node->value);
+}
+
+void ModemMenu::NoteHexStates() {
+    TRACE_OP(2, "ModemMenu::NoteHexStates");
+    hexStates_.clear();
+    if (playMode_ == NoMode)
+        return;
+    const Control& engine = Engine();
+    hexStates_.reserve(static_cast<size_t>(engine.width) * engine.height);
+    for (int y = 0; y < engine.height; ++y)
+        for (int x = 0; x < engine.width; ++x)
+            hexStates_.push_back(HexStateText(engine, x, y));
+}
+
+void ModemMenu::NoteReinforcements() {
+    TRACE_OP(2, "ModemMenu::NoteReinforcements");
+    groups_.clear();
+    for (const ListNode<Reinforce>* node = Engine().ReinforcementList(-1).head; node; node = node->next)
+        groups_.push_back(node->value.id);
 }
 
 void ModemMenu::Send(const std::string& text) {

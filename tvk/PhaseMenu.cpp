@@ -390,6 +390,7 @@ bool PhaseMenu::PhaseBegins() {
         LOG_AT(LOG_ENGINE, qx::_loglevel >= 3, WARNING, ID_TEXT, "PhaseMenu::NewPhase", "detected errlog %s",
                errorLog.c_str());
     waitCursor_ = std::make_unique<WaitCursor>();
+    NoteHexStates();
     return !stopped;
 }
 
@@ -405,7 +406,7 @@ void PhaseMenu::PhaseChanged(PhaseChange& change) {
     }
     UpdateBackgroundSound(change.stormBefore);
     UpdateSelected();
-    ModemHexList(change.hexes);
+    ModemPhaseHexes(change.hexes);
     ModemArrivals(change.arrived);
     ModemRelease(change.released);
     ModemWithdraw(change.withdrawn);
@@ -446,7 +447,10 @@ void PhaseMenu::PlannedFire() {
     const bool shown = FirePlanned();
     if (shown)
         ReleaseRedraws(true);
+    // The plans' marks and flags are cleared map-wide, away from the hexes the shots send.
+    NoteHexStates();
     ResolvePlannedFire();
+    ModemChangedHexes();
     if (shown)
         HoldRedraws();
 }

@@ -170,7 +170,7 @@ bool Units::ReadSideState(std::istream& in) {
 }
 
 std::ostream& Units::WriteHexState(std::ostream& out, int x, int y) const {
-    TRACE_OP(1, "Units::WriteHexState");
+    TRACE_OP(4, "Units::WriteHexState");
     if (!OnMap(x, y)) {
         out.setstate(std::ios::failbit);
         return out;

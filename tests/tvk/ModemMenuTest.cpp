@@ -3,87 +3,17 @@
 #include "ModemMenu.h"
 
 #include "AIMenuFixture.h"
+#include "BattleStateSupport.h"
+#include "CompoundItem.h"
+#include "ManualClock.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 
 using tvktest::AIMenuFixture;
+using tvktest::FirstDifference;
+using tvktest::NormalState;
 using tvktest::WindowFixture;
-
-namespace {
-
-// The battle as both ends must hold it: the scenario's records with the spotting of each side left
-// out, which only the side that sees keeps. Two counter marks are left out too: the dust mark of a
-// counter that moved this turn, which the mover's spotting draw clears without a message, and the
-// out-of-command mark, which each new phase works out again where the phase is run; and the hexes'
-// target marks of plotted fire, which the new phase clears where it is run without naming the hex.
-std::string NormalState(Control& engine) {
-    std::vector<uint32_t> flags;
-    for (int y = 0; y < engine.height; ++y)
-        for (int x = 0; x < engine.width; ++x)
-            for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
-                flags.push_back(node->value.flags);
-                node->value.flags &= ~(CounterMovedThisTurn | CounterOutOfCommand);
-            }
-    std::vector<int> marks;
-    for (int y = 0; y < engine.height; ++y)
-        for (int x = 0; x < engine.width; ++x) {
-            marks.push_back(engine.HexFlags(x, y));
-            engine.ClearHexFlag(x, y, HexPlotMark0 | HexPlotMark1);
-        }
-    std::vector<int> kept[2];
-    for (int side = 0; side < 2; ++side)
-        for (int y = 0; y < engine.height; ++y)
-            for (int x = 0; x < engine.width; ++x) {
-                kept[side].push_back(engine.spotted[side](x, y));
-                engine.spotted[side](x, y) = 0;
-            }
-    std::ostringstream battle;
-    engine.Units::Write(battle);
-    // The A/I's own plans (pre-orders, bridge orders, deploy hexes) are not the battle the players see.
-    std::ostringstream out;
-    std::istringstream lines(battle.str());
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("18 ", 0) != 0 && line.rfind("23 ", 0) != 0 && line.rfind("24 ", 0) != 0)
-            out << line << '\n';
-    engine.WriteSideState(out);
-    out << "\nphase " << engine.phase << " side " << engine.side << " turn " << engine.turn << '\n';
-    for (int side = 0; side < 2; ++side) {
-        size_t i = 0;
-        for (int y = 0; y < engine.height; ++y)
-            for (int x = 0; x < engine.width; ++x)
-                engine.spotted[side](x, y) = kept[side][i++];
-    }
-    size_t mark = 0;
-    for (int y = 0; y < engine.height; ++y)
-        for (int x = 0; x < engine.width; ++x)
-            engine.SetHexFlag(x, y, marks[mark++]);
-    size_t at = 0;
-    for (int y = 0; y < engine.height; ++y)
-        for (int x = 0; x < engine.width; ++x)
-            for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
-                node->value.flags = flags[at++];
-    return out.str();
-}
-
-// The first line where the two states part, for the failure message.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-    std::istringstream left(a);
-    std::istringstream right(b);
-    std::string l;
-    std::string r;
-    for (int line = 1;; ++line) {
-        const bool hasLeft = static_cast<bool>(std::getline(left, l));
-        const bool hasRight = static_cast<bool>(std::getline(right, r));
-        if (!hasLeft && !hasRight)
-            return "";
-        if (l != r || hasLeft != hasRight)
-            return "line " + std::to_string(line) + ":\n  recorded: " + (hasLeft ? l : "<end>") +
-                   "\n  replayed: " + (hasRight ? r : "<end>");
-    }
-}
-
-} // namespace
 
 class ModemMenuModes : public WindowFixture {};
 
@@ -159,6 +89,52 @@ TEST_F(ModemMenuModes, LeavingAModeAsksOnlyWhereTheBattleCanBeLost) {
     window.SetPlayMode(ModemMenu::NoMode);
 }
 
+// A replay open takes the control away in every mode; the status suffix stays the mode's.
+TEST_F(ModemMenuModes, AnOpenReplayLeavesNoLocalControl) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    const std::string path = home + "/empty.btr";
+    test_support::WriteText(path, "");
+    for (const int mode : {0, 4, 5}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        window.SetPlayMode(mode);
+        window.SetLocalSide(window.Engine().side);
+        window.ModemReplay(path);
+        window.KillTimer(ModemMenu::ReplayTimer);
+        EXPECT_TRUE(window.IsReplaying());
+        EXPECT_FALSE(window.IsLocalControl());
+        CharString status;
+        window.GetStatusText(status);
+        EXPECT_EQ(std::string(status.c_str()).find(" (Local Control)") != std::string::npos, mode == 5);
+        window.ReplayTimeout(); // the end of the file ends the replay
+        EXPECT_FALSE(window.IsReplaying());
+        EXPECT_TRUE(window.IsLocalControl());
+    }
+    window.SetPlayMode(0);
+}
+
+// Which modes ask before they are left with a changed battle; Cancel keeps the mode.
+TEST_F(ModemMenuModes, CanLeaveModeAsksByMode) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    struct Case {
+        int mode;
+        bool asks;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {2, false}, {3, true}, {4, false}, {5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        window.SetPlayMode(c.mode);
+        window.XCWindow::SetModified(true);
+        const size_t asked = ui.Questions().size();
+        if (c.asks)
+            ui.AnswerBox(IDCANCEL);
+        EXPECT_EQ(window.CanLeaveMode(), !c.asks);
+        EXPECT_EQ(ui.Questions().size(), asked + (c.asks ? 1 : 0));
+        EXPECT_EQ(window.PlayMode(), c.asks || c.mode == 0 ? c.mode : 0);
+    }
+    window.XCWindow::SetModified(false);
+    window.SetPlayMode(0);
+}
+
 TEST_F(ModemMenuModes, ModeMenuMarksOneModeAndScrollToEnemyOnAFreshStart) {
     MainWindow& window = ShowDemo(MakeWindow());
     window.SetPlayMode(ModemMenu::RecordBattle);
@@ -183,6 +159,15 @@ protected:
         writer = &ShowDemo(MakeWindow(std::make_unique<tvktest::TextSender>(texts)));
         reader = &ShowDemo(MakeWindow());
         reader->SetPlayMode(ModemMenu::NoMode);
+        // The demo has no air unit, strategy or pending supply variation: a copy of a map counter flies, and
+        // a decision point holds the first scheduled group, and a rail capacity changes.
+        Control& a = writer->Engine();
+        for (int y = 0; y < a.height && !a.airUnits.head; ++y)
+            for (int x = 0; x < a.width && !a.airUnits.head; ++x)
+                if (a.stacks(x, y).head)
+                    ListAppend(a.airUnits, a.stacks(x, y).head->value);
+        ListAppend(a.strategies, tvktest::FlankStrategy(a, a.side));
+        ListAppend(a.supplyVariations, tvktest::RailCapacityVariation());
         // Both ends start from the same battle, as after a full state.
         std::stringstream battle;
         writer->Engine().Write(battle);
@@ -191,8 +176,11 @@ protected:
     // The texts the writer sent since the mark, each read on the reader; false when one was refused.
     bool Deliver(size_t from) {
         bool all = true;
-        for (size_t i = from; i < texts.size(); ++i)
-            all = ReadOne(texts[i]) && all;
+        for (size_t i = from; i < texts.size(); ++i) {
+            const bool read = ReadOne(texts[i]);
+            EXPECT_TRUE(read) << texts[i].substr(0, 60);
+            all = read && all;
+        }
         return all;
     }
     bool ReadOne(const std::string& text) {
@@ -226,6 +214,20 @@ protected:
             return reader->ReadWithdraw(rest);
         case 'b':
             return reader->ReadHexRecord(rest);
+        case 'L':
+            return reader->ReadSupplyVariation(rest);
+        case 'K':
+            reader->ReadAttachments(rest);
+            return true;
+        case 'N':
+            reader->ReadStrategy(rest);
+            return true;
+        case 'H':
+            reader->ReadOrder(rest);
+            return true;
+        case 'I':
+            reader->ReadDeleteOrder(rest);
+            return true;
         default:
             reader->Dispatch(text);
             return true;
@@ -298,6 +300,263 @@ TEST_F(ModemMenuMessages, EachLetterWrittenOnOneEngineGivesTheOtherTheSameBattle
         EXPECT_TRUE(Deliver(mark));
         const std::string diff = FirstDifference(NormalState(a), NormalState(reader->Engine()));
         EXPECT_TRUE(diff.empty()) << diff;
+    }
+}
+
+namespace {
+
+// The battle with the A/I's orders as a message names them (organisation, destination, flags); their
+// boxes are each engine's own working.
+std::string BattleState(Control& engine) {
+    std::ostringstream out;
+    out << NormalState(engine);
+    for (const OrderSet& side : engine.orders)
+        for (const ListNode<Order>* node = side.head; node; node = node->next)
+            out << "order " << (node->value.organisation ? node->value.organisation->id : -1) << ' '
+                << node->value.destination.x << ' ' << node->value.destination.y << ' '
+                << node->value.FlagText().c_str() << '\n';
+    return out.str();
+}
+
+// The text with its field at the index (counted from 0, blank-separated) replaced.
+std::string WithField(const std::string& text, size_t index, const std::string& value) {
+    size_t start = 0;
+    for (size_t i = 0; i < index; ++i)
+        start = text.find(' ', start) + 1;
+    const size_t end = text.find_first_of(" \n", start);
+    return text.substr(0, start) + value + (end == std::string::npos ? "" : text.substr(end));
+}
+
+} // namespace
+
+// The scheduled, list and order letters: each written on A and read on B leaves both battles alike;
+// its bad variants (a position 0, -1 or past the end, a side 2, an unknown unit, a missing field, a
+// truncated line) leave B as it was, refused where the reader answers.
+TEST_F(ModemMenuMessages, EachListLetterWrittenOnOneEngineGivesTheOtherTheSameBattle) {
+    Control& a = writer->Engine();
+    Control& b = reader->Engine();
+    ASSERT_TRUE(a.airUnits.head);
+    ASSERT_TRUE(a.scheduled.head);
+    ASSERT_TRUE(a.releases.head);
+    ASSERT_TRUE(a.withdrawals.head);
+    ASSERT_TRUE(a.supplyVariations.head);
+    ASSERT_TRUE(a.strategies.head);
+    ASSERT_EQ(FirstDifference(BattleState(a), BattleState(b)), "");
+    const int side = a.side;
+    const std::string unknown = "999999";
+    auto last = [&]() { return texts.back().substr(1); };
+    int scheduledAt = 1;
+    for (const ListNode<Scheduled>* node = a.scheduled.head; node && node->value.Side() != side;
+         node = node->next)
+        ++scheduledAt;
+    ASSERT_LE(scheduledAt, ListCount(a.scheduled)) << "a group of the side to move is scheduled";
+    HexPair objective{-1, -1};
+    for (int y = 0; y < a.height && objective.x < 0; ++y)
+        for (int x = 0; x < a.width && objective.x < 0; ++x)
+            if (a.objectives(x, y).type != ObjectiveNone)
+                objective = HexPair{x, y};
+    ASSERT_GE(objective.x, 0);
+    const Counter* onMap = a.TopCounter(objective.x, objective.y);
+    HexPair at{-1, -1};
+    for (int y = 0; y < a.height && !onMap; ++y)
+        for (int x = 0; x < a.width && !onMap; ++x)
+            if ((onMap = a.TopCounter(x, y)))
+                at = HexPair{x, y};
+    if (at.x < 0)
+        at = objective;
+    ASSERT_NE(onMap, nullptr);
+    Item* organisation = onMap->unit->parent;
+    const int onMapId = onMap->unit->id;
+    ASSERT_NE(organisation, nullptr);
+
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        std::function<std::vector<std::string>()> bad; // from the good text, before B reads it
+        bool answers = true;                           // the reader returns whether it applied
+    };
+    const Row rows[] = {
+        {"B",
+         [&] {
+             a.airUnits.head->value.fatigue += 2;
+             writer->ModemAirMission(1, 1, 1, a.airUnits.head->value);
+         },
+         [&] {
+             const std::string t = last();
+             return std::vector<std::string>{"B" + WithField(t, 2, "0"),
+                                             "B" + WithField(t, 2, "-1"),
+                                             "B" + WithField(t, 2, "2"),
+                                             "B" + WithField(t, 3, unknown),
+                                             "B1 1",
+                                             "B" + t.substr(0, t.size() / 2)};
+         }},
+        {"J",
+         [&] {
+             a.airUnits.head->value.strength -= 1;
+             List<int> positions;
+             ListAppend(positions, 1);
+             writer->ModemUnitRecord(positions);
+             ListFreeAll(positions);
+         },
+         [&] {
+             const std::string t = last();
+             return std::vector<std::string>{"J" + WithField(t, 0, "0"),
+                                             "J" + WithField(t, 0, "-1"),
+                                             "J" + WithField(t, 0, "2"),
+                                             "J" + WithField(t, 1, unknown),
+                                             "J1",
+                                             "J" + t.substr(0, t.size() / 2)};
+         }},
+        {"G",
+         [&] {
+             a.EliminateCounter(at.x, at.y, *onMap);
+             writer->ModemHexState(at.x, at.y);
+             writer->SendRemoved();
+         },
+         [&] {
+             const std::string t = last();
+             return std::vector<std::string>{"G" + WithField(t, 0, unknown), "G",
+                                             "G" + t.substr(0, t.size() / 2)};
+         }},
+        {"F",
+         [&] {
+             ListRemove(a.eliminated, ListNodeAt(a.eliminated, 1));
+             List<int> positions;
+             ListAppend(positions, 1);
+             writer->ModemRestored(positions);
+             ListFreeAll(positions);
+         },
+         [] {
+             return std::vector<std::string>{"F0", "F-1", "F"};
+         }},
+        {"i",
+         [&] {
+             a.ApplyScheduledGroup(ListNodeAt(a.scheduled, scheduledAt));
+             List<int> positions;
+             ListAppend(positions, scheduledAt);
+             writer->ModemArrivals(positions);
+             ListFreeAll(positions);
+         },
+         [] {
+             return std::vector<std::string>{"i0", "i-1", "i"};
+         }},
+        {"r",
+         [&] {
+             List<Reinforce>& groups = a.ReinforcementList(-1);
+             const int position = ListCount(groups);
+             ListRemove(groups, ListNodeAt(groups, position));
+             writer->ModemReinforce(position);
+         },
+         [&] {
+             return std::vector<std::string>{
+                 "r0", "r-1", "r" + std::to_string(ListCount(b.ReinforcementList(-1)) + 1), "r"};
+         }},
+        {"w",
+         [&] {
+             ListRemove(a.releases, a.releases.head);
+             List<int> positions;
+             ListAppend(positions, 1);
+             writer->ModemRelease(positions);
+             ListFreeAll(positions);
+         },
+         [] {
+             return std::vector<std::string>{"w0", "w-1", "w"};
+         }},
+        {"M",
+         [&] {
+             a.withdrawals.head->value.probability = 100;
+             List<int> positions;
+             ListAppend(positions, 1);
+             writer->ModemWithdraw(positions);
+             ListFreeAll(positions);
+         },
+         [] {
+             return std::vector<std::string>{"M0", "M-1", "M"};
+         }},
+        {"L",
+         [&] {
+             a.ApplySupplyVariation(a.supplyVariations.head);
+             List<int> positions;
+             ListAppend(positions, 1);
+             writer->ModemSupplyVariation(positions);
+             ListFreeAll(positions);
+         },
+         [&] {
+             return std::vector<std::string>{"L0", "L-1",
+                                             "L" + std::to_string(ListCount(b.supplyVariations) + 1), "L"};
+         }},
+        {"N",
+         [&] {
+             ListNode<Strategy>* strategy = a.strategies.head;
+             a.ApplyStrategy(&strategy->value, &strategy->value.operations.head->value);
+             a.RenumberPreOrders(1, 1);
+             a.SetPreOrders(a.side);
+             writer->ModemStrategy(1, 1);
+         },
+         [] {
+             return std::vector<std::string>{"N0 1", "N-1 1", "N2 1", "N1", "N"};
+         },
+         false},
+        {"K", [&] { writer->ModemAttachments(side); },
+         [&] {
+             const std::string s = std::to_string(side);
+             return std::vector<std::string>{"K2 0",
+                                             "K-1 0",
+                                             "K" + s + " -1",
+                                             "K" + s,
+                                             "K" + s + " 1 " + unknown + " 1 2",
+                                             "K" + s + " 1 " + std::to_string(onMapId)};
+         },
+         false},
+        {"H",
+         [&] {
+             a.AddOrder(organisation, objective.x, objective.y, true);
+             EXPECT_TRUE(a.orders[0].head || a.orders[1].head) << "the order stands on A";
+             writer->ModemOrder(organisation, objective.x, objective.y, 1);
+         },
+         [&] {
+             const std::string id = std::to_string(organisation->id);
+             return std::vector<std::string>{"H" + unknown + " 1 1 1",
+                                             "H" + id + " " + std::to_string(a.width) + " 0 1",
+                                             "H" + id + " 1 1", "H" + id};
+         },
+         false},
+        {"I",
+         [&] {
+             a.DeleteOrder(organisation);
+             writer->ModemDeleteOrder(organisation);
+         },
+         [] {
+             return std::vector<std::string>{"I" + std::string("999999"), "I", "Ix"};
+         },
+         false},
+        {"b",
+         [&] {
+             a.objectives(objective.x, objective.y).points = -7;
+             writer->ModemHexRecord(objective.x, objective.y);
+         },
+         [&] {
+             return std::vector<std::string>{"b" + std::to_string(a.width) + " 0 -7", "b-1 -1 -7",
+                                             "b" + std::to_string(objective.x) + " " +
+                                                 std::to_string(objective.y)};
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t mark = texts.size();
+        row.act();
+        ASSERT_GT(texts.size(), mark);
+        const std::string before = BattleState(b);
+        for (const std::string& text : row.bad()) {
+            SCOPED_TRACE(text.substr(0, 40));
+            const bool read = ReadOne(text);
+            if (row.answers) {
+                EXPECT_FALSE(read);
+            }
+            EXPECT_EQ(FirstDifference(before, BattleState(b)), "");
+        }
+        EXPECT_TRUE(Deliver(mark));
+        EXPECT_EQ(FirstDifference(BattleState(a), BattleState(b)), "");
     }
 }
 
@@ -446,9 +705,19 @@ TEST_F(ModemMenuReplay, ReadReplayDataSplitsTheLogIntoMessages) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadAll(window, c.content), c.messages);
     }
+    // A "|" inside a title is written as "!": the message reads back whole.
+    const std::string path = home + "/title.btr";
+    ASSERT_TRUE(window.OpenLogPath(path));
+    window.LogMessage("O1 1 Bridge | blown");
+    window.LogMessage("g1 2");
+    window.CloseMode();
+    EXPECT_EQ(ReadAll(window, test_support::ReadText(path)),
+              (std::vector<std::string>{"O1 1 Bridge ! blown", "g1 2"}));
 }
 
+// On the manual clock: an animation's wait takes no real time, and the delays are the timer's alone.
 TEST_F(ModemMenuReplay, ThePaceFollowsTheLetterAndTheReader) {
+    test_support::ManualClock clock;
     MainWindow& window = DemoWindow();
     window.SetPlayMode(ModemMenu::NoMode);
     qx::_isai[0] = qx::_isai[1] = false;
@@ -493,15 +762,18 @@ TEST_F(ModemMenuReplay, ThePaceFollowsTheLetterAndTheReader) {
         } else {
             EXPECT_TRUE(window.IsReplaying());
             EXPECT_EQ(window.Timers().Interval(ModemMenu::ReplayTimer), c.delay);
+            EXPECT_EQ(ui.WaitCursorDepth(), c.delay > 0 ? 1 : 0) << "the wait cursor shows while it waits";
         }
         EXPECT_EQ(window.LocalSide(), side) << "a file never changes the side";
         window.KillTimer(ModemMenu::ReplayTimer);
         window.StopReplay();
+        EXPECT_EQ(ui.WaitCursorDepth(), 0);
         qx::_delay_in_replay = 0;
     }
 }
 
-// A battle recorded while the A/I plays both sides, replayed in a fresh window, ends as it was.
+// A battle recorded while the A/I plays both sides, replayed in a fresh window, ends as it was: every
+// change of a hex, a list or a side reached the log.
 TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
     for (const bool onMap : {true, false}) {
         SCOPED_TRACE(onMap ? "on-map results" : "dialog results");
@@ -513,7 +785,8 @@ TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
         recorder.SetPlayMode(ModemMenu::RecordBattle);
         recorder.SendAll();
         Control& engine = recorder.Engine();
-        for (int phases = 0; phases < 3; ++phases) {
+        // Two turns: arrivals placed by the A/I, planned fire, a new day's conditions.
+        for (int phases = 0; phases < 16; ++phases) {
             if (engine.IsAIControlled(engine.side)) {
                 AIMenu::aiPauseAfterOrders = true;
                 recorder.RunAI();

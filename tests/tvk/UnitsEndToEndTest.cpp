@@ -7,6 +7,7 @@
 #include "AIMenuFixture.h"
 #include "ArrivedDialog.h"
 #include "ArtDialog.h"
+#include "BattleStateSupport.h"
 #include "Draw.h"
 #include "HexInfo.h"
 #include "MapStatus.h"
@@ -640,7 +641,9 @@ protected:
     UnitsEndToEndTest() : LoggedAIMenuFixture(false) {}
 
     // Plays the steps on a fresh demo window from one seed; the saved battle at the end.
-    std::string PlayDemo(const std::vector<PlayStep>& steps, std::vector<std::string>& transcript) {
+    // Recorded into the log when one is named.
+    std::string PlayDemo(const std::vector<PlayStep>& steps, std::vector<std::string>& transcript,
+                         const std::string& log = "") {
         windows.clear();
         sent.clear();
         seed = 1;
@@ -648,12 +651,20 @@ protected:
         MainWindow& window = ShowDemo(MakeWindow(std::make_unique<tvktest::FullSender>(sent)));
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         qx::_isai[0] = qx::_isai[1] = false;
+        if (!log.empty()) {
+            EXPECT_TRUE(window.OpenLogPath(log));
+            window.SendAll();
+        }
         Play play{window, window.Engine(), sent, -1, HexPair{-1, -1}, {}};
         for (const PlayStep& step : steps) {
             play.transcript.push_back(step.name);
             step.run(play);
             if (::testing::Test::HasFatalFailure())
                 break;
+        }
+        if (!log.empty()) {
+            window.CloseMode();
+            recordedState = tvktest::NormalState(window.Engine());
         }
         transcript = play.transcript;
         transcript.insert(transcript.end(), sent.begin(), sent.end());
@@ -666,58 +677,75 @@ protected:
         qx::FlushLogFiles();
         return test_support::ReadText(home + "/Logs/" + name);
     }
+
+    // What the steps of the scripted play remember from one to the next.
+    struct Script {
+        int side = -1;
+        HexPair gun{-1, -1};
+        int gunId = -1;
+        Crossing crossing;
+        ScheduleView schedule;
+    };
+
+    std::vector<PlayStep> Steps(Script& script) {
+        return {
+            {"the schedule at the start",
+             [this, &side = script.side, &schedule = script.schedule](Play& play) {
+                 side = play.engine.side;
+                 schedule = ViewSchedule(play, ui);
+                 EXPECT_TRUE(schedule.arrived.empty());
+             }},
+            {"select a unit", SelectUnit},
+            {"step by a right click", StepByRightClick},
+            {"walk by a drag", WalkByDrag},
+            {"an engineer walks by a drag to the river bank facing the enemy",
+             [&crossing = script.crossing](Play& play) { WalkToTheBank(play, crossing); }},
+            {"next phases until the side's offensive fire phase",
+             [&side = script.side](Play& play) { NextPhaseUntil(play, side, OffensiveFirePhase); }},
+            {"direct fire by a right click in fire mode",
+             [this](Play& play) { DirectFireByRightClick(play, ui); }},
+            {"plot artillery from the artillery dialog",
+             [&gun = script.gun, &gunId = script.gunId](Play& play) {
+                 gun = HexPair{-1, -1};
+                 PlotArtillery(play, gun);
+                 gunId = play.unitId;
+             }},
+            {"next phases until the side's assault phase",
+             [&side = script.side](Play& play) { NextPhaseUntil(play, side, AssaultPhase); }},
+            {"next phases until the plan fires in the side's defensive fire phase",
+             [&side = script.side, &gun = script.gun, &gunId = script.gunId](Play& play) {
+                 PlanFires(play, side, gun, gunId);
+             }},
+            {"next phases until the side's next movement phase, with a group arrived",
+             [this, &side = script.side, &schedule = script.schedule](Play& play) {
+                 ArrivalsBy(play, ui, side, 1, schedule);
+             }},
+            {"the engineer changes to travel mode by command",
+             [&crossing = script.crossing](Play& play) { EngineerToTravelMode(play, crossing); }},
+            {"next phases until the side's assault phase, the arrived dialog cancelled",
+             [this, &side = script.side](Play& play) {
+                 ui.AnswerDialog(IDCANCEL);
+                 NextPhaseUntil(play, side, AssaultPhase);
+             }},
+            {"the engineer assaults over the river by a right click; odds and resolve by command",
+             [this, &crossing = script.crossing](Play& play) { AssaultOverTheRiver(play, ui, crossing); }},
+            {"strength and objectives agree with the engine",
+             [this](Play& play) { StrengthAndObjectivesAgree(play, ui); }},
+            {"next phases until more groups have arrived",
+             [this, &side = script.side, &schedule = script.schedule](Play& play) {
+                 ArrivalsBy(play, ui, side, 2, schedule);
+             }},
+            {"one group placed by a double click, the rest by Place All",
+             [this](Play& play) { PlaceArrivals(play, ui); }},
+        };
+    }
+
+    std::string recordedState; // the battle as PlayDemo's recording ended
 };
 
 TEST_F(UnitsEndToEndTest, TheDemoPlayedByMouseAndCommandsRepeatsFromOneSeedWithoutErrors) {
-    int side = -1;
-    HexPair gun{-1, -1};
-    int gunId = -1;
-    Crossing crossing;
-    ScheduleView schedule;
-    const std::vector<PlayStep> steps = {
-        {"the schedule at the start",
-         [this, &side, &schedule](Play& play) {
-             side = play.engine.side;
-             schedule = ViewSchedule(play, ui);
-             EXPECT_TRUE(schedule.arrived.empty());
-         }},
-        {"select a unit", SelectUnit},
-        {"step by a right click", StepByRightClick},
-        {"walk by a drag", WalkByDrag},
-        {"an engineer walks by a drag to the river bank facing the enemy",
-         [&crossing](Play& play) { WalkToTheBank(play, crossing); }},
-        {"next phases until the side's offensive fire phase",
-         [&side](Play& play) { NextPhaseUntil(play, side, OffensiveFirePhase); }},
-        {"direct fire by a right click in fire mode",
-         [this](Play& play) { DirectFireByRightClick(play, ui); }},
-        {"plot artillery from the artillery dialog",
-         [&gun, &gunId](Play& play) {
-             gun = HexPair{-1, -1};
-             PlotArtillery(play, gun);
-             gunId = play.unitId;
-         }},
-        {"next phases until the side's assault phase",
-         [&side](Play& play) { NextPhaseUntil(play, side, AssaultPhase); }},
-        {"next phases until the plan fires in the side's defensive fire phase",
-         [&side, &gun, &gunId](Play& play) { PlanFires(play, side, gun, gunId); }},
-        {"next phases until the side's next movement phase, with a group arrived",
-         [this, &side, &schedule](Play& play) { ArrivalsBy(play, ui, side, 1, schedule); }},
-        {"the engineer changes to travel mode by command",
-         [&crossing](Play& play) { EngineerToTravelMode(play, crossing); }},
-        {"next phases until the side's assault phase, the arrived dialog cancelled",
-         [this, &side](Play& play) {
-             ui.AnswerDialog(IDCANCEL);
-             NextPhaseUntil(play, side, AssaultPhase);
-         }},
-        {"the engineer assaults over the river by a right click; odds and resolve by command",
-         [this, &crossing](Play& play) { AssaultOverTheRiver(play, ui, crossing); }},
-        {"strength and objectives agree with the engine",
-         [this](Play& play) { StrengthAndObjectivesAgree(play, ui); }},
-        {"next phases until more groups have arrived",
-         [this, &side, &schedule](Play& play) { ArrivalsBy(play, ui, side, 2, schedule); }},
-        {"one group placed by a double click, the rest by Place All",
-         [this](Play& play) { PlaceArrivals(play, ui); }},
-    };
+    Script script;
+    const std::vector<PlayStep> steps = Steps(script);
     std::vector<std::string> first;
     const std::string battle = PlayDemo(steps, first);
     for (const std::string& line : first)
@@ -728,6 +756,30 @@ TEST_F(UnitsEndToEndTest, TheDemoPlayedByMouseAndCommandsRepeatsFromOneSeedWitho
     EXPECT_EQ(first, second);
     EXPECT_EQ(Log("engine.log").find("ERROR"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(home + "/Logs/error.log")) << Log("error.log").substr(0, 2000);
+}
+
+// The same play recorded, then replayed in a fresh window, ends in the same battle.
+TEST_F(UnitsEndToEndTest, TheScriptedPlayRecordedReplaysInAFreshWindowToTheSameBattle) {
+    Script script;
+    const std::filesystem::path output = QX_TEST_OUTPUT;
+    std::filesystem::create_directories(output);
+    const std::string path = (output / "unit-commands.btr").string();
+    std::vector<std::string> transcript;
+    PlayDemo(Steps(script), transcript, path);
+    ASSERT_FALSE(HasFailure());
+    MainWindow& viewer = MakeWindow();
+    viewer.SetPlayMode(ModemMenu::NoMode);
+    LoadDemo(viewer);
+    viewer.resize(900, 700);
+    viewer.show();
+    qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+    viewer.ModemReplay(path);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (viewer.IsReplaying() && std::chrono::steady_clock::now() < deadline)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(viewer.IsReplaying()) << "the replay ended";
+    const std::string diff = tvktest::FirstDifference(recordedState, tvktest::NormalState(viewer.Engine()));
+    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 } // namespace
