@@ -3,8 +3,9 @@
 // action dialog in Run mode, beside the same turn played by the engine's step driver with a silent
 // view, in the same run. Both open the battle with the same seeds; the other side's phases are played
 // untimed the same way, and each run reports a hash of the saved battle so that the figures are known
-// to compare the same turn. Beside them the window's full redraw, the unit the other window figures
-// are judged by: the start-up to the demo's first painted map beside the engine's reading of the
+// to compare the same turn; the large benchmark battle's turn, where a player waits for the A/I, is
+// played both ways with on-map results. Beside them the window's full redraw, the unit the other window
+// figures are judged by: the start-up to the demo's first painted map beside the engine's reading of the
 // scenario, and a phase change of a battle no A/I plays beside the same change through the engine's
 // phase driver. Needs the offscreen platform, which the program picks itself when none is named.
 #include "AIAction.h"
@@ -47,6 +48,9 @@ constexpr int WindowHeight = 1080;
 constexpr int Turns = 1;
 constexpr int StepCap = 20000;
 constexpr uint32_t Seed = 1917;
+// The scenarios of the turn benchmarks, in the home folder: the demo's and the large benchmark battle.
+constexpr const char* DemoScenario = "Valcresse.scn";
+constexpr const char* LargeScenario = "Bench.scn";
 
 // What every window benchmark shares: the application, a home folder holding the demo title's data,
 // a profile of its own, questions answered by their default buttons, and the window and battle a
@@ -75,10 +79,10 @@ public:
     }
 
     // The demo battle as the game opens it, with the A/I on for both sides (or neither).
-    void Open(Control& engine, bool ai = true) const {
-        const int rules = ScenarioRules();
+    void Open(Control& engine, bool ai = true, const char* scenario = DemoScenario) const {
+        const int rules = ScenarioRules(scenario);
         engine.solver.SetClock([] { return int64_t{0}; });
-        std::ifstream file(ScenarioPath(), std::ios::binary);
+        std::ifstream file(ScenarioPath(scenario), std::ios::binary);
         NewBattle(engine, file, ai, rules);
     }
 
@@ -96,15 +100,17 @@ public:
     }
 
     // The rules come from the scenario's header, read first.
-    int ScenarioRules() const {
+    int ScenarioRules(const char* scenario = DemoScenario) const {
         Control header;
-        std::ifstream file(ScenarioPath(), std::ios::binary);
+        std::ifstream file(ScenarioPath(scenario), std::ios::binary);
         CountingStreamBuffer buffer(file.rdbuf());
         std::istream in(&buffer);
         return header.Scenario::Read(in) ? header.optionFlags : 0;
     }
 
-    std::string ScenarioPath() const { return home_ + "/Scenarios/Valcresse.scn"; }
+    std::string ScenarioPath(const char* scenario = DemoScenario) const {
+        return home_ + "/Scenarios/" + scenario;
+    }
 
     static void ResetSeeds() {
         SetRandomSeed(Seed);
@@ -127,6 +133,11 @@ private:
             std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home_ + "/" + sub,
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
+        // The large battle's own files beside them; the parameter files both name stay the demo's.
+        for (const char* sub : {"Data", "Scenarios"})
+            std::filesystem::copy(std::string(QX_BENCH_DATA) + "/" + sub, home_ + "/" + sub,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::skip_existing);
         std::filesystem::create_directories(home_ + "/Media");
         std::filesystem::current_path(home_);
         qx::SetGameHomeDirectory(home_);
@@ -222,10 +233,10 @@ void PlayTurns(benchmark::State* state, TimedUsage* usage, Control& engine, AIDr
 
 // The turn's window: made first, then the seeds reset and the demo opened in it, as the driver's engine
 // is; on-map results on or off. The window reads its settings as it starts: the switch is set after.
-std::unique_ptr<MainWindow> TurnWindow(bool onMap) {
+std::unique_ptr<MainWindow> TurnWindow(bool onMap, const char* scenario) {
     auto window = std::make_unique<MainWindow>(WindowServices{});
     WindowBench::ResetSeeds();
-    WindowBench::Instance().Open(window->Engine());
+    WindowBench::Instance().Open(window->Engine(), true, scenario);
     window->resize(WindowWidth, WindowHeight);
     window->show();
     QCoreApplication::processEvents();
@@ -239,10 +250,10 @@ std::unique_ptr<MainWindow> TurnWindow(bool onMap) {
 
 // The driver's engine plays by what the window's does beside the scenario: on-map results give the
 // engine's short report texts.
-std::unique_ptr<Control> TurnEngine(bool shortReports) {
+std::unique_ptr<Control> TurnEngine(bool shortReports, const char* scenario) {
     auto engine = std::make_unique<Control>();
     WindowBench::ResetSeeds();
-    WindowBench::Instance().Open(*engine);
+    WindowBench::Instance().Open(*engine, true, scenario);
     engine->testMode = shortReports;
     return engine;
 }
@@ -254,9 +265,10 @@ struct DriverTurn {
 
 // Plays the turn through the driver with a silent view, the timed side's phases timed when a state is
 // given (entered and left with its timing paused).
-DriverTurn PlayDriverTurn(benchmark::State* state, TimedUsage* usage, int side, bool shortReports) {
-    std::unique_ptr<Control> engine = TurnEngine(shortReports);
-    SilentView view;
+DriverTurn PlayDriverTurn(benchmark::State* state, TimedUsage* usage, int side, bool shortReports,
+                          const char* scenario) {
+    std::unique_ptr<Control> engine = TurnEngine(shortReports, scenario);
+    SilentView view(engine.get());
     AIDriver driver(*engine, view);
     if (state)
         state->ResumeTiming();
@@ -271,21 +283,31 @@ DriverTurn PlayDriverTurn(benchmark::State* state, TimedUsage* usage, int side, 
 }
 
 // Args: the side whose turn is timed; the short report texts of on-map results (1) or the long ones (0).
-void BM_DriverTurnDemo(benchmark::State& state) {
+void TimeDriverTurn(benchmark::State& state, const char* scenario) {
     const int side = static_cast<int>(state.range(0));
     const bool shortReports = state.range(1) != 0;
     DriverTurn played;
     TimedUsage usage;
     for (auto _ : state) {
         state.PauseTiming();
-        played = PlayDriverTurn(&state, &usage, side, shortReports);
+        played = PlayDriverTurn(&state, &usage, side, shortReports, scenario);
         state.ResumeTiming();
     }
     state.counters["battle hash"] = played.hash;
     state.counters["steps"] = played.steps;
     usage.Report(state);
 }
+
+void BM_DriverTurnDemo(benchmark::State& state) {
+    TimeDriverTurn(state, DemoScenario);
+}
 BENCHMARK(BM_DriverTurnDemo)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The large battle, where a player waits for the A/I's turn.
+void BM_DriverTurnLarge(benchmark::State& state) {
+    TimeDriverTurn(state, LargeScenario);
+}
+BENCHMARK(BM_DriverTurnLarge)->ArgsProduct({{0, 1}, {1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Lets the window's chain run to the end of the phase's stages: neither the step timer nor the action
 // dialog's timer armed. The phase's end pauses instead of going on to the next phase, which the caller
@@ -310,15 +332,15 @@ void RunChain(MainWindow& window) {
 
 // Args: the side whose turn is timed; on-map results (1), or the action dialog in Run mode (0). The
 // battle hash must be the driver's of the same turn, played once beforehand.
-void BM_WindowTurnDemo(benchmark::State& state) {
+void TimeWindowTurn(benchmark::State& state, const char* scenario) {
     const int side = static_cast<int>(state.range(0));
     const bool onMap = state.range(1) != 0;
-    const double expected = PlayDriverTurn(nullptr, nullptr, side, onMap).hash;
+    const double expected = PlayDriverTurn(nullptr, nullptr, side, onMap, scenario).hash;
     double hash = 0;
     TimedUsage usage;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<MainWindow> window = TurnWindow(onMap);
+        std::unique_ptr<MainWindow> window = TurnWindow(onMap, scenario);
         AIAction& dialog = *window->ActionDialog();
         state.ResumeTiming();
         PlayTurns(&state, &usage, window->Engine(), window->Driver(), side, [&]() {
@@ -343,7 +365,17 @@ void BM_WindowTurnDemo(benchmark::State& state) {
     if (hash != expected)
         state.SkipWithError("the window's turn gives another battle than the driver's");
 }
+
+void BM_WindowTurnDemo(benchmark::State& state) {
+    TimeWindowTurn(state, DemoScenario);
+}
 BENCHMARK(BM_WindowTurnDemo)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The large battle through the window: within 1.3 times the driver's turn above.
+void BM_WindowTurnLarge(benchmark::State& state) {
+    TimeWindowTurn(state, LargeScenario);
+}
+BENCHMARK(BM_WindowTurnLarge)->ArgsProduct({{0, 1}, {1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The full redraw's mean time in this run, in milliseconds; 0 until it ran.
 double fullRedrawMs = 0;

@@ -225,13 +225,12 @@ int MinPath::HazardFactor(int flags, const Counter& counter) {
     return flags & HexAnyContamination ? 20 : 1;
 }
 
+// Most hexes hold no hazard: their flags answer before the stack is looked at.
 bool MinPath::HazardKnown(int x, int y, const Counter& counter) const {
     TRACE_OP(4, "MinPath::HazardKnown");
-    if (!HexUnitsKnown(x, y) && !IsAIFogOfWar(side))
-        return false;
-    if (HexFlag(x, y, HexAnyMines) && !(counter.unit->flags & UnitClearsMines))
-        return true;
-    return HexFlag(x, y, HexAnyContamination);
+    const bool hazard = (HexFlag(x, y, HexAnyMines) && !(counter.unit->flags & UnitClearsMines)) ||
+                        HexFlag(x, y, HexAnyContamination);
+    return hazard && (HexUnitsKnown(x, y) || IsAIFogOfWar(side));
 }
 
 int MinPath::LegacyFastPath(int x1, int y1, int x2, int y2, const int* positions, int count,

@@ -1,5 +1,5 @@
 #pragma once
-// One state touched by a path search, as the solver's blocks, hash trees and open list hold it.
+// One state touched by a path search, as the solver's blocks, state table and open list hold it.
 #include "AStarGraph.h"
 
 namespace astar {
@@ -13,7 +13,6 @@ struct PathNode {
     unsigned frame = 0;
     int neighbourCount = -1;
     int cacheIndex = -1;
-    PathNode* child[2] = {nullptr, nullptr};
     PathNode* next = nullptr;
     PathNode* prev = nullptr;
     bool inOpen = false;

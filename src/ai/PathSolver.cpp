@@ -16,21 +16,11 @@ int64_t SteadyTicks() {
     return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-int HashBits(int allocate) {
-    if (allocate < 9)
-        return 3;
-    int k = 4;
-    while ((int64_t{1} << k) < allocate)
-        ++k;
-    return k;
-}
-
 } // namespace
 
 PathSolver::PathSolver(astar::Graph& graph, int allocate, int typicalNeighbours)
-    : graph_(graph), allocate_(allocate > 0 ? allocate : 1), hashBits_(HashBits(allocate_)) {
+    : graph_(graph), allocate_(allocate > 0 ? allocate : 1) {
     TRACE_OP(1, "PathSolver::PathSolver");
-    buckets_.assign(size_t{1} << hashBits_, nullptr);
     cache_.resize(static_cast<size_t>(allocate_) *
                   static_cast<size_t>(typicalNeighbours > 0 ? typicalNeighbours : 1));
     AddBlock();
@@ -67,22 +57,20 @@ void PathSolver::ForgetNodes() {
     for (size_t b = 0; b <= block_ && left > 0; ++b) {
         const int used = std::min(left, allocate_);
         for (int i = 0; i < used; ++i)
-            buckets_[blocks_[b][static_cast<size_t>(i)].state & (buckets_.size() - 1)] = nullptr;
+            nodeOf_[blocks_[b][static_cast<size_t>(i)].state] = nullptr;
         left -= used;
     }
 }
 
 PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNode* parent) {
     TRACE_OP(4, "PathSolver::GetNode");
-    // Neighbouring states fall into neighbouring buckets: a mask spreads them as well as a division.
-    PathNode** link = &buckets_[state & (buckets_.size() - 1)];
-    while (PathNode* node = *link) {
-        if (node->state == state) {
-            if (node->frame != frame_)
-                StartFrame(node, fromStart, toGoal, parent);
-            return node;
-        }
-        link = &node->child[state < node->state ? 0 : 1];
+    if (state >= nodeOf_.size())
+        nodeOf_.resize(std::max<size_t>(size_t{state} + 1, 2 * nodeOf_.size()), nullptr);
+    PathNode*& link = nodeOf_[state];
+    if (PathNode* node = link) {
+        if (node->frame != frame_)
+            StartFrame(node, fromStart, toGoal, parent);
+        return node;
     }
     if (nextInBlock_ == allocate_) {
         ++block_;
@@ -94,7 +82,7 @@ PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNo
     *node = PathNode{};
     node->state = state;
     StartFrame(node, fromStart, toGoal, parent);
-    *link = node;
+    link = node;
     ++inUse_;
     return node;
 }
@@ -163,12 +151,12 @@ int64_t PathSolver::Now() const {
 
 void PathSolver::Reset() {
     TRACE_OP(2, "PathSolver::Reset");
-    // A search touches a few hundred states where the hash has thousands of buckets: emptying only
-    // the buckets of the nodes in use is cheaper than zeroing them all.
-    if (static_cast<size_t>(inUse_) * 8 < buckets_.size())
+    // A search touches a few hundred states where the map has thousands: emptying only the entries
+    // of the nodes in use is cheaper than zeroing them all.
+    if (static_cast<size_t>(inUse_) * 8 < nodeOf_.size())
         ForgetNodes();
     else if (inUse_ > 0)
-        std::fill(buckets_.begin(), buckets_.end(), nullptr);
+        std::fill(nodeOf_.begin(), nodeOf_.end(), nullptr);
     block_ = 0;
     nextInBlock_ = 0;
     inUse_ = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // A* over the states of an abstract graph. Nodes come from blocks, handed out in order and all taken
-// back at Reset (the blocks stay for the next search), and are found again through a hash of binary
-// trees; each state's neighbour list is cached until Reset, so a series of searches
-// prices every step once. A search stops at a wall-time limit and at an optional cost limit.
+// back at Reset (the blocks stay for the next search), and are found again by state in a table as
+// large as the greatest state met (the states of a map are its hexes); each state's neighbour list is cached
+// until Reset, so a series of searches prices every step once. A search stops at a wall-time limit and at an
+// optional cost limit.
 #include "AStarGraph.h"
 #include "OpenList.h"
 #include "PathNode.h"
@@ -46,7 +47,7 @@ private:
 
     void AddBlock();
     void BuildRoute(const astar::PathNode* end, astar::State start, std::vector<astar::State>& route);
-    // Empties the hash buckets of the nodes in use.
+    // Empties the table entries of the nodes in use.
     void ForgetNodes();
     // The injected clock, else the steady clock.
     int64_t Now() const;
@@ -59,7 +60,8 @@ private:
     void StartFrame(astar::PathNode* node, float fromStart, float toGoal, astar::PathNode* parent) const;
 
     astar::Graph& graph_;
-    std::vector<astar::PathNode*> buckets_;
+    // Per state, its node while the node is in use.
+    std::vector<astar::PathNode*> nodeOf_;
     std::vector<std::unique_ptr<astar::PathNode[]>> blocks_;
     std::vector<NodeCost> cache_;
     size_t cacheUsed_ = 0;
@@ -67,15 +69,14 @@ private:
     int nextInBlock_ = 0; // its first unused node
     int allocate_;
     int inUse_ = 0;
-    int hashBits_;
     std::vector<astar::StateCost> graphOut_;
     std::vector<NodeCost> expanding_;
     unsigned frame_ = 0;
     uint32_t checksum_ = 0;
     astar::OpenList open_;
     Clock clock_;
-    // Per state, the search that closed it: asked for every step out of every expansion, where a walk
-    // of the node hash would cost more than the step's price. Searches are counted apart from the
+    // Per state, the search that closed it: asked for every step out of every expansion, in a
+    // table of its own that a node in use need not be kept for. Searches are counted apart from the
     // frames, which Reset starts again.
     std::vector<uint32_t> closedIn_;
     uint32_t search_ = 0;

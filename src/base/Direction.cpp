@@ -13,26 +13,6 @@ bool IsSingleDirection(int value) {
 
 } // namespace
 
-DirectionSet::DirectionSet(int x1, int y1, int x2, int y2) : value_(None) {
-    const bool odd = (x1 & 1) != 0;
-    if (x2 == x1) {
-        if (y2 == y1 + 1)
-            value_ = Down;
-        else if (y2 == y1 - 1)
-            value_ = Up;
-    } else if (x2 == x1 + 1) {
-        if (y2 == y1 - (odd ? 1 : 0))
-            value_ = UpRight;
-        else if (y2 == y1 + (odd ? 0 : 1))
-            value_ = DownRight;
-    } else if (x2 == x1 - 1) {
-        if (y2 == y1 - (odd ? 1 : 0))
-            value_ = UpLeft;
-        else if (y2 == y1 + (odd ? 0 : 1))
-            value_ = DownLeft;
-    }
-}
-
 DirectionSet DirectionSet::Clockwise() const {
     if (value_ == None)
         return None;

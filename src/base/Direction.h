@@ -17,7 +17,8 @@ public:
     // Empty. Inline and untraced: every hex holds seventeen sets, made with the map.
     DirectionSet() : value_(0) {}
     DirectionSet(int bits) : value_(bits) {}
-    // The side of hex 1 that faces hex 2; None when they are not neighbours.
+    // The side of hex 1 that faces hex 2; None when they are not neighbours. Inline: every step a path
+    // search prices asks it several times.
     DirectionSet(int x1, int y1, int x2, int y2);
 
     // Compares and switches as its integer.
@@ -54,3 +55,23 @@ int NearerDirection(int a, int b, int c);
 
 std::istream& operator>>(std::istream& in, DirectionSet& set);
 std::ostream& operator<<(std::ostream& out, const DirectionSet& set);
+
+inline DirectionSet::DirectionSet(int x1, int y1, int x2, int y2) : value_(None) {
+    const bool odd = (x1 & 1) != 0;
+    if (x2 == x1) {
+        if (y2 == y1 + 1)
+            value_ = Down;
+        else if (y2 == y1 - 1)
+            value_ = Up;
+    } else if (x2 == x1 + 1) {
+        if (y2 == y1 - (odd ? 1 : 0))
+            value_ = UpRight;
+        else if (y2 == y1 + (odd ? 0 : 1))
+            value_ = DownRight;
+    } else if (x2 == x1 - 1) {
+        if (y2 == y1 - (odd ? 1 : 0))
+            value_ = UpLeft;
+        else if (y2 == y1 + (odd ? 0 : 1))
+            value_ = DownLeft;
+    }
+}

@@ -50,11 +50,6 @@ void Map::AddLabel(const MapLabel& label) {
     ListAppend(labels, label);
 }
 
-bool Map::Adjacent(int direction, int x, int y, int& nx, int& ny) const {
-    TRACE_OP(4, "Map::Adjacent");
-    return NeighbourHex(direction, x, y, nx, ny, width, height);
-}
-
 void Map::ApplyLabel(const MapLabel& label) {
     TRACE_OP(1, "Map::ApplyLabel");
     if (label.text.Length() > 0) {
@@ -118,12 +113,6 @@ void Map::DefaultElevations() {
     TRACE_OP(1, "Map::DefaultElevations");
     for (int level = 0; level < ElevationLevels; ++level)
         elevations[level] = 50 * level;
-}
-
-// Level characters reach 'z' (35) and below '0', while the table has 14 entries: the nearest entry serves.
-int Map::Elevation(int x, int y) const {
-    TRACE_OP(4, "Map::Elevation");
-    return elevations[std::clamp(ElevationLevel(x, y), 0, ElevationLevels - 1)];
 }
 
 bool Map::IsBuiltUp(int x, int y) const {

@@ -8,6 +8,7 @@
 #include "MapLabel.h"
 #include "Misc.h"
 
+#include <algorithm>
 #include <iosfwd>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
     Map& operator=(const Map&) = delete;
 
     // ---- Size and position ----
-    bool Adjacent(int direction, int x, int y, int& nx, int& ny) const;
+    bool Adjacent(int direction, int x, int y, int& nx, int& ny) const {
+        return NeighbourHex(direction, x, y, nx, ny, width, height);
+    }
     void ClampWindow(int x, int y, int n, int& xmin, int& xmax, int& ymin, int& ymax) const;
     // Back to a 1 x 1 map of one default hex.
     void Clear();
@@ -62,7 +65,11 @@ public:
     void Swap(Map& other);
 
     // ---- Hex queries (on-map hexes only) ----
-    int Elevation(int x, int y) const;
+    // Level characters reach 'z' (35) and below '0', while the table has 14 entries: the nearest entry
+    // serves.
+    int Elevation(int x, int y) const {
+        return elevations[std::clamp(ElevationLevel(x, y), 0, ElevationLevels - 1)];
+    }
     int ElevationLevel(int x, int y) const { return hexes(x, y).level; }
     DirectionSet Feature(int x, int y, int feature) const { return hexes(x, y).features[feature]; }
     // Every path search step asks these: defined below, in line.

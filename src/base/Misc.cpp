@@ -83,38 +83,43 @@ struct SideState {
     bool namesMissing = false;
     int switchableSide = 0;
     std::vector<int> moraleNations;
-    int era = 0;
     std::string mapKey;
-    // Every nation's side under the switchable side and the era: the rules ask it per counter.
-    std::array<signed char, NationCount> nationSides = {};
 };
 
-bool IsSideZeroNation(int nation);
+constexpr int SideZeroNations[] = {7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18, 21, 22, 23,
+                                   24, 26, 28, 32, 34, 37, 40, 41, 43, 48, 51, 52, 55, 56};
+
+constexpr bool IsSideZeroNation(int nation) {
+    return std::find(std::begin(SideZeroNations), std::end(SideZeroNations), nation) !=
+           std::end(SideZeroNations);
+}
 
 // The switchable nations follow the title; two of them only in the modern era.
-int SideOfNationBySearch(const SideState& state, int nation) {
+constexpr int SideOfNationBySearch(int era, int switchableSide, int nation) {
     if (IsSideZeroNation(nation))
         return 0;
     if (nation == 5 || nation == 20 || nation == 38 || nation == 50)
-        return state.switchableSide;
+        return switchableSide;
     if (nation == 6 || nation == 39)
-        return state.era == 1 ? state.switchableSide : 0;
+        return era == 1 ? switchableSide : 0;
     return 1;
 }
 
-void FillNationSides(SideState& state) {
+constexpr void FillNationSides(TitleSides& sides, int switchableSide) {
     for (int nation = 0; nation < NationCount; ++nation) {
-        state.nationSides[static_cast<size_t>(nation)] =
-            static_cast<signed char>(SideOfNationBySearch(state, nation));
+        sides.nationSides[static_cast<size_t>(nation)] =
+            static_cast<signed char>(SideOfNationBySearch(sides.era, switchableSide, nation));
     }
 }
 
+constexpr TitleSides DefaultTitleSides() {
+    TitleSides sides;
+    FillNationSides(sides, 0);
+    return sides;
+}
+
 SideState& State() {
-    static SideState state = [] {
-        SideState made;
-        FillNationSides(made);
-        return made;
-    }();
+    static SideState state;
     return state;
 }
 
@@ -186,12 +191,6 @@ const char* const NationNames[NationCount] = {
     "Ottoman",
 };
 
-bool IsSideZeroNation(int nation) {
-    static const int nations[] = {7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18, 21, 22, 23,
-                                  24, 26, 28, 32, 34, 37, 40, 41, 43, 48, 51, 52, 55, 56};
-    return std::find(std::begin(nations), std::end(nations), nation) != std::end(nations);
-}
-
 int Parity(int x) {
     return x & 1;
 }
@@ -230,6 +229,8 @@ void LogDelays(int side) {
 }
 
 } // namespace
+
+constinit TitleSides titleSides = DefaultTitleSides();
 
 void ApplyTitle(int row) {
     TRACE_OP(1, "ApplyTitle");
@@ -344,14 +345,6 @@ bool IsBetween(double a, double v, double b) {
     return (fa <= fv && fv <= fb) || (fb <= fv && fv <= fa);
 }
 
-bool IsModern() {
-    return State().era == 1;
-}
-
-bool IsWWI() {
-    return State().era == 2;
-}
-
 bool LineCrossesHexside(int direction, int x, int y, double slope, double intercept) {
     const int index = std::countr_zero(static_cast<unsigned>(direction));
     if (direction <= 0 || direction != 1 << index || index >= 6)
@@ -393,10 +386,6 @@ const char* MonthName(int month) {
 const char* NationName(int nation) {
     TRACE_OP(4, "NationName");
     return nation >= 0 && nation < NationCount ? NationNames[nation] : "Unknown";
-}
-
-int OtherSide(int side) {
-    return side == 0 ? 1 : side == 1 ? 0 : -1;
 }
 
 void PauseWait(int milliseconds) {
@@ -453,7 +442,7 @@ void SetNationListB(const int* nations, int count) {
 void SetNationSide(int side) {
     TRACE_OP(1, "SetNationSide");
     State().switchableSide = side;
-    FillNationSides(State());
+    FillNationSides(titleSides, side);
 }
 
 void SetRandomSeed(unsigned seed) {
@@ -477,8 +466,8 @@ void SetSideNames(const char* side0, const char* side1) {
 }
 
 void SetTitleEra(int era) {
-    State().era = era;
-    FillNationSides(State());
+    titleSides.era = era;
+    FillNationSides(titleSides, State().switchableSide);
 }
 
 char SideLetter(int side) {
@@ -493,13 +482,6 @@ const char* SideName(int side) {
 bool SideNamesMissing() {
     TRACE_OP(1, "SideNamesMissing");
     return State().namesMissing;
-}
-
-// By the table the era and the switchable side fill.
-int SideOfNation(int nation) {
-    if (nation >= 0 && nation < NationCount)
-        return State().nationSides[static_cast<size_t>(nation)];
-    return nation == -1 ? -1 : 1;
 }
 
 std::vector<std::string> SplitString(const std::string& text, char delimiter) {
@@ -540,7 +522,7 @@ int TitleCount() {
 }
 
 int TitleEra() {
-    return State().era;
+    return titleSides.era;
 }
 
 const TitleRow& TitleTableRow(int row) {

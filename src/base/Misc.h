@@ -126,13 +126,28 @@ bool IsBetween(double a, double v, double b);
 
 constexpr int NationCount = 59;
 
-int OtherSide(int side);
+inline int OtherSide(int side) {
+    return side == 0 ? 1 : side == 1 ? 0 : -1;
+}
 char SideLetter(int side);
 const char* SideName(int side);
 void SetSideName(int side, const char* name);
 void SetSideNames(const char* side0, const char* side1);
 bool SideNamesMissing();
-int SideOfNation(int nation);
+// The era and every nation's side under it and the switchable side, kept by SetTitleEra and
+// SetNationSide. Plain data read inline: the rules ask a counter's side and the era at every step
+// a path search prices.
+struct TitleSides {
+    int era = 0;
+    signed char nationSides[NationCount] = {};
+};
+extern TitleSides titleSides;
+
+inline int SideOfNation(int nation) {
+    if (nation >= 0 && nation < NationCount)
+        return titleSides.nationSides[nation];
+    return nation == -1 ? -1 : 1;
+}
 const char* NationName(int nation);
 // The side taken by the switchable nations (Russian, Russian-Guards, Warsaw-Pact, NKVD).
 void SetNationSide(int side);
@@ -144,8 +159,12 @@ bool InNationListB(int nation);
 // Era 1 modern, 2 First World War, other values the rest.
 void SetTitleEra(int era);
 int TitleEra();
-bool IsModern();
-bool IsWWI();
+inline bool IsModern() {
+    return titleSides.era == 1;
+}
+inline bool IsWWI() {
+    return titleSides.era == 2;
+}
 
 struct TitleRow {
     const char* stem; // the game program's name without ".exe"

@@ -95,7 +95,7 @@ public:
     bool IsExitHexOf(int x, int y, int forSide) const;
     bool IsMapEdgeHex(int x, int y) const;
     // The terrain under the current ground condition is Water.
-    bool IsWater(int x, int y) const;
+    bool IsWater(int x, int y) const { return HexTerrain(x, y) == TerrainWater; }
     bool KnownContamination(int x, int y) const;
     bool KnownObstacle(int x, int y) const;
     bool TrenchOrVacatedBunker(int x, int y) const;
@@ -141,8 +141,11 @@ public:
     bool IsRoadMove(int x1, int y1, int x2, int y2) const;
     bool ListedCanCrossByBridge(int x1, int y1, const int* positions, int count, int x2, int y2) const;
     bool NextToWiredBridge(int x, int y) const;
-    // From the land hex 1 onto the water hex 2.
-    bool PontoonCrossing(int x1, int y1, int x2, int y2) const;
+    // From the land hex 1 onto the water hex 2. Inline: most steps a path search prices are between
+    // land hexes, and it is asked several times for each.
+    bool PontoonCrossing(int x1, int y1, int x2, int y2) const {
+        return !IsWater(x1, y1) && IsWater(x2, y2) && PontoonLaid(x1, y1, x2, y2);
+    }
     bool RiverCrossing(int x1, int y1, int x2, int y2) const;
 
     // ---- Engineers ----
@@ -237,6 +240,8 @@ protected:
     static void WarnZeroDivisor(const char* operation, const char* parameter, int value, int& warned);
 
 private:
+    // A laid bridge spans the water hex 2 next to the land hex 1.
+    bool PontoonLaid(int x1, int y1, int x2, int y2) const;
     // The parameter slot of a side: 0 or 1, -1 being the side to move.
     int SideSlot(int forSide) const;
     // The "Terrain Elevations" value of the hex's terrain.

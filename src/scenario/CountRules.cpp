@@ -835,10 +835,6 @@ bool Count::IsWarship(const Counter& counter) {
            (counter.unit->type == TypeDES || counter.unit->type == TypeBAT);
 }
 
-bool Count::IsWater(int x, int y) const {
-    return HexTerrain(x, y) == TerrainWater;
-}
-
 bool Count::KnownContamination(int x, int y) const {
     TRACE_OP(4, "Count::KnownContamination");
     return HexFlag(x, y, HexPersistentChemical | HexNonPersistentChemical) &&
@@ -991,10 +987,8 @@ bool Count::PatrolWithin(int x, int y, int forSide, int range) const {
 }
 
 // A laid bridge spans a one-hex water gap from either bank or from the water hex itself.
-bool Count::PontoonCrossing(int x1, int y1, int x2, int y2) const {
-    TRACE_OP(4, "Count::PontoonCrossing");
-    if (IsWater(x1, y1) || !IsWater(x2, y2))
-        return false;
+bool Count::PontoonLaid(int x1, int y1, int x2, int y2) const {
+    TRACE_OP(4, "Count::PontoonLaid");
     const DirectionSet d(x1, y1, x2, y2);
     const DirectionSet back = d.Opposite();
     if (BridgeLaidToward(x1, y1, d, -1) || BridgeLaidToward(x2, y2, d, -1) ||

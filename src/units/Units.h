@@ -199,7 +199,11 @@ public:
     bool HexSpottedThree(int x, int y) const;
     bool HexSpottedTwo(int x, int y) const;
     bool HexUnitsKnown(int x, int y) const;
-    int SpottedState(int x, int y) const;
+    // The value the side opposing the occupant holds.
+    int SpottedState(int x, int y) const {
+        const int occupant = OccupyingSide(x, y);
+        return occupant == -1 ? 0 : spotted[occupant == 0 ? 1 : 0](x, y);
+    }
 
     // ---- Per-hex setters; the hexside sets are mirrored onto the neighbours ----
     void CopyCounterList(List<Counter>& destination, const List<Counter>& source) const;

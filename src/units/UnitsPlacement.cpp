@@ -570,15 +570,6 @@ int Units::SideHexValue(int x, int y, int forSide) const {
     return sideValues[forSide == 0 ? 0 : 1](x, y);
 }
 
-// The value the side opposing the occupant holds.
-int Units::SpottedState(int x, int y) const {
-    TRACE_OP(4, "Units::SpottedState");
-    const int occupant = OccupyingSide(x, y);
-    if (occupant == -1)
-        return 0;
-    return spotted[occupant == 0 ? 1 : 0](x, y);
-}
-
 void Units::StackToBottom(int x, int y, const int* positions, int count) {
     TRACE_OP(1, "Units::StackToBottom");
     List<Counter>& stack = stacks(x, y);

@@ -50,7 +50,6 @@ TEST_F(TraceTierTest, PerHexAndPerItemOperationsTraceFromLevelSeven) {
         {"CompoundItem::Find", [](Control& e) { e.ob.items.head->value->Find(KitInfantry0); }},
         {"Item::Find", [](Control& e) { KitUnitItem(e, KitInfantry0)->Find(KitInfantry0); }},
         {"Counter::Side", [](Control& e) { e.stacks(2, 2).head->value.Side(); }},
-        {"Map::Elevation", [](Control& e) { e.Elevation(2, 2); }},
         {"TerrainFromLetter", [](Control&) { TerrainFromLetter('a'); }},
         {"Date::Read",
          [](Control&) {
@@ -159,6 +158,7 @@ TEST_F(TraceTierTest, OneFieldAccessorsWriteNothingAtAnyLevel) {
         engine->OnMap(3, 3);
         engine->Terrain(3, 3);
         engine->ElevationLevel(3, 3);
+        engine->Elevation(3, 3);
         engine->Feature(3, 3, FeatureDike);
         engine->OccupyingSide(4, 4); // an empty hex
         engine->HexFlag(4, 4, 1);
