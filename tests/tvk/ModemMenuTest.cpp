@@ -799,17 +799,7 @@ TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
         recorder.CloseMode();
         const std::string recorded = NormalState(engine);
 
-        MainWindow& viewer = MakeWindow();
-        viewer.SetPlayMode(ModemMenu::NoMode);
-        LoadDemo(viewer);
-        viewer.resize(900, 700);
-        viewer.show();
-        // The settings read at the start bring their delays.
-        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
-        viewer.ModemReplay(path);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (viewer.IsReplaying() && std::chrono::steady_clock::now() < deadline)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        MainWindow& viewer = ReplayedWindow(path);
         ASSERT_FALSE(viewer.IsReplaying()) << "the replay ended";
         const std::string diff = FirstDifference(recorded, NormalState(viewer.Engine()));
         EXPECT_TRUE(diff.empty()) << diff;

@@ -14,6 +14,8 @@
 #include "UnitItem.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -250,6 +252,22 @@ protected:
         const bool clear[2] = {false, false};
         CharString opening;
         ASSERT_TRUE(window.Engine().New(in, byHand, clear, opening, rules));
+    }
+
+    // A fresh window on the demo scenario that has replayed the recording to its end, or for a minute.
+    MainWindow& ReplayedWindow(const std::string& path) {
+        MainWindow& viewer = MakeWindow();
+        viewer.SetPlayMode(ModemMenu::NoMode);
+        LoadDemo(viewer);
+        viewer.resize(900, 700);
+        viewer.show();
+        // The settings read at the start bring their delays.
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        viewer.ModemReplay(path);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (viewer.IsReplaying() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return viewer;
     }
 
     // The window with the demo scenario, shown at a size that leaves room to scroll, started.

@@ -767,16 +767,7 @@ TEST_F(UnitsEndToEndTest, TheScriptedPlayRecordedReplaysInAFreshWindowToTheSameB
     std::vector<std::string> transcript;
     PlayDemo(Steps(script), transcript, path);
     ASSERT_FALSE(HasFailure());
-    MainWindow& viewer = MakeWindow();
-    viewer.SetPlayMode(ModemMenu::NoMode);
-    LoadDemo(viewer);
-    viewer.resize(900, 700);
-    viewer.show();
-    qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
-    viewer.ModemReplay(path);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (viewer.IsReplaying() && std::chrono::steady_clock::now() < deadline)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    MainWindow& viewer = ReplayedWindow(path);
     ASSERT_FALSE(viewer.IsReplaying()) << "the replay ended";
     const std::string diff = tvktest::FirstDifference(recordedState, tvktest::NormalState(viewer.Engine()));
     EXPECT_TRUE(diff.empty()) << diff;
