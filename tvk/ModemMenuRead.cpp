@@ -741,15 +741,10 @@ bool ModemMenu::ReadUnitRecord(const std::string& text) {
 }
 
 bool ModemMenu::ReadWithdraw(const std::string& text) {
-    std::istringstream in(text);
-    int position = 0;
-    if (!(in >> position) || position < 1)
-        return false;
     Control& engine = Engine();
-    if (ListNode<Withdraw>* node = NodeAt(engine.withdrawals, position)) {
-        node->value.probability = 100;
-        GameEvents::Instance().Post(GameEvents::Withdrawn, &engine);
-    }
+    if (!RemoveAtPosition(engine.withdrawals, text))
+        return false;
+    GameEvents::Instance().Post(GameEvents::Withdrawn, &engine);
     SetModified(true);
     return true;
 }

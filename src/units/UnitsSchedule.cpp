@@ -431,7 +431,9 @@ CharString Units::WithdrawalReport(List<int>& positions, HexPositions& hexList) 
         const Item* formation = record.formation;
         if (!formation || SideOfNation(formation->nation) != side)
             continue;
+        // Every dropped record is reported, so that a peer holding the same list drops the same one.
         if (!FormationPresent(formation, side)) {
+            ListAppend(positions, position);
             ListRemove(withdrawals, node);
             --position;
             continue;
@@ -474,12 +476,11 @@ CharString Units::WithdrawalReport(List<int>& positions, HexPositions& hexList) 
                 }
             }
         }
-        if (removed) {
-            ListAppend(positions, position);
+        if (removed)
             withdrawn += FormationLine(formation);
-        }
         // A formation whose units are all cut off stays and tries again at the next report.
         if (removed || !onMap) {
+            ListAppend(positions, position);
             ListRemove(withdrawals, node);
             --position;
         }

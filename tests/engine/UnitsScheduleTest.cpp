@@ -327,7 +327,9 @@ TEST_F(UnitsScheduleTest, AWithdrawalWaitsWhileAllItsUnitsAreCutOff) {
     ScriptedRandom noDraws;
     EXPECT_EQ(Withdrawals(), "");
     EXPECT_EQ(units().withdrawals.head, nullptr);
-    EXPECT_EQ(positions.head, nullptr) << "dropped records are not reported";
+    EXPECT_EQ(Values(positions), (std::vector<int>{1, 1}))
+        << "both dropped records, with nothing on the map and with nothing left, are reported for the peer's "
+           "list";
 }
 
 TEST_F(UnitsScheduleTest, ManyPendingWithdrawalsEndInOneSummaryLine) {

@@ -464,7 +464,7 @@ TEST_F(ModemMenuMessages, EachListLetterWrittenOnOneEngineGivesTheOtherTheSameBa
          }},
         {"M",
          [&] {
-             a.withdrawals.head->value.probability = 100;
+             ListRemove(a.withdrawals, a.withdrawals.head);
              List<int> positions;
              ListAppend(positions, 1);
              writer->ModemWithdraw(positions);
@@ -785,8 +785,9 @@ TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
         recorder.SetPlayMode(ModemMenu::RecordBattle);
         recorder.SendAll();
         Control& engine = recorder.Engine();
-        // Two turns: arrivals placed by the A/I, planned fire, a new day's conditions.
-        for (int phases = 0; phases < 16; ++phases) {
+        // With on-map results the whole battle: arrivals placed by the A/I, planned fire, new days'
+        // conditions, withdrawals; with dialogs two turns.
+        for (int phases = 0; phases < (onMap ? 400 : 16); ++phases) {
             if (engine.IsAIControlled(engine.side)) {
                 AIMenu::aiPauseAfterOrders = true;
                 recorder.RunAI();
@@ -795,6 +796,9 @@ TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
             }
             if (!recorder.AdvanceNext(true))
                 break;
+        }
+        if (onMap) {
+            EXPECT_TRUE(recorder.Completed()) << "the battle was played to its end";
         }
         recorder.CloseMode();
         const std::string recorded = NormalState(engine);
