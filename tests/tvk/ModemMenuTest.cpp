@@ -785,9 +785,8 @@ TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
         recorder.SetPlayMode(ModemMenu::RecordBattle);
         recorder.SendAll();
         Control& engine = recorder.Engine();
-        // With on-map results the whole battle: arrivals placed by the A/I, planned fire, new days'
-        // conditions, withdrawals; with dialogs two turns.
-        for (int phases = 0; phases < (onMap ? 400 : 16); ++phases) {
+        // The whole battle: arrivals placed by the A/I, planned fire, new days' conditions, withdrawals.
+        for (int phases = 0; phases < 400; ++phases) {
             if (engine.IsAIControlled(engine.side)) {
                 AIMenu::aiPauseAfterOrders = true;
                 recorder.RunAI();
@@ -797,9 +796,7 @@ TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
             if (!recorder.AdvanceNext(true))
                 break;
         }
-        if (onMap) {
-            EXPECT_TRUE(recorder.Completed()) << "the battle was played to its end";
-        }
+        EXPECT_TRUE(recorder.Completed()) << "the battle was played to its end";
         recorder.CloseMode();
         const std::string recorded = NormalState(engine);
 
