@@ -4,7 +4,9 @@
 qx_assemble_home() {
   local root=$1 build=$2 home=$3
   mkdir -p "$home/Logs" "$home/Saves"
-  cp -r "$root/data/morvane/." "$home/"
+  # Only files that are missing or older than the tree's: a scenario or parameter file saved there by an
+  # editor stays until its source in data/morvane/ changes.
+  cp -r -u "$root/data/morvane/." "$home/"
   # The generated media (pictures, sounds, videos), drawn by mkmedia at build time.
   if [ -d "$build/media" ]; then
     cp -r "$build/media/." "$home/"
