@@ -316,22 +316,7 @@ void ApplWindow::OnHexListSelect() {
 
 void ApplWindow::OnKeyDown(int key) {
     TRACE_OP(2, "ApplWindow::OnKeyDown");
-    switch (key) {
-    case Qt::Key_Left:
-        view_->LineLeft();
-        break;
-    case Qt::Key_Up:
-        view_->LineUp();
-        break;
-    case Qt::Key_Right:
-        view_->LineRight();
-        break;
-    case Qt::Key_Down:
-        view_->LineDown();
-        break;
-    default:
-        break;
-    }
+    view_->LineByArrowKey(key);
 }
 
 void ApplWindow::OnMovePlaceMode() {

@@ -302,25 +302,10 @@ void ApplWindow::keyReleaseEvent(QKeyEvent* event) {
 
 void ApplWindow::OnKeyDown(int key) {
     TRACE_OP(2, "ApplWindow::OnKeyDown");
-    switch (key) {
-    case Qt::Key_Tab:
+    if (key == Qt::Key_Tab)
         panel_->OnTabDown();
-        break;
-    case Qt::Key_Left:
-        view_->LineLeft();
-        break;
-    case Qt::Key_Up:
-        view_->LineUp();
-        break;
-    case Qt::Key_Right:
-        view_->LineRight();
-        break;
-    case Qt::Key_Down:
-        view_->LineDown();
-        break;
-    default:
-        break;
-    }
+    else
+        view_->LineByArrowKey(key);
 }
 
 // Places the tool bar, the map and the panel in the client area by the panel's position.

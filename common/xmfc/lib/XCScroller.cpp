@@ -97,6 +97,26 @@ QPoint XCScroller::CursorPosition() const {
     return QCursor::pos();
 }
 
+bool XCScroller::LineByArrowKey(int key) {
+    TRACE_OP(1, "XCScroller::LineByArrowKey");
+    switch (key) {
+    case Qt::Key_Left:
+        LineLeft();
+        return true;
+    case Qt::Key_Up:
+        LineUp();
+        return true;
+    case Qt::Key_Right:
+        LineRight();
+        return true;
+    case Qt::Key_Down:
+        LineDown();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void XCScroller::LineDown() {
     TRACE_OP(1, "XCScroller::LineDown");
     OnVScroll(SB_LINEDOWN, 0);

@@ -51,6 +51,8 @@ public:
     virtual void OnTimer(int id);
 
     int Create();
+    // An arrow key scrolls one line its way; false for any other key.
+    bool LineByArrowKey(int key);
     void LineDown();
     void LineLeft();
     void LineRight();
