@@ -774,35 +774,41 @@ TEST_F(ModemMenuReplay, ThePaceFollowsTheLetterAndTheReader) {
 
 // A battle recorded while the A/I plays both sides, replayed in a fresh window, ends as it was: every
 // change of a hex, a list or a side reached the log.
-TEST_F(ModemMenuReplay, ARecordedBattleReplaysToTheSameEnd) {
-    for (const bool onMap : {true, false}) {
-        SCOPED_TRACE(onMap ? "on-map results" : "dialog results");
-        MainWindow& recorder = DemoWindow(nullptr, true);
-        GameSettings::Instance().onmap.Set(onMap);
-        const std::string path = OutputFolder() + (onMap ? "/ai-battle.btr" : "/ai-battle-dialogs.btr");
-        recorder.SetPlayMode(ModemMenu::NoMode);
-        ASSERT_TRUE(recorder.OpenLogPath(path));
-        recorder.SetPlayMode(ModemMenu::RecordBattle);
-        recorder.SendAll();
-        Control& engine = recorder.Engine();
-        // The whole battle: arrivals placed by the A/I, planned fire, new days' conditions, withdrawals.
-        for (int phases = 0; phases < 400; ++phases) {
-            if (engine.IsAIControlled(engine.side)) {
-                AIMenu::aiPauseAfterOrders = true;
-                recorder.RunAI();
-                ASSERT_TRUE(RunChain(recorder));
-                AIMenu::aiPauseAfterOrders = false;
-            }
-            if (!recorder.AdvanceNext(true))
-                break;
-        }
-        EXPECT_TRUE(recorder.Completed()) << "the battle was played to its end";
-        recorder.CloseMode();
-        const std::string recorded = NormalState(engine);
+class ModemMenuBattleReplay : public ModemMenuReplay, public ::testing::WithParamInterface<bool> {};
 
-        MainWindow& viewer = ReplayedWindow(path);
-        ASSERT_FALSE(viewer.IsReplaying()) << "the replay ended";
-        const std::string diff = FirstDifference(recorded, NormalState(viewer.Engine()));
-        EXPECT_TRUE(diff.empty()) << diff;
+TEST_P(ModemMenuBattleReplay, ARecordedBattleReplaysToTheSameEnd) {
+    const bool onMap = GetParam();
+    MainWindow& recorder = DemoWindow(nullptr, true);
+    GameSettings::Instance().onmap.Set(onMap);
+    const std::string path = OutputFolder() + (onMap ? "/ai-battle.btr" : "/ai-battle-dialogs.btr");
+    recorder.SetPlayMode(ModemMenu::NoMode);
+    ASSERT_TRUE(recorder.OpenLogPath(path));
+    recorder.SetPlayMode(ModemMenu::RecordBattle);
+    recorder.SendAll();
+    Control& engine = recorder.Engine();
+    // The whole battle: arrivals placed by the A/I, planned fire, new days' conditions, withdrawals.
+    for (int phases = 0; phases < 400; ++phases) {
+        if (engine.IsAIControlled(engine.side)) {
+            AIMenu::aiPauseAfterOrders = true;
+            recorder.RunAI();
+            ASSERT_TRUE(RunChain(recorder));
+            AIMenu::aiPauseAfterOrders = false;
+        }
+        if (!recorder.AdvanceNext(true))
+            break;
     }
+    EXPECT_TRUE(recorder.Completed()) << "the battle was played to its end";
+    recorder.CloseMode();
+    const std::string recorded = NormalState(engine);
+
+    MainWindow& viewer = ReplayedWindow(path);
+    ASSERT_FALSE(viewer.IsReplaying()) << "the replay ended";
+    const std::string diff = FirstDifference(recorded, NormalState(viewer.Engine()));
+    EXPECT_TRUE(diff.empty()) << diff;
 }
+
+// One battle with the results on the map, one with the result dialogs; apart, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(Results, ModemMenuBattleReplay, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "OnMap" : "Dialogs";
+                         });
