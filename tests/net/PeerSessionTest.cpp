@@ -1,0 +1,420 @@
+#include "NetTestSupport.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace nettest;
+
+class PeerSessionTest : public SessionFixture {};
+
+// "<sender>#<sequence>:" and filler up to the size, so that a receiver can tell every text apart.
+std::string MakeText(PlayerId sender, int sequence, std::size_t size) {
+    std::string text = std::to_string(sender) + "#" + std::to_string(sequence) + ":";
+    text.resize(std::max(size, text.size()), static_cast<char>('a' + sequence % 26));
+    return text;
+}
+
+// Mostly short texts, as action messages are, with a long one now and then and one full-state size.
+std::size_t SizeOf(int sequence) {
+    if (sequence == 7)
+        return 150'000;
+    if (sequence % 97 == 0)
+        return 256 * 1024;
+    return 1 + static_cast<std::size_t>(sequence * 37 % 500);
+}
+
+TEST_F(PeerSessionTest, EveryMemberGetsEveryOtherMembersTextsOnceAndInOneOrder) {
+    std::vector<Member> members;
+    members.push_back(MakeHost());
+    for (const char* name : {"Anne", "Bert", "Carl"}) {
+        members.push_back(Join(members.front(), name, password));
+        ASSERT_TRUE(members.back());
+    }
+    for (std::size_t i = 0; i < members.size(); ++i)
+        EXPECT_EQ(members[i]->LocalId(), i + 1) << "host 1, callers 2, 3, ... in join order";
+    EXPECT_TRUE(members[0]->IsHost());
+    EXPECT_FALSE(members[1]->IsHost());
+
+    constexpr int PerMember = 750;
+    const auto received = [&](std::size_t member) { return members[member].heard->Count(Event::Text); };
+    for (int sequence = 0; sequence < PerMember; ++sequence) {
+        for (auto& member : members)
+            ASSERT_TRUE(member->Send(0, MakeText(member->LocalId(), sequence, SizeOf(sequence))));
+        // Let the texts flow now and then, as a game's event loop would.
+        if (sequence % 50 == 49 || sequence == PerMember - 1) {
+            const std::size_t expected = 3 * static_cast<std::size_t>(sequence + 1);
+            ASSERT_TRUE(RunUntil([&] {
+                for (std::size_t m = 0; m < members.size(); ++m)
+                    if (received(m) < expected)
+                        return false;
+                return true;
+            }));
+        }
+    }
+
+    std::vector<std::vector<std::string>> order(members.size());
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        SCOPED_TRACE(m);
+        const PlayerId self = members[m]->LocalId();
+        std::map<PlayerId, int> next;
+        for (const Event& text : members[m].heard->Texts()) {
+            ASSERT_NE(text.id, self) << "a member got its own text back";
+            const int sequence = next[text.id]++;
+            ASSERT_EQ(text.text, MakeText(text.id, sequence, SizeOf(sequence)))
+                << "texts of one sender come once, whole and in their order";
+            order[m].push_back(text.text);
+        }
+        for (const auto& other : members) {
+            if (other->LocalId() != self) {
+                EXPECT_EQ(next[other->LocalId()], PerMember);
+            }
+        }
+    }
+    // Any two members see the texts that both receive in the same order.
+    for (std::size_t a = 0; a < members.size(); ++a) {
+        for (std::size_t b = a + 1; b < members.size(); ++b) {
+            const auto common = [&](std::size_t m) {
+                std::vector<std::string> kept;
+                for (const std::string& text : order[m]) {
+                    const PlayerId sender = static_cast<PlayerId>(std::stoul(text));
+                    if (sender != members[a]->LocalId() && sender != members[b]->LocalId())
+                        kept.push_back(text);
+                }
+                return kept;
+            };
+            EXPECT_TRUE(common(a) == common(b))
+                << "members " << a << " and " << b << " disagree on the order";
+        }
+    }
+}
+
+TEST_F(PeerSessionTest, TextsToOneMemberReachOnlyItWithTheirSender) {
+    Member host = MakeHost();
+    Member anne = Join(host, "Anne", password);
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(anne && bert);
+
+    EXPECT_TRUE(host->Send(3, "host to bert"));
+    EXPECT_TRUE(anne->Send(3, "anne to bert"));
+    EXPECT_TRUE(anne->Send(1, "anne to host"));
+    EXPECT_FALSE(anne->Send(2, "to itself"));
+    EXPECT_FALSE(host->Send(9, "to nobody"));
+    EXPECT_FALSE(host->Send(0, std::string("a\0b", 3))) << "a text never holds a NUL";
+    ASSERT_TRUE(
+        RunUntil([&] { return bert.heard->Count(Event::Text) == 2 && host.heard->Count(Event::Text) == 1; }));
+    // A marker behind the directed texts: once it is in, nothing else is on its way to Anne.
+    ASSERT_TRUE(bert->Send(2, "marker"));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Count(Event::Text) == 1; }));
+
+    const auto texts = bert.heard->Texts();
+    EXPECT_EQ(texts[0].id, 1u);
+    EXPECT_EQ(texts[0].text, "host to bert");
+    EXPECT_EQ(texts[1].id, 2u) << "the host stamps the sender, whatever the caller wrote";
+    EXPECT_EQ(texts[1].text, "anne to bert");
+    EXPECT_EQ(host.heard->Texts()[0].text, "anne to host");
+    EXPECT_EQ(anne.heard->Texts()[0].text, "marker");
+    EXPECT_EQ(anne.heard->Texts()[0].id, 3u);
+}
+
+TEST_F(PeerSessionTest, JoinsAndLeavesReachEveryMemberAndIdsAreNeverReused) {
+    Member host = MakeHost("Hanna");
+    Member anne = Join(host, "Anne", password);
+    ASSERT_TRUE(anne);
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(bert);
+    EXPECT_EQ(anne->LocalId(), 2u);
+    EXPECT_EQ(bert->LocalId(), 3u);
+
+    // A late joiner hears of everyone already there; the others hear of it.
+    ASSERT_TRUE(
+        RunUntil([&] { return bert.heard->Count(Event::Join) == 2 && anne.heard->Count(Event::Join) == 2; }));
+    EXPECT_TRUE(bert.heard->Has(Event::Join, 1) && bert.heard->Has(Event::Join, 2));
+    EXPECT_TRUE(anne.heard->Has(Event::Join, 1) && anne.heard->Has(Event::Join, 3));
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Count(Event::Join) == 2; }));
+    EXPECT_EQ(host.heard->events[0].text, "Anne");
+    EXPECT_EQ(host.heard->events[1].text, "Bert");
+    for (const Event& event : bert.heard->events) {
+        if (event.id == 1) {
+            EXPECT_EQ(event.text, "Hanna");
+        }
+    }
+
+    anne->Close();
+    ASSERT_TRUE(
+        RunUntil([&] { return host.heard->Has(Event::Leave, 2) && bert.heard->Has(Event::Leave, 2); }));
+    EXPECT_EQ(host.heard->events.back().text, "Anne");
+
+    Member carl = Join(host, "Carl", password);
+    ASSERT_TRUE(carl);
+    EXPECT_EQ(carl->LocalId(), 4u) << "the id of a member who left is not given again";
+    ASSERT_TRUE(RunUntil([&] { return carl.heard->Count(Event::Join) == 2; }));
+    EXPECT_FALSE(carl.heard->Has(Event::Join, 2));
+
+    // Without its host the session is over for a caller: every member leaves.
+    host->Close();
+    ASSERT_TRUE(
+        RunUntil([&] { return carl.heard->Has(Event::Leave, 1) && carl.heard->Has(Event::Leave, 3); }));
+    EXPECT_EQ(carl->LocalId(), 0u);
+    EXPECT_FALSE(carl->Send(0, "anyone?"));
+}
+
+TEST_F(PeerSessionTest, AnAbortedCallersTextsAllArriveBeforeItsLeave) {
+    Member host = MakeHost();
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(bert);
+    RawPeer raw(host->Port());
+    const PlayerId id = raw.Join(password);
+    ASSERT_EQ(id, 3u);
+    constexpr int Texts = 300;
+    QByteArray burst;
+    for (int i = 0; i < Texts; ++i)
+        burst += RawPeer::Data(0, QByteArray::fromStdString(MakeText(id, i, 64)));
+    raw.Send(burst);
+    raw.socket.abort();
+
+    for (Recorder* recorder : {host.heard.get(), bert.heard.get()}) {
+        ASSERT_TRUE(RunUntil([&] { return recorder->Has(Event::Leave, id); }));
+        std::vector<std::string> texts;
+        for (const Event& event : recorder->events) {
+            if (event.kind == Event::Leave)
+                break;
+            if (event.kind == Event::Text && event.id == id)
+                texts.push_back(event.text);
+        }
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(Texts)) << "every text is queued before the leave";
+        EXPECT_EQ(texts.back(), MakeText(id, Texts - 1, 64));
+    }
+}
+
+// What a member already welcomed may send that closes its link.
+struct BadFrameCase {
+    const char* what;
+    QByteArray bytes;
+};
+
+TEST_F(PeerSessionTest, ABadFrameFromAMemberClosesOnlyItsLink) {
+    Member host = MakeHost();
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(bert);
+    QByteArray lengthOnly;
+    PeerFrame::AppendNumber(lengthOnly, (17u << 20) + 1);
+    QByteArray empty;
+    PeerFrame::AppendNumber(empty, 0);
+    const std::vector<BadFrameCase> cases = {
+        {"a 17 MiB frame", lengthOnly},
+        {"a zero length", empty},
+        {"an unknown type", PeerFrame::Encode(static_cast<PeerFrame::Type>(42), "x")},
+        {"a NUL in a text", RawPeer::Data(0, QByteArray("a\0b", 3))},
+        {"a short data frame", PeerFrame::Encode(PeerFrame::Data, "abc")},
+        {"a second hello", RawPeer::Hello(QByteArray(32, 'n'), password, "Again")},
+        {"a welcome from a caller", PeerFrame::Encode(PeerFrame::Welcome, QByteArray(4, '\x02'))},
+    };
+    for (const BadFrameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawPeer raw(host->Port());
+        const PlayerId id = raw.Join(password);
+        ASSERT_NE(id, 0u);
+        raw.Send(c.bytes);
+        EXPECT_TRUE(raw.WaitClosed());
+        ASSERT_TRUE(
+            RunUntil([&] { return host.heard->Has(Event::Leave, id) && bert.heard->Has(Event::Leave, id); }));
+    }
+    // The session plays on.
+    ASSERT_TRUE(bert->Send(0, "still here"));
+    ASSERT_TRUE(host->Send(0, "and here"));
+    ASSERT_TRUE(
+        RunUntil([&] { return host.heard->Count(Event::Text) == 1 && bert.heard->Count(Event::Text) == 1; }));
+}
+
+TEST_F(PeerSessionTest, AFullStateSizedTextAndTheLargestFramePass) {
+    Member host = MakeHost();
+    Member anne = Join(host, "Anne", password);
+    ASSERT_TRUE(anne);
+    const std::string largest(PeerFrame::MaxSize - 9, 'L'); // type, from and to fill the rest
+    ASSERT_TRUE(anne->Send(0, largest));
+    EXPECT_FALSE(anne->Send(0, largest + "L"));
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Count(Event::Text) == 1; }));
+    EXPECT_EQ(host.heard->events.back().text.size(), largest.size());
+}
+
+// What a stranger may send before its welcome; each closes the link, and no one hears of it.
+struct HandshakeCase {
+    const char* what;
+    std::function<QByteArray(const QByteArray& nonce)> bytes;
+    bool welcomed;
+};
+
+TEST_F(PeerSessionTest, AStrangerIsTurnedAwayWithoutACrashAndNoLogHoldsThePassword) {
+    TempFolder logs;
+    qx::SetLogPaths(logs / "error.log", logs / "engine.log", logs / "ai.log");
+    const int savedLevel = qx::_loglevel;
+    qx::_loglevel = 9; // every trace as well
+    Member host = MakeHost();
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(bert);
+
+    const QUuid stranger("{00000000-1111-2222-3333-444444444444}");
+    const std::vector<HandshakeCase> cases = {
+        {"garbage", [](const QByteArray&) { return QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n"); }, false},
+        {"a wrong application id",
+         [&](const QByteArray& nonce) { return RawPeer::Hello(nonce, password, "Raw", stranger); }, false},
+        {"a wrong password", [](const QByteArray& nonce) { return RawPeer::Hello(nonce, "guess", "Raw"); },
+         false},
+        {"a proof for another nonce",
+         [&](const QByteArray&) { return RawPeer::Hello(QByteArray(32, 'x'), password, "Raw"); }, false},
+        {"data before the welcome", [](const QByteArray&) { return RawPeer::Data(0, "hi"); }, false},
+        {"a ping before the welcome", [](const QByteArray&) { return PeerFrame::Encode(PeerFrame::Ping); },
+         false},
+        {"a short hello", [](const QByteArray&) { return PeerFrame::Encode(PeerFrame::Hello, "short"); },
+         false},
+        {"a 1 MB name",
+         [&](const QByteArray& nonce) { return RawPeer::Hello(nonce, password, QByteArray(1 << 20, 'n')); },
+         false},
+        {"an 80-character name",
+         [&](const QByteArray& nonce) { return RawPeer::Hello(nonce, password, QByteArray(80, 'n')); },
+         false},
+        {"a name with a NUL",
+         [&](const QByteArray& nonce) { return RawPeer::Hello(nonce, password, QByteArray("a\0b", 3)); },
+         false},
+        {"a 79-character name",
+         [&](const QByteArray& nonce) { return RawPeer::Hello(nonce, password, QByteArray(79, 'n')); }, true},
+    };
+    for (const HandshakeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t joinsBefore = bert.heard->Count(Event::Join);
+        RawPeer raw(host->Port());
+        const QByteArray nonce = raw.Nonce();
+        ASSERT_EQ(nonce.size(), 32);
+        raw.Send(c.bytes(nonce));
+        if (c.welcomed) {
+            PeerFrame frame;
+            ASSERT_TRUE(raw.Next(frame));
+            EXPECT_EQ(frame.type, PeerFrame::Welcome);
+            continue;
+        }
+        EXPECT_TRUE(raw.WaitClosed());
+        // A marker from the host: had the stranger been let in, Bert would have heard first.
+        ASSERT_TRUE(host->Send(0, c.what));
+        ASSERT_TRUE(RunUntil([&] { return bert.heard->events.back().text == c.what; }));
+        EXPECT_EQ(bert.heard->Count(Event::Join), joinsBefore);
+    }
+
+    // A caller of this program with the wrong password is refused; one of another program finds no host.
+    EXPECT_FALSE(Join(host, "Wrong", "not the password"));
+    EXPECT_FALSE(Join(host, "Other", password, stranger));
+    host->Close();
+    bert->Close();
+    qx::_loglevel = savedLevel;
+    qx::CloseLogFiles();
+    qx::SetLogPaths("", "", "");
+
+    const std::string log =
+        test_support::ReadText(logs / "error.log") + test_support::ReadText(logs / "engine.log");
+    EXPECT_NE(log.find("refused join from 127.0.0.1: wrong password"), std::string::npos);
+    EXPECT_NE(log.find("PeerSession::HandleAtHost"), std::string::npos) << "the traces were written";
+    EXPECT_EQ(log.find(password), std::string::npos);
+    EXPECT_EQ(log.find("not the password"), std::string::npos);
+}
+
+TEST_F(PeerSessionTest, ACallerThatStopsReadingIsDroppedAtTheBacklogLimitAndTheOthersPlayOn) {
+    Member host = MakeHost();
+    host->SetBacklogLimit(1 << 20);
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(bert);
+    RawPeer idle(host->Port(), 16 * 1024); // takes 16 KiB off the system, then nothing more
+    const PlayerId idleId = idle.Join(password);
+    ASSERT_EQ(idleId, 3u);
+
+    const std::string big(256 * 1024, 'B');
+    int sent = 0;
+    for (; sent < 400 && !host.heard->Has(Event::Leave, idleId); ++sent) {
+        ASSERT_TRUE(host->Send(0, big));
+        ASSERT_TRUE(
+            RunUntil([&] { return bert.heard->Count(Event::Text) == static_cast<std::size_t>(sent + 1); }));
+    }
+    ASSERT_TRUE(host.heard->Has(Event::Leave, idleId)) << "still a member after " << sent << " texts";
+    ASSERT_TRUE(RunUntil([&] { return bert.heard->Has(Event::Leave, idleId); }));
+    ASSERT_TRUE(bert->Send(0, "on we play"));
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Count(Event::Text) == 1; }));
+    EXPECT_FALSE(host.heard->Has(Event::Leave, 2));
+}
+
+class PeerSessionClockTest : public PeerSessionTest {
+protected:
+    // Moves the clock and lets every session judge it, as their timers would.
+    void Advance(std::chrono::milliseconds span, std::initializer_list<PeerSession*> sessions) {
+        clock.now += span;
+        for (PeerSession* session : sessions)
+            session->Tick();
+    }
+
+    test_support::ManualClock clock;
+};
+
+TEST_F(PeerSessionClockTest, ASilentMemberLeavesAfterTwentySecondsAndPingsKeepTheOthers) {
+    Member host = MakeHost();
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(bert);
+    RawPeer silent(host->Port());
+    const PlayerId silentId = silent.Join(password);
+    ASSERT_EQ(silentId, 3u);
+
+    int marker = 0;
+    for (int second = 5; second <= 25; second += 5) {
+        SCOPED_TRACE(second);
+        Advance(std::chrono::seconds(5), {host.session.get(), bert.session.get()});
+        if (second < 20) {
+            // Each side pings the other; the silent peer is pinged and never answers.
+            PeerFrame frame;
+            while (silent.Next(frame) && frame.type != PeerFrame::Ping) {
+            }
+            EXPECT_EQ(frame.type, PeerFrame::Ping);
+        }
+        // Bert's frames before the marker are in once the marker is.
+        ASSERT_TRUE(bert->Send(1, "mark " + std::to_string(++marker)));
+        ASSERT_TRUE(
+            RunUntil([&] { return host.heard->Count(Event::Text) == static_cast<std::size_t>(marker); }));
+        EXPECT_EQ(host.heard->Has(Event::Leave, silentId), second >= 20);
+    }
+    EXPECT_FALSE(host.heard->Has(Event::Leave, 2)) << "Bert answered every ping";
+    EXPECT_TRUE(silent.WaitClosed());
+}
+
+TEST_F(PeerSessionClockTest, AHandshakeIsGivenUpAfterTenSeconds) {
+    Member host = MakeHost();
+    RawPeer slow(host->Port());
+    const QByteArray nonce = slow.Nonce();
+    ASSERT_FALSE(nonce.isEmpty());
+    Advance(std::chrono::milliseconds(9999), {host.session.get()});
+    RawPeer late(host->Port());
+    ASSERT_FALSE(late.Nonce().isEmpty());
+    // Just inside its time the slow stranger may still say hello.
+    slow.Send(RawPeer::Hello(nonce, password, "Slow"));
+    PeerFrame welcome;
+    ASSERT_TRUE(slow.Next(welcome));
+    EXPECT_EQ(welcome.type, PeerFrame::Welcome);
+
+    Advance(std::chrono::seconds(10), {host.session.get()});
+    EXPECT_TRUE(late.WaitClosed());
+    EXPECT_FALSE(slow.Closed()) << "a welcomed member is judged by its silence, not the handshake";
+}
+
+TEST_F(PeerSessionTest, EnumHostsFailsWhereNoHostOfOursAnswers) {
+    auto caller = std::make_unique<PeerSession>(nullptr);
+    ASSERT_TRUE(caller->Initialize());
+    ASSERT_TRUE(caller->CreateDeviceAddress());
+    EXPECT_FALSE(caller->Connect()) << "no host found yet";
+    EXPECT_FALSE(caller->EnumHosts("127.0.0.1:notaport"));
+
+    // A port where nobody listens any more.
+    auto gone = MakeHost();
+    const int port = gone->Port();
+    gone->Close();
+    EXPECT_FALSE(caller->EnumHosts("127.0.0.1:" + std::to_string(port)));
+    EXPECT_FALSE(caller->Send(0, "nobody"));
+}
+
+} // namespace
