@@ -68,7 +68,9 @@ public:
     // The session password: what a host asks of callers, what a caller proves. Never logged.
     void SetPassword(const std::string& password);
     bool Host(const std::string& sessionName);
-    // Reaches the host at the address and waits for its challenge.
+    // Reaches the host at the address and waits for its challenge. This and Connect wait in a local
+    // event loop without user input, at most the handshake's time; nothing may destroy the session
+    // while they wait.
     bool EnumHosts(const std::string& address);
     // Joins the host that EnumHosts reached; on success the local id is known.
     bool Connect();

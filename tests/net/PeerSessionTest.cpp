@@ -119,6 +119,28 @@ TEST_F(PeerSessionTest, TextsToOneMemberReachOnlyItWithTheirSender) {
     EXPECT_EQ(anne.heard->Texts()[0].id, 3u);
 }
 
+TEST_F(PeerSessionTest, TheHostNeverSendsATextBackToItsSender) {
+    Member host = MakeHost();
+    Member anne = Join(host, "Anne", password);
+    ASSERT_TRUE(anne);
+    // A bare peer sees every frame the host sends it, where a session would hide a stray one.
+    RawPeer raw(host->Port());
+    const PlayerId id = raw.Join(password);
+    ASSERT_EQ(id, 3u);
+    raw.Send(RawPeer::Data(0, "to all") + RawPeer::Data(id, "to itself"));
+    ASSERT_TRUE(
+        RunUntil([&] { return host.heard->Count(Event::Text) == 1 && anne.heard->Count(Event::Text) == 1; }));
+    EXPECT_EQ(anne.heard->Texts()[0].id, id);
+    ASSERT_TRUE(host->Send(0, "marker"));
+    PeerFrame frame;
+    std::vector<QByteArray> data;
+    while (raw.Next(frame) && !frame.payload.endsWith("marker"))
+        if (frame.type == PeerFrame::Data)
+            data.push_back(frame.payload);
+    EXPECT_TRUE(frame.payload.endsWith("marker"));
+    EXPECT_TRUE(data.empty()) << data.size() << " texts came back";
+}
+
 TEST_F(PeerSessionTest, JoinsAndLeavesReachEveryMemberAndIdsAreNeverReused) {
     Member host = MakeHost("Hanna");
     Member anne = Join(host, "Anne", password);
