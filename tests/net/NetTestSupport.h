@@ -11,7 +11,9 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QMessageAuthenticationCode>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

@@ -440,3 +440,140 @@ TEST_F(PeerSessionTest, EnumHostsFailsWhereNoHostOfOursAnswers) {
 }
 
 } // namespace
+
+// A host made of a bare server socket, for what a hostile or broken host may send a caller.
+class ScriptedHost {
+public:
+    ScriptedHost() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            link = server.nextPendingConnection();
+            if (challenge)
+                Send(PeerFrame::Encode(PeerFrame::Challenge, PeerSession::ApplicationId.toRfc4122() + nonce));
+        });
+    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(server.serverPort()); }
+    void Send(const QByteArray& bytes) {
+        link->write(bytes);
+        link->flush();
+    }
+    // The next frame the caller sent.
+    bool Next(PeerFrame& frame) {
+        bool got = false;
+        RunUntil(
+            [&] {
+                got = got ||
+                      (link && PeerFrame::Take(*link, PeerFrame::MaxSize, frame) == PeerFrame::Read::Frame);
+                return got;
+            },
+            10);
+        return got;
+    }
+    // Waits for the hello, then welcomes the caller as member 2 among the host alone.
+    bool Welcome() {
+        PeerFrame hello;
+        if (!Next(hello) || hello.type != PeerFrame::Hello)
+            return false;
+        QByteArray id;
+        PeerFrame::AppendNumber(id, 2);
+        QByteArray host = id;
+        host[3] = 1;
+        Send(PeerFrame::Encode(PeerFrame::Welcome, id) + PeerFrame::Encode(PeerFrame::Joined, host + "Host"));
+        return true;
+    }
+
+    QTcpServer server;
+    QTcpSocket* link = nullptr;
+    bool challenge = true;
+    QByteArray nonce = QByteArray(32, 'n');
+};
+
+class ScriptedHostTest : public PeerSessionClockTest {
+protected:
+    // A caller that reached the scripted host; joined too when asked.
+    Member Reach(bool join) {
+        Member caller = MakeMember(PeerSession::ApplicationId);
+        EXPECT_TRUE(caller->Initialize());
+        EXPECT_TRUE(caller->SetPeerName("Anne"));
+        caller->SetPassword(password);
+        if (!caller->EnumHosts(host.Address()))
+            return {};
+        if (join) {
+            QTimer::singleShot(0, &host.server, [this] { welcomed = host.Welcome(); });
+            EXPECT_TRUE(caller->Connect());
+            EXPECT_TRUE(welcomed);
+            EXPECT_EQ(caller->LocalId(), 2u);
+        }
+        return caller;
+    }
+
+    ScriptedHost host;
+    bool welcomed = false;
+};
+
+TEST_F(ScriptedHostTest, ABadFrameFromTheHostEndsTheSessionForTheCaller) {
+    QByteArray tooLong;
+    PeerFrame::AppendNumber(tooLong, (17u << 20));
+    QByteArray toAnne;
+    PeerFrame::AppendNumber(toAnne, 1);
+    PeerFrame::AppendNumber(toAnne, 2);
+    const std::vector<BadFrameCase> cases = {
+        {"a 17 MiB frame", tooLong},
+        {"a NUL in a text", PeerFrame::Encode(PeerFrame::Data, toAnne + QByteArray("a\0b", 3))},
+        {"a second welcome", PeerFrame::Encode(PeerFrame::Welcome, QByteArray("\0\0\0\x03", 4))},
+        {"a challenge after the hello", PeerFrame::Encode(PeerFrame::Challenge, QByteArray(48, 'c'))},
+        {"a hello from the host", RawPeer::Hello(QByteArray(32, 'n'), password, "Host")},
+        {"an unknown type", PeerFrame::Encode(static_cast<PeerFrame::Type>(200))},
+        {"a join of the caller itself",
+         PeerFrame::Encode(PeerFrame::Joined, QByteArray("\0\0\0\x02", 4) + "Anne")},
+    };
+    for (const BadFrameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Member anne = Reach(true);
+        ASSERT_TRUE(anne);
+        host.Send(PeerFrame::Encode(PeerFrame::Data, toAnne + "fine") + c.bytes);
+        ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Leave, 1); }));
+        EXPECT_EQ(anne.heard->Count(Event::Text), 1u) << "the text before the bad frame still counts";
+        EXPECT_EQ(anne->LocalId(), 0u);
+        EXPECT_FALSE(anne->Send(0, "anyone?"));
+    }
+}
+
+TEST_F(ScriptedHostTest, ACallerPingsItsHostAndLeavesWhenTheHostFallsSilent) {
+    Member anne = Reach(true);
+    ASSERT_TRUE(anne);
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 1); }));
+    Advance(std::chrono::seconds(5), {anne.session.get()});
+    PeerFrame ping;
+    ASSERT_TRUE(host.Next(ping));
+    EXPECT_EQ(ping.type, PeerFrame::Ping);
+    Advance(std::chrono::seconds(14), {anne.session.get()});
+    host.Send(PeerFrame::Encode(PeerFrame::Ping));
+    PeerFrame pong;
+    while (host.Next(pong) && pong.type != PeerFrame::Pong) {
+    }
+    EXPECT_EQ(pong.type, PeerFrame::Pong) << "a ping is answered";
+    EXPECT_FALSE(anne.heard->Has(Event::Leave, 1));
+    // Twenty seconds after the host's last frame.
+    Advance(std::chrono::seconds(20), {anne.session.get()});
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Leave, 1); }));
+}
+
+TEST_F(ScriptedHostTest, ACallerGivesUpOnAHostThatNeverAnswersInTime) {
+    // No challenge: EnumHosts waits out the handshake's time on the clock.
+    host.challenge = false;
+    QTimer::singleShot(50, &host.server, [this] { clock.now += PeerSession::HandshakeLimit; });
+    EXPECT_FALSE(Reach(false));
+
+    // A challenge but no welcome: Connect waits out its time.
+    host.challenge = true;
+    Member anne = Reach(false);
+    ASSERT_TRUE(anne);
+    QTimer::singleShot(50, &host.server, [this] { clock.now += PeerSession::HandshakeLimit; });
+    EXPECT_FALSE(anne->Connect());
+    PeerFrame hello;
+    ASSERT_TRUE(host.Next(hello));
+    EXPECT_EQ(hello.type, PeerFrame::Hello);
+    // The proof is the keyed hash of the host's nonce, not the password.
+    EXPECT_EQ(hello.payload.indexOf(QByteArray::fromStdString(password)), -1);
+}
