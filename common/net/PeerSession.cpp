@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace qx {
 
@@ -400,6 +401,17 @@ void PeerSession::OnDisconnected(std::uint64_t serial) {
 void PeerSession::OnNewConnection() {
     TRACE_OP(2, "PeerSession::OnNewConnection");
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        const auto joining = std::count_if(links_.begin(), links_.end(), [](const auto& entry) {
+            return entry.second->open && entry.second->id == 0;
+        });
+        if (joining >= MaxJoining) {
+            // Strangers that only connect must not tie up the host: each holds a link for the handshake.
+            LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::OnNewConnection", "refused join from %s: %s",
+                   socket->peerAddress().toString().toStdString().c_str(), "too many joining at once");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         const std::uint64_t serial = AddLink(socket);
         Link& link = *Find(serial);
         link.address = socket->peerAddress().toString().toStdString();

@@ -48,6 +48,8 @@ public:
     static constexpr PlayerId HostId = 1;
     static constexpr int MaxNameLength = 79;
     static constexpr int MaxAddressLength = 255;
+    // Links still in their handshake at one time.
+    static constexpr int MaxJoining = 8;
     static constexpr qint64 DefaultBacklogLimit = qint64(64) << 20;
     static constexpr Duration PingInterval = std::chrono::seconds(5);
     static constexpr Duration SilenceLimit = std::chrono::seconds(20);

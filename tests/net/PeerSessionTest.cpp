@@ -424,6 +424,48 @@ TEST_F(PeerSessionClockTest, AHandshakeIsGivenUpAfterTenSeconds) {
     EXPECT_FALSE(slow.Closed()) << "a welcomed member is judged by its silence, not the handshake";
 }
 
+TEST_F(PeerSessionTest, NothingIsAnnouncedAfterCloseAndTheSessionCanHostAgain) {
+    Member host = MakeHost();
+    Member anne = Join(host, "Anne", password);
+    ASSERT_TRUE(anne);
+    // The first text's slot closes the host; the signals of texts queued behind it must not come, for
+    // their texts are gone (the recorder fails on a signal without its item).
+    QObject::connect(host.session.get(), &PeerSession::Received, host.session.get(), [&] { host->Close(); });
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(anne->Send(0, "text " + std::to_string(i)));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Leave, 1); }));
+    EXPECT_EQ(host.heard->Count(Event::Text), 1u);
+    EXPECT_EQ(host->LocalId(), 0u);
+    EXPECT_FALSE(host->IsHost());
+
+    QObject::disconnect(host.session.get(), &PeerSession::Received, host.session.get(), nullptr);
+    ASSERT_TRUE(host->CreateDeviceAddress("127.0.0.1", 0));
+    host->SetPassword(password);
+    ASSERT_TRUE(host->Host("Again"));
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(bert);
+    EXPECT_EQ(bert->LocalId(), 2u) << "a new session numbers its callers afresh";
+    ASSERT_TRUE(RunUntil([&] { return bert.heard->Count(Event::Join) == 1; }));
+    EXPECT_TRUE(bert.heard->Has(Event::Join, 1));
+}
+
+// On a clock that stands still, so that only the limit can turn the last stranger away.
+TEST_F(PeerSessionClockTest, StrangersThatOnlyConnectCannotTieUpTheHost) {
+    Member host = MakeHost();
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < PeerSession::MaxJoining; ++i) {
+        idle.push_back(std::make_unique<RawPeer>(host->Port()));
+        ASSERT_FALSE(idle.back()->Nonce().isEmpty());
+    }
+    RawPeer oneTooMany(host->Port());
+    EXPECT_TRUE(oneTooMany.WaitClosed());
+    // A stranger turned away makes room for the next.
+    idle.front()->Send(RawPeer::Data(0, "no hello"));
+    EXPECT_TRUE(idle.front()->WaitClosed());
+    Member anne = Join(host, "Anne", password);
+    EXPECT_TRUE(anne);
+}
+
 TEST_F(PeerSessionTest, EnumHostsFailsWhereNoHostOfOursAnswers) {
     auto caller = std::make_unique<PeerSession>(nullptr);
     ASSERT_TRUE(caller->Initialize());
