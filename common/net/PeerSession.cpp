@@ -104,6 +104,12 @@ std::uint64_t PeerSession::AddLink(QTcpSocket* socket) {
     link->socket = socket;
     link->opened = link->heard = link->pinged = Now();
     socket->setParent(this);
+    // Action texts are small and wanted at once: no waiting to fill a segment.
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    else
+        connect(socket, &QTcpSocket::connected, socket,
+                [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     connect(socket, &QTcpSocket::readyRead, this, [this, serial] { ReadFrames(serial); });
     // Queued, so that a socket that fails inside a write never closes its link under the writer.
     connect(

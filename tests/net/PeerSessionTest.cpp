@@ -38,7 +38,7 @@ TEST_F(PeerSessionTest, EveryMemberGetsEveryOtherMembersTextsOnceAndInOneOrder) 
     EXPECT_TRUE(members[0]->IsHost());
     EXPECT_FALSE(members[1]->IsHost());
 
-    constexpr int PerMember = 750;
+    constexpr int PerMember = 1000;
     const auto received = [&](std::size_t member) { return members[member].heard->Count(Event::Text); };
     for (int sequence = 0; sequence < PerMember; ++sequence) {
         for (auto& member : members)
