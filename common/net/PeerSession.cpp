@@ -662,18 +662,19 @@ void PeerSession::Welcome(Link& link, const std::string& name) {
     link.pinged = Now();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Welcome", "player %u joined from %s", link.id,
            link.address.c_str());
-    // The join is known everywhere before anything can drop the link, so every leave has its join.
+    // The join is queued before anything can drop the link, so every leave has its join; the newcomer
+    // hears of everyone before any leave that a write below may cause.
     QueueMember(link.id, name, &PeerSession::PlayerJoined);
     QByteArray greeting = PeerFrame::Encode(PeerFrame::Welcome, NumberPayload(link.id));
     greeting.append(PeerFrame::Encode(PeerFrame::Joined, MemberPayload(HostId, localName_)));
-    const QByteArray joined = PeerFrame::Encode(PeerFrame::Joined, MemberPayload(link.id, name));
-    for (auto& [serial, other] : links_) {
-        if (!other->open || other->id == 0 || other.get() == &link)
-            continue;
-        greeting.append(PeerFrame::Encode(PeerFrame::Joined, MemberPayload(other->id, other->name)));
-        Write(*other, joined);
-    }
+    for (const auto& [serial, other] : links_)
+        if (other->open && other->id != 0 && other.get() != &link)
+            greeting.append(PeerFrame::Encode(PeerFrame::Joined, MemberPayload(other->id, other->name)));
     Write(link, greeting);
+    const QByteArray joined = PeerFrame::Encode(PeerFrame::Joined, MemberPayload(link.id, name));
+    for (auto& [serial, other] : links_)
+        if (other->open && other->id != 0 && other.get() != &link)
+            Write(*other, joined);
 }
 
 bool PeerSession::Write(Link& link, const QByteArray& frame) {
