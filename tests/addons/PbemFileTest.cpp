@@ -19,8 +19,8 @@ pbem::TurnFile Sample(Header header) {
     file.header = header;
     file.replay = 1;
     file.side = 1;
-    file.battle = {"29", "Valcresse: the crossings of the Morvane, 22-23 September 1914", "1914 9 22 6 1 0 1 16",
-                   "", "a line with | and ~ and \t tab"};
+    file.battle = {"29", "Valcresse: the crossings of the Morvane, 22-23 September 1914",
+                   "1914 9 22 6 1 0 1 16", "", "a line with | and ~ and \t tab"};
     file.recording = {"s0", "29", "more battle", "|", "p|"};
     return file;
 }
@@ -120,9 +120,10 @@ TEST(PbemPassword, SaltedHashLinesMatchOnlyTheirPassword) {
     EXPECT_TRUE(pbem::PasswordMatches("Marne", "Marne"));
     EXPECT_FALSE(pbem::PasswordMatches("Marne", "Marne "));
     // Broken hashed lines match nothing; a hostile iteration count is refused, not run.
-    for (const char* broken : {"pbkdf2-sha256$", "pbkdf2-sha256$50$00$", "pbkdf2-sha256$0$00$" /* */,
-                               "pbkdf2-sha256$99999999$00$0000000000000000000000000000000000000000000000000000000000000000",
-                               "pbkdf2-sha256$50$XY$0000000000000000000000000000000000000000000000000000000000000000"})
+    for (const char* broken :
+         {"pbkdf2-sha256$", "pbkdf2-sha256$50$00$", "pbkdf2-sha256$0$00$" /* */,
+          "pbkdf2-sha256$99999999$00$0000000000000000000000000000000000000000000000000000000000000000",
+          "pbkdf2-sha256$50$XY$0000000000000000000000000000000000000000000000000000000000000000"})
         EXPECT_FALSE(pbem::PasswordMatches(broken, "")) << broken;
     const std::string salt = pbem::NewSalt();
     EXPECT_EQ(salt.size(), 32u);

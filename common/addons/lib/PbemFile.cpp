@@ -198,8 +198,8 @@ bool PasswordMatches(std::string_view line, std::string_view entered) {
         return false;
     const std::string_view salt = rest.substr(0, second);
     const std::string_view hash = rest.substr(second + 1);
-    if (count.empty() || count.size() > 7 || salt.size() > MostSaltDigits || !IsHex(salt) || hash.size() != 64 ||
-        !IsHex(hash))
+    if (count.empty() || count.size() > 7 || salt.size() > MostSaltDigits || !IsHex(salt) ||
+        hash.size() != 64 || !IsHex(hash))
         return false;
     int iterations = 0;
     for (const char c : count) {
@@ -244,7 +244,8 @@ bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::s
         return false;
     Decode(scrambler, line);
     if (!ParseSideLine(line, read.replay, read.side)) {
-        error = "the side line (" + LineText(lines.Number()) + ") is not a replay flag and a side, each 0 or 1";
+        error =
+            "the side line (" + LineText(lines.Number()) + ") is not a replay flag and a side, each 0 or 1";
         return false;
     }
     for (;;) {
