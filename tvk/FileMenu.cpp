@@ -11,6 +11,7 @@
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
+#include "NewModemDialog.h"
 #include "UiServices.h"
 #include "WaitCursor.h"
 #include "xmfc/FileDialog.h"
@@ -185,9 +186,20 @@ void FileMenu::ChooseSides(const char* name, SideChoice& choice) {
         choice.fog[0] = choice.fog[1] = true;
         SetLocalSide(Engine().firstSide);
     } else if (!IsLocalMode()) {
-        // No A/I and no fog of war; this machine plays side 0 unless a test run takes the first move.
+        // Neither side is the A/I's; the opponent may be hidden. A test run asks nothing: its side is the
+        // one that moves first.
         qx::_isai[0] = qx::_isai[1] = false;
         SetLocalSide(0);
+        if (!services_.start.testMode) {
+            NewModemDialog dialog(choice.ruleMask, this);
+            dialog.editRules = [this](unsigned& mask) { return EditRuleMask(mask); };
+            qx::Ui().RunModal(dialog);
+            const int local = dialog.LocalSide();
+            SetLocalSide(local);
+            choice.fog[OtherSide(local)] = dialog.Fog();
+            choice.advantage = dialog.Advantage();
+            choice.ruleMask = dialog.ruleMask;
+        }
     } else if (services_.start.testFlag || services_.start.testMode) {
         choice.aiOn[0] = choice.aiOn[1] = 1;
         qx::_isai[0] = qx::_isai[1] = true;

@@ -112,6 +112,9 @@ bool ModemMenu::CanClose() {
     TRACE_OP(1, "ModemMenu::CanClose");
     if (playMode_ == NetworkCaller)
         return true;
+    if (IsPbemNoFileSave())
+        return !IsModified() ||
+               MessageBoxX("OK to exit without saving?", "PBEM File No Save", MB_OKCANCEL) == IDOK;
     if (IsReplaying())
         return true;
     return OptionsMenu::CanClose();

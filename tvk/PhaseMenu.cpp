@@ -264,8 +264,11 @@ void PhaseMenu::EndOfPhase() {
     const Control& engine = Engine();
     const bool save = GameSettings::Instance().save.Get();
     const bool testSave = TestFlag() && (save || testMode);
-    if (save && !engine.IsAIControlled(engine.side) && !IsReplaying() &&
-        !(testSave && Filename().IsBlank())) {
+    // Hot-seat play saves at every end of phase, auto save or not; a game that forbids saving never does.
+    const bool toFile = save && !engine.IsAIControlled(engine.side) && PlayMode() != NetworkCaller &&
+                        !IsPbemNoFileSave() && !(testSave && Filename().IsBlank());
+    const bool hotSeat = !save && PlayMode() == HotSeat;
+    if ((toFile || hotSeat) && !IsReplaying()) {
         SetFolder(folders::Saves);
         OnFileSave();
     } else if (IsLocalMode() && testSave) {

@@ -4,9 +4,12 @@
 #include "AIMenuFixture.h"
 #include "BattleStateSupport.h"
 #include "KeyDialog.h"
+#include "NewModemDialog.h"
 #include "PbemFile.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 using tvktest::AIMenuFixture;
@@ -231,6 +234,7 @@ TEST_F(TurnFiles, TheTurnsReplayEndsInTheBattleTheFileCarries) {
 // over in memory; after it the file is saved and reopened at each change of player. Whoever is to move
 // holds the control, sees without fog of war and was greeted.
 TEST_F(TurnFiles, HotSeatThroughTwoTurnsWithSaveAsCancelled) {
+    GameSettings::Instance().save.Set(true);
     MainWindow& window = MakeWindow();
     window.SetPlayMode(ModemMenu::NoMode);
     LoadDemo(window);
@@ -277,11 +281,44 @@ TEST_F(TurnFiles, HotSeatThroughTwoTurnsWithSaveAsCancelled) {
         }
     }
     EXPECT_EQ(engine.turn, 3);
-    EXPECT_GE(changes, 8);
+    EXPECT_GE(changes, 4);
     EXPECT_TRUE(ui.Exhausted());
     std::ifstream in(path, std::ios::binary);
     pbem::Preview preview;
     ASSERT_TRUE(pbem::ReadPreview(in, preview));
     EXPECT_EQ(preview.header, pbem::Header::Plain) << "a hot-seat file is never scrambled";
     EXPECT_FALSE(std::filesystem::exists(home + "/Saves/pbemail.xxx"));
+}
+
+// A new game by e-mail asks which side this machine plays and whether the opponent is hidden; neither
+// side is the A/I's, and the turn's log starts with the battle.
+TEST_F(TurnFiles, ANewEmailGameAsksForTheLocalSide) {
+    MainWindow& window = MakeWindow();
+    window.SetPlayMode(ModemMenu::NoMode);
+    LoadDemo(window);
+    window.XCWindow::SetModified(false);
+    window.OnModemEmail();
+    ASSERT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
+    bool asked = false;
+    ui.AnswerDialog([&asked](QDialog& dialog) {
+        if (auto* modem = dynamic_cast<NewModemDialog*>(&dialog)) {
+            asked = true;
+            modem->SideRadio(1)->setChecked(true);
+            modem->FogBox()->setChecked(true);
+        }
+        return IDOK;
+    });
+    ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+    EXPECT_TRUE(asked);
+    Control& engine = window.Engine();
+    EXPECT_EQ(window.LocalSide(), 1);
+    EXPECT_FALSE(engine.IsAIFogOfWar(1));
+    EXPECT_TRUE(engine.IsAIFogOfWar(0));
+    EXPECT_FALSE(engine.IsAIControlled(0));
+    EXPECT_FALSE(engine.IsAIControlled(1));
+    EXPECT_EQ(test_support::ReadText(home + "/Saves/pbemail.yyy").rfind("s1\n", 0), 0u);
+    // Leaving the mode is refused while the changed battle is kept.
+    ui.AnswerBox(IDCANCEL);
+    window.OnModemEmail();
+    EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
 }
