@@ -178,10 +178,11 @@ TEST_F(TurnFiles, RoundTripTableOfEmailFiles) {
         const std::string diff = FirstDifference(expected, NormalState(receiver.Engine()));
         EXPECT_TRUE(diff.empty()) << diff;
         EXPECT_EQ(receiver.IsPbemNoFileSave(), c.text == pemy);
-        if (c.text == plain)
+        if (c.text == plain) {
             plainSeed = GetRandomSeed();
-        else if (c.password == None && c.text != open)
+        } else if (c.password == None && c.text != open) {
             EXPECT_EQ(GetRandomSeed(), plainSeed) << "read alike, seeded alike";
+        }
     }
     EXPECT_TRUE(ui.Exhausted());
 }
