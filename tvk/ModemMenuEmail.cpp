@@ -128,7 +128,7 @@ bool ModemMenu::EmailPassword() {
     if (!passwords_[localSide_].empty())
         return true;
     KeyDialog dialog(localSide_, this);
-    if (qx::Ui().RunModal(dialog) != IDOK)
+    if (dialog.DoModal() != IDOK)
         return false;
     passwords_[localSide_] = pbem::PasswordLine(dialog.key, pbem::NewSalt());
     return true;
@@ -224,7 +224,7 @@ bool ModemMenu::EmailVerify(const pbem::TurnFile& file) {
     if (!pbem::IsScrambled(file.header) || line.empty())
         return true;
     KeyDialog dialog(file.side, this);
-    return qx::Ui().RunModal(dialog) == IDOK && pbem::PasswordMatches(line, dialog.key);
+    return dialog.DoModal() == IDOK && pbem::PasswordMatches(line, dialog.key);
 }
 
 bool ModemMenu::EmailWrite(std::ostream& out) {
@@ -402,7 +402,10 @@ void ModemMenu::TestModeAI() {
         return;
     Control& engine = Engine();
     const int other = OtherSide(localSide_);
+    // Switching a side's A/I off also lifts its fog of war, which stays the game's.
+    const bool fog = engine.IsAIFogOfWar(other);
     engine.UnsetAI(other);
+    engine.SetFogOfWar(other, fog);
     qx::_isai[other] = false;
     if (!engine.IsAIControlled(localSide_))
         engine.SetAI(localSide_, engine.IsAIFogOfWar(localSide_));

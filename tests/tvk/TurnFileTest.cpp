@@ -247,8 +247,7 @@ TEST_F(TurnFiles, HotSeatThroughTwoTurnsWithSaveAsCancelled) {
     QApplication::processEvents();
     ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
     Control& engine = window.Engine();
-    engine.UnsetAI(0);
-    engine.UnsetAI(1);
+    EXPECT_FALSE(engine.IsAIControlled(0) || engine.IsAIControlled(1));
     auto greeted = [this](int side) {
         const std::string ready = std::string("Ready for ") + SideName(side) + " player";
         for (const auto& question : ui.Questions())
