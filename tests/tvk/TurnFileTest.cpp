@@ -322,3 +322,34 @@ TEST_F(TurnFiles, ANewEmailGameAsksForTheLocalSide) {
     window.OnModemEmail();
     EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
 }
+
+// The scrambler's key is a setting, the title's name unless set: a file scrambled with another key is
+// refused and the battle kept; two players who set the same key read each other's files.
+TEST_F(TurnFiles, TheScramblerKeyIsASetting) {
+    EXPECT_EQ(ModemMenu::PbemKey(), TitleTableRow(RunningTitleIndex()).displayTitle);
+    MainWindow& sender = EmailWindow(true, -1);
+    sender.ModemNew();
+    sender.SendAll();
+    GameSettings::Instance().encrypt.Set(true);
+    AnswerKey("", IDCANCEL); // no password for the side
+    const std::string byTitle = Written(sender);
+    qx::Profile().SetString("Install", "PbemKey", "Argonne");
+    EXPECT_EQ(ModemMenu::PbemKey(), "Argonne");
+    const std::string byKey = Written(sender);
+    EXPECT_NE(byTitle, byKey);
+    const std::string expected = NormalState(sender.Engine());
+
+    MainWindow& receiver = MakeWindow();
+    ShowDemoIn(receiver, false);
+    receiver.SetPlayMode(ModemMenu::PlayByEmail);
+    receiver.SetLocalSide(OtherSide(sender.LocalSide()));
+    const std::string before = NormalState(receiver.Engine());
+    std::istringstream other(byTitle);
+    EXPECT_FALSE(receiver.EmailRead(other));
+    EXPECT_TRUE(FirstDifference(before, NormalState(receiver.Engine())).empty());
+    EXPECT_EQ(receiver.LocalSide(), OtherSide(sender.LocalSide()));
+    std::istringstream same(byKey);
+    EXPECT_TRUE(receiver.EmailRead(same));
+    const std::string diff = FirstDifference(expected, NormalState(receiver.Engine()));
+    EXPECT_TRUE(diff.empty()) << diff;
+}
