@@ -6,4 +6,6 @@ enum ExitCode {
     ExitCommandLineRefused = 2, // refused command line, or no title in the folder
     ExitStoppedByPass = 3,      // the "pass" file stopped the A/I
     ExitNoProgress = 4,         // no A/I step or phase change for two minutes
+    ExitTurnFileSaved = 0,      // a turn-file game's local control ended and its file was saved
+    ExitTurnFileUnsaved = 5,    // ... and its file could not be saved
 };

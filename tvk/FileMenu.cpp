@@ -11,6 +11,7 @@
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
+#include "NewModemDialog.h"
 #include "UiServices.h"
 #include "WaitCursor.h"
 #include "xmfc/FileDialog.h"
@@ -23,6 +24,8 @@
 namespace {
 const char* const ScenarioFilter = "Scenario Files (*.scn)|*.scn|";
 const char* const BattleFilter = "Battle Files (*.btl)|*.btl|";
+const char* const EmailFilter = "PBEM Battle Files (*.bte)|*.bte|";
+const char* const HotSeatFilter = "Hot Seat Battle Files (*.btt)|*.btt|";
 const char* const SnapshotFilter =
     "JPEG Files (*.jpg)|*.jpg|PNG Files (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp|";
 constexpr int OpenFlags = 0x100C;
@@ -54,14 +57,14 @@ public:
     AutoScrollPause& operator=(const AutoScrollPause&) = delete;
 };
 
-// "Saves\<stem>.btl" for a scenario's name, with or without its folder.
-std::string BattleNameFor(const std::string& scenario) {
+// "Saves\<stem>.<extension>" for a scenario's name, with or without its folder.
+std::string BattleNameFor(const std::string& scenario, const char* extension = "btl") {
     const size_t slash = scenario.find_last_of("\\/");
     std::string stem = slash == std::string::npos ? scenario : scenario.substr(slash + 1);
     const size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0)
         stem.erase(dot);
-    return std::string(folders::Saves) + "\\" + stem + ".btl";
+    return std::string(folders::Saves) + "\\" + stem + "." + extension;
 }
 } // namespace
 
@@ -98,10 +101,39 @@ bool FileMenu::AdvanceNext(bool local) {
     TRACE_OP(1, "FileMenu::AdvanceNext");
     if (!DisplayMenu::AdvanceNext(local))
         return false;
-    // An unattended run saves where it already has a name: nobody would answer Save As.
-    if (services_.start.testMode && !_filename.IsBlank())
+    EmailSave();
+    if (PlayMode() == HotSeat && !IsLocalControl() && !IsReplaying()) {
+        ChangePlayer();
+        return true;
+    }
+    // An unattended run saves where it already has a name: nobody would answer Save As. A turn file is
+    // saved where the turn passes on.
+    if (services_.start.testMode && !IsTurnFileMode() && !_filename.IsBlank())
         OnFileSave();
     return true;
+}
+
+// The battle is saved and reopened, which hands it to the other player as a file would. Without a
+// file name (Save As cancelled) it is handed over in memory, or the window would stay under remote
+// control for good. A test run ends here with its turn file.
+void FileMenu::ChangePlayer() {
+    TRACE_OP(1, "FileMenu::ChangePlayer");
+    SetFolder(folders::Saves);
+    XCWindow::SetModified(true);
+    OnFileSave();
+    if (services_.start.testMode) {
+        EndTurnFileRun(!_filename.IsBlank() && !IsModified());
+        return;
+    }
+    if (_filename.IsBlank()) {
+        HandOver();
+        return;
+    }
+    const CharString name = _filename;
+    if (!CanClose())
+        return;
+    Reset();
+    OldBattle(name.c_str());
 }
 
 bool FileMenu::CanClose() {
@@ -118,6 +150,10 @@ bool FileMenu::CheckStartup() {
     update();
     if (GameSettings::Instance().prompt.Get() && startMode_ == 0 && _filename.IsBlank())
         NewData();
+    if (startMode_ == PlayByEmail)
+        ModemEmailStart();
+    else if (startMode_ == HotSeat)
+        OnModemHotSeat();
     const bool opensHere = startMode_ != 1 && startMode_ != 2;
     if (openAsBattle_ && opensHere) {
         if (!_filename.IsBlank()) {
@@ -142,6 +178,28 @@ void FileMenu::ChooseSides(const char* name, SideChoice& choice) {
     TRACE_OP(1, "FileMenu::ChooseSides");
     if (playSideGiven_) {
         ChooseSidesSingle(name, choice);
+    } else if (PlayMode() == HotSeat) {
+        // Only the rules are asked; the side to move of the new battle plays first.
+        choice.ruleMask = GetRuleMask();
+        EditRuleMask(choice.ruleMask);
+        qx::_isai[0] = qx::_isai[1] = false;
+        choice.fog[0] = choice.fog[1] = true;
+        SetLocalSide(Engine().firstSide);
+    } else if (!IsLocalMode()) {
+        // Neither side is the A/I's; the opponent may be hidden. A test run asks nothing: its side is the
+        // one that moves first.
+        qx::_isai[0] = qx::_isai[1] = false;
+        SetLocalSide(0);
+        if (!services_.start.testMode) {
+            NewModemDialog dialog(choice.ruleMask, this);
+            dialog.editRules = [this](unsigned& mask) { return EditRuleMask(mask); };
+            qx::Ui().RunModal(dialog);
+            const int local = dialog.LocalSide();
+            SetLocalSide(local);
+            choice.fog[OtherSide(local)] = dialog.Fog();
+            choice.advantage = dialog.Advantage();
+            choice.ruleMask = dialog.ruleMask;
+        }
     } else if (services_.start.testFlag || services_.start.testMode) {
         choice.aiOn[0] = choice.aiOn[1] = 1;
         qx::_isai[0] = qx::_isai[1] = true;
@@ -236,8 +294,22 @@ bool FileMenu::NewScenario(const char* name) {
     // Nothing of an empty battle is sent, marked changed or saved over the single side's battle.
     if (!read)
         return false;
-    Engine().advantage = choice.advantage;
+    Control& engine = Engine();
+    engine.advantage = choice.advantage;
     battleOpen_ = true;
+    if (PlayMode() == HotSeat) {
+        if (GameSettings::Instance().beep.Get())
+            qx::Ui().Beep();
+        repaint();
+        const std::string ready = std::string("Ready for ") + SideName(engine.side) + " player";
+        MessageBoxX(ready.c_str(), "Hot-Seat Play", MB_OK);
+        SetLocalSide(engine.side);
+        engine.SetFogOfWar(engine.side, false);
+        engine.SetFogOfWar(OtherSide(engine.side), true);
+    } else if (unattended && IsTurnFileMode()) {
+        SetLocalSide(engine.side);
+    }
+    TestModeAI();
     if (SendsFullState()) {
         ModemNew();
         SendAll();
@@ -248,6 +320,9 @@ bool FileMenu::NewScenario(const char* name) {
         SetFolder(folders::Saves);
         _filename = BattleNameFor(name).c_str();
         OnFileSave();
+    } else if (unattended && IsTurnFileMode()) {
+        // Nobody answers Save As in a test run: the turn file takes the scenario's stem.
+        _filename = BattleNameFor(name, PlayMode() == HotSeat ? "btt" : "bte").c_str();
     } else {
         _filename = "";
     }
@@ -338,6 +413,8 @@ void FileMenu::OnFileOpen() {
 
 void FileMenu::OnUserSave() {
     TRACE_OP(1, "FileMenu::OnUserSave");
+    if (IsPbemNoFileSave())
+        return ErrorMessage("File Save has been disabled in this game");
     if (IsReplaying())
         return ErrorMessage("Cannot save file while under Remote Control");
     SetFolder(folders::Saves);
@@ -346,6 +423,8 @@ void FileMenu::OnUserSave() {
 
 void FileMenu::OnUserSaveAs() {
     TRACE_OP(1, "FileMenu::OnUserSaveAs");
+    if (IsPbemNoFileSave())
+        return ErrorMessage("File Save has been disabled in this game");
     if (IsReplaying())
         return ErrorMessage("Cannot save file while under Remote Control");
     SetFolder(folders::Saves);
@@ -354,12 +433,15 @@ void FileMenu::OnUserSaveAs() {
 
 void FileMenu::OpenData(XCData& descriptor) {
     TRACE_OP(1, "FileMenu::OpenData");
+    const int mode = PlayMode();
+    const char* filter = mode == PlayByEmail ? EmailFilter : mode == HotSeat ? HotSeatFilter : BattleFilter;
+    const char* extension = mode == PlayByEmail ? "bte" : mode == HotSeat ? "btt" : "btl";
     descriptor.flags = OpenFlags;
-    descriptor.SetFilter(BattleFilter);
-    descriptor.SetDefaultExtension("btl");
+    descriptor.SetFilter(filter);
+    descriptor.SetDefaultExtension(extension);
     descriptor.SetFolder(folders::Saves);
     std::string name;
-    JoinPath(name, folders::Saves, "battle.btl");
+    JoinPath(name, folders::Saves, (std::string("battle.") + extension).c_str());
     descriptor.SetDefaultName(name.c_str());
 }
 
@@ -372,7 +454,7 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
         WaitCursor wait;
         const bool blink = View()->ShowsBlink();
         View()->SetBlink(false);
-        read = Engine().Read(in);
+        read = IsTurnFileMode() ? EmailRead(in) : Engine().Read(in);
         View()->SetBlink(blink);
     }
     if (!playSideGiven_ && Engine().IsAIControlled(0) && Engine().IsAIControlled(1))
@@ -380,7 +462,9 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
     if (!read)
         return false;
     battleOpen_ = true;
-    if (SendsFullState() && !IsTurnFileMode())
+    if (IsTurnFileMode())
+        return true;
+    if (SendsFullState())
         SendAll();
     Startup();
     return true;
@@ -394,11 +478,15 @@ void FileMenu::SaveData(XCData& descriptor) {
 
 bool FileMenu::Startup() {
     TRACE_OP(1, "FileMenu::Startup");
-    return DisplayMenu::Startup();
+    if (!DisplayMenu::Startup())
+        return false;
+    if (PlayMode() == PlayByEmail && !IsLocalControl() && !IsReplaying())
+        EmailSave();
+    return true;
 }
 
 bool FileMenu::WriteData(std::ostream& out) {
     TRACE_OP(1, "FileMenu::WriteData");
     WaitCursor wait;
-    return Engine().Write(out);
+    return IsTurnFileMode() ? EmailWrite(out) : Engine().Write(out);
 }

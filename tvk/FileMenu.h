@@ -57,6 +57,8 @@ public:
 
 private:
     void AddFileCommands();
+    // The hot-seat change of player once the side to move is the other player's.
+    void ChangePlayer();
     // Ends an unattended run whose battle cannot be had, after a line on standard error.
     void EndUnattendedRun(const char* text, const std::string& path);
 

@@ -69,11 +69,12 @@ ModemMenu::ModemMenu(WindowServices services) : OptionsMenu(std::move(services))
 }
 
 ModemMenu::~ModemMenu() {
+    DropWorkingBattle();
     for (List<MultiPlayer>& list : players_)
         ListFreeAll(list);
 }
 
-// The modes that land with the network session and play by e-mail stay disabled until then.
+// The modes that land with the network session stay disabled until then.
 void ModemMenu::AddModeCommands() {
     TRACE_OP(1, "ModemMenu::AddModeCommands");
     qx::CommandRouter& router = Commands();
@@ -83,9 +84,11 @@ void ModemMenu::AddModeCommands() {
         const int shown = mode;
         router.AddUpdate(id, [this, shown](qx::CommandUi& ui) {
             ui.SetCheck(playMode_ == shown ? 1 : 0);
-            ui.Enable(shown == RecordBattle);
+            ui.Enable(shown == RecordBattle || shown == PlayByEmail || shown == HotSeat);
         });
     }
+    router.Add(1203, [this]() { OnModemEmail(); });
+    router.Add(1204, [this]() { OnModemHotSeat(); });
     router.Add(1205, [this]() { OnModemRecord(); });
     router.Add(1208, [this]() { OnRestartReplay(); });
     router.Add(1212, [this]() { scrollToEnemy_ = !scrollToEnemy_; });
@@ -109,6 +112,9 @@ bool ModemMenu::CanClose() {
     TRACE_OP(1, "ModemMenu::CanClose");
     if (playMode_ == NetworkCaller)
         return true;
+    if (IsPbemNoFileSave())
+        return !IsModified() ||
+               MessageBoxX("OK to exit without saving?", "PBEM File No Save", MB_OKCANCEL) == IDOK;
     if (IsReplaying())
         return true;
     return OptionsMenu::CanClose();
@@ -185,6 +191,7 @@ void ModemMenu::CloseMode() {
         Reset();
         return;
     }
+    DropWorkingBattle();
     if (log_.is_open()) {
         log_.close();
         if (log_.fail())
@@ -265,7 +272,11 @@ void ModemMenu::keyPressEvent(QKeyEvent* event) {
 
 void ModemMenu::ModemNew() {
     TRACE_OP(1, "ModemMenu::ModemNew");
+    passwords_[0].clear();
+    passwords_[1].clear();
     battleEnded_ = false;
+    if (IsTurnFileMode())
+        OpenTurnLog(false, ID_OPEN);
 }
 
 void ModemMenu::OnTimer(int id) {

@@ -6,6 +6,7 @@
 #include "ActionSender.h"
 #include "GameEvents.h"
 #include "OptionsMenu.h"
+#include "PbemFile.h"
 
 #include <cstdint>
 #include <deque>
@@ -236,6 +237,35 @@ public:
     bool ReadUnitRecord(const std::string& text);
     bool ReadWithdraw(const std::string& text);
 
+    // ---- Play by e-mail and hot-seat: the turn file ----
+    void OnModemEmail();
+    void OnModemHotSeat();
+    void ModemEmailStart();
+    bool IsPbemEncrypted() const;
+    bool IsPbemNoFileSave() const;
+    // Writes the turn file; false when the stream failed or a line could not go into it.
+    bool EmailWrite(std::ostream& out);
+    // Reads a turn file and starts what follows. A file that does not read, or whose password is not
+    // given, is refused and leaves the battle, the side and the flags as they were.
+    bool EmailRead(std::istream& in);
+    // Loads the battle of the working file and starts the turn.
+    bool EmailBattleStart(bool newTurn, bool resetView);
+    // Begins the turn of the side to move on this machine with the battle in memory: the hot-seat change
+    // of player when no file was saved.
+    void HandOver();
+    // The scrambler's key: the profile's "Install"/"PbemKey", by default the title's display name.
+    static std::string PbemKey();
+    const std::string& PasswordLine(int side) const { return passwords_[side]; }
+    // A working file of the turn in "Saves": "pbemail.xxx" (the battle read) or "pbemail.yyy" (the log).
+    static std::string WorkingFile(const char* name);
+    // The test mode's A/I plays the local side of a turn-file game, and only that side.
+    void TestModeAI();
+    // One INFO line "state digest T<turn> P<phase> <hex>" of the battle both ends must hold.
+    void LogStateDigest();
+    // The battle both ends of the messages must hold: the scenario's records without either side's
+    // spotting and the A/I's own plans, the side state, phase, side and turn.
+    static std::string NormalState(Control& engine);
+
     // ---- Recording and replay ----
     bool OpenLogFile();
     // Opens a recording log at a path; false with the box when it cannot be written.
@@ -262,6 +292,16 @@ private:
     void ReadReportText(const std::string& report);
     void ReleaseAdvanceHold();
     bool ReadTwoHexes(std::istream& in, int& x, int& y) const;
+    // The play-by-e-mail steps.
+    void BeginTurn(bool newTurn, bool resetView);
+    bool EmailBattleIn(const pbem::TurnFile& file);
+    bool EmailPassword();
+    bool EmailReplayIn(const pbem::TurnFile& file);
+    bool EmailVerify(const pbem::TurnFile& file);
+    // Recreates the turn log empty, or opens it for appending; false with ERROR 900 or 102.
+    bool OpenTurnLog(bool append, int id);
+    // The plain battle of a turn never stays on the disk.
+    static void DropWorkingBattle();
     void SendCounterRecord(char letter, const std::string& fields, const Counter& counter);
 
     int playMode_ = NoMode;
@@ -271,6 +311,9 @@ private:
     bool withHostSide_ = false;
     bool battleEnded_ = false;
     bool scrollToEnemy_ = true;
+    bool encrypted_ = false;  // the turn file read last was scrambled
+    bool noFileSave_ = false; // ... and had the "PEMY" header
+    std::string passwords_[2];
     std::ofstream log_;
     std::ifstream replay_;
     std::unique_ptr<WaitCursor> replayCursor_; // shown while the replay waits for its next step

@@ -30,6 +30,9 @@ void ModemMenu::EndReplay() {
     replay_.close();
     qx::_in_replay = false;
     View()->RedrawAll();
+    // The turn that was watched ends in the battle the file carries, and the receiver's turn begins.
+    if (IsTurnFileMode())
+        EmailBattleStart(true, false);
 }
 
 void ModemMenu::ModemReplay(const std::string& path) {
@@ -156,4 +159,9 @@ void ModemMenu::StopReplay() {
     KillTimer(ReplayTimer);
     if (showReports_)
         RestoreDelay();
+    if (IsTurnFileMode()) {
+        replay_.close();
+        qx::_in_replay = false;
+        EmailBattleStart(true, false);
+    }
 }

@@ -83,6 +83,10 @@ void PhaseMenu::AddPhaseCommands() {
 
 bool PhaseMenu::AdvanceNext(bool local) {
     TRACE_OP(1, "PhaseMenu::AdvanceNext");
+    // The battle as the phase leaves it: both ends of a turn file have it here, the receiver once the
+    // phase's last message was read.
+    if (testMode)
+        LogStateDigest();
     if (!StatusMenu::AdvanceNext(local))
         return false;
     localAdvance_ = local;
@@ -212,9 +216,17 @@ void PhaseMenu::DecisionTime() {
     MessageBoxX("Strategy decision time reached", "Strategy Decision Point", MB_OK);
 }
 
-// Play by e-mail comes with the play modes; until then local control never ends here.
+// The end of local control in play by e-mail saves the turn file for the opponent.
 void PhaseMenu::EmailSave() {
     TRACE_OP(1, "PhaseMenu::EmailSave");
+    if (IsLocalControl() || PlayMode() != PlayByEmail || IsReplaying() || IsPbemComputerPhase())
+        return;
+    MessageBoxX("End of Play-By-E-Mail local control", "Play by E-Mail", MB_OK);
+    SetFolder(folders::Saves);
+    XCWindow::SetModified(true);
+    OnFileSave();
+    if (testMode)
+        EndTurnFileRun(!Filename().IsBlank() && !IsModified());
 }
 
 void PhaseMenu::EndGame() {
@@ -240,13 +252,23 @@ void PhaseMenu::EndGame() {
 }
 
 // In a test run the save never asks for a name: without one it takes the backup name.
+void PhaseMenu::EndTurnFileRun(bool saved) {
+    TRACE_OP(1, "PhaseMenu::EndTurnFileRun");
+    KillTimer(ProgressTimer);
+    AIStop();
+    EndProgram(saved ? ExitTurnFileSaved : ExitTurnFileUnsaved);
+}
+
 void PhaseMenu::EndOfPhase() {
     TRACE_OP(1, "PhaseMenu::EndOfPhase");
     const Control& engine = Engine();
     const bool save = GameSettings::Instance().save.Get();
     const bool testSave = TestFlag() && (save || testMode);
-    if (save && !engine.IsAIControlled(engine.side) && !IsReplaying() &&
-        !(testSave && Filename().IsBlank())) {
+    // Hot-seat play saves at every end of phase, auto save or not; a game that forbids saving never does.
+    const bool toFile = save && !engine.IsAIControlled(engine.side) && PlayMode() != NetworkCaller &&
+                        !IsPbemNoFileSave() && !(testSave && Filename().IsBlank());
+    const bool hotSeat = !save && PlayMode() == HotSeat;
+    if ((toFile || hotSeat) && !IsReplaying()) {
         SetFolder(folders::Saves);
         OnFileSave();
     } else if (IsLocalMode() && testSave) {

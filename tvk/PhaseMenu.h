@@ -35,6 +35,8 @@ public:
     bool ConfirmAdvance();
     void EmailSave();
     void EndGame();
+    // Ends a test run of a turn-file game once its local control ended: 0 when the turn file was saved.
+    void EndTurnFileRun(bool saved);
     void EndOfPhase();
     bool NewPhase() override;
     void OnPhaseNext();

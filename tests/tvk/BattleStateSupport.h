@@ -2,6 +2,7 @@
 // The battle as both ends of the action messages must hold it, and the first line where two such
 // states part, for the tests that replay a recording or read a message on a second engine.
 #include "Control.h"
+#include "ModemMenu.h"
 
 #include <sstream>
 #include <string>
@@ -9,33 +10,9 @@
 
 namespace tvktest {
 
-// The battle as both ends must hold it: the scenario's records with the spotting of each side left
-// out, which only the side that sees keeps, and the A/I's own plans (pre-orders, bridge orders, deploy
-// hexes), which are not the battle the players see.
+// The battle as both ends must hold it (the game's own form, which its state digests hash).
 inline std::string NormalState(Control& engine) {
-    std::vector<int> kept[2];
-    for (int side = 0; side < 2; ++side)
-        for (int y = 0; y < engine.height; ++y)
-            for (int x = 0; x < engine.width; ++x) {
-                kept[side].push_back(engine.spotted[side](x, y));
-                engine.spotted[side](x, y) = 0;
-            }
-    std::ostringstream battle;
-    engine.Units::Write(battle);
-    std::ostringstream out;
-    std::istringstream lines(battle.str());
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("18 ", 0) != 0 && line.rfind("23 ", 0) != 0 && line.rfind("24 ", 0) != 0)
-            out << line << '\n';
-    engine.WriteSideState(out);
-    out << "\nphase " << engine.phase << " side " << engine.side << " turn " << engine.turn << '\n';
-    for (int side = 0; side < 2; ++side) {
-        size_t i = 0;
-        for (int y = 0; y < engine.height; ++y)
-            for (int x = 0; x < engine.width; ++x)
-                engine.spotted[side](x, y) = kept[side][i++];
-    }
-    return out.str();
+    return ModemMenu::NormalState(engine);
 }
 
 // The first line where the two states part, for the failure message.

@@ -1,0 +1,419 @@
+// Play by e-mail and hot-seat: the turn file that passes between the players, its passwords, and the
+// start of a turn from it. The file's text is read and written whole by pbem::ReadTurnFile and
+// pbem::WriteTurnFile; here it meets the engine, the working files under "Saves" and the window.
+#include "Auxiliary.h"
+#include "Control.h"
+#include "CountingStreamBuffer.h"
+#include "Draw.h"
+#include "GameFolders.h"
+#include "GameSettings.h"
+#include "HexInfo.h"
+#include "KeyDialog.h"
+#include "Logging.h"
+#include "MessageBox.h"
+#include "Misc.h"
+#include "ModemMenu.h"
+#include "Profile.h"
+#include "Sha256.h"
+#include "UiServices.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int ErrorLogFile = 900;
+const char* const BattleFile = "pbemail.xxx";
+const char* const LogFile = "pbemail.yyy";
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).push_back('\n');
+    return text;
+}
+
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out.is_open())
+        return false;
+    for (const std::string& line : lines)
+        out << line << '\n';
+    out.close();
+    return !out.fail();
+}
+
+void FileOpenError(const char* function, const std::string& path) {
+    LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, function, "%s file open error", path.c_str());
+}
+
+} // namespace
+
+// The turn begins: a new log, the fog of war handed to the other side, the full state as the log's
+// first message and the phase begun; a saved turn reopened goes on in its log.
+void ModemMenu::BeginTurn(bool newTurn, bool resetView) {
+    TRACE_OP(1, "ModemMenu::BeginTurn");
+    Control& engine = Engine();
+    if (!newTurn) {
+        OpenTurnLog(true, ID_OPEN);
+        TestModeAI();
+        Startup();
+        return;
+    }
+    OpenTurnLog(false, ID_OPEN);
+    const bool fog[2] = {engine.IsAIFogOfWar(0), engine.IsAIFogOfWar(1)};
+    engine.SetFogOfWar(0, fog[1]);
+    engine.SetFogOfWar(1, fog[0]);
+    battleEnded_ = false;
+    TestModeAI();
+    SendAll();
+    qx::_in_pause = false;
+    if (resetView) {
+        View()->SetGroundCondition(engine.condition, false);
+        View()->Startup();
+        Panel()->Reset();
+        const HexPair centre = engine.OrgCentre(nullptr);
+        MoveToHex(centre.x, centre.y, true);
+    } else {
+        View()->RedrawAll();
+    }
+    setWindowTitle(engine.title.c_str());
+    NewPhase();
+    if (playMode_ == PlayByEmail && localSide_ != engine.side) {
+        battleEnded_ = true;
+        EndScenario();
+        OnVictory();
+    }
+}
+
+void ModemMenu::DropWorkingBattle() {
+    std::error_code ignored;
+    std::filesystem::remove(qx::ResolvePath(std::string(folders::Saves) + "\\" + BattleFile), ignored);
+}
+
+bool ModemMenu::EmailBattleIn(const pbem::TurnFile& file) {
+    TRACE_OP(1, "ModemMenu::EmailBattleIn");
+    const std::string path = WorkingFile(BattleFile);
+    if (!WriteLines(path, file.battle)) {
+        FileOpenError("ModemMenu::EmailBattleIn", path);
+        DropWorkingBattle();
+        return false;
+    }
+    // Both machines that open the file draw the same numbers.
+    SetRandomSeed(file.seed);
+    return true;
+}
+
+bool ModemMenu::EmailBattleStart(bool newTurn, bool resetView) {
+    TRACE_OP(1, "ModemMenu::EmailBattleStart");
+    bool read = false;
+    {
+        std::ifstream file(WorkingFile(BattleFile), std::ios::binary);
+        if (!file.is_open())
+            return false;
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        read = Engine().Read(in);
+    }
+    DropWorkingBattle();
+    if (!read)
+        return false;
+    BeginTurn(newTurn, resetView);
+    return true;
+}
+
+bool ModemMenu::EmailPassword() {
+    TRACE_OP(1, "ModemMenu::EmailPassword");
+    if (!passwords_[localSide_].empty())
+        return true;
+    KeyDialog dialog(localSide_, this);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    passwords_[localSide_] = pbem::PasswordLine(dialog.key, pbem::NewSalt());
+    return true;
+}
+
+// Nothing changes until the whole file has read, its battle has read into a scratch engine and its
+// password was given: a refused file leaves the battle in play, the side and the flags as they were.
+bool ModemMenu::EmailRead(std::istream& in) {
+    TRACE_OP(1, "ModemMenu::EmailRead");
+    pbem::TurnFile file;
+    std::string error;
+    if (!pbem::ReadTurnFile(in, PbemKey(), file, error)) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ModemMenu::EmailRead", "turn file refused: %s",
+               error.c_str());
+        return false;
+    }
+    {
+        const bool isAI[2] = {qx::_isai[0], qx::_isai[1]};
+        Control scratch;
+        std::istringstream battle(Joined(file.battle));
+        const bool read = scratch.Read(battle);
+        qx::_isai[0] = isAI[0];
+        qx::_isai[1] = isAI[1];
+        if (!read) {
+            LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ModemMenu::EmailRead", "%s",
+                   "turn file refused: its battle does not read");
+            return false;
+        }
+    }
+    if (!EmailVerify(file)) {
+        LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::EmailRead", "%s",
+               "turn file refused: the password was not given");
+        return false;
+    }
+    encrypted_ = pbem::IsScrambled(file.header);
+    noFileSave_ = file.header == pbem::Header::ScrambledNoSave;
+    passwords_[0] = file.passwords[0];
+    passwords_[1] = file.passwords[1];
+    battleEnded_ = false;
+    localSide_ = file.side;
+    if (!EmailBattleIn(file) || !EmailReplayIn(file)) {
+        DropWorkingBattle();
+        return false;
+    }
+    if (playMode_ == HotSeat) {
+        if (GameSettings::Instance().beep.Get())
+            qx::Ui().Beep();
+        const std::string ready = std::string("Ready for ") + SideName(localSide_) + " player";
+        MessageBoxX(ready.c_str(), "Hot-Seat Play", MB_OK);
+        update();
+    }
+    if (!file.replay) {
+        EmailBattleStart(false, false);
+        return true;
+    }
+    const std::string question =
+        std::string("Do you want to see the ") + SideName(OtherSide(localSide_)) + " battle replay?";
+    switch (MessageBoxX(question.c_str(), "Replay Message", MB_YESNOCANCEL)) {
+    case IDYES:
+        update();
+        ModemReplay(WorkingFile(LogFile));
+        break;
+    case IDNO:
+        EmailBattleStart(true, true);
+        PlayBackground(true);
+        break;
+    default:
+        update();
+        if (playMode_ == HotSeat)
+            EmailBattleStart(true, true);
+        else
+            DropWorkingBattle();
+        break;
+    }
+    return true;
+}
+
+bool ModemMenu::EmailReplayIn(const pbem::TurnFile& file) {
+    TRACE_OP(1, "ModemMenu::EmailReplayIn");
+    if (log_.is_open())
+        log_.close();
+    const std::string path = WorkingFile(LogFile);
+    if (!WriteLines(path, file.recording)) {
+        FileOpenError("ModemMenu::EmailReplayIn", path);
+        return false;
+    }
+    return true;
+}
+
+bool ModemMenu::EmailVerify(const pbem::TurnFile& file) {
+    TRACE_OP(1, "ModemMenu::EmailVerify");
+    const std::string& line = file.passwords[file.side];
+    if (!pbem::IsScrambled(file.header) || line.empty())
+        return true;
+    KeyDialog dialog(file.side, this);
+    return dialog.DoModal() == IDOK && pbem::PasswordMatches(line, dialog.key);
+}
+
+bool ModemMenu::EmailWrite(std::ostream& out) {
+    TRACE_OP(1, "ModemMenu::EmailWrite");
+    pbem::TurnFile file;
+    const bool scrambled = IsPbemEncrypted();
+    file.header = !scrambled           ? pbem::Header::Plain
+                  : IsPbemNoFileSave() ? pbem::Header::ScrambledNoSave
+                                       : pbem::Header::Scrambled;
+    if (scrambled) {
+        EmailPassword();
+        file.passwords[0] = passwords_[0];
+        file.passwords[1] = passwords_[1];
+    }
+    // A file saved during one's own turn opens for the same side; after the turn, for the other.
+    const bool ownTurn = IsLocalControl() || IsPbemComputerPhase();
+    file.replay = ownTurn ? 0 : 1;
+    file.side = ownTurn ? localSide_ : OtherSide(localSide_);
+    std::ostringstream battle;
+    if (!Engine().Write(battle))
+        return false;
+    file.battle = pbem::SplitLines(battle.str());
+    if (log_.is_open()) {
+        log_.close();
+        if (log_.fail())
+            return false;
+    }
+    {
+        const std::string path = WorkingFile(LogFile);
+        std::ifstream recording(path, std::ios::binary);
+        if (!recording.is_open()) {
+            LOG_AT(LOG_ERROR, false, ERROR, ID_OPEN, "ModemMenu::EmailWrite", "%s file open error",
+                   path.c_str());
+            return false;
+        }
+        std::ostringstream text;
+        text << recording.rdbuf();
+        file.recording = pbem::SplitLines(text.str());
+    }
+    // The recording of the turn goes on after a save.
+    if (!OpenTurnLog(true, ID_OPEN))
+        return false;
+    std::string error;
+    if (!pbem::WriteTurnFile(out, file, scrambled ? PbemKey() : "", error)) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_WRITE, "ModemMenu::EmailWrite", "The turn file cannot be saved: %s",
+               error.c_str());
+        return false;
+    }
+    if (battleEnded_ && playMode_ == PlayByEmail && localSide_ != Engine().side)
+        MessageBoxX("End of Play-by-Email game", "PBEM Message", MB_OK);
+    else if (out.good() && playMode_ == PlayByEmail && !IsLocalControl() && !IsPbemComputerPhase())
+        MessageBoxX("Battle file is ready to be E-Mailed to your opponent", "PBEM Message", MB_OK);
+    update();
+    return out.good();
+}
+
+// The battle goes to the side to move on this machine as a reopened file would give it: side, fog
+// of war, greeting, a new turn log.
+void ModemMenu::HandOver() {
+    TRACE_OP(1, "ModemMenu::HandOver");
+    localSide_ = Engine().side;
+    if (GameSettings::Instance().beep.Get())
+        qx::Ui().Beep();
+    const std::string ready = std::string("Ready for ") + SideName(localSide_) + " player";
+    MessageBoxX(ready.c_str(), "Hot-Seat Play", MB_OK);
+    update();
+    BeginTurn(true, true);
+}
+
+bool ModemMenu::IsPbemEncrypted() const {
+    return playMode_ == PlayByEmail && (GameSettings::Instance().encrypt.Get() || encrypted_);
+}
+
+bool ModemMenu::IsPbemNoFileSave() const {
+    return IsPbemEncrypted() && (GameSettings::Instance().nosave.Get() || noFileSave_);
+}
+
+void ModemMenu::LogStateDigest() {
+    TRACE_OP(2, "ModemMenu::LogStateDigest");
+    Control& engine = Engine();
+    const std::string digest = qx::HexText(qx::Sha256Of(NormalState(engine)));
+    LOG_AT(LOG_ENGINE, false, INFO, 0, "ModemMenu::LogStateDigest", "state digest T%d P%d %s", engine.turn,
+           engine.phase, digest.c_str());
+}
+
+void ModemMenu::ModemEmailStart() {
+    TRACE_OP(1, "ModemMenu::ModemEmailStart");
+    if (!OpenTurnLog(false, ErrorLogFile))
+        return;
+    playMode_ = PlayByEmail;
+    localSide_ = 0;
+    withHostSide_ = false;
+    Reset();
+}
+
+std::string ModemMenu::NormalState(Control& engine) {
+    TRACE_OP(2, "ModemMenu::NormalState");
+    std::vector<int> kept[2];
+    for (int side = 0; side < 2; ++side)
+        for (int y = 0; y < engine.height; ++y)
+            for (int x = 0; x < engine.width; ++x) {
+                kept[side].push_back(engine.spotted[side](x, y));
+                engine.spotted[side](x, y) = 0;
+            }
+    std::ostringstream battle;
+    engine.Units::Write(battle);
+    std::ostringstream out;
+    std::istringstream lines(battle.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("18 ", 0) != 0 && line.rfind("23 ", 0) != 0 && line.rfind("24 ", 0) != 0)
+            out << line << '\n';
+    engine.WriteSideState(out);
+    out << "\nphase " << engine.phase << " side " << engine.side << " turn " << engine.turn << '\n';
+    for (int side = 0; side < 2; ++side) {
+        size_t i = 0;
+        for (int y = 0; y < engine.height; ++y)
+            for (int x = 0; x < engine.width; ++x)
+                engine.spotted[side](x, y) = kept[side][i++];
+    }
+    return out.str();
+}
+
+void ModemMenu::OnModemEmail() {
+    TRACE_OP(1, "ModemMenu::OnModemEmail");
+    if (playMode_ == PlayByEmail) {
+        CanLeaveMode();
+        return;
+    }
+    if (CanLeaveMode())
+        ModemEmailStart();
+}
+
+void ModemMenu::OnModemHotSeat() {
+    TRACE_OP(1, "ModemMenu::OnModemHotSeat");
+    if (playMode_ == HotSeat) {
+        CanLeaveMode();
+        return;
+    }
+    if (!CanLeaveMode() || !OpenTurnLog(false, ErrorLogFile))
+        return;
+    playMode_ = HotSeat;
+    localSide_ = 0;
+    withHostSide_ = false;
+    Reset();
+}
+
+bool ModemMenu::OpenTurnLog(bool append, int id) {
+    TRACE_OP(1, "ModemMenu::OpenTurnLog");
+    if (log_.is_open())
+        log_.close();
+    log_.clear();
+    const std::string path = WorkingFile(LogFile);
+    if (!append) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    log_.open(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (log_.is_open())
+        return true;
+    if (id == ErrorLogFile)
+        LOG_AT(LOG_ERROR, true, ERROR, ErrorLogFile, "ModemMenu::OpenTurnLog", "%s",
+               "Error opening log file: Saves/pbemail.yyy");
+    else
+        FileOpenError("ModemMenu::OpenTurnLog", path);
+    return false;
+}
+
+std::string ModemMenu::PbemKey() {
+    return qx::Profile().GetString("Install", "PbemKey", TitleTableRow(RunningTitleIndex()).displayTitle);
+}
+
+void ModemMenu::TestModeAI() {
+    TRACE_OP(1, "ModemMenu::TestModeAI");
+    if (!testMode || !IsTurnFileMode())
+        return;
+    Control& engine = Engine();
+    const int other = OtherSide(localSide_);
+    // Switching a side's A/I off also lifts its fog of war, which stays the game's.
+    const bool fog = engine.IsAIFogOfWar(other);
+    engine.UnsetAI(other);
+    engine.SetFogOfWar(other, fog);
+    qx::_isai[other] = false;
+    if (!engine.IsAIControlled(localSide_))
+        engine.SetAI(localSide_, engine.IsAIFogOfWar(localSide_));
+    qx::_isai[localSide_] = true;
+}
+
+std::string ModemMenu::WorkingFile(const char* name) {
+    std::error_code ignored;
+    std::filesystem::create_directories(qx::ResolvePath(folders::Saves), ignored);
+    return qx::ResolvePath(std::string(folders::Saves) + "\\" + name);
+}
