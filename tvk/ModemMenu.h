@@ -98,6 +98,15 @@ public:
     // commanded-units highlight.
     void HighlightAssigned();
 
+    // ---- Starting a mode (the start-up check and the file selection call these) ----
+    // Stand-ins in ModemMenuStart.cpp until the modes land: play by e-mail and hot-seat with the turn
+    // files, the network host and caller with network play. Each logs that its mode is not built and
+    // starts nothing; the Mode menu keeps their commands disabled meanwhile.
+    void ModemEmailStart();
+    void OnModemClient();
+    void OnModemHotSeat();
+    void OnModemServer();
+
     // ---- Leaving a mode ----
     bool CanLeaveMode();
     void CloseMode();
