@@ -230,6 +230,8 @@ signals:
     void backgroundEnded();
 
 protected:
+    // The screen's height in pixels; the file selection takes its small dialog below 800.
+    int ScreenHeight() const;
     // The modifier keys as the tests set them, else as the keyboard has them.
     bool AltDown() const;
     bool CtrlDown() const;

@@ -120,6 +120,13 @@ void ApplWindow::RemakeToolBarType(int type) {
     LayOut();
 }
 
+int ApplWindow::ScreenHeight() const {
+    if (services_.screenHeight)
+        return services_.screenHeight();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 768;
+}
+
 bool ApplWindow::ScreenMaximised() const {
     if (services_.activeMaximised)
         return services_.activeMaximised();

@@ -6,6 +6,7 @@
 #include "CountingStreamBuffer.h"
 #include "Draw.h"
 #include "ExitCodes.h"
+#include "FileSelDialog.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
 #include "Logging.h"
@@ -40,6 +41,7 @@ const FileCommand Prompts[] = {
     {102, "Open old battle\nOld Battle"},
     {103, "Save current battle\nSave Battle"},
     {104, "Save current battle under different name\nSave Battle As"},
+    {105, "Display File Selection dialog\nFile Selection"},
     {106, "Write copy of current map to file\nSnapshot"},
     {107, "Replay recorded battle file\nReplay Battle"},
     {108, "Exit program\nExit"},
@@ -90,6 +92,7 @@ void FileMenu::AddFileCommands() {
     router.Add(102, [this]() { OnFileOpen(); });
     router.Add(103, [this]() { OnUserSave(); });
     router.Add(104, [this]() { OnUserSaveAs(); });
+    router.Add(105, [this]() { OnFileSelection(); });
     router.Add(106, [this]() { OnDumpTo(); });
     router.Add(107, [this]() { OnReplay(); });
     router.Add(108, [this]() { OnFileExit(); });
@@ -145,30 +148,39 @@ bool FileMenu::CanClose() {
     return true;
 }
 
+bool FileMenu::CanStartMode(int mode) {
+    TRACE_OP(1, "FileMenu::CanStartMode");
+    int command = 0;
+    switch (mode) {
+    case NoMode:
+        return true;
+    case NetworkHost:
+        command = 1201;
+        break;
+    case NetworkCaller:
+        command = 1202;
+        break;
+    case PlayByEmail:
+        command = 1203;
+        break;
+    case HotSeat:
+        command = 1204;
+        break;
+    default:
+        return false;
+    }
+    qx::CommandRouter& router = Commands();
+    router.Update(command);
+    return router.Action(command)->isEnabled();
+}
+
 bool FileMenu::CheckStartup() {
     TRACE_OP(1, "FileMenu::CheckStartup");
     update();
     if (GameSettings::Instance().prompt.Get() && startMode_ == 0 && _filename.IsBlank())
-        NewData();
-    if (startMode_ == PlayByEmail)
-        ModemEmailStart();
-    else if (startMode_ == HotSeat)
-        OnModemHotSeat();
-    const bool opensHere = startMode_ != 1 && startMode_ != 2;
-    if (openAsBattle_ && opensHere) {
-        if (!_filename.IsBlank()) {
-            const CharString name = _filename;
-            // Later saves go back to the file that was read, not to its bare name in the home folder.
-            if (OldBattle(name.c_str()))
-                _filename = GameFile(folders::Saves, name.c_str());
-        } else {
-            SetFolder(folders::Saves);
-            OnFileOpen();
-        }
-    } else if (!_filename.IsBlank() && opensHere) {
-        const CharString name = _filename;
-        NewScenario(name.c_str());
-    }
+        FileSelection();
+    StartChosen();
+    const bool opensHere = startMode_ != NetworkHost && startMode_ != NetworkCaller;
     if (services_.start.testMode && opensHere && !battleOpen_)
         EndUnattendedRun("No scenario or battle opened:", _filename.c_str());
     return true;
@@ -241,6 +253,28 @@ void FileMenu::EndUnattendedRun(const char* text, const std::string& path) {
     std::fprintf(stderr, "%s %s\n", text, path.c_str());
     std::fflush(stderr);
     QCoreApplication::exit(ExitScenarioUnreadable);
+}
+
+bool FileMenu::FileSelection() {
+    TRACE_OP(1, "FileMenu::FileSelection");
+    AutoScrollPause pause;
+    std::unique_ptr<FileSelDialog> dialog;
+    if (ScreenHeight() < FileSelDialog::SmallScreenHeight)
+        dialog = std::make_unique<FileSelSmallDialog>(this);
+    else
+        dialog = std::make_unique<FileSelDialog>(this);
+    for (const int mode : {NetworkHost, NetworkCaller, PlayByEmail, HotSeat})
+        dialog->SetModeAvailable(mode, CanStartMode(mode));
+    if (qx::Ui().RunModal(*dialog) != IDOK)
+        return false;
+    startMode_ = dialog->Mode();
+    openAsBattle_ = !dialog->IsNew();
+    // The folder alone would be opened as a file: with nothing chosen (the caller) the name stays empty.
+    _filename =
+        dialog->Selected().empty() ? "" : (std::string(dialog->Folder()) + "\\" + dialog->Selected()).c_str();
+    waitingForCaller_ = startMode_ == NetworkHost;
+    StopBackground();
+    return true;
 }
 
 void FileMenu::NewData() {
@@ -411,6 +445,25 @@ void FileMenu::OnFileOpen() {
     XCWindow::OnFileOpen();
 }
 
+void FileMenu::OnFileSelection() {
+    TRACE_OP(1, "FileMenu::OnFileSelection");
+    if (waitingForCaller_)
+        return ErrorMessage("Waiting for connection from Modem Caller");
+    if (PlayMode() == NetworkCaller)
+        return ErrorMessage("Modem host is responsible for starting scenario");
+    const bool mayStart = IsLocalControl() || PlayMode() == PlayByEmail || PlayMode() == NetworkHost;
+    if (!mayStart || IsReplaying())
+        return ErrorMessage("Cannot start new scenario while under Remote Control");
+    if (!FileSelection())
+        return;
+    // Without a name, a "Yes" to the save question asks for one instead of writing over the chosen file.
+    const CharString chosen = _filename;
+    _filename = "";
+    CanLeaveMode();
+    _filename = chosen;
+    StartChosen();
+}
+
 void FileMenu::OnUserSave() {
     TRACE_OP(1, "FileMenu::OnUserSave");
     if (IsPbemNoFileSave())
@@ -474,6 +527,43 @@ void FileMenu::SaveData(XCData& descriptor) {
     TRACE_OP(1, "FileMenu::SaveData");
     OpenData(descriptor);
     descriptor.flags = SaveFlags;
+}
+
+void FileMenu::StartChosen() {
+    TRACE_OP(1, "FileMenu::StartChosen");
+    switch (startMode_) {
+    case NetworkHost:
+        OnModemServer();
+        break;
+    case NetworkCaller:
+        OnModemClient();
+        break;
+    case PlayByEmail:
+        ModemEmailStart();
+        break;
+    case HotSeat:
+        OnModemHotSeat();
+        break;
+    default: // 0, 4 and 6 start nothing
+        break;
+    }
+    const bool opensHere = startMode_ != NetworkHost && startMode_ != NetworkCaller;
+    if (openAsBattle_ && opensHere) {
+        if (!_filename.IsBlank()) {
+            const CharString name = _filename;
+            // Later saves go back to the file that was read, not to its bare name in the home folder.
+            if (OldBattle(name.c_str()))
+                _filename = GameFile(folders::Saves, name.c_str());
+        } else {
+            SetFolder(folders::Saves);
+            OnFileOpen();
+        }
+    } else if (!_filename.IsBlank() && opensHere) {
+        const CharString name = _filename;
+        // A scenario that does not read leaves no name behind that a save could write over.
+        if (!NewScenario(name.c_str()))
+            _filename = "";
+    }
 }
 
 bool FileMenu::Startup() {

@@ -1,7 +1,8 @@
 #pragma once
 // The File menu: the battle as the frame's document, what the window opens when it first shows, and the
-// start of a battle from a scenario with the choice of who plays each side. Until the play modes come,
-// a battle is read and written as a saved battle of play mode 0.
+// start of a battle from a scenario with the choice of who plays each side, and the file selection that
+// chooses what to play and in which mode. Until the play modes come, a battle is read and written as a
+// saved battle of play mode 0.
 #include "DisplayMenu.h"
 
 class FileMenu : public DisplayMenu {
@@ -40,10 +41,17 @@ public:
     // Opens a saved battle from "Saves"; a missing one is only logged. True when it was read.
     bool OldBattle(const char* name);
 
+    // Runs the file-selection dialog (the small one on screens under 800 pixels high); on OK takes its
+    // start mode, open-as-battle flag and file name, and true. Cancel changes nothing.
+    bool FileSelection();
+    // Whether the file selection offers a play mode: the Mode menu's command of the mode is enabled.
+    bool CanStartMode(int mode);
+
     // ---- File menu commands ----
     void OnDumpTo();
     void OnFileNew();
     void OnFileOpen();
+    void OnFileSelection();
     // Plays a recorded battle back; refused in the multi-player modes.
     void OnReplay();
     void OnUserSave();
@@ -59,6 +67,8 @@ private:
     void AddFileCommands();
     // The hot-seat change of player once the side to move is the other player's.
     void ChangePlayer();
+    // Steps 3 to 5 of the start-up check: the start mode's start, then the chosen battle or scenario.
+    void StartChosen();
     // Ends an unattended run whose battle cannot be had, after a line on standard error.
     void EndUnattendedRun(const char* text, const std::string& path);
 

@@ -99,6 +99,12 @@ public:
     // commanded-units highlight.
     void HighlightAssigned();
 
+    // ---- Starting a network mode (the start-up check and the file selection call these) ----
+    // Stand-ins in ModemMenuStart.cpp until network play lands: each logs that its mode is not built
+    // and starts nothing; the Mode menu keeps their commands disabled meanwhile.
+    void OnModemClient();
+    void OnModemServer();
+
     // ---- Leaving a mode ----
     bool CanLeaveMode();
     void CloseMode();

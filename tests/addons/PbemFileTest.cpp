@@ -76,6 +76,34 @@ TEST(PbemHeader, ExactLinesWithOneCarriageReturnAllowed) {
     EXPECT_EQ(pbem::HeaderText(Header::ScrambledNoSave), "----- PEMY Header -----");
 }
 
+TEST(PbemHeader, FoundAfterMailTextAndThroughCrLfButNeverInALongLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Header header;
+        const char* next; // the line after the header
+    };
+    const std::string tooLong = std::string(pbem::MaxLine, 'x') + "----- PEM Header -----\n";
+    const Case cases[] = {
+        {"plain", "----- PEM Header -----\n0 0\n", Header::Plain, "0 0"},
+        {"crlf", "----- PEMX Header -----\r\npw\r\n", Header::Scrambled, "pw"},
+        {"mail before", "From: a@b\nSubject: turn 3\n\n----- PEMY Header -----\nx\n", Header::ScrambledNoSave,
+         "x"},
+        {"mail crlf", "Hello\r\n\r\n----- PEM Header -----\r\n1 1\r\n", Header::Plain, "1 1"},
+        {"quoted", "> ----- PEM Header -----\n", Header::None, ""},
+        {"empty", "", Header::None, ""},
+        {"garbage", std::string("\x01\xff\x00zz\n\n", 6), Header::None, ""},
+        {"in a long line", tooLong, Header::None, ""},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        EXPECT_EQ(pbem::FindHeader(in), c.header) << c.name;
+        std::string line;
+        pbem::ReadLine(in, line);
+        EXPECT_EQ(line, c.next) << c.name;
+    }
+}
+
 TEST(PbemReadLine, StripsOneCarriageReturnAndStopsAtTheLimit) {
     const std::string limit(pbem::MaxLine - 1, 'a');
     std::istringstream in("one\r\ntwo\n\r\n" + limit + "\r\n" + limit + "b\n" + std::string(30000, 'c') +

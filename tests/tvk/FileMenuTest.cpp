@@ -1,11 +1,16 @@
 // The File layer's local play: what the window opens at its first paint, the choice of sides of a new
-// battle, single-side play and its saves, and closing.
+// battle, single-side play and its saves, and closing; the file selection and the start modes.
 #include "ChooseDialog.h"
+#include "FileSelDialog.h"
+#include "MapStatus.h"
 #include "RuleDialog.h"
 #include "TvkTestSupport.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <filesystem>
 
@@ -27,9 +32,13 @@ protected:
         WindowServices services;
         services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
         services.sender = std::make_unique<tvktest::RecordingSender>(sent);
+        services.screenHeight = [this]() { return screenHeight; };
         EXPECT_TRUE(services.start.Parse(line));
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
         return *windows.back();
+    }
+    static std::string Status(MainWindow& window) {
+        return window.StatusBar() ? window.StatusBar()->PaneText(0).toStdString() : "(no status bar)";
     }
 };
 
@@ -170,16 +179,183 @@ TEST_F(FileMenuTest, AMissingScenarioIsReportedAndOpensNothing) {
     EXPECT_TRUE(Asked("not found"));
 }
 
-TEST_F(FileMenuTest, WithPromptOnTheStartShowsTheScenarioDialog) {
+TEST_F(FileMenuTest, WithPromptOnTheStartShowsTheFileSelection) {
     qx::Profile().SetInt("Options", "prompt", 1);
     MainWindow& window = MakeWindow();
+    window.SetPlayMode(ModemMenu::NoMode);
+    ui.AnswerDialog([](QDialog& shown) {
+        auto* dialog = dynamic_cast<FileSelDialog*>(&shown);
+        EXPECT_NE(nullptr, dialog);
+        EXPECT_FALSE(dialog->IsSmall());
+        EXPECT_TRUE(dialog->Select("Valcresse.scn"));
+        return IDOK;
+    });
     ui.AnswerDialog(IDOK); // the sides: both by hand
-    ui.AnswerFile(home + "/Scenarios/Valcresse.scn");
     window.CheckStartup();
-    ASSERT_EQ(1u, ui.FileRequests().size());
-    EXPECT_EQ("Scenario Files (*.scn)|*.scn|", ui.FileRequests()[0].filter);
+    EXPECT_TRUE(ui.FileRequests().empty());
     EXPECT_TRUE(window.BattleOpen());
     EXPECT_TRUE(window.Filename().IsBlank());
+    EXPECT_EQ(0, window.StartMode());
+    EXPECT_TRUE(ui.Exhausted());
+}
+
+TEST_F(FileMenuTest, ACancelledSelectionAtTheStartOpensNothing) {
+    qx::Profile().SetInt("Options", "prompt", 1);
+    MainWindow& window = MakeWindow();
+    ui.AnswerDialog(IDCANCEL);
+    window.CheckStartup();
+    EXPECT_EQ(1, ui.DialogsRun());
+    EXPECT_FALSE(window.BattleOpen());
+    EXPECT_TRUE(window.Filename().IsBlank());
+    // A named file or a start mode skips the dialog.
+    MainWindow& named = MakeStarted("-l");
+    named.CheckStartup();
+    EXPECT_EQ(1, ui.DialogsRun());
+}
+
+// The selection's OK needs a selected file: with no scenario at all it does not end the dialog, and
+// nothing changes (no folder alone is opened, so no ERROR 102).
+TEST_F(FileMenuTest, TheSelectionCannotBeAcceptedWithNothingSelected) {
+    fs::remove_all(home + "/Scenarios");
+    fs::create_directories(home + "/Scenarios");
+    MainWindow& window = MakeWindow();
+    ui.AnswerDialog([](QDialog& shown) {
+        auto& dialog = dynamic_cast<FileSelDialog&>(shown);
+        EXPECT_FALSE(dialog.Control(FileSelDialog::OkId)->isEnabled());
+        return IDOK;
+    });
+    EXPECT_FALSE(window.FileSelection());
+    EXPECT_TRUE(window.Filename().IsBlank());
+    EXPECT_EQ(0, window.StartMode());
+    EXPECT_FALSE(Asked("file open error"));
+}
+
+// On a screen under 800 pixels high the small dialog comes, with the same controls and no picture.
+TEST_F(FileMenuTest, ALowScreenGetsTheSmallDialog) {
+    fs::create_directories(home + "/Screens");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    for (int i = 1; i <= FileSelDialog::BackgroundCount; ++i)
+        picture.save(
+            QString::fromStdString(home + "/Screens/FileSelDialogBackground" + std::to_string(i) + ".bmp"),
+            "BMP");
+    struct Case {
+        int height;
+        bool small;
+    };
+    for (const Case c : {Case{768, true}, Case{799, true}, Case{800, false}, Case{1080, false}}) {
+        screenHeight = c.height;
+        MainWindow& window = MakeWindow();
+        ui.AnswerDialog([&c](QDialog& shown) {
+            auto& dialog = dynamic_cast<FileSelDialog&>(shown);
+            EXPECT_EQ(c.small, dialog.IsSmall()) << c.height;
+            EXPECT_EQ(c.small, dynamic_cast<FileSelSmallDialog*>(&shown) != nullptr) << c.height;
+            if (c.small) {
+                EXPECT_EQ("File Selection Dialog", dialog.windowTitle().toStdString());
+                EXPECT_EQ(0, dialog.PictureIndex());
+                EXPECT_LE(dialog.frameGeometry().height(), 768);
+            } else {
+                EXPECT_GE(dialog.PictureIndex(), 1);
+            }
+            EXPECT_EQ(std::vector<std::string>{"Valcresse.scn"}, dialog.Entries());
+            EXPECT_EQ("Valcresse: the crossings of the Morvane, 22-23 September 1914",
+                      qobject_cast<QLineEdit*>(dialog.Control(FileSelDialog::TitleId))->text().toStdString());
+            return IDOK;
+        });
+        ASSERT_TRUE(window.FileSelection());
+        EXPECT_EQ("Scenarios\\Valcresse.scn", std::string(window.Filename().c_str()));
+        EXPECT_FALSE(window.OpenAsBattle());
+    }
+}
+
+// The modes a build cannot start yet (the Mode menu keeps their commands disabled) are greyed.
+TEST_F(FileMenuTest, TheSelectionOffersTheModesTheModeMenuOffers) {
+    MainWindow& window = MakeWindow();
+    std::vector<bool> offered;
+    ui.AnswerDialog([&offered](QDialog& shown) {
+        auto& dialog = dynamic_cast<FileSelDialog&>(shown);
+        for (const int id : {105, 106, 107, 108, 109})
+            offered.push_back(dialog.Radio(id)->isEnabled());
+        return IDCANCEL;
+    });
+    EXPECT_FALSE(window.FileSelection());
+    ASSERT_EQ(5u, offered.size());
+    EXPECT_TRUE(offered[0]);
+    for (const auto& [index, mode] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 3}, std::pair{4, 5}})
+        EXPECT_EQ(window.CanStartMode(mode), offered[static_cast<size_t>(index)]) << mode;
+    EXPECT_TRUE(window.CanStartMode(0));
+    EXPECT_FALSE(window.CanStartMode(4));
+}
+
+// Start-up by start mode: 0 and 6 open the named file, 1 and 2 open nothing (the host waits for the key,
+// the caller for the host), 3 and 5 start their mode and then open it.
+TEST_F(FileMenuTest, TheStartModesDecideWhatTheStartOpens) {
+    struct Case {
+        const char* line;
+        int mode;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"Valcresse.scn", 0, true},     {"-l Valcresse.scn", 6, true}, {"-h Valcresse.scn", 1, false},
+        {"-c Valcresse.scn", 2, false}, {"-e Valcresse.scn", 3, true}, {"-t Valcresse.scn", 5, true},
+    };
+    for (const Case& c : cases) {
+        MainWindow& window = MakeStarted(c.line);
+        if (c.opened)
+            ui.AnswerDialog(IDOK); // the sides
+        window.CheckStartup();
+        EXPECT_EQ(c.mode, window.StartMode()) << c.line;
+        EXPECT_EQ(c.opened, window.BattleOpen()) << c.line;
+        EXPECT_TRUE(ui.Exhausted()) << c.line;
+        if (c.mode == 1) {
+            window.OnFileSelection();
+            EXPECT_EQ("Waiting for connection from Modem Caller", Status(window));
+        }
+    }
+    EXPECT_EQ(0, ui.Unscripted());
+}
+
+// After the selection of command 105 the mode is left; its save question asks for a new name instead
+// of writing the old battle over the chosen file, and the choice is opened whatever it answers.
+TEST_F(FileMenuTest, TheSelectionCommandLeavesTheModeThenOpensTheChoice) {
+    {
+        MainWindow& first = MakeStarted("-x0 Valcresse.scn");
+        first.CheckStartup();
+        ASSERT_TRUE(fs::exists(home + "/Saves/Valcresse.btl"));
+    }
+    const std::string before = test_support::ReadText(home + "/Saves/Valcresse.btl");
+    MainWindow& window = MakeWindow();
+    window.SetPlayMode(ModemMenu::NoMode);
+    ui.AnswerDialog(IDOK);
+    ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+    ASSERT_TRUE(window.IsModified());
+    ui.AnswerDialog([](QDialog& shown) {
+        auto& dialog = dynamic_cast<FileSelDialog&>(shown);
+        dialog.Radio(FileSelDialog::OldByName)->click();
+        EXPECT_TRUE(dialog.Select("Valcresse.btl"));
+        return IDOK;
+    });
+    ui.AnswerBox(IDYES); // save the changed battle
+    ui.CancelFile();     // ... but not under a name after all
+    EXPECT_TRUE(window.Commands().Execute(105));
+    ASSERT_EQ(1u, ui.FileRequests().size());
+    EXPECT_TRUE(ui.FileRequests()[0].save);
+    EXPECT_EQ(before, test_support::ReadText(home + "/Saves/Valcresse.btl"));
+    EXPECT_TRUE(window.OpenAsBattle());
+    EXPECT_TRUE(window.BattleOpen());
+    EXPECT_EQ(fs::weakly_canonical(home + "/Saves/Valcresse.btl"),
+              fs::weakly_canonical(window.Filename().c_str()));
+    EXPECT_TRUE(ui.Exhausted());
+}
+
+TEST_F(FileMenuTest, TheSelectionCommandIsRefusedWhereTheHostOrTheOtherSideDecides) {
+    MainWindow& window = MakeWindow();
+    window.SetPlayMode(ModemMenu::NetworkCaller);
+    window.OnFileSelection();
+    EXPECT_EQ("Modem host is responsible for starting scenario", Status(window));
+    window.SetPlayMode(ModemMenu::NoMode);
+    EXPECT_EQ(0, ui.DialogsRun());
+    EXPECT_EQ("Display File Selection dialog", window.Commands().Prompt(105).toStdString());
 }
 
 TEST_F(FileMenuTest, ASavedBattleFromTheCommandLineIsSavedBackWhereItWasRead) {

@@ -184,6 +184,8 @@ protected:
         savedIsAI[0] = qx::_isai[0];
         savedIsAI[1] = qx::_isai[1];
         qx::Profile().SetInt("Options", "intro", 0);
+        // A shown window's first paint would otherwise open the file selection.
+        qx::Profile().SetInt("Options", "prompt", 0);
     }
     void TearDown() override {
         windows.clear();
@@ -223,6 +225,7 @@ protected:
         services.player = std::make_unique<RecordingPlayer>(sounds);
         services.sender = sender ? std::move(sender) : std::make_unique<RecordingSender>(sent);
         services.screenWidth = [this]() { return screenWidth; };
+        services.screenHeight = [this]() { return screenHeight; };
         services.activeMaximised = [this]() { return maximised; };
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
         // Recording without a log file: every message reaches the sender, and the window plays on
@@ -288,6 +291,7 @@ protected:
     SoundLog sounds;
     std::vector<std::string> sent;
     int screenWidth = 1920;
+    int screenHeight = 1080;
     bool maximised = true;
     int savedDelays[3] = {};
     bool savedIsAI[2] = {};

@@ -342,16 +342,22 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool ReadPreview(std::istream& in, Preview& preview) {
-    preview = Preview();
+Header FindHeader(std::istream& in) {
     std::string line;
     for (;;) {
         const LineRead result = ReadLine(in, line);
         if (result == LineRead::End)
-            return false;
-        if (result == LineRead::Line && (preview.header = PbemHeader(line)) != Header::None)
-            break;
+            return Header::None;
+        if (result == LineRead::Line && PbemHeader(line) != Header::None)
+            return PbemHeader(line);
     }
+}
+
+bool ReadPreview(std::istream& in, Preview& preview) {
+    preview = Preview();
+    preview.header = FindHeader(in);
+    if (preview.header == Header::None)
+        return false;
     if (IsScrambled(preview.header))
         return true;
     // The side line, the format version, the title, the date line.

@@ -102,6 +102,10 @@ bool WriteTurnFile(std::ostream& out, const TurnFile& file, std::string_view key
 // without a newline counts, an empty text gives none.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Reads lines until one is a header, which it returns, the input left at the line after it; None when
+// the input ends first. A line too long to read is never a header.
+Header FindHeader(std::istream& in);
+
 // ---- The file-selection preview ----
 struct Preview {
     Header header = Header::None;
