@@ -303,6 +303,13 @@ TEST_F(FileMenuTest, TheStartModesDecideWhatTheStartOpens) {
         MainWindow& window = MakeStarted(c.line);
         if (c.opened)
             ui.AnswerDialog(IDOK); // the sides
+        if (c.mode == 3) {
+            // The first side to move is not this machine's: its turn file is asked for at once.
+            ui.AnswerBox(IDOK);
+            ui.CancelFile();
+        } else if (c.mode == 5) {
+            ui.AnswerBox(IDOK); // the greeting of the player to move
+        }
         window.CheckStartup();
         EXPECT_EQ(c.mode, window.StartMode()) << c.line;
         EXPECT_EQ(c.opened, window.BattleOpen()) << c.line;
