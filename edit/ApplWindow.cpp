@@ -81,6 +81,12 @@ void ApplWindow::AddCommands() {
     });
 }
 
+bool ApplWindow::AltDown() const {
+    if (hooks_.altDown)
+        return hooks_.altDown();
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+}
+
 // The strip of the buttons' pictures: each command's initials from its menu text (or its number when it
 // has none), drawn in the order of the buttons.
 QImage ApplWindow::ButtonPictures(const std::vector<int>& ids) {
@@ -112,12 +118,6 @@ QImage ApplWindow::ButtonPictures(const std::vector<int>& ids) {
         ++at;
     }
     return strip;
-}
-
-bool ApplWindow::AltDown() const {
-    if (hooks_.altDown)
-        return hooks_.altDown();
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
 }
 
 bool ApplWindow::CheckStartup() {

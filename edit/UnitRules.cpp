@@ -84,7 +84,7 @@ void DeployRecallDeception(Units& engine, int x, int y, const int* positions, in
 }
 
 void EditCounter(int id, Counter& counter, Keys keys) {
-    TRACE_OP(2, "unitrules::EditCounter");
+    TRACE_OP(4, "unitrules::EditCounter");
     switch (id) {
     case 307:
         counter.strength = std::min(counter.strength + StrengthStep(keys), counter.TotalStrength());
