@@ -3,6 +3,7 @@
 // list takes, in map order (column by column, each from the top), rebuilt at every showing. Each row
 // keeps its hex in its item data; choosing a row stores the hex and calls the owner, which brings it
 // into view while the dialog stays open. A double click is OK.
+#include "InfoReader.h"
 #include "xmfc/Callback.h"
 #include "xmfc/SmartDialog.h"
 

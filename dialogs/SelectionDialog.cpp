@@ -1,6 +1,7 @@
 #include "SelectionDialog.h"
 
 #include "Control.h"
+#include "ItemTables.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
@@ -19,8 +20,8 @@ constexpr int Height = 260;
 } // namespace
 
 SelectionDialog::SelectionDialog(QWidget* parent, const ::Control& engine, int x, int y,
-                                 std::vector<int> lines, QPoint cursor)
-    : CSmartDialog("SelectionDialog", parent, 0.5f, 0.5f, 2), engine_(engine), x_(x), y_(y),
+                                 std::vector<int> lines, QPoint cursor, InfoReader reader)
+    : CSmartDialog("SelectionDialog", parent, 0.5f, 0.5f, 2), engine_(engine), reader_(reader), x_(x), y_(y),
       chosen_(std::move(lines)), cursor_(cursor) {
     TRACE_OP(1, "SelectionDialog::SelectionDialog");
     setWindowTitle("Selection Dialog");
@@ -41,6 +42,20 @@ SelectionDialog::SelectionDialog(QWidget* parent, const ::Control& engine, int x
 }
 
 SelectionDialog::~SelectionDialog() = default;
+
+std::string SelectionDialog::AuthorLineText(const ::Control& engine, const Counter& counter, int x, int y) {
+    TRACE_OP(4, "SelectionDialog::AuthorLineText");
+    if (!counter.unit)
+        return "";
+    const int side = counter.Side();
+    if (reinf::SideFogged(engine, side)) {
+        if (!engine.InEnemyZOC(x, y, side))
+            return "Unknown";
+        return std::string("[???] ") + counter.unit->name.c_str();
+    }
+    return "[" + std::to_string(counter.strength) + " " + MoraleLetter(counter.unit->morale) + "] " +
+           counter.unit->name.c_str();
+}
 
 std::string SelectionDialog::LineText(const ::Control& engine, const Counter& counter, int x, int y) {
     TRACE_OP(4, "SelectionDialog::LineText");
@@ -70,7 +85,9 @@ bool SelectionDialog::OnInitDialog() {
     const bool result = CSmartDialog::OnInitDialog();
     list_->clear();
     for (const ListNode<Counter>* node = engine_.stacks(x_, y_).head; node; node = node->next)
-        list_->addItem(QString::fromStdString(LineText(engine_, node->value, x_, y_)));
+        list_->addItem(QString::fromStdString(reader_ == InfoReader::Author
+                                                  ? AuthorLineText(engine_, node->value, x_, y_)
+                                                  : LineText(engine_, node->value, x_, y_)));
     for (const int line : chosen_)
         if (line >= 0 && line < list_->count())
             list_->item(line)->setSelected(true);

@@ -81,6 +81,12 @@ void ApplWindow::AddCommands() {
     });
 }
 
+bool ApplWindow::AltDown() const {
+    if (hooks_.altDown)
+        return hooks_.altDown();
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+}
+
 // The strip of the buttons' pictures: each command's initials from its menu text (or its number when it
 // has none), drawn in the order of the buttons.
 QImage ApplWindow::ButtonPictures(const std::vector<int>& ids) {
@@ -461,12 +467,14 @@ std::vector<const Counter*> ApplWindow::SelectedCounters() const {
     return counters;
 }
 
+// A hex off the map is no place to go: nothing changes.
 void ApplWindow::SelectHex(int x, int y, bool centre) {
     TRACE_OP(1, "ApplWindow::SelectHex");
+    if (!engine_->OnMap(x, y))
+        return;
     MakeHotSpotIfChanged(x, y);
     repaint();
-    if (engine_->OnMap(x, y))
-        view_->ScrollToHex(x, y, centre);
+    view_->ScrollToHex(x, y, centre);
 }
 
 void ApplWindow::SetCommandRangeUnit() {
@@ -510,6 +518,12 @@ void ApplWindow::SetStatusText(const char* text) {
 void ApplWindow::SetUnitIcons(bool on) {
     TRACE_OP(1, "ApplWindow::SetUnitIcons");
     view_->SetUnitIcons(on);
+}
+
+bool ApplWindow::ShiftDown() const {
+    if (hooks_.shiftDown)
+        return hooks_.shiftDown();
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
 void ApplWindow::showEvent(QShowEvent* event) {

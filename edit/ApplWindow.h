@@ -128,7 +128,9 @@ public:
     Operation* CurrentOperation() const { return operation_; }
 
 protected:
+    bool AltDown() const;
     bool CtrlDown() const;
+    bool ShiftDown() const;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,8 +6,13 @@
 namespace edit::helpcaptions {
 
 inline constexpr const char* Captions[] = {
-    "Description Dialog",
-    "Header Dialog",
+    "Add Availability Dialog",   "Air Availability Dialog", "Air Support Dialog",
+    "Bridge/Wall Damage Dialog", "Description Dialog",      "Ferry Dialog",
+    "Find Unit Dialog",          "Header Dialog",           "High Wall Dialog",
+    "Location Dialog",           "Objectives Dialog",       "SAM Site Dialog",
+    "Selection Dialog",          "Set Objective Dialog",    "Shift Dialog",
+    "Strength Dialog",           "Supply Source Dialog",    "Supply Sources Dialog",
+    "Wired Bridge Dialog",
 };
 
 } // namespace edit::helpcaptions

@@ -1,5 +1,6 @@
 #include "FileMenu.h"
 
+#include "AirSupportDialog.h"
 #include "Auxiliary.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
@@ -189,8 +190,16 @@ void FileMenu::NewData() {
     OnDescription();
 }
 
+// Only a change marks the scenario and brings the air units it dropped back to the unit dialog.
 void FileMenu::OnAirSupport() {
     TRACE_OP(1, "FileMenu::OnAirSupport");
+    AirSupportDialog dialog(Engine(), this);
+    dialog.DoModal();
+    if (!dialog.Changed())
+        return;
+    update();
+    RebuildUnitDialog();
+    SetModified(true);
 }
 
 void FileMenu::OnDescription() {

@@ -6,6 +6,7 @@
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "EngineKit.h"
+#include "ScenarioChecks.h"
 #include "UnitItem.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,94 +210,11 @@ TEST_P(DemoScenarioTest, StartsABattleUnderItsOwnRules) {
 }
 
 TEST_P(DemoScenarioTest, EveryCounterStandsWhereItMay) {
-    const std::unique_ptr<Control> engine = Load(GetParam());
-    const Pdata& rules = engine->pdata;
-    int counters = 0;
-    for (int x = 0; x < engine->width; ++x) {
-        for (int y = 0; y < engine->height; ++y) {
-            const int side = engine->OccupyingSide(x, y);
-            for (const ListNode<Counter>* node = engine->stacks(x, y).head; node; node = node->next) {
-                const UnitItem* unit = node->value.unit;
-                ASSERT_NE(unit, nullptr) << At(x, y);
-                EXPECT_NE(rules.moveCost[engine->Terrain(x, y)][unit->mobility], 0)
-                    << unit->name << " cannot enter its hex " << At(x, y);
-                EXPECT_EQ(node->value.Side(), side) << unit->name << " stands with the enemy at " << At(x, y);
-                ++counters;
-            }
-            EXPECT_LE(engine->HexPoints(x, y, true), rules.maxStacking) << "overstacked at " << At(x, y);
-        }
-    }
-    EXPECT_GT(counters, 0);
+    test_support::ExpectCountersStandWhereTheyMay(*Load(GetParam()));
 }
 
-// Every unit stands once, on the map or in one reinforcement group; each group enters at a hex its
-// units can enter.
 TEST_P(DemoScenarioTest, EveryRecordNamesHexesAndUnitsThatExist) {
-    const std::unique_ptr<Control> engine = Load(GetParam());
-    const Control& e = *engine;
-    std::set<int> seen;
-    auto countUnit = [&seen](const Counter& counter, const std::string& where) {
-        ASSERT_NE(counter.unit, nullptr) << where;
-        EXPECT_TRUE(seen.insert(counter.unit->id).second) << counter.unit->name << " stands twice";
-    };
-    for (int x = 0; x < e.width; ++x) {
-        for (int y = 0; y < e.height; ++y) {
-            for (const ListNode<Counter>* node = e.stacks(x, y).head; node; node = node->next)
-                countUnit(node->value, At(x, y));
-        }
-    }
-    auto checkGroup = [&](const Reinforce& group) {
-        const HexPair arrival = group.arrival;
-        ASSERT_TRUE(e.OnMap(arrival.x, arrival.y)) << At(arrival.x, arrival.y);
-        ASSERT_NE(group.counters.head, nullptr);
-        for (const ListNode<Counter>* node = group.counters.head; node; node = node->next) {
-            countUnit(node->value, "a group entering at " + At(arrival.x, arrival.y));
-            EXPECT_NE(e.pdata.moveCost[e.Terrain(arrival.x, arrival.y)][node->value.unit->mobility], 0);
-            EXPECT_EQ(node->value.Side(), group.Side());
-        }
-        const HexPair condition = group.conditional;
-        if (condition.x != -1 || condition.y != -1) {
-            ASSERT_TRUE(e.OnMap(condition.x, condition.y));
-            const int type = e.objectives(condition.x, condition.y).type;
-            EXPECT_TRUE(type == ObjectiveNormal || type == ObjectiveSurrender)
-                << "no objective decides the group";
-        }
-    };
-    for (const ListNode<Scheduled>* node = e.scheduled.head; node; node = node->next)
-        checkGroup(node->value);
-    for (const List<Reinforce>& groups : e.reinforcements) {
-        for (const ListNode<Reinforce>* node = groups.head; node; node = node->next)
-            checkGroup(node->value);
-    }
-    auto checkFormation = [&e](const Item* formation) {
-        ASSERT_NE(formation, nullptr);
-        EXPECT_EQ(e.ob.FindItem(formation->id), formation);
-    };
-    for (const ListNode<Release>* node = e.releases.head; node; node = node->next)
-        checkFormation(node->value.formation);
-    for (const ListNode<Withdraw>* node = e.withdrawals.head; node; node = node->next)
-        checkFormation(node->value.formation);
-    for (const ListNode<PreOrder>* node = e.preOrders.head; node; node = node->next) {
-        checkFormation(node->value.formation);
-        EXPECT_TRUE(e.OnMap(node->value.x, node->value.y) || node->value.direct);
-    }
-    for (const ListNode<SupplyVariation>* node = e.supplyVariations.head; node; node = node->next)
-        EXPECT_TRUE(node->value.side == 0 || node->value.side == 1);
-    for (int x = 0; x < e.width; ++x) {
-        for (int y = 0; y < e.height; ++y) {
-            const Objective& objective = e.objectives(x, y);
-            if (objective.type != ObjectiveNone) {
-                EXPECT_TRUE(objective.nation >= -1 && objective.nation < NationCount) << At(x, y);
-            }
-            const SupplySource& source = e.supplySources(x, y);
-            EXPECT_TRUE(source.side >= -1 && source.side <= 1) << At(x, y);
-            EXPECT_TRUE(source.side == -1 || source.value > 0) << At(x, y);
-            DirectionSet bridges;
-            for (int feature : {FeatureLtBridge, FeatureMedBridge, FeatureHvyBridge})
-                bridges |= e.Feature(x, y, feature);
-            EXPECT_EQ(e.wiredBridges(x, y) & ~bridges, 0) << "a wired side without a bridge at " << At(x, y);
-        }
-    }
+    test_support::ExpectRecordsNameHexesAndUnits(*Load(GetParam()));
 }
 
 std::string ScenarioName(const ::testing::TestParamInfo<std::string>& info) {

@@ -1,7 +1,9 @@
 #pragma once
 // The strength of both sides: one tree per side of the order of battle, each formation and unit with
 // what it has present or, once gone, what was eliminated of it; above each tree the side's victory
-// points. A side under the A/I's fog of war shows an empty tree and no total.
+// points. A side under the A/I's fog of war shows an empty tree and, to the player, no total. The
+// editor's author sees the formations only, with what they have present, and both totals.
+#include "InfoReader.h"
 #include "Units.h"
 #include "xmfc/SmartDialog.h"
 
@@ -26,7 +28,7 @@ public:
     // The item data role of an entry's order-of-battle item.
     static constexpr int ItemRole = Qt::UserRole;
 
-    StrengthDialog(QWidget* parent, const ::Control& engine);
+    StrengthDialog(QWidget* parent, const ::Control& engine, InfoReader reader = InfoReader::Player);
     ~StrengthDialog() override;
 
     // Inserts the item among the children of parent (the tree's top when null), sorted by text without
@@ -46,6 +48,7 @@ private:
     void OnHelp();
 
     const ::Control& engine_;
+    InfoReader reader_;
     Units::StrengthTallies present_;
     Units::StrengthTallies eliminated_;
     int victoryPoints_[2] = {0, 0};

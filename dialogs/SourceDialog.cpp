@@ -1,8 +1,9 @@
 #include "SourceDialog.h"
 
+#include "Control.h"
 #include "Logging.h"
 #include "Misc.h"
-#include "SideFog.h"
+#include "ReinfDialogParts.h"
 
 #include <iomanip>
 #include <sstream>
@@ -11,9 +12,10 @@ namespace {
 constexpr size_t NameLength = 8;
 } // namespace
 
-SourceDialog::SourceDialog(QWidget* parent, ::Control& engine)
+SourceDialog::SourceDialog(QWidget* parent, ::Control& engine, InfoReader reader)
     : HexListDialog("SourceDialog", "Supply Sources Dialog", "Supply Sources (Select to scroll to location)",
-                    parent, engine) {
+                    parent, engine),
+      reader_(reader) {
     TRACE_OP(1, "SourceDialog::SourceDialog");
 }
 
@@ -21,17 +23,18 @@ SourceDialog::SourceDialog(QWidget* parent, ::Control& engine)
 bool SourceDialog::Listed(int x, int y) const {
     TRACE_OP(4, "SourceDialog::Listed");
     const int side = Engine().supplySources(x, y).side;
-    return (side == 0 || side == 1) && !SideUnderFog(Engine(), side);
+    return (side == 0 || side == 1) && !reinf::SideFogged(Engine(), side);
 }
 
-std::string SourceDialog::Row(const ::Control& engine, int x, int y) {
+std::string SourceDialog::Row(const ::Control& engine, int x, int y, InfoReader reader) {
     TRACE_OP(4, "SourceDialog::Row");
     const SupplySource& source = engine.supplySources(x, y);
     std::ostringstream out;
-    if (!engine.SupplyPassable(x, y, source.side))
+    const bool player = reader == InfoReader::Player;
+    if (player && !engine.SupplyPassable(x, y, source.side))
         out << '*';
     const std::string name = std::string(SideName(source.side)).substr(0, NameLength);
-    if (engine.optionFlags & OptionExplicitSupply) {
+    if (player && (engine.optionFlags & OptionExplicitSupply)) {
         if (source.value != 0)
             out << name << "\t(";
         else
@@ -45,5 +48,5 @@ std::string SourceDialog::Row(const ::Control& engine, int x, int y) {
 }
 
 std::string SourceDialog::RowText(int x, int y) const {
-    return Row(Engine(), x, y);
+    return Row(Engine(), x, y, reader_);
 }

@@ -55,6 +55,8 @@ void OrgDialog::OnCancel() {
     TRACE_OP(1, "OrgDialog::OnCancel");
     if (close_)
         close_->Call();
+    if (cancel_)
+        cancel_->Call();
     CSmartDialogNonModal::OnCancel();
 }
 

@@ -2,10 +2,10 @@
 
 #include "Auxiliary.h"
 #include "Control.h"
-#include "GameFolders.h"
 #include "Item.h"
 #include "Logging.h"
 #include "Misc.h"
+#include "ReinfDialogParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +80,7 @@ void FindDialog::OnDestroy() {
 
 void FindDialog::OnHelp() {
     TRACE_OP(1, "FindDialog::OnHelp");
-    OpenManualAt(manuals::DialogHelp, windowTitle().toLatin1().constData());
+    reinf::OpenHelp(*this);
 }
 
 bool FindDialog::OnInitDialog() {

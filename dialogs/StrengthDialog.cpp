@@ -3,13 +3,12 @@
 #include "Auxiliary.h"
 #include "CompoundItem.h"
 #include "Control.h"
-#include "GameFolders.h"
 #include "ItemTables.h"
 #include "Logging.h"
 #include "MediaLayout.h"
 #include "MessageBox.h"
 #include "Misc.h"
-#include "SideFog.h"
+#include "ReinfDialogParts.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -53,12 +52,13 @@ QLabel* MakeLabel(QWidget* parent, int y) {
 }
 } // namespace
 
-StrengthDialog::StrengthDialog(QWidget* parent, const ::Control& engine)
-    : CSmartDialog("StrengthDialog", parent, 0.5f, 0.5f, 3), engine_(engine) {
+StrengthDialog::StrengthDialog(QWidget* parent, const ::Control& engine, InfoReader reader)
+    : CSmartDialog("StrengthDialog", parent, 0.5f, 0.5f, 3), engine_(engine), reader_(reader) {
     TRACE_OP(1, "StrengthDialog::StrengthDialog");
     engine_.StrengthTotals(present_, victoryPoints_);
     eliminated_.assign(present_.size(), Units::StrengthRow());
-    engine_.EliminatedValues(eliminated_, victoryPoints_);
+    if (reader_ == InfoReader::Player)
+        engine_.EliminatedValues(eliminated_, victoryPoints_);
     setWindowTitle("Strength Dialog");
     SetResizable(true);
     resize(Width, Height);
@@ -93,6 +93,9 @@ StrengthDialog::~StrengthDialog() = default;
 
 void StrengthDialog::InsertItem(const Item& item, QTreeWidget& tree, QTreeWidgetItem* parent) {
     TRACE_OP(4, "StrengthDialog::InsertItem");
+    // The author's trees hold the formations only.
+    if (reader_ == InfoReader::Author && item.IsUnit())
+        return;
     const QString text = QString::fromStdString(ItemText(item));
     auto* entry = new QTreeWidgetItem(QStringList(text));
     entry->setData(0, ItemRole, QVariant::fromValue(static_cast<void*>(const_cast<Item*>(&item))));
@@ -161,7 +164,7 @@ void StrengthDialog::LoadImages() {
 
 void StrengthDialog::OnHelp() {
     TRACE_OP(1, "StrengthDialog::OnHelp");
-    OpenManualAt(manuals::User, windowTitle().toStdString().c_str());
+    reinf::OpenHelp(*this);
 }
 
 bool StrengthDialog::OnInitDialog() {
@@ -171,7 +174,7 @@ bool StrengthDialog::OnInitDialog() {
     bool fog[2];
     for (int side = 0; side < 2; ++side) {
         trees_[side]->clear();
-        fog[side] = SideUnderFog(engine_, side);
+        fog[side] = reinf::SideFogged(engine_, side);
     }
     for (const ListNode<Item*>* top = engine_.ob.items.head; top; top = top->next) {
         const Item* item = top->value;
@@ -181,9 +184,11 @@ bool StrengthDialog::OnInitDialog() {
     }
     for (int side = 0; side < 2; ++side) {
         std::string text = std::string(SideName(side)) + " Strength";
-        if (!fog[side])
+        if (!fog[side] || reader_ == InfoReader::Author)
             text += " (Total VP = " + std::to_string(victoryPoints_[side]) + ")";
         labels_[side]->setText(QString::fromStdString(text));
+        if (reader_ == InfoReader::Author)
+            continue;
         if (QTreeWidgetItem* first = trees_[side]->topLevelItem(0))
             trees_[side]->scrollToItem(first, QAbstractItemView::PositionAtTop);
     }

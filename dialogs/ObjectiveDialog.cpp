@@ -1,8 +1,9 @@
 #include "ObjectiveDialog.h"
 
+#include "Control.h"
 #include "Logging.h"
 #include "Misc.h"
-#include "SideFog.h"
+#include "ReinfDialogParts.h"
 
 #include <cstring>
 #include <iomanip>
@@ -13,9 +14,10 @@ namespace {
 constexpr size_t ShortName = 9;
 } // namespace
 
-ObjectiveDialog::ObjectiveDialog(QWidget* parent, ::Control& engine)
+ObjectiveDialog::ObjectiveDialog(QWidget* parent, ::Control& engine, InfoReader reader)
     : HexListDialog("ObjectiveDialog", "Objectives Dialog", "Objectives (Owner, location, value)", parent,
-                    engine) {
+                    engine),
+      reader_(reader) {
     TRACE_OP(1, "ObjectiveDialog::ObjectiveDialog");
 }
 
@@ -24,12 +26,13 @@ bool ObjectiveDialog::Listed(int x, int y) const {
     return Engine().objectives(x, y).type != ObjectiveNone;
 }
 
-std::string ObjectiveDialog::Row(const ::Control& engine, int x, int y) {
+std::string ObjectiveDialog::Row(const ::Control& engine, int x, int y, InfoReader reader) {
     TRACE_OP(4, "ObjectiveDialog::Row");
     const Objective& objective = engine.objectives(x, y);
     const int side = SideOfNation(objective.nation);
-    const bool ownFog = SideUnderFog(engine, side);
-    const bool otherFog = SideUnderFog(engine, OtherSide(side));
+    const bool player = reader == InfoReader::Player;
+    const bool ownFog = player && reinf::SideFogged(engine, side);
+    const bool otherFog = player && reinf::OtherSideFogged(engine, side);
     const char* name = NationName(objective.nation);
     std::ostringstream out;
     out << name << '\t';
@@ -65,5 +68,5 @@ std::string ObjectiveDialog::Row(const ::Control& engine, int x, int y) {
 }
 
 std::string ObjectiveDialog::RowText(int x, int y) const {
-    return Row(Engine(), x, y);
+    return Row(Engine(), x, y, reader_);
 }

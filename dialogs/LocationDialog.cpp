@@ -2,8 +2,8 @@
 
 #include "Auxiliary.h"
 #include "Control.h"
-#include "GameFolders.h"
 #include "Logging.h"
+#include "ReinfDialogParts.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -52,7 +52,7 @@ void LocationDialog::AddLabel(const char* text, double x, double y) {
 
 void LocationDialog::OnHelp() {
     TRACE_OP(1, "LocationDialog::OnHelp");
-    OpenManualAt(manuals::DialogHelp, windowTitle().toLatin1().constData());
+    reinf::OpenHelp(*this);
 }
 
 bool LocationDialog::OnInitDialog() {
@@ -67,8 +67,10 @@ bool LocationDialog::OnInitDialog() {
         const QSignalBlocker quiet(list_);
         list_->clear();
         positions_.clear();
+        // The reader keeps labels that lie off the map; they name no hex to go to.
         for (const ListNode<MapLabel>* node = engine_.labels.head; node; node = node->next)
-            AddLabel(node->value.text.c_str(), node->value.x, node->value.y);
+            if (engine_.OnMap(WholeHex(node->value.x), WholeHex(node->value.y)))
+                AddLabel(node->value.text.c_str(), node->value.x, node->value.y);
     }
     chosen_ = HexPair{-1, -1};
     return result;

@@ -27,6 +27,8 @@ public:
 
     void SetSelectCallback(std::unique_ptr<Callbackk> callback) { select_ = std::move(callback); }
     void SetCloseCallback(std::unique_ptr<Callbackk> callback) { close_ = std::move(callback); }
+    // Called when Cancel closes the dialog, after the close callback.
+    void SetCancelCallback(std::unique_ptr<Callbackk> callback) { cancel_ = std::move(callback); }
 
     Item* SelectedOrg() const { return selected_; }
     OrgTree* Tree() const { return tree_; }
@@ -53,4 +55,5 @@ private:
     Item* selected_ = nullptr;
     std::unique_ptr<Callbackk> select_;
     std::unique_ptr<Callbackk> close_;
+    std::unique_ptr<Callbackk> cancel_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// "Location Dialog": the map's labels as a list of places; choosing one moves the hot spot there while
-// the dialog stays open.
+// "Location Dialog": the map's labels that lie on the map as a list of places; choosing one moves the
+// hot spot there while the dialog stays open.
 #include "Counter.h"
 #include "xmfc/Callback.h"
 #include "xmfc/SmartDialog.h"
