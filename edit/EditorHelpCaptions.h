@@ -6,8 +6,26 @@
 namespace edit::helpcaptions {
 
 inline constexpr const char* Captions[] = {
+    "A/I Order Dialog",
+    "AI Bridge Command Add Dialog",
+    "AI Bridge Command View Dialog",
+    "AI Deception Deploy Hex Dialog",
+    "Add Attachment Dialog",
+    "Add Release Dialog",
+    "Add Strategy Dialog",
+    "Add Supply Variation Dialog",
+    "Add Withdrawal Dialog",
+    "Corps Attachment Dialog",
     "Description Dialog",
     "Header Dialog",
+    "Modify Release Dialog",
+    "Reinforce Dialog",
+    "Release Dialog",
+    "Scheduled Dialog",
+    "Strategy Dialog",
+    "Supply Variation Dialog",
+    "View Strategy Dialog",
+    "Withdrawal Dialog",
 };
 
 } // namespace edit::helpcaptions
