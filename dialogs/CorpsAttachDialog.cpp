@@ -62,24 +62,14 @@ void CorpsAttachDialog::OnAdd() {
     CharString reason;
     const Units::Attachment outcome =
         engine_.AttachOrganisation(add.Unit(), dynamic_cast<CompoundItem*>(add.Target()), replaced, reason);
-    if (replaced) {
+    if (replaced || outcome == Units::Attachment::Attached) {
         Fill();
         changed_ = true;
     }
-    switch (outcome) {
-    case Units::Attachment::Default:
+    if (outcome == Units::Attachment::Default)
         MessageBoxX("Corps Attachment is the default", "Corps Attachment Message", MB_OK);
-        return;
-    case Units::Attachment::Refused:
+    else if (outcome == Units::Attachment::Refused)
         MessageBoxX(reason.c_str(), "Corps Attachment Message", MB_OK);
-        return;
-    case Units::Attachment::Attached: {
-        const OrgReassign& record = ListNodeAt(engine_.reassignments, 0)->value;
-        reinf::InsertSorted(*list_, reinf::AttachmentRow(record), reinf::Record(&record));
-        changed_ = true;
-        return;
-    }
-    }
 }
 
 void CorpsAttachDialog::OnDelete() {

@@ -8,6 +8,7 @@
 #include "CorpsAttachDialog.h"
 #include "Draw.h"
 #include "EditTestSupport.h"
+#include "HeadlessAI.h"
 #include "HexInfo.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -822,6 +824,139 @@ TEST_F(ReinfMenuTest, BridgeOrdersDeployHexesAndKeyPoints) {
     EXPECT_EQ(window->Commands().Action(704)->isChecked(), !before);
     window->Commands().Execute(704);
     EXPECT_EQ(window->View()->ShowsLinkGraph(), before);
+}
+
+// ---- A scenario made with all of them, saved and played ----
+
+// The menus make a scenario the game plays: a reinforcement from a hex's units arrives on its date while
+// the A/I follows the order given it.
+TEST_F(ReinfMenuTest, AScenarioMadeWithTheMenusIsSavedAndTheAIPlaysIt) {
+    Control& engine = Engine();
+    const Date start = engine;
+    // The reinforcement: the top unit of a side 1 stack, due on the third turn.
+    const HexPair hex = StackOf(1);
+    ASSERT_NE(hex.x, -1);
+    const UnitItem* reinforced = engine.stacks(hex.x, hex.y).head->value.unit;
+    Date due = start;
+    due.AddHours(4);
+    AddReinforcement(hex, due);
+    ASSERT_EQ(Status().find("invalid"), std::string::npos) << Status();
+    Item* division = ItemNamed("61e Division");
+    Item* british = ItemNamed("9th Division");
+    ASSERT_TRUE(division && british);
+    Answer<RelAddDialog>([british](RelAddDialog& d) { d.Tree().setCurrentItem(d.Tree().FindItem(british)); });
+    window->Commands().Execute(603);
+    Answer<WithdrawDialog>([](WithdrawDialog& d) { d.OnAdd(); });
+    Answer<WithAddDialog>([division](WithAddDialog& d) {
+        d.Tree().setCurrentItem(d.Tree().FindItem(division));
+        d.Combo(ScheduleDateIds[2])->setCurrentIndex(27);
+    });
+    window->Commands().Execute(606);
+    Answer<SupplyVarDialog>([](SupplyVarDialog& d) { d.OnAdd(); });
+    Answer<AddVarDialog>([](AddVarDialog& d) {
+        d.Combo(AddVarDialog::DateIds[0])->setCurrentIndex(0);
+        SetText(d, AddVarDialog::ChangeId, "-10");
+        SetText(d, AddVarDialog::ProbabilityId, "100");
+    });
+    window->Commands().Execute(605);
+    Answer<StrategyDialog>([](StrategyDialog& d) {
+        d.OnAdd();
+        d.OnDoubleClick();
+        d.List()->setCurrentRow(0);
+    });
+    Answer<AddStrategyDialog>([](AddStrategyDialog& d) {
+        SetText(d, AddStrategyDialog::NameId, "Hold the river");
+        d.Combo(AddStrategyDialog::SideId)->setCurrentIndex(0);
+    });
+    Answer<ViewStrategyDialog>([](ViewStrategyDialog& d) { d.OnAdd(); });
+    Answer<AddOperationDialog>(
+        [](AddOperationDialog& d) { SetText(d, AddOperationDialog::NameId, "Stand"); });
+    window->Commands().Execute(609);
+    // The active order: the French division marches on its own headquarters' hex.
+    const HexPair target = engine.OrgCentre(division);
+    ASSERT_TRUE(engine.OnMap(target.x, target.y));
+    window->HighlightOrganization(division);
+    window->MakeHotSpot(target.x, target.y);
+    ui.AnswerDialog(IDOK);
+    window->Commands().Execute(701);
+    window->Commands().Execute(703);
+    window->OrderDialog()->OnOK();
+    Answer<AIBridgeAddDialog>([](AIBridgeAddDialog& d) { SetText(d, AIBridgeAddDialog::TurnId, "2"); });
+    window->Commands().Execute(705);
+    ASSERT_EQ(ListCount(engine.aiBridgeCommands), 1);
+
+    const std::string saved = home + "/Scenarios/Menus.scn";
+    ui.AnswerFile(saved);
+    window->Commands().Execute(104);
+    ASSERT_FALSE(window->IsModified());
+    const std::string text = test_support::ReadText(saved);
+
+    // Read back: every record is there.
+    auto opened = std::make_unique<Control>();
+    {
+        int rules = 0;
+        {
+            Control header;
+            std::istringstream file(text);
+            CountingStreamBuffer counting(file.rdbuf());
+            std::istream in(&counting);
+            ASSERT_TRUE(header.Scenario::Read(in));
+            rules = header.optionFlags;
+        }
+        std::istringstream file(text);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        const test_support::HeadlessRun run;
+        CharString report;
+        ASSERT_TRUE(opened->New(in, run.aiOn, run.fog, report, rules));
+    }
+    EXPECT_STREQ(opened->strategies.head ? opened->strategies.head->value.name.c_str() : "",
+                 "Hold the river");
+    EXPECT_EQ(ListCount(opened->aiBridgeCommands), 1);
+    EXPECT_GE(ListCount(opened->withdrawals), 1);
+    bool released = false;
+    for (const ListNode<Release>* node = opened->releases.head; node; node = node->next)
+        released = released || node->value.formation->id == british->id;
+    EXPECT_TRUE(released);
+    // Played by the A/I on both sides: the reinforcement leaves the schedule on its date, not before.
+    auto scheduledStill = [reinforced](const Control& e) {
+        for (const ListNode<Scheduled>* node = e.scheduled.head; node; node = node->next)
+            for (const ListNode<Counter>* c = node->value.counters.head; c; c = c->next)
+                if (c->value.unit->id == reinforced->id)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(scheduledStill(*opened));
+    opened->solver.SetClock([] { return int64_t{0}; });
+    test_support::HeadlessRecord record;
+    test_support::RecordingView view(opened.get());
+    AIDriver driver(*opened, view);
+    test_support::HeadlessPhases phaseView(*opened, driver, record);
+    PhaseDriver phases(*opened, phaseView);
+    phases.CheckStrategies();
+    // The A/I reads its order: on its side's phases the division's A/I order goes where the editor sent it.
+    Item* openedDivision = opened->ob.FindItem(division->id);
+    const int divisionSide = SideOfNation(division->nation);
+    int ordersRead = 0;
+    Date arrived(0, 1, 1, 0);
+    for (int guard = 0; guard < 40 && (arrived.year == 0 || ordersRead == 0); ++guard) {
+        if (opened->side == divisionSide && opened->turn == 1) {
+            const Order* order = OrderSet::Find(openedDivision, opened->orders[divisionSide]);
+            ASSERT_NE(order, nullptr);
+            EXPECT_EQ(order->destination.x, target.x);
+            EXPECT_EQ(order->destination.y, target.y);
+            ++ordersRead;
+        }
+        if (opened->IsAIControlled(opened->side)) {
+            EXPECT_EQ(test_support::PlayAIPhase(driver, *opened, 10000), 0);
+        }
+        if (!phases.AdvanceNext())
+            break;
+        if (arrived.year == 0 && !scheduledStill(*opened))
+            arrived = *opened;
+    }
+    EXPECT_GT(ordersRead, 0);
+    EXPECT_TRUE(arrived == due) << arrived.Text() << " for " << due.Text();
 }
 
 } // namespace
