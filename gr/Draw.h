@@ -65,6 +65,9 @@ public:
     void SetShowAIOrders(bool on);
     // The scenario editor's plans of pre-orders, with the start turns of the highlighted organisation's.
     void SetPreOrderDisplay(bool shown, bool highlightOnly, const PreOrder* selected);
+    bool PreOrdersShown() const { return preOrdersShown; }
+    bool PreOrderHighlightOnly() const { return preOrderHighlightOnly; }
+    const PreOrder* SelectedPreOrder() const { return selectedPreOrder; }
     void Refresh2D();
     void RedrawBetween(int x1, int y1, int x2, int y2);
     void RedrawFlash();

@@ -7,6 +7,7 @@
 #include "Misc.h"
 #include "PlatformTypes.h"
 #include "ReinfDialogParts.h"
+#include "ScheduleRows.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,21 +19,6 @@ constexpr int DateId = 1045;
 constexpr int Width = 520;
 constexpr int Height = 340;
 
-// The pieces of one row, as the player of the group's side may read them.
-std::string ScheduledRow(const ::Control& engine, const Scheduled& record) {
-    TRACE_OP(4, "ScheduledRow");
-    const int side = record.Side();
-    std::string row = record.date < static_cast<const Date&>(engine) ? "* " : "";
-    row += record.date.Text() + " (";
-    row +=
-        reinf::OtherSideFogged(engine, side) ? std::string("??") : std::to_string(record.probability) + "%";
-    if (record.flags & ReinforceCheckDaily)
-        row += " Daily";
-    row += ")" + AtHexText(record.arrival.x, record.arrival.y) + " ";
-    if (record.conditional.x != -1 && record.conditional.y != -1)
-        row += "[" + std::to_string(record.conditional.x) + "," + std::to_string(record.conditional.y) + "] ";
-    return row + reinf::ArrivalKindText(record.flags) + reinf::GroupText(record);
-}
 } // namespace
 
 ScheduleDialog::ScheduleDialog(QWidget* parent, ::Control& engine)
@@ -68,7 +54,7 @@ void ScheduleDialog::Fill() {
         const Scheduled& record = node->value;
         if (!record.counters.head || reinf::SideFogged(engine_, record.Side()))
             continue;
-        reinf::AppendRow(*list_, ScheduledRow(engine_, record), reinf::Record(&record));
+        reinf::AppendRow(*list_, reinf::ScheduledRow(engine_, record, {}), reinf::Record(&record));
         hexes_.push_back(record.arrival);
     }
 }

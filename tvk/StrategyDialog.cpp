@@ -6,6 +6,7 @@
 #include "Misc.h"
 #include "PlatformTypes.h"
 #include "ReinfDialogParts.h"
+#include "ScheduleRows.h"
 #include "ViewStrategyDialog.h"
 
 #include <QListWidget>
@@ -15,11 +16,6 @@ constexpr int ListId = 101;
 constexpr int Width = 460;
 constexpr int Height = 300;
 
-std::string StrategyRow(const Strategy& strategy) {
-    TRACE_OP(4, "StrategyRow");
-    return std::string(SideName(strategy.side)) + ": " + strategy.name.c_str() + " " + strategy.date.Text() +
-           " (" + std::to_string(ListCount(strategy.operations)) + " Operations)";
-}
 } // namespace
 
 StrategyDialog::StrategyDialog(QWidget* parent, const ::Control& engine,
@@ -55,7 +51,7 @@ bool StrategyDialog::OnInitDialog() {
     list_->clear();
     for (const ListNode<Strategy>* node = engine_.strategies.head; node; node = node->next)
         if (!reinf::SideFogged(engine_, node->value.side))
-            reinf::AppendRow(*list_, StrategyRow(node->value), reinf::Record(&node->value));
+            reinf::AppendRow(*list_, reinf::StrategyRow(node->value), reinf::Record(&node->value));
     list_->setCurrentRow(list_->count() > 0 ? 0 : -1);
     AddLayoutItems({{ListId, ANCHOR_TOP | ANCHOR_LEFT, GROW_WIDTH | GROW_HEIGHT},
                     {IDOK, ANCHOR_BOTTOM | ANCHOR_LEFT, 0},

@@ -6,6 +6,7 @@
 #include "Misc.h"
 #include "PlatformTypes.h"
 #include "ReinfDialogParts.h"
+#include "ScheduleRows.h"
 
 #include <QListWidget>
 #include <algorithm>
@@ -16,23 +17,6 @@ constexpr int ListId = 1018;
 constexpr int Width = 460;
 constexpr int Height = 300;
 
-std::string VariationRow(const SupplyVariation& record, const Date& now) {
-    TRACE_OP(4, "VariationRow");
-    std::string row = std::string(SideName(record.side)) + " " + std::to_string(record.probability) + "% ";
-    if (record.flags & SupplyOneTime)
-        row += "ONE TIME ";
-    if (record.flags & SupplyRailCapacity)
-        row += "RAIL CAPACITY ";
-    if (record.flags & SupplyGlobal)
-        row += "IS GLOBAL ";
-    row += "Change = " + std::to_string(record.change);
-    if (!(record.flags & SupplyRailCapacity))
-        row += "%";
-    if (now < record.date)
-        row += " Starting " + std::to_string(record.date.day) + " " + MonthName(record.date.month) + " " +
-               std::to_string(record.date.year);
-    return row;
-}
 } // namespace
 
 SupplyVarDialog::SupplyVarDialog(QWidget* parent, const ::Control& engine)
@@ -63,7 +47,7 @@ bool SupplyVarDialog::OnInitDialog() {
     const Date& now = engine_;
     for (const SupplyVariation* record : records)
         if (!reinf::SideFogged(engine_, record->side))
-            reinf::AppendRow(*list_, VariationRow(*record, now), reinf::Record(record));
+            reinf::AppendRow(*list_, reinf::VariationRow(*record, now), reinf::Record(record));
     AddLayoutItems({{ListId, ANCHOR_TOP | ANCHOR_LEFT, GROW_WIDTH | GROW_HEIGHT},
                     {IDOK, ANCHOR_BOTTOM | ANCHOR_LEFT, 0},
                     {reinf::HelpId, ANCHOR_BOTTOM | ANCHOR_RIGHT, 0}},

@@ -7,6 +7,7 @@
 #include "Misc.h"
 #include "PlatformTypes.h"
 #include "ReinfDialogParts.h"
+#include "ScheduleRows.h"
 
 #include <QListWidget>
 
@@ -16,14 +17,7 @@ constexpr int Width = 520;
 constexpr int Height = 300;
 
 // Every entry is shown with its probability, whatever the fog of war: the operations are the A/I's.
-std::string EntryRow(const Scheduled& entry) {
-    TRACE_OP(4, "EntryRow");
-    std::string row = entry.date.Text() + " (" + std::to_string(entry.probability) + "%";
-    if (entry.flags & ReinforceCheckDaily)
-        row += " Daily";
-    row += ")" + AtHexText(entry.arrival.x, entry.arrival.y) + " ";
-    return row + reinf::ArrivalKindText(entry.flags) + reinf::GroupText(entry);
-}
+constexpr reinf::ScheduledRowStyle EntryStyle{reinf::ScheduleMark::None, false, false};
 } // namespace
 
 ViewOperationDialog::ViewOperationDialog(QWidget* parent, const ::Control& engine,
@@ -62,7 +56,8 @@ bool ViewOperationDialog::OnInitDialog() {
         list_->clear();
         for (const ListNode<Scheduled>* node = entries_.head; node; node = node->next)
             if (node->value.counters.head)
-                reinf::AppendRow(*list_, EntryRow(node->value), reinf::Record(&node->value));
+                reinf::AppendRow(*list_, reinf::ScheduledRow(engine_, node->value, EntryStyle),
+                                 reinf::Record(&node->value));
     }
     AddLayoutItems({{ListId, ANCHOR_TOP | ANCHOR_LEFT, GROW_WIDTH | GROW_HEIGHT}, {IDOK, ANCHOR_BOTTOM, 0}},
                    0);

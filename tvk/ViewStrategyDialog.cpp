@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "PlatformTypes.h"
 #include "ReinfDialogParts.h"
+#include "ScheduleRows.h"
 #include "ViewOperationDialog.h"
 
 #include <QLabel>
@@ -16,11 +17,6 @@ constexpr int ListId = 101;
 constexpr int Width = 420;
 constexpr int Height = 300;
 
-std::string OperationRow(const Operation& operation) {
-    TRACE_OP(4, "OperationRow");
-    return std::string(operation.name.c_str()) + " (" + std::to_string(ListCount(operation.scheduled)) +
-           " Reinforcements)";
-}
 } // namespace
 
 ViewStrategyDialog::ViewStrategyDialog(QWidget* parent, const ::Control& engine, Strategy& strategy,
@@ -63,7 +59,7 @@ bool ViewStrategyDialog::OnInitDialog() {
     static_cast<QLabel*>(Control(NameId))->setText(strategy_.name.c_str());
     list_->clear();
     for (const ListNode<Operation>* node = strategy_.operations.head; node; node = node->next)
-        reinf::AppendRow(*list_, OperationRow(node->value), reinf::Record(&node->value));
+        reinf::AppendRow(*list_, reinf::OperationRow(node->value), reinf::Record(&node->value));
     list_->setCurrentRow(list_->count() > 0 ? 0 : -1);
     AddLayoutItems({{ListId, ANCHOR_TOP | ANCHOR_LEFT, GROW_WIDTH | GROW_HEIGHT},
                     {IDOK, ANCHOR_BOTTOM | ANCHOR_LEFT, 0},

@@ -5,6 +5,7 @@
 #include "Logging.h"
 #include "Misc.h"
 #include "ReinfDialogParts.h"
+#include "ScheduleRows.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,17 +33,9 @@ void WithdrawDialog::Fill() {
         const int sideB = FormationSide(*b);
         return sideA != sideB ? sideA < sideB : a->date < b->date;
     });
-    const Date& now = engine_;
     for (const Withdraw* record : records) {
-        const int side = FormationSide(*record);
-        if (reinf::SideFogged(engine_, side))
+        if (reinf::SideFogged(engine_, FormationSide(*record)))
             continue;
-        std::string row = record->date < now ? "* " : "";
-        row += record->date.Text() + " (";
-        row += reinf::OtherSideFogged(engine_, side) ? std::string("??")
-                                                     : std::to_string(record->probability) + "%";
-        row += std::string(") ") + SideName(side) + " " +
-               (record->formation ? record->formation->name.c_str() : "");
-        reinf::AppendRow(*list_, row, reinf::Record(record->formation));
+        reinf::AppendRow(*list_, reinf::WithdrawalRow(engine_, *record), reinf::Record(record->formation));
     }
 }

@@ -91,6 +91,10 @@ public:
     bool PlaceReinforce(Reinforce& group, int* positions, int& count, HexPair& hex);
     CharString RemoveCmd(int x, int y, const int* positions, int count);
     bool RemoveUnits(int x, int y, const int* positions, int count);
+    // The editor's return of a deleted reinforcement: a copy of every counter of the group onto its
+    // arrival hex through CheckPlacement, all or none; "" when they stand there, else the refusal
+    // ("Reinforcement arrival hex is invalid" off the map) and the hex as it was.
+    CharString ReturnGroup(const Reinforce& group);
     bool RiskyDropTerrain(int x, int y, bool glider) const;
     int ScatterHex(int& x, int& y, int scatter, bool infiltration) const;
     void StopInZOC(int x, int y, const int* positions, int count);

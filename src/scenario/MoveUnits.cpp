@@ -462,6 +462,25 @@ bool Move::RemoveUnits(int x, int y, const int* positions, int count) {
     return true;
 }
 
+CharString Move::ReturnGroup(const Reinforce& group) {
+    TRACE_OP(1, "Move::ReturnGroup");
+    const int x = group.arrival.x;
+    const int y = group.arrival.y;
+    if (!OnMap(x, y))
+        return "Reinforcement arrival hex is invalid";
+    List<Counter>& stack = stacks(x, y);
+    const int before = ListCount(stack);
+    for (const ListNode<Counter>* node = group.counters.head; node; node = node->next) {
+        const CharString refusal = node->value.unit ? CheckPlacement(node->value, x, y) : CharString("");
+        if (refusal.Length() == 0)
+            continue;
+        while (ListCount(stack) > before)
+            ListRemove(stack, ListNodeAt(stack, 0));
+        return refusal;
+    }
+    return "";
+}
+
 bool Move::RiskyDropTerrain(int x, int y, bool glider) const {
     TRACE_OP(1, "Move::RiskyDropTerrain");
     switch (HexTerrain(x, y)) {

@@ -51,11 +51,13 @@ Reinforce::~Reinforce() {
     ListFreeAll(counters);
 }
 
-// The conditional hex is carried from version 29 on.
+// The conditional hex is carried from version 29 on; a scatter beyond MaxScatter is damage.
 bool Reinforce::Read(std::istream& in, const OB& ob, int fileVersion) {
     TRACE_OP(4, "Reinforce::Read");
     ListFreeAll(counters);
     in >> protection >> scatter >> flags >> arrival.x >> arrival.y;
+    if (in && (scatter < 0 || scatter > MaxScatter))
+        return RejectData();
     conditional = HexPair();
     if (fileVersion >= 29)
         in >> conditional.x >> conditional.y;

@@ -21,6 +21,10 @@ class Reinforce {
 public:
     // More counters than any group holds: a count above it is not a group.
     static constexpr int MaxCounters = 10000;
+    // The scatter of a group: each arriving group takes one random step per point, and a drop's loss
+    // factor grows by a tenth per point, reaching the whole strength at 10. The demo and the benchmark
+    // battle scatter none; the reader refuses a scatter outside 0 to this.
+    static constexpr int MaxScatter = 10;
 
     Reinforce();
     Reinforce(const List<Counter>& group, int protectionRadius, int scatterHexes, uint32_t entryFlags,

@@ -6,9 +6,16 @@
 #include "CharString.h"
 #include "Misc.h"
 #include "PreOrder.h"
+#include "Reinforce.h"
 #include "SupplyRange.h"
 
+class AIBridgeCommand;
+class Date;
 class Map;
+class Release;
+class Scheduled;
+class SupplyVariation;
+class Withdraw;
 
 struct FieldRange {
     const char* label;
@@ -41,6 +48,10 @@ constexpr FieldRange HexOwner{"Side", -1, 1};
 // Scheduled events. A release below 1 percent reads back as one released on contact.
 constexpr FieldRange ReleaseProbability{"Probability", 1, 100};
 constexpr FieldRange Probability{"Probability", 0, 100};
+// The random steps of an arriving group; the reader refuses more.
+constexpr FieldRange Scatter{"Scatter", 0, Reinforce::MaxScatter};
+// A/I bridge orders: the three commands, on a turn of the battle.
+constexpr FieldRange BridgeCommand{"Command", 0, 2};
 
 // A/I orders: a turn below 1 reads back as another order (0 loses the direct flag, -3 becomes a
 // direct order of turn 3); the end is 0 for none.
@@ -52,6 +63,19 @@ constexpr FieldRange OrderTurn{"Turn", 1, PreOrder::MaxTurn};
 CharString CheckHex(const Map& map, int x, int y, bool noneAllowed);
 // A module file as the header names it: a bare name, or "Folder\\name", of a file that is there.
 CharString CheckModuleFile(const char* folder, const char* name);
+// A date's month, day and hour; the year is any.
+CharString CheckDate(const Date& date);
+// A scheduled reinforcement the editor would store: its date, probability ("Reinforcement probability is
+// invalid"), arrival hex ("Reinforcement arrival hex is invalid"), conditional location (on the map or
+// none) and scatter.
+CharString CheckScheduled(const Map& map, const Scheduled& record);
+// A release: its organisation, date and probability; a release triggered on contact may have 0 percent,
+// which reads back as such; a negative one would read back positive.
+CharString CheckRelease(const Release& release);
+CharString CheckWithdrawal(const Withdraw& withdrawal);
+CharString CheckSupplyVariation(const SupplyVariation& variation);
+// Side, hex on the map, one hexside, one of the three commands and a turn.
+CharString CheckBridgeCommand(const Map& map, const AIBridgeCommand& command);
 // Turn, end turn and destination of an order the editor would add; an order without a destination reads
 // back as a direct one, so it must be one.
 CharString CheckPreOrder(const Map& map, const PreOrder& order);

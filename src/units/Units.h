@@ -454,6 +454,32 @@ public:
     // numbers behind it close up.
     void OperationRemoved(int strategyNumber, int operationNumber);
     void StrategyRemoved(int strategyNumber);
+    // Steps an order's binding to the next operation: on in its strategy, else operation 1 of the next
+    // strategy that has operations; from none (or a binding that names nothing) to the first; past the
+    // last, to none (-1, -1).
+    void StepStrategy(PreOrder& order) const;
+    // True when both are null, or the strategy is one of the list's and the operation one of its own: the
+    // editor's current pair still names records, whatever replaced the lists meanwhile.
+    bool HoldsStrategyPair(const Strategy* strategy, const Operation* operation) const;
+
+    // ---- Editing the schedule ----
+    // A copy of the record, before the first whose date is later, or of the same date when the two
+    // groups' sides differ and the new one's is the first side; else at the end. Returns the new node.
+    ListNode<Scheduled>* InsertScheduled(List<Scheduled>& list, const Scheduled& record) const;
+    // The default list put back in insertion order, records of equal place keeping theirs.
+    void ResortScheduled();
+    // A copy before the first release of the same or a later date; none without an organisation.
+    ListNode<Release>* InsertRelease(const Release& release);
+    // What attaching an organisation to a formation came to.
+    enum class Attachment {
+        Attached, // a new reassignment was applied and appended
+        Default,  // the organisation's parent is the formation: nothing to record
+        Refused,  // OrgReassign::Apply refused it: the reason says why
+    };
+    // The organisation's first reassignment goes unless it already names the formation (replaced is set
+    // when one went); then the organisation is attached unless that is where it stands.
+    Attachment AttachOrganisation(Item* organisation, CompoundItem* formation, bool& replaced,
+                                  CharString& reason);
 
 protected:
     // Clear and an empty order of battle: what a failed read leaves.

@@ -1,9 +1,11 @@
 // What only the scenario editor asks of the engine: every hex-bearing value moved with a shifted or cut
 // map, header and hex values set directly, and the A/I order list kept in order.
+#include "CompoundItem.h"
 #include "Logging.h"
 #include "Units.h"
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -99,6 +101,85 @@ ListNode<PreOrder>* Units::AddPreOrder(const PreOrder& order) {
     return ListInsertBefore(preOrders, stop, order);
 }
 
+Units::Attachment Units::AttachOrganisation(Item* organisation, CompoundItem* formation, bool& replaced,
+                                            CharString& reason) {
+    TRACE_OP(1, "Units::AttachOrganisation");
+    replaced = false;
+    reason = "";
+    for (ListNode<OrgReassign>* node = reassignments.head; node; node = node->next) {
+        if (node->value.item != organisation)
+            continue;
+        if (node->value.newParent != formation) {
+            node->value.Undo();
+            ListRemove(reassignments, node);
+            replaced = true;
+        }
+        break;
+    }
+    if (organisation && organisation->parent == formation)
+        return Attachment::Default;
+    OrgReassign reassign;
+    reassign.item = organisation;
+    reassign.oldParent = organisation ? organisation->parent : nullptr;
+    reassign.newParent = formation;
+    if (reassign.Apply()) {
+        ListAppend(reassignments, reassign);
+        return Attachment::Attached;
+    }
+    const std::string item = organisation ? organisation->name.c_str() : "no organization";
+    const std::string target = formation ? formation->name.c_str() : "no formation";
+    std::string why;
+    if (!organisation || !formation || !reassign.oldParent)
+        why = "it has no formation to leave or none to join";
+    else if (reassign.MakesLoop())
+        why = target + " lies inside it";
+    else if (reassign.NestsTooDeep(formation))
+        why = "formations would nest deeper than " + std::to_string(OB::MaxDepth) + " levels";
+    else
+        why = "it does not stand in its formation";
+    reason = ("Cannot attach " + item + " to " + target + ": " + why).c_str();
+    return Attachment::Refused;
+}
+
+bool Units::HoldsStrategyPair(const Strategy* strategy, const Operation* operation) const {
+    TRACE_OP(2, "Units::HoldsStrategyPair");
+    if (!strategy && !operation)
+        return true;
+    for (const ListNode<Strategy>* s = strategies.head; s; s = s->next) {
+        if (&s->value != strategy)
+            continue;
+        for (const ListNode<Operation>* o = s->value.operations.head; o; o = o->next)
+            if (&o->value == operation)
+                return true;
+        return false;
+    }
+    return false;
+}
+
+ListNode<Release>* Units::InsertRelease(const Release& release) {
+    TRACE_OP(1, "Units::InsertRelease");
+    if (!release.formation)
+        return nullptr;
+    ListNode<Release>* stop = releases.head;
+    while (stop && stop->value.date < release.date)
+        stop = stop->next;
+    return ListInsertBefore(releases, stop, release);
+}
+
+ListNode<Scheduled>* Units::InsertScheduled(List<Scheduled>& list, const Scheduled& record) const {
+    TRACE_OP(1, "Units::InsertScheduled");
+    const int recordSide = record.Side();
+    ListNode<Scheduled>* stop = list.head;
+    for (; stop; stop = stop->next) {
+        const Scheduled& standing = stop->value;
+        if (record.date < standing.date)
+            break;
+        if (record.date == standing.date && standing.Side() != recordSide && recordSide == firstSide)
+            break;
+    }
+    return ListInsertBefore(list, stop, record);
+}
+
 void Units::MoveHexRecords(int x, int y, int dx, int dy, int newWidth, int newHeight) {
     TRACE_OP(4, "Units::MoveHexRecords");
     const int sx = x - dx;
@@ -145,6 +226,15 @@ void Units::RemovePreOrder(const PreOrder& order) {
             ListRemove(preOrders, node);
         node = next;
     }
+}
+
+void Units::ResortScheduled() {
+    TRACE_OP(1, "Units::ResortScheduled");
+    List<Scheduled> taken = scheduled;
+    scheduled.head = nullptr;
+    for (const ListNode<Scheduled>* node = taken.head; node; node = node->next)
+        InsertScheduled(scheduled, node->value);
+    ListFreeAll(taken);
 }
 
 void Units::SetConditions(int current, int best, int worst) {
@@ -275,6 +365,33 @@ void Units::ShiftWaitingReinforcements(int dx, int dy, int newWidth, int newHeig
     for (List<Reinforce>& list : reinforcements) {
         for (ListNode<Reinforce>* node = list.head; node; node = node->next)
             ShiftGroup(node->value, dx, dy, newWidth, newHeight);
+    }
+}
+
+void Units::StepStrategy(PreOrder& order) const {
+    TRACE_OP(1, "Units::StepStrategy");
+    const int count = ListCount(strategies);
+    int strategy = order.strategy;
+    int operation = order.operation;
+    const ListNode<Strategy>* bound = strategy >= 1 ? ListNodeAt(strategies, strategy) : nullptr;
+    if (strategy < 1 || (bound && (operation < 1 || operation > ListCount(bound->value.operations)))) {
+        strategy = 1;
+        operation = 0;
+    }
+    order.strategy = -1;
+    order.operation = -1;
+    if (strategy > count)
+        return;
+    int number = strategy;
+    for (const ListNode<Strategy>* node = ListNodeAt(strategies, strategy); node;
+         node = node->next, ++number) {
+        const int operations = ListCount(node->value.operations);
+        const int next = number == strategy ? operation + 1 : 1;
+        if (next <= operations) {
+            order.strategy = number;
+            order.operation = next;
+            return;
+        }
     }
 }
 

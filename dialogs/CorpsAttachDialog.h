@@ -1,7 +1,8 @@
 #pragma once
 // "Corps Attachment Dialog": a side's attachments of organisations to other formations; Add attaches
 // one (undoing its earlier attachment), Delete undoes the selected one. Each change takes effect in the
-// order of battle at once.
+// order of battle at once; an attachment the order of battle refuses is not recorded, and a message says
+// why. The game opens it in a new day's movement phase, the scenario editor at any time.
 #include "xmfc/SmartDialog.h"
 
 class Control;

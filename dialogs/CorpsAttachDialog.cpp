@@ -9,6 +9,7 @@
 #include "Misc.h"
 #include "PlatformTypes.h"
 #include "ReinfDialogParts.h"
+#include "ScheduleRows.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -20,11 +21,6 @@ constexpr int DeleteId = 1015;
 constexpr int Width = 460;
 constexpr int Height = 300;
 
-std::string AttachmentRow(const OrgReassign& record) {
-    TRACE_OP(4, "AttachmentRow");
-    return std::string(record.item->name.c_str()) + " => " +
-           (record.newParent ? record.newParent->name.c_str() : "");
-}
 } // namespace
 
 CorpsAttachDialog::CorpsAttachDialog(QWidget* parent, ::Control& engine, int side)
@@ -53,7 +49,7 @@ void CorpsAttachDialog::Fill() {
     for (const ListNode<OrgReassign>* node = engine_.reassignments.head; node; node = node->next) {
         const OrgReassign& record = node->value;
         if (record.item && SideOfNation(record.item->nation) == side_)
-            reinf::InsertSorted(*list_, AttachmentRow(record), reinf::Record(&record));
+            reinf::InsertSorted(*list_, reinf::AttachmentRow(record), reinf::Record(&record));
     }
 }
 
@@ -62,32 +58,18 @@ void CorpsAttachDialog::OnAdd() {
     AddAttachDialog add(this, engine_, side_);
     if (add.DoModal() != IDOK || !add.Unit() || !add.Target())
         return;
-    Item* unit = add.Unit();
-    Item* target = add.Target();
-    for (ListNode<OrgReassign>* node = engine_.reassignments.head; node; node = node->next) {
-        if (node->value.item != unit)
-            continue;
-        if (node->value.newParent == target)
-            break;
-        node->value.Undo();
-        ListRemove(engine_.reassignments, node);
+    bool replaced = false;
+    CharString reason;
+    const Units::Attachment outcome =
+        engine_.AttachOrganisation(add.Unit(), dynamic_cast<CompoundItem*>(add.Target()), replaced, reason);
+    if (replaced || outcome == Units::Attachment::Attached) {
         Fill();
         changed_ = true;
-        break;
     }
-    if (unit->parent == target) {
+    if (outcome == Units::Attachment::Default)
         MessageBoxX("Corps Attachment is the default", "Corps Attachment Message", MB_OK);
-        return;
-    }
-    OrgReassign record;
-    record.item = unit;
-    record.oldParent = unit->parent;
-    record.newParent = dynamic_cast<CompoundItem*>(target);
-    if (!record.newParent || !record.Apply())
-        return;
-    const ListNode<OrgReassign>* added = ListAppend(engine_.reassignments, record);
-    reinf::InsertSorted(*list_, AttachmentRow(record), reinf::Record(&added->value));
-    changed_ = true;
+    else if (outcome == Units::Attachment::Refused)
+        MessageBoxX(reason.c_str(), "Corps Attachment Message", MB_OK);
 }
 
 void CorpsAttachDialog::OnDelete() {
