@@ -240,7 +240,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void OnFirstPaint() override;
 
     static ApplWindow* settingsWindow;
     // The continuous mode, with reports closing by themselves and no command report.
@@ -255,7 +255,6 @@ private:
     void Introduction();
     void LayOut();
     void OnContinuous();
-    void OnFirstPaint();
     void OnMode();
     void OnSoundNotify(int which);
     // The counters of the panel's selection on the current hex, in list order; at most MaxSelected.
@@ -304,5 +303,4 @@ private:
     bool onMapResults_ = true;
     int panelPosition_ = 0;
     bool loadingConfig_ = false;
-    bool firstPaintDone_ = false;
 };
