@@ -2,9 +2,9 @@
 // deleted, the sub-map saved as cut.map; the scenario editor converts the demo scenario to it; the game's
 // engine plays the result two turns with the A/I on both sides.
 #include "HeadlessAI.h"
-#include "LabelDialog.h"
-#include "MainWindow.h"
 #include "QxsubTestSupport.h"
+#include "qxsub/LabelDialog.h"
+#include "qxsub/MainWindow.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -1,13 +1,13 @@
 // The submap editor's window: start-up, menus, tool bar, status bar and settings; the first paint; New,
 // Open and Save with the question about a full map; the corner and label clicks; the label dialog; the
 // zoom chain; the manual.
-#include "Application.h"
 #include "JumpDialog.h"
-#include "LabelDialog.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "QxsubTestSupport.h"
-#include "SubmapHelpCaptions.h"
+#include "qxsub/Application.h"
+#include "qxsub/LabelDialog.h"
+#include "qxsub/SubmapHelpCaptions.h"
 #include "xmfc/EditorStatusBar.h"
 #include "xmfc/FlowToolBar.h"
 

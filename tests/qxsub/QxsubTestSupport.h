@@ -2,10 +2,12 @@
 // What the submap editor's tests share: the scenario editor's home folder of the demo title (its game,
 // its Scenarios and Data) entered for the test with scripted questions, a submap editor window shown
 // there, and the labels a sub-map gives the game compared with those the editor shows.
+#include "CountingStreamBuffer.h"
 #include "EditTestSupport.h"
-#include "MainWindow.h"
 #include "Map.h"
 #include "MapEdit.h"
+#include "MessageBox.h"
+#include "qxsub/MainWindow.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 // The sub-map document: its file (three lines when new, read back as written), the corner moves, adding
 // and deleting labels, and what the game reads from the file written.
-#include "Submap.h"
+#include "qxsub/Submap.h"
 
 #include "QxsubTestSupport.h"
 
