@@ -25,9 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 
 namespace edit {
@@ -87,39 +85,6 @@ bool ApplWindow::AltDown() const {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
 }
 
-// The strip of the buttons' pictures: each command's initials from its menu text (or its number when it
-// has none), drawn in the order of the buttons.
-QImage ApplWindow::ButtonPictures(const std::vector<int>& ids) {
-    TRACE_OP(1, "ApplWindow::ButtonPictures");
-    const int buttons =
-        static_cast<int>(std::count_if(ids.begin(), ids.end(), [](int id) { return id != 0; }));
-    QImage strip(std::max(1, buttons) * ImageSize, ImageSize, QImage::Format_ARGB32);
-    strip.fill(Qt::transparent);
-    QPainter painter(&strip);
-    QFont font = painter.font();
-    font.setPixelSize(9);
-    font.setBold(true);
-    painter.setFont(font);
-    int at = 0;
-    for (const int id : ids) {
-        if (id == 0)
-            continue;
-        QString initials;
-        for (const QString& word : Commands().Action(id)->text().remove('&').section('\t', 0, 0).split(' '))
-            if (!word.isEmpty() && initials.size() < 2 && word.front().isLetterOrNumber())
-                initials += word.front().toUpper();
-        if (initials.isEmpty())
-            initials = QString::number(id);
-        const QRect cell(at * ImageSize, 0, ImageSize, ImageSize);
-        painter.setPen(QColor(90, 90, 90));
-        painter.drawRect(cell.adjusted(1, 1, -2, -2));
-        painter.setPen(Qt::black);
-        painter.drawText(cell, Qt::AlignCenter, initials);
-        ++at;
-    }
-    return strip;
-}
-
 bool ApplWindow::CheckStartup() {
     return true;
 }
@@ -144,7 +109,8 @@ void ApplWindow::CreateToolBar() {
     } else {
         ids.assign(std::begin(ShortButtons), std::end(ShortButtons));
     }
-    toolBar_ = new FlowToolBar(ButtonPictures(ids), ImageSize, ButtonSize, ButtonSize.height() + 2, client_);
+    toolBar_ = new FlowToolBar(FlowToolBar::InitialsStrip(Commands(), ids, ImageSize), ImageSize, ButtonSize,
+                               ButtonSize.height() + 2, client_);
     toolBar_->SetButtons(ids.data(), static_cast<int>(ids.size()));
     toolBar_->show();
 }
@@ -524,15 +490,6 @@ bool ApplWindow::ShiftDown() const {
     if (hooks_.shiftDown)
         return hooks_.shiftDown();
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-}
-
-void ApplWindow::showEvent(QShowEvent* event) {
-    XCWindow::showEvent(event);
-    // The window's first paint runs the start-up check, once.
-    if (!firstPaintDone_) {
-        firstPaintDone_ = true;
-        QTimer::singleShot(0, this, [this]() { OnFirstPaint(); });
-    }
 }
 
 void ApplWindow::SyncHexInfo() {

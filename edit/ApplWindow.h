@@ -4,6 +4,7 @@
 // editing mode (place or move) and the settings, and offers the refresh services every layer calls after
 // an edit.
 #include "CharString.h"
+#include "MapStatus.h"
 #include "WindowHooks.h"
 #include "xmfc/Window.h"
 
@@ -26,7 +27,6 @@ class Operation;
 class Strategy;
 
 namespace edit {
-class MapStatus;
 class UnitDialog;
 
 class ApplWindow : public XCWindow {
@@ -132,7 +132,8 @@ protected:
     bool CtrlDown() const;
     bool ShiftDown() const;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // The first paint runs the start-up check, once.
+    void OnFirstPaint() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The settings of the window; the commands of the Settings layer change them.
@@ -153,10 +154,8 @@ protected:
 
 private:
     void AddCommands();
-    QImage ButtonPictures(const std::vector<int>& ids);
     void CreateStatusBar();
     void DeleteToolBar();
-    void OnFirstPaint();
     // The counters of the panel's selection on the hot spot, in list order; at most the panel's limit.
     std::vector<const Counter*> SelectedCounters() const;
     void SetOverlayUnit(bool headquartersOnly);
@@ -174,7 +173,6 @@ private:
     FlowToolBar* toolBar_ = nullptr;
     QMenuBar* menu_ = nullptr;
     std::map<std::string, int> loadedOptions_;
-    bool firstPaintDone_ = false;
     bool destroyed_ = false;
 };
 } // namespace edit

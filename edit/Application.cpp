@@ -19,11 +19,7 @@ Application::~Application() = default;
 
 std::string Application::BuildDate() {
     TRACE_OP(1, "Application::BuildDate");
-    std::string date;
-    for (const char c : std::string(__DATE__))
-        if (c != ' ' || (!date.empty() && date.back() != ' '))
-            date += c;
-    return date;
+    return EditorCommandLine::BuildDate();
 }
 
 int Application::ExitInstance() {

@@ -1,24 +1,7 @@
 #pragma once
-// The editor's status bar: pane 0 the status text, which stretches, and pane 1 the coordinates of a hex.
-#include <QStatusBar>
-
-class QLabel;
+// The editor's status bar: the editors' own, pane 0 the status text and pane 1 the coordinates of a hex.
+#include "xmfc/EditorStatusBar.h"
 
 namespace edit {
-class MapStatus : public QStatusBar {
-    Q_OBJECT
-public:
-    static constexpr int CoordinatesWidth = 80;
-
-    explicit MapStatus(QWidget* parent = nullptr);
-    ~MapStatus() override;
-
-    QString PaneText(int pane) const;
-    void SetCoordinates(int x, int y);
-    void SetPaneText(int pane, const QString& text);
-
-private:
-    QLabel* text_ = nullptr;
-    QLabel* coordinates_ = nullptr;
-};
+using MapStatus = EditorStatusBar;
 } // namespace edit

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -295,6 +296,16 @@ void Geometry::PixelToHex(int px, int py, int& x, int& y) const {
         ++y;
 }
 
+void Geometry::PixelToMapPosition(int px, int py, double& x, double& y) const {
+    TRACE_OP(2, "Geometry::PixelToMapPosition");
+    x = static_cast<double>(px - HalfColumnPitch()) / ColumnPitch();
+    const int column = static_cast<int>(x);
+    const int band = column % 2 != 0 ? py - TopMargin() : py - TopMargin() - HalfRowPitch();
+    y = static_cast<double>(band) / RowPitch();
+    x = std::clamp(x, 0.0, std::nextafter(static_cast<double>(engine->width), 0.0));
+    y = std::clamp(y, 0.0, std::nextafter(static_cast<double>(engine->height), 0.0));
+}
+
 int Geometry::RowPitch() const {
     return PitchesOf(viewMode).rowPitch;
 }
@@ -313,6 +324,17 @@ int Geometry::StepX() const {
 
 int Geometry::StepY() const {
     return PitchesOf(viewMode).stepY;
+}
+
+int Geometry::ZoomStep(std::span<const int> chain, int mode, int step) {
+    TRACE_OP(1, "Geometry::ZoomStep");
+    const auto at = std::find(chain.begin(), chain.end(), mode);
+    if (at == chain.end())
+        return mode;
+    const auto index = at - chain.begin() + step;
+    return index < 0 || index >= static_cast<std::ptrdiff_t>(chain.size())
+               ? mode
+               : chain[static_cast<size_t>(index)];
 }
 
 int Geometry::TopMargin() const {

@@ -7,6 +7,7 @@
 #include "xmfc/XCScroller.h"
 
 #include <QPoint>
+#include <span>
 
 class Control;
 
@@ -14,6 +15,14 @@ class Geometry : public XCScroller {
 public:
     // The most points any outline below writes.
     static constexpr int MaxOutlinePoints = 9;
+    // The zoom chains: every view mode from the smallest picture to the largest, and the submap
+    // editor's, which never uses the 2D magnified view.
+    static constexpr int AllModes[] = {0, 1, 2, 3, 4};
+    static constexpr int ModesWithoutMagnified[] = {0, 1, 3, 4};
+
+    // The view mode one step along a zoom chain: step +1 zooms in, -1 out. The chain's ends stay where
+    // they are, and so does a mode the chain does not hold.
+    static int ZoomStep(std::span<const int> chain, int mode, int step);
 
     explicit Geometry(Control* engine, QWidget* parent = nullptr);
     ~Geometry() override;
@@ -57,6 +66,10 @@ public:
     void MarkerPoints(QPoint* points, int x, int y) const;
     // The hex under a map pixel, clamped to the map.
     void PixelToHex(int px, int py, int& x, int& y) const;
+    // The map position of a map pixel in hexes, as a label's: the whole parts are the column and the
+    // row, the fractions the place within the hex; limited to 0 and to just below the map's width and
+    // height, so that a position at the edge still lies on the map.
+    void PixelToMapPosition(int px, int py, double& x, double& y) const;
     int RowPitch() const;
     int ScrollPixelX() const;
     int ScrollPixelY() const;

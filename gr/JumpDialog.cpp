@@ -1,7 +1,7 @@
 #include "JumpDialog.h"
 
 #include "Control.h"
-#include "Draw.h"
+#include "JumpMap.h"
 #include "Logging.h"
 #include "PlatformTypes.h"
 #include "xmfc/Callback.h"
@@ -16,7 +16,7 @@ constexpr int EnterKey = 13;
 
 } // namespace
 
-JumpDialog::JumpDialog(QWidget* parent, Draw* mapView)
+JumpDialog::JumpDialog(QWidget* parent, JumpMap* mapView)
     : CSmartDialogNonModal(0.5f, 0.5f, 1, parent), view(mapView) {
     TRACE_OP(1, "JumpDialog::JumpDialog");
     setObjectName("JumpDialog");

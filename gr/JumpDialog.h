@@ -9,11 +9,13 @@
 #include <memory>
 
 class Callbackk;
-class Draw;
+class JumpMap;
 
 class JumpDialog : public CSmartDialogNonModal {
 public:
-    JumpDialog(QWidget* parent, Draw* view);
+    // Any view of the chain from the jump-map layer up: the game's and editors' views and the submap
+    // editor's.
+    JumpDialog(QWidget* parent, JumpMap* view);
     ~JumpDialog() override;
 
     // The layers for a map of w by h hexes.
@@ -54,7 +56,7 @@ private:
     GameEvents::TokenPtr newScenarioToken;
     GameEvents::TokenPtr endScenarioToken;
     GameEvents::TokenPtr newReplayToken;
-    Draw* view;
+    JumpMap* view;
     bool layersReady = false;
     bool baseDrawn = false;
     bool overlayValid = false;

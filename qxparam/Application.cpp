@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 
 Application::Application() = default;
 
@@ -16,12 +15,7 @@ Application::~Application() = default;
 
 std::string Application::BuildDate() {
     TRACE_OP(1, "Application::BuildDate");
-    std::istringstream date(__DATE__);
-    std::string month;
-    std::string day;
-    std::string year;
-    date >> month >> day >> year;
-    return month + " " + day + " " + year;
+    return EditorCommandLine::BuildDate();
 }
 
 void Application::ExitInstance() {

@@ -15,7 +15,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <string>
@@ -251,6 +250,11 @@ void MainWindow::OnCreate() {
     UpdateTitle();
 }
 
+void MainWindow::OnFirstPaint() {
+    TRACE_OP(1, "MainWindow::OnFirstPaint");
+    Commands().Execute(CmdOpen);
+}
+
 void MainWindow::OnFileSave() {
     TRACE_OP(1, "MainWindow::OnFileSave");
     if (FormHoldsNumbers())
@@ -335,16 +339,6 @@ void MainWindow::ScrollVertical(int position) {
     const QSignalBlocker block(vbar_);
     vbar_->setValue(-vpos_);
     viewport_->update();
-}
-
-void MainWindow::showEvent(QShowEvent* event) {
-    TRACE_OP(2, "MainWindow::showEvent");
-    XCWindow::showEvent(event);
-    if (firstPaintDone_)
-        return;
-    firstPaintDone_ = true;
-    // The editor starts by asking for a file, once the window is up.
-    QTimer::singleShot(0, this, [this] { Commands().Execute(CmdOpen); });
 }
 
 void MainWindow::UpdateTitle() {

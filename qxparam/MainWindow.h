@@ -70,7 +70,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // The editor starts by asking for a file, once the window is up.
+    void OnFirstPaint() override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -93,5 +94,4 @@ private:
     int hpage_ = 0;
     int vpage_ = 0;
     int wheelDelta_ = 0; // the part of a notch not yet scrolled
-    bool firstPaintDone_ = false;
 };

@@ -29,7 +29,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 // The window whose callbacks the settings call; a window unbinds them only while they are its own.
@@ -691,14 +690,6 @@ int ApplWindow::SetDelay(int milliseconds) {
 void ApplWindow::SetMode(bool move) {
     savedMoveMode_ = moveMode_;
     moveMode_ = move;
-}
-
-void ApplWindow::showEvent(QShowEvent* event) {
-    XCWindow::showEvent(event);
-    if (!firstPaintDone_) {
-        firstPaintDone_ = true;
-        QTimer::singleShot(0, this, [this]() { OnFirstPaint(); });
-    }
 }
 
 void ApplWindow::SetSelectionNotifier(std::unique_ptr<Callbackk> notifier) {

@@ -242,7 +242,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void OnFirstPaint() override;
 
     static ApplWindow* settingsWindow;
     // The continuous mode, with reports closing by themselves and no command report.
@@ -257,7 +257,6 @@ private:
     void Introduction();
     void LayOut();
     void OnContinuous();
-    void OnFirstPaint();
     void OnMode();
     void OnSoundNotify(int which);
     // The counters of the panel's selection on the current hex, in list order; at most MaxSelected.
@@ -306,5 +305,4 @@ private:
     bool onMapResults_ = true;
     int panelPosition_ = 0;
     bool loadingConfig_ = false;
-    bool firstPaintDone_ = false;
 };

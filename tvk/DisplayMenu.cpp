@@ -744,13 +744,15 @@ void DisplayMenu::wheelEvent(QWheelEvent* event) {
 void DisplayMenu::ZoomIn(bool fromWheel) {
     TRACE_OP(1, "DisplayMenu::ZoomIn");
     const int mode = View()->ViewMode();
-    if (mode < LastViewMode)
-        SetViewMode(mode + 1, fromWheel);
+    const int next = Geometry::ZoomStep(Geometry::AllModes, mode, +1);
+    if (next != mode)
+        SetViewMode(next, fromWheel);
 }
 
 void DisplayMenu::ZoomOut(bool fromWheel) {
     TRACE_OP(1, "DisplayMenu::ZoomOut");
     const int mode = View()->ViewMode();
-    if (mode > 0)
-        SetViewMode(mode - 1, fromWheel);
+    const int next = Geometry::ZoomStep(Geometry::AllModes, mode, -1);
+    if (next != mode)
+        SetViewMode(next, fromWheel);
 }

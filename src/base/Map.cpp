@@ -4,7 +4,6 @@
 #include "Misc.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -37,17 +36,7 @@ Map::~Map() {
 // A label equal to any present one is refused, wherever it stands: a file's labels need not be sorted.
 void Map::AddLabel(const MapLabel& label) {
     TRACE_OP(1, "Map::AddLabel");
-    for (const ListNode<MapLabel>* node = labels.head; node; node = node->next) {
-        if (node->value == label)
-            return;
-    }
-    for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
-        if (std::strcmp(label.text, node->value.text) < 0) {
-            ListInsertBefore(labels, node, label);
-            return;
-        }
-    }
-    ListAppend(labels, label);
+    InsertLabelSorted(labels, label);
 }
 
 void Map::ApplyLabel(const MapLabel& label) {
@@ -57,9 +46,7 @@ void Map::ApplyLabel(const MapLabel& label) {
         return;
     }
     for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
-        const MapLabel& at = node->value;
-        if (at.x == label.x && at.y == label.y && at.size == label.size && at.alignment == label.alignment &&
-            at.colour == label.colour) {
+        if (node->value.SamePlace(label)) {
             ListRemove(labels, node);
             return;
         }

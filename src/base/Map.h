@@ -36,6 +36,9 @@ public:
     static constexpr int NewestVersion = 4;
     // Every width and height read from a file lies in 1..MaxSide.
     static constexpr int MaxSide = 512;
+    // The folder of the map files under the home folder, where a sub-map's base map lies too: the game,
+    // the scenario editor and the submap editor look for maps there alike.
+    static constexpr const char* Folder = "Scenarios";
 
     Map(int width = 1, int height = 1);
     ~Map();
@@ -105,10 +108,11 @@ public:
     void MirrorFeature(int x, int y, int direction);
 
     // ---- Labels ----
-    // Inserts in text order, after labels of equal text; an equal label already present is refused.
+    // Inserts in text order, after labels of equal text; an equal label already present (the same text
+    // at the same place within MapLabel::Tolerance) is refused.
     void AddLabel(const MapLabel& label);
-    // A label with text is added; one with empty text removes the label at its place, size, alignment,
-    // colour.
+    // A label with text is added; one with empty text removes the label at its place (within the
+    // tolerance), size, alignment, colour.
     void ApplyLabel(const MapLabel& label);
     void RemoveLabel(const MapLabel& label);
 
@@ -129,6 +133,19 @@ public:
     bool ReadFile(const char* path);
     // The rest of a sub-map file after its leading 0.
     bool ReadSub(std::istream& in);
+    // ---- Sub-map files: what every reader of one checks ----
+    // A base map is named bare, a file of the maps folder: no folder, drive or "..".
+    static bool IsBareMapName(const char* name);
+    // The rest of a sub-map file's header after its leading 0: the base map's name and the rectangle.
+    // False, with the data-error flag raised and the fault logged, when they cannot be read, the name is
+    // not bare or the rectangle lies outside what any map can hold.
+    static bool ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int& subWidth,
+                              int& subHeight);
+    // Reads a sub-map's base map, a full map file of the maps folder (a sub-map there is refused); false
+    // and the map unchanged on failure, which is reported.
+    bool ReadSubBase(const char* name);
+    // True when the corner lies on this base map; otherwise logs it against the base's name.
+    bool HoldsSubCorner(int x, int y, const char* name) const;
     void SeedCipher(const char* key) const;
     // The newest version, enciphered with MapKeyString.
     bool Write(std::ostream& out) const;

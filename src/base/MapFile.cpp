@@ -8,6 +8,7 @@
 #include "Misc.h"
 #include "Random.h"
 
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -463,18 +464,54 @@ bool Map::ReadLayers(std::istream& in, bool terrainRead) {
     return Refuse(); // no labels section: the file was cut short
 }
 
+bool Map::HoldsSubCorner(int x, int y, const char* name) const {
+    TRACE_OP(1, "Map::HoldsSubCorner");
+    if (x < width && y < height)
+        return true;
+    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::ReadSub", "in %s(), corner %d,%d lies off the map %s",
+           "Map::ReadSub", x, y, name);
+    return false;
+}
+
+bool Map::IsBareMapName(const char* name) {
+    TRACE_OP(1, "Map::IsBareMapName");
+    return name && qx::IsSafeDataName(name) && !std::strpbrk(name, "\\/:");
+}
+
 // The base map is read, cut to the rectangle and given the sub-map's label changes; a base that is
 // itself a sub-map is refused, so a file cannot lead back to itself.
 bool Map::ReadSub(std::istream& in) {
     TRACE_OP(1, "Map::ReadSub");
-    SkipLine(in);
     CharString name;
-    name.GetLine(in, '\n');
-    LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Map::ReadSub", "in %s(), fnam is %s", "Map::ReadSub", name.c_str());
     int x = 0;
     int y = 0;
     int subWidth = 0;
     int subHeight = 0;
+    if (!ReadSubHeader(in, name, x, y, subWidth, subHeight))
+        return false;
+    Map base;
+    if (!base.ReadSubBase(name) || !base.HoldsSubCorner(x, y, name))
+        return Refuse();
+    base.Shift(-x, -y);
+    base.Resize(subWidth, subHeight);
+    for (MapLabel label; label.Read(in);)
+        base.ApplyLabel(label);
+    Swap(base);
+    return true;
+}
+
+bool Map::ReadSubBase(const char* name) {
+    TRACE_OP(1, "Map::ReadSubBase");
+    if (!IsBareMapName(name))
+        return Refuse();
+    return ReadFileAs(GameFile(Folder, name), false);
+}
+
+bool Map::ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int& subWidth, int& subHeight) {
+    TRACE_OP(1, "Map::ReadSubHeader");
+    SkipLine(in);
+    name.GetLine(in, '\n');
+    LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Map::ReadSub", "in %s(), fnam is %s", "Map::ReadSub", name.c_str());
     if (!ReadInt(in, x) || !ReadInt(in, y) || !ReadInt(in, subWidth) || !ReadInt(in, subHeight))
         return Refuse();
     if (x < 0 || x >= MaxSide || y < 0 || y >= MaxSide || subWidth < 1 || subWidth > MaxSide ||
@@ -483,25 +520,11 @@ bool Map::ReadSub(std::istream& in) {
                "in %s(), sub-map %d %d %d %d is not allowed", "Map::ReadSub", x, y, subWidth, subHeight);
         return Refuse();
     }
-    const std::optional<CharString> path = GameFileChecked("Scenarios", name);
-    if (!path) {
+    if (!IsBareMapName(name)) {
         LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Map::ReadSub",
                "in %s(), %s is not a map name in the data folders", "Map::ReadSub", name.c_str());
         return Refuse();
     }
-    Map base;
-    if (!base.ReadFileAs(*path, false))
-        return Refuse();
-    if (x >= base.width || y >= base.height) {
-        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::ReadSub", "in %s(), corner %d,%d lies off the map %s",
-               "Map::ReadSub", x, y, path->c_str());
-        return Refuse();
-    }
-    base.Shift(-x, -y);
-    base.Resize(subWidth, subHeight);
-    for (MapLabel label; label.Read(in);)
-        base.ApplyLabel(label);
-    Swap(base);
     return true;
 }
 

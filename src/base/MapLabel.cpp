@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -18,6 +20,11 @@ void WriteDouble(std::ostream& out, double value) {
 } // namespace
 
 MapLabel::MapLabel() : x(-1.0), y(-1.0), size(0), alignment(0), colour(0) {
+    TRACE_OP(3, "MapLabel::MapLabel");
+}
+
+MapLabel::MapLabel(double x_, double y_, int size_, int alignment_, int colour_, const char* text_)
+    : x(x_), y(y_), size(size_), alignment(alignment_), colour(colour_), text(text_ ? text_ : "") {
     TRACE_OP(3, "MapLabel::MapLabel");
 }
 
@@ -45,10 +52,53 @@ std::istream& MapLabel::Read(std::istream& in) {
     return in;
 }
 
+bool MapLabel::SameAs(const MapLabel& other) const {
+    TRACE_OP(4, "MapLabel::SameAs");
+    return SamePlace(other) && text == other.text;
+}
+
+bool MapLabel::SamePlace(const MapLabel& other) const {
+    TRACE_OP(4, "MapLabel::SamePlace");
+    return std::fabs(x - other.x) <= Tolerance && std::fabs(y - other.y) <= Tolerance && size == other.size &&
+           alignment == other.alignment && colour == other.colour;
+}
+
 std::ostream& MapLabel::Write(std::ostream& out) const {
     TRACE_OP(1, "MapLabel::Write");
     WriteDoublePair(out, x, y) << ' ' << size << ' ' << alignment << ' ' << colour << ' ' << text << '\n';
     return out;
+}
+
+const MapLabel* FindNearestMapLabel(const List<MapLabel>& labels, double x, double y) {
+    TRACE_OP(1, "FindNearestMapLabel");
+    const MapLabel* nearest = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (const ListNode<MapLabel>* node = labels.head; node; node = node->next) {
+        const double dx = node->value.x - x;
+        const double dy = node->value.y - y;
+        const double distance = dx * dx + dy * dy;
+        if (distance < best) {
+            best = distance;
+            nearest = &node->value;
+        }
+    }
+    return nearest;
+}
+
+bool InsertLabelSorted(List<MapLabel>& labels, const MapLabel& label) {
+    TRACE_OP(1, "InsertLabelSorted");
+    for (const ListNode<MapLabel>* node = labels.head; node; node = node->next) {
+        if (node->value.SameAs(label))
+            return false;
+    }
+    for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
+        if (std::strcmp(label.text, node->value.text) < 0) {
+            ListInsertBefore(labels, node, label);
+            return true;
+        }
+    }
+    ListAppend(labels, label);
+    return true;
 }
 
 std::istream& ReadDoublePair(std::istream& in, double& x, double& y) {

@@ -11,14 +11,22 @@ public:
     // No map reaches this far in either direction: a record placed beyond it ends the labels, so that
     // every position read turns into pixels without overflow.
     static constexpr double MaxPosition = 1e6;
+    // Two positions this close are one place: what the corner of a sub-map adds to a position and
+    // takes away again may leave a last bit behind, and no drawing tells such places apart.
+    static constexpr double Tolerance = 1e-6;
 
     MapLabel();
+    MapLabel(double x, double y, int size, int alignment, int colour, const char* text);
 
     bool operator==(const MapLabel& other) const;
     bool operator!=(const MapLabel& other) const {
         TRACE_OP(4, "MapLabel::operator!=");
         return !(*this == other);
     }
+
+    // The same place (within the tolerance), size, alignment and colour; SameAs also the same text.
+    bool SamePlace(const MapLabel& other) const;
+    bool SameAs(const MapLabel& other) const;
 
     // x y size alignment colour, one separating blank, the text to the line end.
     std::istream& Read(std::istream& in);
@@ -35,6 +43,13 @@ public:
 // The labels section of a map file: the list is emptied, then filled in file order until a label cannot
 // be read; a label equal to the one read just before it is dropped.
 void ReadMapLabels(std::istream& in, List<MapLabel>& labels);
+// Inserts a copy of the label before the first label of the list whose text is greater (compared byte by
+// byte as unsigned characters), else at the end; labels of equal text stay in the order they came. A label
+// the list already holds (SameAs) is refused: false, nothing inserted.
+bool InsertLabelSorted(List<MapLabel>& labels, const MapLabel& label);
+// The label of the list nearest to (x, y); of labels equally near the first in the list; none for an
+// empty list.
+const MapLabel* FindNearestMapLabel(const List<MapLabel>& labels, double x, double y);
 std::istream& ReadDoublePair(std::istream& in, double& x, double& y);
 // Shortest text that reads back to the same doubles.
 std::ostream& WriteDoublePair(std::ostream& out, double x, double y);

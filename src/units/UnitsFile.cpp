@@ -19,7 +19,8 @@
 
 namespace {
 
-const char* const MapFolder = "Scenarios";
+// The maps, the sub-maps and the bases of sub-maps lie in one folder.
+const char* const MapFolder = Map::Folder;
 const char* const DataFolder = "Data";
 const char* const DefaultAIFile = "main.ai";
 

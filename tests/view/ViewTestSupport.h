@@ -34,7 +34,7 @@ public:
 };
 
 // What the window shows of a view's viewport: the platform's copy of the window's pixels.
-inline QImage ScreenOf(const Draw& view) {
+inline QImage ScreenOf(const QAbstractScrollArea& view) {
     const QPoint at = view.viewport()->mapTo(view.window(), QPoint(0, 0));
     const QSize size = view.viewport()->size();
     return view.screen()

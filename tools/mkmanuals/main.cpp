@@ -6,6 +6,7 @@
 #include "EditorHelpCaptions.h"
 #include "HelpCaptions.h"
 #include "PdfDests.h"
+#include "SubmapHelpCaptions.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -48,6 +49,7 @@ const Job Jobs[] = {
     {"notes.txt", "notes.pdf", {}},
     {"qxparam.txt", "qxparam.pdf", {}},
     {"vlredit.txt", "vlredit.pdf", edit::helpcaptions::Captions},
+    {"qxsub.txt", "qxsub.pdf", qxsub::helpcaptions::Captions},
 };
 
 bool ReadManual(const std::string& path, Manual& manual) {

@@ -26,6 +26,15 @@ std::string FileName(const std::string& line, size_t at) {
 }
 } // namespace
 
+std::string EditorCommandLine::BuildDate() {
+    TRACE_OP(1, "EditorCommandLine::BuildDate");
+    std::string date;
+    for (const char c : std::string(__DATE__))
+        if (c != ' ' || (!date.empty() && date.back() != ' '))
+            date += c;
+    return date;
+}
+
 std::string EditorCommandLine::JoinArguments(int argc, char** argv) {
     TRACE_OP(1, "EditorCommandLine::JoinArguments");
     std::string line;

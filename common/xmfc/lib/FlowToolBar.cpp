@@ -3,8 +3,11 @@
 #include "CommandRouter.h"
 #include "Logging.h"
 
+#include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QToolButton>
+#include <algorithm>
 
 FlowToolBar::FlowToolBar(const QImage& strip, int imageSize, QSize buttonSize, int barHeight, QWidget* parent)
     : QWidget(parent), strip_(strip), imageSize_(imageSize), buttonSize_(buttonSize), barHeight_(barHeight) {
@@ -36,6 +39,40 @@ void FlowToolBar::Bind(Item& item) {
     QObject::connect(action, &QAction::changed, button, follow);
     follow();
     router->WatchIdle(id);
+}
+
+QImage FlowToolBar::InitialsStrip(qx::CommandRouter& router, const std::vector<int>& ids, int imageSize) {
+    TRACE_OP(1, "FlowToolBar::InitialsStrip");
+    const int buttons =
+        static_cast<int>(std::count_if(ids.begin(), ids.end(), [](int id) { return id != 0; }));
+    QImage strip(std::max(1, buttons) * imageSize, imageSize, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(6, imageSize * 9 / 20));
+    font.setBold(true);
+    painter.setFont(font);
+    int at = 0;
+    for (const int id : ids) {
+        if (id == 0)
+            continue;
+        QString text = router.Action(id)->text().remove('&').section('\t', 0, 0);
+        if (text.isEmpty())
+            text = router.Tip(id).section('(', 0, 0);
+        QString initials;
+        for (const QString& word : text.split(QRegularExpression("[ /-]")))
+            if (!word.isEmpty() && initials.size() < 2 && word.front().isLetterOrNumber())
+                initials += word.front().toUpper();
+        if (initials.isEmpty())
+            initials = QString::number(id);
+        const QRect cell(at * imageSize, 0, imageSize, imageSize);
+        painter.setPen(QColor(90, 90, 90));
+        painter.drawRect(cell.adjusted(1, 1, -2, -2));
+        painter.setPen(Qt::black);
+        painter.drawText(cell, Qt::AlignCenter, initials);
+        ++at;
+    }
+    return strip;
 }
 
 int FlowToolBar::CommandAt(int index) const {

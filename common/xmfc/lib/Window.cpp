@@ -192,6 +192,8 @@ void XCWindow::OnTimer(int id) {
     TRACE_OP(4, "XCWindow::OnTimer");
 }
 
+void XCWindow::OnFirstPaint() {}
+
 bool XCWindow::OpenFile(const CharString& path, const CharString& name) {
     TRACE_OP(1, "XCWindow::OpenFile");
     const CharString previousName = _filename;
@@ -232,6 +234,14 @@ bool XCWindow::ReadFile() {
     }
     modified = false;
     return true;
+}
+
+void XCWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstPaintDone_)
+        return;
+    firstPaintDone_ = true;
+    QTimer::singleShot(0, this, [this]() { OnFirstPaint(); });
 }
 
 void XCWindow::SetFolder(const CharString& text) {

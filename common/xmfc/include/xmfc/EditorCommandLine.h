@@ -15,6 +15,9 @@ struct EditorCommandLine {
     bool printVersion = false;
     std::string file;
 
+    // "Mon D YYYY", the day without a leading blank: the build date the editors' version lines and About
+    // boxes show.
+    static std::string BuildDate();
     // The arguments after the program's name as one line, an argument with a blank in quotes.
     static std::string JoinArguments(int argc, char** argv);
     // Letters it does not know are passed over; "L" takes the next character only when it is a digit.

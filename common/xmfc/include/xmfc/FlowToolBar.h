@@ -7,6 +7,9 @@
 #include <vector>
 
 class QToolButton;
+namespace qx {
+class CommandRouter;
+}
 
 class FlowToolBar : public QWidget {
     Q_OBJECT
@@ -15,6 +18,11 @@ public:
     FlowToolBar(const QImage& strip, int imageSize, QSize buttonSize, int barHeight,
                 QWidget* parent = nullptr);
     ~FlowToolBar() override;
+
+    // A strip for programs without button pictures of their own: each command's initials (from its menu
+    // text, else from its tool tip, else its number) in a frame, in the order of the ids; separators
+    // (0) take no picture.
+    static QImage InitialsStrip(qx::CommandRouter& router, const std::vector<int>& ids, int imageSize);
 
     // Sets the items (0 = separator).
     void SetButtons(const int* ids, int count);

@@ -71,6 +71,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window's first paint, once in its life: a zero-delay single shot after the window is first
+    // shown, so that the start-up that follows it runs on the offscreen platform too.
+    virtual void OnFirstPaint();
+    void showEvent(QShowEvent* event) override;
     // Keys that non-modal dialogs pass on arrive here and run the command bound to them.
     void keyPressEvent(QKeyEvent* event) override;
     virtual void OnClose(QCloseEvent* event);
@@ -84,4 +88,5 @@ protected:
 private:
     qx::CommandRouter commands_;
     qx::TimerTable timers_;
+    bool firstPaintDone_ = false;
 };

@@ -1,12 +1,11 @@
-#include "MapStatus.h"
+#include "xmfc/EditorStatusBar.h"
 
 #include "Logging.h"
 
 #include <QLabel>
 
-namespace edit {
-MapStatus::MapStatus(QWidget* parent) : QStatusBar(parent) {
-    TRACE_OP(1, "MapStatus::MapStatus");
+EditorStatusBar::EditorStatusBar(QWidget* parent) : QStatusBar(parent) {
+    TRACE_OP(1, "EditorStatusBar::EditorStatusBar");
     setObjectName("StatusBar");
     text_ = new QLabel(this);
     coordinates_ = new QLabel(this);
@@ -15,17 +14,16 @@ MapStatus::MapStatus(QWidget* parent) : QStatusBar(parent) {
     addPermanentWidget(coordinates_);
 }
 
-MapStatus::~MapStatus() = default;
+EditorStatusBar::~EditorStatusBar() = default;
 
-QString MapStatus::PaneText(int pane) const {
+QString EditorStatusBar::PaneText(int pane) const {
     return pane == 0 ? text_->text() : coordinates_->text();
 }
 
-void MapStatus::SetCoordinates(int x, int y) {
+void EditorStatusBar::SetCoordinates(int x, int y) {
     SetPaneText(1, QString::asprintf("(%d, %d)", x, y));
 }
 
-void MapStatus::SetPaneText(int pane, const QString& text) {
+void EditorStatusBar::SetPaneText(int pane, const QString& text) {
     (pane == 0 ? text_ : coordinates_)->setText(text);
 }
-} // namespace edit

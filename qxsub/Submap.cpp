@@ -1,0 +1,157 @@
+#include "Submap.h"
+
+#include "Logging.h"
+#include "Map.h"
+
+#include <istream>
+#include <ostream>
+
+namespace qxsub {
+
+Submap::Submap() {
+    TRACE_OP(1, "Submap::Submap");
+}
+
+Submap::~Submap() {
+    ListFreeAll(labels);
+}
+
+bool Submap::AddLabel(Map& map, const MapLabel& mapLabel) {
+    TRACE_OP(1, "Submap::AddLabel");
+    if (mapLabel.text.Length() == 0 || !InsertLabelSorted(map.labels, mapLabel))
+        return false;
+    MapLabel relative = mapLabel;
+    relative.x -= x;
+    relative.y -= y;
+    InsertLabelSorted(labels, relative);
+    return true;
+}
+
+// A label with text that the map holds already changes nothing for the game either; kept, it would
+// make a later deletion of the map's label drop it instead of marking the map's label removed.
+void Submap::ApplyTo(Map& map) {
+    TRACE_OP(1, "Submap::ApplyTo");
+    ListNode<MapLabel>* node = labels.head;
+    while (node) {
+        ListNode<MapLabel>* next = node->next;
+        MapLabel moved = node->value;
+        moved.x += x;
+        moved.y += y;
+        if (moved.text.Length() == 0)
+            map.ApplyLabel(moved);
+        else if (!InsertLabelSorted(map.labels, moved))
+            ListRemove(labels, node);
+        node = next;
+    }
+}
+
+void Submap::Clear() {
+    TRACE_OP(1, "Submap::Clear");
+    baseName = "";
+    x = 0;
+    y = 0;
+    width = 1;
+    height = 1;
+    ListFreeAll(labels);
+}
+
+void Submap::DeleteLabel(Map& map, const MapLabel* mapLabel) {
+    TRACE_OP(1, "Submap::DeleteLabel");
+    for (ListNode<MapLabel>* node = map.labels.head; node; node = node->next) {
+        if (&node->value == mapLabel) {
+            RemoveSubmapLabel(node->value);
+            ListRemove(map.labels, node);
+            return;
+        }
+    }
+}
+
+bool Submap::MoveLowerRightCorner(int newX, int newY) {
+    TRACE_OP(1, "Submap::MoveLowerRightCorner");
+    if (newX < x || newY < y)
+        return false;
+    width = newX - x + 1;
+    height = newY - y + 1;
+    return true;
+}
+
+bool Submap::MoveUpperLeftCorner(int newX, int newY) {
+    TRACE_OP(1, "Submap::MoveUpperLeftCorner");
+    newX -= newX % 2;
+    if (newX >= x + width || newY >= y + height)
+        return false;
+    ShiftLabels(newX, newY);
+    width += x - newX;
+    height += y - newY;
+    x = newX;
+    y = newY;
+    return true;
+}
+
+Submap::ReadResult Submap::Read(std::istream& in) {
+    TRACE_OP(1, "Submap::Read");
+    ListFreeAll(labels);
+    int first = -1;
+    if (!(in >> first) || first != 0)
+        return ReadResult::NotSubmap;
+    CharString name;
+    int readX = 0;
+    int readY = 0;
+    int readWidth = 0;
+    int readHeight = 0;
+    if (!Map::ReadSubHeader(in, name, readX, readY, readWidth, readHeight))
+        return ReadResult::Refused;
+    baseName = name;
+    x = readX;
+    y = readY;
+    width = readWidth;
+    height = readHeight;
+    for (MapLabel label; label.Read(in);)
+        ListAppend(labels, label);
+    return ReadResult::Read;
+}
+
+bool Submap::RemoveSubmapLabel(const MapLabel& mapLabel) {
+    TRACE_OP(1, "Submap::RemoveSubmapLabel");
+    MapLabel relative = mapLabel;
+    relative.x -= x;
+    relative.y -= y;
+    for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
+        if (node->value.text.Length() > 0 && node->value.SameAs(relative)) {
+            ListRemove(labels, node);
+            return true;
+        }
+    }
+    relative.text = "";
+    ListNode<MapLabel>* firstWithText = labels.head;
+    while (firstWithText && firstWithText->value.text.Length() == 0)
+        firstWithText = firstWithText->next;
+    ListInsertBefore(labels, firstWithText, relative);
+    return false;
+}
+
+void Submap::SetBase(const char* name, const Map& map) {
+    TRACE_OP(1, "Submap::SetBase");
+    Clear();
+    baseName = name;
+    width = map.width;
+    height = map.height;
+}
+
+void Submap::ShiftLabels(int newX, int newY) {
+    TRACE_OP(1, "Submap::ShiftLabels");
+    for (ListNode<MapLabel>* node = labels.head; node; node = node->next) {
+        node->value.x += x - newX;
+        node->value.y += y - newY;
+    }
+}
+
+bool Submap::Write(std::ostream& out) const {
+    TRACE_OP(1, "Submap::Write");
+    out << "0\n" << baseName << '\n' << x << ' ' << y << ' ' << width << ' ' << height << '\n';
+    for (const ListNode<MapLabel>* node = labels.head; node; node = node->next)
+        node->value.Write(out);
+    return out.good();
+}
+
+} // namespace qxsub

@@ -1,0 +1,322 @@
+// The submap editor's window: start-up, menus, tool bar, status bar and settings; the first paint; New,
+// Open and Save with the question about a full map; the corner and label clicks; the label dialog; the
+// zoom chain; the manual.
+#include "JumpDialog.h"
+#include "MessageBox.h"
+#include "Profile.h"
+#include "QxsubTestSupport.h"
+#include "qxsub/Application.h"
+#include "qxsub/LabelDialog.h"
+#include "qxsub/SubmapHelpCaptions.h"
+#include "xmfc/EditorStatusBar.h"
+#include "xmfc/FlowToolBar.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+#include <set>
+#ifdef QX_MANUALS
+#include "PdfDests.h"
+#endif
+
+namespace {
+
+using qxsub::LabelDialog;
+using qxsub::MainWindow;
+
+class QxsubWindowTest : public qxsubtest::WindowFixture {
+protected:
+    // Fills the label dialog when it opens and ends it with the code.
+    void AnswerLabel(const QString& text, const QString& size, int alignment, int colour, int code = IDOK) {
+        ui.AnswerDialog([=](QDialog& shown) {
+            auto& dialog = static_cast<LabelDialog&>(shown);
+            dialog.TextEdit()->setText(text);
+            dialog.SizeEdit()->setText(size);
+            dialog.AlignmentButton(alignment)->setChecked(true);
+            dialog.ColourButton(colour)->setChecked(true);
+            return code;
+        });
+    }
+};
+
+TEST_F(QxsubWindowTest, TheWindowHasItsTitleMenusToolBarAndStatusBar) {
+    profile->SetInt("Options", "prompt", 0);
+    Start();
+    EXPECT_EQ(window->windowTitle().toStdString(), "Vellmar Submap Editor");
+    std::vector<std::string> menus;
+    for (QAction* action : window->menuBar()->actions())
+        menus.push_back(action->text().toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Mode", "Display", "Options", "Help"}));
+    const FlowToolBar& bar = *window->ToolBar();
+    ASSERT_EQ(bar.ButtonCount(), 11);
+    std::vector<int> ids;
+    for (int i = 0; i < bar.ButtonCount(); ++i)
+        ids.push_back(bar.CommandAt(i));
+    EXPECT_EQ(ids, (std::vector<int>{1401, 0, 101, 102, 103, 0, 1501, 1502, 902, 0, 1201}));
+    EXPECT_EQ(bar.ButtonWidth(), 27);
+    EXPECT_EQ(window->StatusBar()->PaneText(0).toStdString(), "Ready");
+    EXPECT_EQ(window->Commands().Tip(1401).toStdString(), "Corner/Label Mode");
+    EXPECT_TRUE(ui.FileRequests().empty()) << "no prompt";
+    EXPECT_EQ(window->Engine().width, 1) << "the empty map";
+    EXPECT_EQ(window->CurrentMode(), MainWindow::CornerMode);
+    EXPECT_EQ(window->View()->LabelMode(), 0);
+}
+
+TEST_F(QxsubWindowTest, WithPromptOnTheFirstPaintAsksForAMapInTheMapsFolder) {
+    Start();
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    EXPECT_FALSE(ui.FileRequests()[0].save);
+    EXPECT_EQ(ui.FileRequests()[0].folder, HomePath("Scenarios"));
+    EXPECT_EQ(ui.FileRequests()[0].defaultExtension, "map");
+    EXPECT_EQ(window->Engine().width, 1);
+}
+
+// Opening a full map asks; OK makes a new sub-map on it, and the next Save asks for a name.
+TEST_F(QxsubWindowTest, AFullMapBecomesTheBaseOfANewSubmapAndSaveAsksForAName) {
+    StartOnDemoMap();
+    ASSERT_FALSE(ui.Questions().empty());
+    EXPECT_EQ(ui.Questions().back().text, "Map file is a full data map. OK to create new submap?");
+    EXPECT_EQ(ui.Questions().back().caption, "Submap Message");
+    EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
+    EXPECT_EQ(window->Sub().height, 40);
+    EXPECT_EQ(window->Engine().width, 60);
+    EXPECT_TRUE(window->Filename().IsBlank());
+    EXPECT_TRUE(window->StartupFile().empty());
+    EXPECT_EQ(window->View()->SubmapRect(), QRect(0, 0, 60, 40));
+    ui.AnswerFile(HomePath("Scenarios/whole.map"));
+    window->Commands().Execute(103);
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    EXPECT_TRUE(ui.FileRequests()[0].save);
+    EXPECT_EQ(test_support::ReadText(HomePath("Scenarios/whole.map")), "0\nValcresse.map\n0 0 60 40\n");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Vellmar Submap Editor - whole.map");
+    EXPECT_NE(test_support::ReadText(HomePath("Scenarios/Valcresse.map")).substr(0, 2), "0\n")
+        << "the full map stays";
+}
+
+TEST_F(QxsubWindowTest, CancelOnTheQuestionLeavesAnEmptyMapWithoutAName) {
+    ui.AnswerBox(IDCANCEL);
+    Start("Scenarios/Valcresse.map");
+    EXPECT_EQ(window->Engine().width, 1);
+    EXPECT_TRUE(window->Sub().baseName.IsBlank());
+    EXPECT_TRUE(window->Filename().IsBlank());
+}
+
+TEST_F(QxsubWindowTest, NewReadsTheMapOfTheChosenNameFromTheMapsFolder) {
+    StartOnDemoMap();
+    window->Commands().Execute(501);
+    // Cancel changes nothing.
+    ui.CancelFile();
+    window->Commands().Execute(101);
+    EXPECT_EQ(window->Engine().width, 60);
+    // A map chosen elsewhere: the file of its name in the maps folder.
+    std::filesystem::create_directories(HomePath("Elsewhere"));
+    test_support::WriteText(HomePath("Elsewhere/Valcresse.map"), "junk");
+    ui.AnswerFile(HomePath("Elsewhere/Valcresse.map"));
+    window->Commands().Execute(101);
+    EXPECT_EQ(window->Engine().width, 60) << ErrorLog();
+    EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
+    // None of that name there: the error names the path in the maps folder; all is cleared.
+    test_support::WriteText(HomePath("Elsewhere/Other.map"), "junk");
+    ui.AnswerFile(HomePath("Elsewhere/Other.map"));
+    window->Commands().Execute(101);
+    EXPECT_TRUE(Asked("Scenarios/Other.map not found")) << ErrorLog();
+    EXPECT_EQ(window->Engine().width, 1);
+    EXPECT_TRUE(window->Sub().baseName.IsBlank());
+}
+
+TEST_F(QxsubWindowTest, ASubmapWhoseBaseNamesAFolderIsRefused) {
+    test_support::WriteText(HomePath("Scenarios/folder.map"), "0\nScenarios\\Valcresse.map\n0 0 10 10\n");
+    Start("Scenarios/folder.map");
+    EXPECT_EQ(window->Engine().width, 1);
+    EXPECT_TRUE(window->Filename().IsBlank());
+    EXPECT_NE(ErrorLog().find("is not a map name"), std::string::npos) << ErrorLog();
+    test_support::WriteText(HomePath("Scenarios/offmap.map"), "0\nValcresse.map\n60 0 10 10\n");
+    window.reset();
+    Start("Scenarios/offmap.map");
+    EXPECT_EQ(window->Engine().width, 1);
+    EXPECT_NE(ErrorLog().find("corner 60,0 lies off the map"), std::string::npos) << ErrorLog();
+}
+
+TEST_F(QxsubWindowTest, CornerClicksMoveTheRectangleAndTheShading) {
+    StartOnDemoMap();
+    Click(true, 7, 3);
+    EXPECT_EQ(window->View()->SubmapRect(), QRect(6, 3, 54, 37));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->StatusBar()->PaneText(1).toStdString(), "(7, 3)");
+    Click(false, 20, 18);
+    EXPECT_EQ(window->View()->SubmapRect(), QRect(6, 3, 15, 16));
+    // Ctrl and Shift clicks act as plain ones.
+    Click(true, 9, 5, Qt::ControlModifier);
+    EXPECT_EQ(window->View()->SubmapRect().topLeft(), QPoint(8, 5));
+    Click(false, 21, 19, Qt::ShiftModifier);
+    EXPECT_EQ(window->View()->SubmapRect(), QRect(8, 5, 14, 15));
+    EXPECT_EQ(window->Sub().x, 8);
+}
+
+TEST_F(QxsubWindowTest, LabelClicksAddAndDeleteLabelsThroughTheDialog) {
+    StartOnDemoMap();
+    window->Commands().Execute(502);
+    EXPECT_EQ(window->View()->LabelMode(), 1) << "labels shown in label mode";
+    const int before = ListCount(window->Engine().labels);
+    // Cancel adds nothing but keeps what was typed.
+    AnswerLabel("Moulin Rouge", "2", 2, 1, IDCANCEL);
+    ClickPixel(true, LabelPixel(30.5, 12.5));
+    EXPECT_EQ(ListCount(window->Engine().labels), before);
+    EXPECT_STREQ(window->Labels()->Kept().text.c_str(), "Moulin Rouge");
+    EXPECT_EQ(window->Labels()->Kept().size, 2);
+    EXPECT_EQ(window->Labels()->Kept().alignment, 2);
+    EXPECT_EQ(window->Labels()->Kept().colour, 1);
+    ui.AnswerDialog(IDOK);
+    ClickPixel(true, LabelPixel(30.5, 12.5));
+    ASSERT_EQ(ListCount(window->Sub().labels), 1);
+    const MapLabel& added = window->Sub().labels.head->value;
+    EXPECT_STREQ(added.text.c_str(), "Moulin Rouge");
+    EXPECT_NEAR(added.x, 30.5, 0.1);
+    EXPECT_NEAR(added.y, 12.5, 0.1);
+    EXPECT_EQ(added.size, 2);
+    // The right click deletes the nearest label; its values come into the dialog.
+    ClickPixel(false, LabelPixel(21.6, 25.1));
+    EXPECT_STREQ(window->Labels()->Kept().text.c_str(), "Sucrerie");
+    EXPECT_EQ(window->Labels()->Kept().size, 0);
+    ASSERT_EQ(ListCount(window->Sub().labels), 2);
+    EXPECT_EQ(window->Sub().labels.head->value.text.Length(), 0) << "the mark of a base label";
+    ClickPixel(false, LabelPixel(30.5, 12.5));
+    EXPECT_EQ(ListCount(window->Sub().labels), 1) << "the added label simply goes";
+    EXPECT_EQ(ListCount(window->Engine().labels), before - 1);
+}
+
+TEST_F(QxsubWindowTest, TheDialogHoldsItsValuesToTheirLimits) {
+    StartOnDemoMap();
+    window->Commands().Execute(1401);
+    EXPECT_EQ(window->CurrentMode(), MainWindow::LabelMode);
+    const QString longText(100, 'x');
+    AnswerLabel(longText, "7", 1, 2);
+    ClickPixel(true, LabelPixel(30.5, 12.5));
+    EXPECT_EQ(window->Labels()->Kept().text.Length(), 79);
+    EXPECT_EQ(window->Labels()->Kept().size, 3);
+    AnswerLabel("Mot", "grand", 0, 0, IDCANCEL);
+    ClickPixel(true, LabelPixel(31.5, 12.5));
+    EXPECT_EQ(window->Labels()->Kept().size, 0);
+    // Opening shows the kept values; the up-down steps the size.
+    ui.AnswerDialog([](QDialog& shown) {
+        auto& dialog = static_cast<LabelDialog&>(shown);
+        EXPECT_EQ(dialog.TextEdit()->text().toStdString(), "Mot");
+        EXPECT_EQ(dialog.SizeEdit()->text().toStdString(), "0");
+        EXPECT_TRUE(dialog.AlignmentButton(0)->isChecked());
+        EXPECT_EQ(dialog.SizeUpDown()->maximum(), 3);
+        dialog.SizeUpDown()->setValue(2);
+        EXPECT_EQ(dialog.SizeEdit()->text().toStdString(), "2");
+        return IDCANCEL;
+    });
+    ClickPixel(true, LabelPixel(31.5, 12.5));
+    EXPECT_EQ(window->Labels()->Kept().size, 2);
+    // A label without text is not added: read back, it would remove a base map's label.
+    AnswerLabel("", "1", 0, 0);
+    const int before = ListCount(window->Sub().labels);
+    ClickPixel(true, LabelPixel(32.5, 12.5));
+    EXPECT_EQ(ListCount(window->Sub().labels), before);
+}
+
+TEST_F(QxsubWindowTest, ZoomFollowsTheChainWithoutTheMagnifiedView) {
+    StartOnDemoMap();
+    window->Commands().Execute(903);
+    EXPECT_EQ(window->View()->ViewMode(), 1);
+    window->Commands().Execute(1501);
+    EXPECT_EQ(window->View()->ViewMode(), 3) << "2D normal zooms in to 3D zoom-out";
+    window->Commands().Execute(1501);
+    window->Commands().Execute(1501);
+    EXPECT_EQ(window->View()->ViewMode(), 4);
+    window->Commands().Execute(904);
+    EXPECT_EQ(window->View()->ViewMode(), 0);
+    window->Commands().Execute(1502);
+    EXPECT_EQ(window->View()->ViewMode(), 0) << "2D zoom-out zooms out no further";
+    EXPECT_TRUE(window->Commands().TranslateKey(QKeySequence(Qt::Key_4)));
+    EXPECT_EQ(window->View()->ViewMode(), 4);
+    EXPECT_TRUE(window->Commands().TranslateKey(QKeySequence(Qt::Key_3)));
+    EXPECT_EQ(window->View()->ViewMode(), 3);
+    window->Commands().Update(906);
+    EXPECT_TRUE(window->Commands().Action(906)->isChecked());
+    EXPECT_FALSE(window->Commands().Action(905)->isChecked());
+}
+
+TEST_F(QxsubWindowTest, OptionsAreKeptInTheProfile) {
+    profile->SetInt("Options", "blink", 0);
+    profile->SetInt("Options", "auto", 1);
+    StartOnDemoMap();
+    EXPECT_FALSE(window->View()->ShowsBlink());
+    EXPECT_TRUE(window->View()->IsAutoScroll());
+    EXPECT_TRUE(window->View()->ShowsHexOutlines());
+    window->Commands().Execute(1002);
+    window->Commands().Execute(1001);
+    window->SetModified(false);
+    window.reset();
+    EXPECT_EQ(profile->GetInt("Options", "outlines", 1), 0);
+    EXPECT_EQ(profile->GetInt("Options", "prompt", 1), 0);
+    EXPECT_EQ(profile->GetInt("Options", "blink", 1), 0);
+}
+
+TEST_F(QxsubWindowTest, HelpOpensTheManualAndTheDialogsHelpItsPage) {
+    std::filesystem::create_directories(HomePath("Manuals"));
+    test_support::WriteText(HomePath("Manuals/qxsub.pdf"), "");
+    std::vector<std::string> opened;
+    qx::SetOpenDocumentHook([&](const std::string& path, const std::string& destination) {
+        opened.push_back(path + "#" + destination);
+        return true;
+    });
+    StartOnDemoMap();
+    EXPECT_TRUE(window->Commands().TranslateKey(QKeySequence(Qt::Key_F1)));
+    window->Commands().Execute(502);
+    ui.AnswerDialog([](QDialog& dialog) {
+        static_cast<CSmartDialog&>(dialog).Control(9)->metaObject()->invokeMethod(
+            static_cast<CSmartDialog&>(dialog).Control(9), "click");
+        return IDCANCEL;
+    });
+    ClickPixel(true, LabelPixel(30.5, 12.5));
+    qx::SetOpenDocumentHook(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{home + "/Manuals/qxsub.pdf#",
+                                                home + "/Manuals/qxsub.pdf#Label Dialog"}));
+}
+
+TEST(SubmapHelpCaptions, EveryDialogWithHelpIsListed) {
+    std::set<std::string> seen;
+    for (const char* caption : qxsub::helpcaptions::Captions)
+        EXPECT_TRUE(seen.insert(caption).second) << caption;
+    EXPECT_TRUE(seen.count(LabelDialog::Caption));
+}
+
+#ifdef QX_MANUALS
+TEST(BuiltManuals, TheSubmapEditorsManualNamesAPlaceForEveryHelpCaption) {
+    const auto destinations =
+        pdfdests::ReadDestinations(test_support::ReadText(std::string(QX_MANUALS) + "/qxsub.pdf"));
+    for (const char* caption : qxsub::helpcaptions::Captions)
+        EXPECT_TRUE(destinations.count(caption)) << caption;
+    EXPECT_TRUE(destinations.count("Maps Folder"));
+}
+#endif
+
+class QxsubApplicationTest : public edittest::HomeFixture {};
+
+TEST_F(QxsubApplicationTest, StartUpReadsTheSwitchesOpensItsLogAndTheNamedFile) {
+    qxsub::Application application;
+    ui.AnswerBox(IDOK);
+    ASSERT_TRUE(application.InitInstance("-L3 Scenarios/Valcresse.map"));
+    edittest::Settle();
+    EXPECT_EQ(qx::_loglevel, 3);
+    EXPECT_EQ(application.Start().file, "Scenarios/Valcresse.map");
+    ASSERT_NE(application.Window(), nullptr);
+    EXPECT_EQ(application.Window()->Engine().width, 60);
+    qx::FlushLogFiles();
+    const std::string log = test_support::ReadText(HomePath("Logs/qxsub.log"));
+    EXPECT_NE(log.find("startup"), std::string::npos);
+    EXPECT_NE(log.find("command line parameters: -L3 Scenarios/Valcresse.map"), std::string::npos);
+    EXPECT_NE(log.find("idx is 0"), std::string::npos);
+    application.Window()->SetModified(false);
+    EXPECT_EQ(application.ExitInstance(), 0);
+    qx::_loglevel = 0;
+    EXPECT_EQ(qxsub::Application::VersionLine().rfind("Vellmar Submap Editor Version ", 0), 0u);
+}
+
+} // namespace
