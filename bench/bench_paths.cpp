@@ -1,7 +1,10 @@
 // Paths and the supply flood on the demo and the large benchmark scenario, each against a reference in
-// the same run: the A* solver against a binary-heap A* over the same graph, the reachable-hex flood,
-// the greedy flood and the isolation flood against the scans of their whole node lists. Every reference is
-// first checked to give the same results.
+// the same run. The A* solver and the slow search against a plain binary-heap A* over the same step
+// prices, on a 100 x 100 corner of the large map and on the whole 300 x 200 map: with the engine's
+// prices, and with every price of the map read from a table, which leaves the solvers' own work. The
+// reachable-hex flood, the greedy flood and the isolation flood against the scans of their whole node
+// lists. Every reference is first checked to give the same results (the plain A* the same costs; its
+// routes may differ in ties, which are counted).
 #include "Auxiliary.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
@@ -17,10 +20,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <time.h>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -52,7 +58,7 @@ Control& Demo() {
     return *engine;
 }
 
-// ---- The solver against a binary-heap A* ----
+// ---- The solver and the slow search against a plain binary-heap A* ----
 
 struct Query {
     int x1, y1, x2, y2;
@@ -80,20 +86,42 @@ std::vector<Query> RandomQueries(Control& e, int reach) {
     return list;
 }
 
-// Slow-search costs on the large map, which never refuse a step for stacking, zones of control or the
-// range.
-const std::vector<Query>& Queries() {
-    static const std::vector<Query> queries = RandomQueries(Large(), 20);
-    return queries;
-}
-
 const int FirstCounter[1] = {1};
 
-// Prices the query's steps as the slow search does, holding the stack's allowance while it lasts.
+// The large battle with its map cut down to the top-left 100 x 100 hexes (the other per-hex grids keep
+// their size and index the corner's cells as before), and the whole large battle (300 x 200).
+Control& PathMap(int which) {
+    if (which != 0)
+        return Large();
+    static const std::unique_ptr<Control> corner = [] {
+        auto engine = Load(QX_BENCH_DATA, "Bench.scn");
+        engine->Map::Resize(100, 100);
+        return engine;
+    }();
+    return *corner;
+}
+
+const char* PathMapName(int which) {
+    return which == 0 ? "100x100" : "300x200";
+}
+
+const std::vector<Query>& PathQueries(int which) {
+    static std::vector<Query> queries[2];
+    if (queries[which].empty())
+        queries[which] = RandomQueries(PathMap(which), 20);
+    return queries[which];
+}
+
+astar::State StateOf(const Control& e, int x, int y) {
+    return static_cast<astar::State>(y * e.width + x);
+}
+
+// The steps priced as the slow search of the first counter of the query's source prices them, with the
+// stack's allowance held while they are priced.
 class Prepared {
 public:
     Prepared(Control& e, const Query& q) : e_(e) {
-        e.PrepareSearch(CostSlow, q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, false, true);
+        e.PrepareSearch(CostSlow, q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, true, true);
         e.HoldAllowance(&e.prototype);
     }
     ~Prepared() { e_.HoldAllowance(nullptr); }
@@ -104,111 +132,157 @@ private:
     Control& e_;
 };
 
-// A* with a binary heap and arrays stamped per search, and the same estimate. Ties are broken as the
-// solver's open list breaks them: equal totals in push order; a lowered node keeps its place when the
-// node before it does not cost more, which leaves it after the equal totals before it, as a push would,
-// and otherwise goes before every node of its new total. The heap orders by total, then by an order that
-// a push and a kept place take from above and a move from below. Whether the node before a lowered one
-// costs more is a question the heap cannot answer: lowered nodes are few, so the heap is scanned.
-class HeapAStar {
+// Every step of the map priced once, as the slow search of one stack prices it toward no destination:
+// the solvers' own work, without the pricing.
+class TableGraph : public astar::Graph {
 public:
-    explicit HeapAStar(Control& engine)
-        : e_(engine), size_(static_cast<size_t>(engine.width * engine.height)), g_(size_), parent_(size_),
-          order_(size_), seen_(size_, 0), closed_(size_, 0) {}
-
-    int Solve(astar::State start, astar::State end, std::vector<astar::State>& route, float& cost) {
-        if (start == end)
-            return 2;
-        ++stamp_;
-        heap_.clear();
-        high_ = 0;
-        low_ = 0;
-        Touch(start, 0, start);
-        Push(start, e_.CostEstimate(start, end), ++high_);
-        std::vector<astar::StateCost> steps;
-        while (!heap_.empty()) {
-            std::pop_heap(heap_.begin(), heap_.end(), Later);
-            const Entry top = heap_.back();
-            heap_.pop_back();
-            if (top.order != order_[top.state])
-                continue;
-            if (top.state == end) {
-                route.clear();
-                for (astar::State s = end;; s = parent_[s]) {
-                    route.insert(route.begin(), s);
-                    if (s == start)
-                        break;
-                }
-                cost = g_[end];
-                return 0;
+    explicit TableGraph(Control& e) : width_(e.width), height_(e.height) {
+        const size_t states = static_cast<size_t>(e.width) * static_cast<size_t>(e.height);
+        next_.assign(6 * states, -1);
+        cost_.assign(6 * states, astar::NoStep);
+        HexPair stack{-1, -1};
+        for (int x = 0; x < e.width && stack.x < 0; ++x) {
+            for (int y = 0; y < e.height && stack.x < 0; ++y) {
+                if (e.OccupyingSide(x, y) == e.side)
+                    stack = HexPair{x, y};
             }
-            closed_[top.state] = stamp_;
-            steps.clear();
-            e_.NeighbourCosts(top.state, steps);
-            for (const auto& [next, step] : steps) {
-                if (step == astar::NoStep)
-                    continue;
-                const float g = g_[top.state] + step;
-                if (seen_[next] != stamp_) {
-                    Touch(next, g, top.state);
-                    Push(next, g + e_.CostEstimate(next, end), ++high_);
-                } else if (g_[next] > g) {
-                    const float estimate = e_.CostEstimate(next, end);
-                    const float oldTotal = g_[next] + estimate;
-                    g_[next] = g;
-                    parent_[next] = top.state;
-                    if (closed_[next] != stamp_)
-                        Push(next, g + estimate, Moves(next, oldTotal, g + estimate) ? --low_ : ++high_);
+        }
+        const Prepared prepared(e, Query{stack.x, stack.y, -1, -1});
+        for (int x = 0; x < e.width; ++x) {
+            for (int y = 0; y < e.height; ++y) {
+                int direction = DirectionSet::Up;
+                for (size_t d = 0; d < 6; ++d, direction <<= 1) {
+                    int nx = 0;
+                    int ny = 0;
+                    if (!e.Adjacent(direction, x, y, nx, ny))
+                        continue;
+                    const size_t at = 6 * static_cast<size_t>(StateOf(e, x, y)) + d;
+                    next_[at] = static_cast<int>(StateOf(e, nx, ny));
+                    const int cost = e.StepCost(x, y, nx, ny);
+                    cost_[at] = cost == 0 ? astar::NoStep : static_cast<float>(cost);
                 }
             }
         }
-        return 1;
+    }
+
+    float CostEstimate(astar::State a, astar::State b) override {
+        const auto w = static_cast<astar::State>(width_);
+        return static_cast<float>(HexDistance(static_cast<int>(a % w), static_cast<int>(a / w),
+                                              static_cast<int>(b % w), static_cast<int>(b / w)));
+    }
+    void NeighbourCosts(astar::State state, std::vector<astar::StateCost>& out) override {
+        NeighbourCostsSkipping(state, out, astar::Skip{});
+    }
+    void NeighbourCostsSkipping(astar::State state, std::vector<astar::StateCost>& out,
+                                const astar::Skip& skip) override {
+        ++expansions;
+        for (size_t at = 6 * size_t{state}; at < 6 * size_t{state} + 6; ++at) {
+            if (next_[at] < 0)
+                continue;
+            const auto next = static_cast<astar::State>(next_[at]);
+            out.emplace_back(next, skip(next) ? astar::Unpriced : cost_[at]);
+        }
+    }
+    int Width() const { return width_; }
+    // The lists asked for: the states expanded.
+    long long expansions = 0;
+    int Height() const { return height_; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<int> next_;
+    std::vector<float> cost_;
+};
+
+TableGraph& Table(int which) {
+    static std::unique_ptr<TableGraph> tables[2];
+    if (!tables[which])
+        tables[which] = std::make_unique<TableGraph>(PathMap(which));
+    return *tables[which];
+}
+
+// A plain A*: a binary heap of (total, state) whose entries a cheaper way leaves behind are skipped when
+// popped, per-state arrays stamped per search, and no step priced into a closed state, as the solver
+// asks its graph. Equal totals are taken by the lower state, or with Fifo in the order of their entries
+// (a cheaper way to an open state makes a new entry).
+template <bool Fifo> class PlainAStar {
+public:
+    PlainAStar(astar::Graph& graph, size_t states)
+        : graph_(graph), g_(states), h_(states), parent_(states), seen_(states, 0), closed_(states, 0) {}
+
+    int Solve(astar::State start, astar::State end, std::vector<astar::State>& route, float& cost) {
+        cost = 0;
+        if (start == end)
+            return PathSolver::StartIsEnd;
+        ++stamp_;
+        heap_.clear();
+        seen_[start] = stamp_;
+        g_[start] = 0;
+        h_[start] = graph_.CostEstimate(start, end);
+        heap_.push_back(MakeEntry(h_[start], start));
+        while (!heap_.empty()) {
+            std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+            const astar::State s = std::get<astar::State>(heap_.back());
+            heap_.pop_back();
+            if (closed_[s] == stamp_)
+                continue;
+            if (s == end) {
+                route.clear();
+                for (astar::State at = end; at != start; at = parent_[at])
+                    route.push_back(at);
+                route.push_back(start);
+                std::reverse(route.begin(), route.end());
+                cost = g_[end];
+                return PathSolver::Solved;
+            }
+            closed_[s] = stamp_;
+            steps_.clear();
+            graph_.NeighbourCostsSkipping(s, steps_, astar::Skip{&PlainAStar::IsClosed, this});
+            for (const auto& [next, step] : steps_) {
+                if (step == astar::NoStep || step == astar::Unpriced || closed_[next] == stamp_)
+                    continue;
+                const float g = g_[s] + step;
+                if (seen_[next] != stamp_) {
+                    seen_[next] = stamp_;
+                    h_[next] = graph_.CostEstimate(next, end);
+                } else if (g >= g_[next]) {
+                    continue;
+                }
+                g_[next] = g;
+                parent_[next] = s;
+                heap_.push_back(MakeEntry(g + h_[next], next));
+                std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+            }
+        }
+        return PathSolver::NoSolution;
     }
 
 private:
-    struct Entry {
-        float total;
-        long long order;
-        astar::State state;
-    };
+    using Entry =
+        std::conditional_t<Fifo, std::tuple<float, uint64_t, astar::State>, std::pair<float, astar::State>>;
 
-    static bool Later(const Entry& a, const Entry& b) {
-        return a.total != b.total ? a.total > b.total : a.order > b.order;
+    Entry MakeEntry(float total, astar::State state) {
+        if constexpr (Fifo)
+            return Entry{total, ++entries_, state};
+        else
+            return Entry{total, state};
+    }
+    static bool IsClosed(const void* self, astar::State state) {
+        const auto& solver = *static_cast<const PlainAStar*>(self);
+        return solver.closed_[state] == solver.stamp_;
     }
 
-    // Whether an open node other than the lowered one stands before it and costs more than its new total.
-    bool Moves(astar::State lowered, float oldTotal, float total) const {
-        const Entry was{oldTotal, order_[lowered], lowered};
-        return std::any_of(heap_.begin(), heap_.end(), [&](const Entry& other) {
-            return other.order == order_[other.state] && other.state != lowered && other.total > total &&
-                   Later(was, other);
-        });
-    }
-
-    void Push(astar::State s, float total, long long order) {
-        order_[s] = order;
-        heap_.push_back(Entry{total, order, s});
-        std::push_heap(heap_.begin(), heap_.end(), Later);
-    }
-
-    void Touch(astar::State s, float g, astar::State parent) {
-        seen_[s] = stamp_;
-        g_[s] = g;
-        parent_[s] = parent;
-    }
-
-    Control& e_;
-    size_t size_;
+    astar::Graph& graph_;
     std::vector<float> g_;
+    std::vector<float> h_;
     std::vector<astar::State> parent_;
-    // The order of each state's live heap entry; the entries it left behind are skipped.
-    std::vector<long long> order_;
     std::vector<unsigned> seen_;
     std::vector<unsigned> closed_;
     unsigned stamp_ = 0;
-    long long high_ = 0;
-    long long low_ = 0;
+    uint64_t entries_ = 0;
     std::vector<Entry> heap_;
+    std::vector<astar::StateCost> steps_;
 };
 
 // On a loaded machine a query's wall time is mostly waiting: its own processor time shows its cost.
@@ -218,99 +292,251 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-astar::State StateOf(const Control& e, int x, int y) {
-    return static_cast<astar::State>(y * e.width + x);
-}
+// One search of a query by one side of a comparison: its result, its route of states and its cost.
+using Search = std::function<int(const Query&, std::vector<astar::State>&, float&)>;
+// A price of each route, when a search gives none, is taken after the timing.
+using Price = std::function<float(const Query&, const std::vector<astar::State>&)>;
 
-int SolverQuery(Control& e, const Query& q, std::vector<astar::State>& route, float& cost) {
-    const Prepared prepared(e, q);
-    e.solver.Reset();
-    cost = 0;
-    return e.solver.Solve(StateOf(e, q.x1, q.y1), StateOf(e, q.x2, q.y2), route, cost);
-}
-
-int ReferenceQuery(Control& e, HeapAStar& reference, const Query& q, std::vector<astar::State>& route,
-                   float& cost) {
-    const Prepared prepared(e, q);
-    cost = 0;
-    return reference.Solve(StateOf(e, q.x1, q.y1), StateOf(e, q.x2, q.y2), route, cost);
-}
-
-// Besides the timed solver, every query is solved by both, compared, and timed in processor time with
-// the two taking turns to go first: on a shared machine both then meet the same load and the same
-// cache, so the ratio of the sums is steadier than that of the two benchmarks.
-void BM_SolverQueries(benchmark::State& state) {
-    Control& e = Large();
+// Solves every query by both sides, compares them, and times each in processor time with the two taking
+// turns to go first: on a shared machine both then meet the same load and the same caches, so the ratio
+// of the sums is steadier than that of two benchmarks. The counters, named with the suffix, go to the
+// state.
+void Compare(benchmark::State& state, const std::vector<Query>& queries, const Search& ours,
+             const Search& theirs, const std::string& suffix, const Price& price = nullptr) {
     std::vector<astar::State> route;
     std::vector<astar::State> other;
-    HeapAStar reference(e);
+    int solved = 0;
     int sameRoutes = 0;
     int sameCosts = 0;
+    int sameResults = 0;
     int timeLimits = 0;
-    double slowest = 0;
-    double slowestCpu = 0;
-    double solverCpu = 0;
-    double referenceCpu = 0;
-    for (const Query& q : Queries()) {
-        const bool solverFirst = (&q - Queries().data()) % 2 == 0;
-        float otherCost = 0;
+    double ourCpu = 0;
+    double theirCpu = 0;
+    for (size_t i = 0; i < queries.size(); ++i) {
+        int result = 0;
         int otherResult = 0;
-        if (!solverFirst) {
-            const double began = ThreadCpuSeconds();
-            otherResult = ReferenceQuery(e, reference, q, other, otherCost);
-            referenceCpu += ThreadCpuSeconds() - began;
-        }
         float cost = 0;
-        const auto began = std::chrono::steady_clock::now();
-        const double cpuBegan = ThreadCpuSeconds();
-        const int result = SolverQuery(e, q, route, cost);
-        const double cpu = ThreadCpuSeconds() - cpuBegan;
-        solverCpu += cpu;
-        slowestCpu = std::max(slowestCpu, cpu);
-        slowest = std::max(slowest,
-                           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        timeLimits += result == PathSolver::TimeLimit ? 1 : 0;
-        if (solverFirst) {
-            const double referenceBegan = ThreadCpuSeconds();
-            otherResult = ReferenceQuery(e, reference, q, other, otherCost);
-            referenceCpu += ThreadCpuSeconds() - referenceBegan;
+        float otherCost = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool oursNow = (turn == 0) == (i % 2 == 0);
+            const double began = ThreadCpuSeconds();
+            if (oursNow)
+                result = ours(queries[i], route, cost);
+            else
+                otherResult = theirs(queries[i], other, otherCost);
+            (oursNow ? ourCpu : theirCpu) += ThreadCpuSeconds() - began;
         }
-        if (result == PathSolver::TimeLimit)
+        // A query the time limit stopped, which a loaded machine may cause, has nothing to compare.
+        if (result == PathSolver::TimeLimit) {
+            ++timeLimits;
             continue;
-        sameCosts += result == otherResult && cost == otherCost ? 1 : 0;
-        sameRoutes += result == otherResult && (result != PathSolver::Solved || route == other) ? 1 : 0;
-    }
-    // A query the time limit stopped, which a loaded machine may cause, has nothing to compare.
-    if (sameRoutes + timeLimits < static_cast<int>(Queries().size()))
-        state.SkipWithError("the reference routes otherwise");
-    for (auto _ : state) {
-        for (const Query& q : Queries()) {
-            float cost = 0;
-            benchmark::DoNotOptimize(SolverQuery(e, q, route, cost));
+        }
+        sameResults += result == otherResult ? 1 : 0;
+        if (result == PathSolver::Solved && otherResult == PathSolver::Solved) {
+            ++solved;
+            if (price) {
+                cost = price(queries[i], route);
+                otherCost = price(queries[i], other);
+            }
+            sameCosts += cost == otherCost ? 1 : 0;
+            sameRoutes += route == other ? 1 : 0;
         }
     }
-    state.counters["queries"] = static_cast<double>(Queries().size());
-    state.counters["same routes"] = sameRoutes;
-    state.counters["same costs"] = sameCosts;
+    if (sameResults + timeLimits != static_cast<int>(queries.size()) || sameCosts != solved)
+        state.SkipWithError("the plain A* finds other results or costs");
+    state.counters["queries"] = static_cast<double>(queries.size());
+    state.counters["solved"] = solved;
     state.counters["time limits"] = timeLimits;
-    state.counters["slowest ms"] = slowest * 1000;
-    state.counters["slowest CPU ms"] = slowestCpu * 1000;
-    state.counters["turns CPU ratio"] = solverCpu / referenceCpu;
+    state.counters["same costs" + suffix] = sameCosts;
+    state.counters["same routes" + suffix] = sameRoutes;
+    state.counters["CPU ms" + suffix] = theirCpu * 1000;
+    state.counters["our CPU ms" + suffix] = ourCpu * 1000;
+    state.counters["CPU ratio" + suffix] = ourCpu / theirCpu;
 }
-BENCHMARK(BM_SolverQueries)->Unit(benchmark::kMillisecond);
 
-void BM_ReferenceHeapAStarQueries(benchmark::State& state) {
-    Control& e = Large();
-    HeapAStar reference(e);
+void TimeQueries(benchmark::State& state, const std::vector<Query>& queries, const Search& search) {
     std::vector<astar::State> route;
     for (auto _ : state) {
-        for (const Query& q : Queries()) {
+        for (const Query& q : queries) {
             float cost = 0;
-            benchmark::DoNotOptimize(ReferenceQuery(e, reference, q, route, cost));
+            benchmark::DoNotOptimize(search(q, route, cost));
         }
     }
 }
-BENCHMARK(BM_ReferenceHeapAStarQueries)->Unit(benchmark::kMillisecond);
+
+size_t States(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+// The engine's solver on the engine's step prices, as the searches run it; a plain A* on the same.
+Search EngineSolver(Control& e) {
+    return [&e](const Query& q, std::vector<astar::State>& route, float& cost) {
+        const Prepared prepared(e, q);
+        e.solver.Reset();
+        cost = 0;
+        return e.solver.Solve(StateOf(e, q.x1, q.y1), StateOf(e, q.x2, q.y2), route, cost);
+    };
+}
+
+template <bool Fifo> Search EnginePlain(Control& e, std::shared_ptr<PlainAStar<Fifo>> plain) {
+    return [&e, plain](const Query& q, std::vector<astar::State>& route, float& cost) {
+        const Prepared prepared(e, q);
+        return plain->Solve(StateOf(e, q.x1, q.y1), StateOf(e, q.x2, q.y2), route, cost);
+    };
+}
+
+template <bool Fifo> Search EnginePlain(Control& e) {
+    return EnginePlain(e, std::make_shared<PlainAStar<Fifo>>(e, States(e.width, e.height)));
+}
+
+// A solver of its own over the table of one map's prices; a plain A* on the same.
+template <class Solver> Search OnTable(TableGraph& table, std::shared_ptr<Solver> solver) {
+    return [&table, solver](const Query& q, std::vector<astar::State>& route, float& cost) {
+        const auto w = static_cast<astar::State>(table.Width());
+        if constexpr (std::is_same_v<Solver, PathSolver>)
+            solver->Reset();
+        cost = 0;
+        return solver->Solve(static_cast<astar::State>(q.y1) * w + static_cast<astar::State>(q.x1),
+                             static_cast<astar::State>(q.y2) * w + static_cast<astar::State>(q.x2), route,
+                             cost);
+    };
+}
+
+Search TableSolver(TableGraph& table) {
+    return OnTable(table, std::make_shared<PathSolver>(table, 5000, 6));
+}
+
+template <bool Fifo> Search TablePlain(TableGraph& table) {
+    return OnTable(table, std::make_shared<PlainAStar<Fifo>>(table, States(table.Width(), table.Height())));
+}
+
+// Each benchmark of the solver compares it with both plain A*s first; its timed loop is the solver's.
+void BM_SolverEnginePrices(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    Control& e = PathMap(which);
+    Compare(state, PathQueries(which), EngineSolver(e), EnginePlain<false>(e), " plain");
+    Compare(state, PathQueries(which), EngineSolver(e), EnginePlain<true>(e), " FIFO");
+    TimeQueries(state, PathQueries(which), EngineSolver(e));
+    state.SetLabel(PathMapName(which));
+}
+BENCHMARK(BM_SolverEnginePrices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReferencePlainAStarEnginePrices(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    Control& e = PathMap(which);
+    TimeQueries(state, PathQueries(which), state.range(1) ? EnginePlain<true>(e) : EnginePlain<false>(e));
+    state.SetLabel(PathMapName(which));
+}
+BENCHMARK(BM_ReferencePlainAStarEnginePrices)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"large", "FIFO"})
+    ->Unit(benchmark::kMillisecond);
+
+// The states a search expands over all queries, counted by the table.
+double Expansions(TableGraph& table, const std::vector<Query>& queries, const Search& search) {
+    const long long before = table.expansions;
+    std::vector<astar::State> route;
+    for (const Query& q : queries) {
+        float cost = 0;
+        search(q, route, cost);
+    }
+    return static_cast<double>(table.expansions - before);
+}
+
+void BM_SolverTablePrices(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    TableGraph& table = Table(which);
+    Compare(state, PathQueries(which), TableSolver(table), TablePlain<false>(table), " plain");
+    Compare(state, PathQueries(which), TableSolver(table), TablePlain<true>(table), " FIFO");
+    state.counters["expansions"] = Expansions(table, PathQueries(which), TableSolver(table));
+    state.counters["expansions plain"] = Expansions(table, PathQueries(which), TablePlain<false>(table));
+    state.counters["expansions FIFO"] = Expansions(table, PathQueries(which), TablePlain<true>(table));
+    TimeQueries(state, PathQueries(which), TableSolver(table));
+    state.SetLabel(PathMapName(which));
+}
+BENCHMARK(BM_SolverTablePrices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReferencePlainAStarTablePrices(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    TableGraph& table = Table(which);
+    TimeQueries(state, PathQueries(which),
+                state.range(1) ? TablePlain<true>(table) : TablePlain<false>(table));
+    state.SetLabel(PathMapName(which));
+}
+BENCHMARK(BM_ReferencePlainAStarTablePrices)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"large", "FIFO"})
+    ->Unit(benchmark::kMillisecond);
+
+// The slow search whole, as the A/I calls it for a stack, against the plain A* on its prices, over the
+// queries whose destination the stack can reach (reachable 1) or cannot (reachable 0, on the corner
+// only: every query on the whole map can): where no route exists a plain A* searches every state the
+// stack can reach, which the slow search need not.
+const std::vector<Query>& SlowQueries(int which, bool reachable) {
+    static std::vector<Query> lists[2][2];
+    std::vector<Query>& list = lists[which][reachable ? 1 : 0];
+    if (list.empty()) {
+        const Search search = EnginePlain<false>(PathMap(which));
+        std::vector<astar::State> route;
+        for (const Query& q : PathQueries(which)) {
+            float cost = 0;
+            const int result = search(q, route, cost);
+            if ((result != PathSolver::NoSolution) == reachable)
+                list.push_back(q);
+        }
+    }
+    return list;
+}
+
+// The slow search gives no cost: a route's steps are priced again, as the search priced them.
+float RouteCost(Control& e, const Query& q, const std::vector<astar::State>& route) {
+    const Prepared prepared(e, q);
+    const auto w = static_cast<astar::State>(e.width);
+    float cost = 0;
+    for (size_t i = 1; i < route.size(); ++i)
+        cost += static_cast<float>(
+            e.StepCost(static_cast<int>(route[i - 1] % w), static_cast<int>(route[i - 1] / w),
+                       static_cast<int>(route[i] % w), static_cast<int>(route[i] / w)));
+    return cost;
+}
+
+Search SlowPath(Control& e) {
+    return [&e](const Query& q, std::vector<astar::State>& route, float& cost) {
+        HexPositions out;
+        const int result = e.SlowPath(q.x1, q.y1, q.x2, q.y2, FirstCounter, 1, out, true, true);
+        route.clear();
+        for (const ListNode<HexPair>* node = out.head; node; node = node->next)
+            route.push_back(StateOf(e, node->value.x, node->value.y));
+        ListFreeAll(out);
+        cost = 0;
+        return result == PathSolver::Solved && q.x1 == q.x2 && q.y1 == q.y2 ? PathSolver::StartIsEnd : result;
+    };
+}
+
+void BM_SlowPath(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const bool reachable = state.range(1) != 0;
+    Control& e = PathMap(which);
+    const std::vector<Query>& queries = SlowQueries(which, reachable);
+    const Price price = [&e](const Query& q, const std::vector<astar::State>& route) {
+        return RouteCost(e, q, route);
+    };
+    Compare(state, queries, SlowPath(e), EnginePlain<false>(e), " plain", price);
+    Compare(state, queries, SlowPath(e), EnginePlain<true>(e), " FIFO", price);
+    TimeQueries(state, queries, SlowPath(e));
+    state.SetLabel(PathMapName(which));
+}
+#define SLOW_PATH_ARGS                                                                                       \
+    Args({0, 1})->Args({1, 1})->Args({0, 0})->ArgNames({"large", "reachable"})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SlowPath)->SLOW_PATH_ARGS;
+
+void BM_ReferencePlainAStarSlowPrices(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    Control& e = PathMap(which);
+    TimeQueries(state, SlowQueries(which, state.range(1) != 0), EnginePlain<false>(e));
+    state.SetLabel(PathMapName(which));
+}
+BENCHMARK(BM_ReferencePlainAStarSlowPrices)->SLOW_PATH_ARGS;
 
 // ---- Reachable hexes against the scan of the whole node list ----
 

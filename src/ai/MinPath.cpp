@@ -19,9 +19,15 @@ constexpr int NationNorthKorean = 35;
 // The range of a search by unit kind or without units: no unit's allowance limits a single step, so
 // the range test must not refuse every step.
 constexpr int UnlimitedStep = INT_MAX;
-// The forward expansions a search makes before its backward flood starts: a few per hex of distance.
+// The forward expansions a fast search makes before its backward flood goes on past its first state: a
+// few per hex of distance. A fast search often cannot reach its destination, since no step may cost
+// more than the stack has left.
 constexpr int BackwardDelayPerHex = 4;
 constexpr int BackwardDelay = 32;
+// The same for a slow search, which almost always can, and whose expansions grow with the square of
+// the distance: its flood waits for a search that has gone on several times as long as most.
+constexpr int SlowBackwardDelayPerSquareHex = 8;
+constexpr int SlowBackwardDelay = 64;
 
 // The knowledge switch off while the search prices a step, so that it honours only what the moving
 // side has spotted.
@@ -153,6 +159,11 @@ MinPath::~MinPath() {
 void MinPath::BackwardStep() {
     TRACE_OP(4, "MinPath::BackwardStep");
     const int at = backwardQueue_[backwardHead_++];
+    // The search may have reached a state of the flood since the flood listed it.
+    if (solver.Reached(static_cast<astar::State>(at))) {
+        reach_ = Reach::Reachable;
+        return;
+    }
     const int x = at % width;
     const int y = at / width;
     int direction = DirectionSet::Up;
@@ -165,7 +176,7 @@ void MinPath::BackwardStep() {
         if (backward_[from] == searchStamp_ || SearchStepCost(nx, ny, (d + 3) % 6, x, y) == 0)
             continue;
         backward_[from] = searchStamp_;
-        if (forward_[from] == searchStamp_) {
+        if (solver.Reached(static_cast<astar::State>(from))) {
             reach_ = Reach::Reachable;
             return;
         }
@@ -359,7 +370,9 @@ int MinPath::LegacyStepPrice(int x1, int y1, int x2, int y2) {
     return refuseHazards ? 0 : c * HazardFactor(HexFlags(x2, y2), prototype);
 }
 
-// A state the search skips is closed, so it was proven reachable when the search first reached it.
+// A state the search skips is closed, so it was reached before. Until the backward flood goes on past
+// its first state, which priced only the steps into the destination, a step is priced directly, and
+// only a state the flood has listed proves the destination reachable when the search reaches it.
 void MinPath::NeighbourCostsSkipping(astar::State state, std::vector<astar::StateCost>& out,
                                      const astar::Skip& skip) {
     TRACE_OP(4, "MinPath::NeighbourCostsSkipping");
@@ -372,6 +385,7 @@ void MinPath::NeighbourCostsSkipping(astar::State state, std::vector<astar::Stat
     const size_t first = out.size();
     const int x = static_cast<int>(state) % width;
     const int y = static_cast<int>(state) / width;
+    const bool shared = backwardHead_ > 1;
     int direction = DirectionSet::Up;
     for (int d = 0; d < 6; ++d, direction <<= 1) {
         int nx = 0;
@@ -383,16 +397,24 @@ void MinPath::NeighbourCostsSkipping(astar::State state, std::vector<astar::Stat
             out.emplace_back(next, astar::Unpriced);
             continue;
         }
-        const int cost = SearchStepCost(x, y, d, nx, ny);
+        const int cost = shared || next == static_cast<astar::State>(destination_)
+                             ? SearchStepCost(x, y, d, nx, ny)
+                             : StepCost(x, y, nx, ny);
         out.emplace_back(next, cost == 0 ? astar::NoStep : static_cast<float>(cost));
     }
     if (reach_ != Reach::Open)
         return;
-    for (size_t i = first; i < out.size() && reach_ == Reach::Open; ++i) {
-        if (out[i].second != astar::NoStep && out[i].second != astar::Unpriced)
-            ProveReachableAt(out[i].first);
+    const bool flooding = forwardExpansions_++ > backwardAfter_;
+    if (flooding) {
+        for (size_t i = first; i < out.size(); ++i) {
+            if (out[i].second != astar::NoStep && out[i].second != astar::Unpriced &&
+                backward_[out[i].first] == searchStamp_) {
+                reach_ = Reach::Reachable;
+                return;
+            }
+        }
     }
-    if (reach_ == Reach::Open && (forwardExpansions_++ == 0 || forwardExpansions_ > backwardAfter_))
+    if (flooding || forwardExpansions_ == 1)
         BackwardStep();
 }
 
@@ -520,12 +542,6 @@ void MinPath::ReachableHexes(int x, int y, const int* positions, int count, std:
     }
 }
 
-void MinPath::ProveReachableAt(size_t state) {
-    if (backward_[state] == searchStamp_)
-        reach_ = Reach::Reachable;
-    forward_[state] = searchStamp_;
-}
-
 bool MinPath::ReadModuleData() {
     TRACE_OP(1, "MinPath::ReadModuleData");
     const bool result = Scenario::ReadModuleData();
@@ -549,9 +565,9 @@ bool MinPath::ResetPathOptions() {
 // meeting the search proves there is no route, and the search is left without steps, which ends it
 // with the same result at once. Where a route exists the floods meet and the search goes on alone,
 // with the same pops, the same route and the same cost. Most destinations can be reached, and most
-// searches for them end within a few expansions per hex of distance: past its first state, whose
-// expansion alone ends the search for a hex no step enters, the backward flood waits that long, so
-// that it prices little for them, and goes on behind a search that goes on longer.
+// searches for them end well within a number of expansions that grows with the distance: past its
+// first state, whose expansion alone ends the search for a hex no step enters, the backward flood
+// waits that long, so that it prices nothing for them, and goes on behind a search that goes on longer.
 int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out) {
     const auto started = std::chrono::steady_clock::now();
     const KeepVerdict verdict(*this);
@@ -562,19 +578,21 @@ int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, 
     solver.Reset();
     route.clear();
     const auto states = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (forward_.size() != states || ++searchStamp_ == 0) {
-        forward_.assign(states, 0);
+    if (backward_.size() != states || ++searchStamp_ == 0) {
         backward_.assign(states, 0);
         priceStamp_.assign(6 * states, 0);
         price_.assign(6 * states, 0);
         searchStamp_ = 1;
     }
-    forward_[static_cast<size_t>(State(x1, y1))] = searchStamp_;
-    backward_[static_cast<size_t>(State(x2, y2))] = searchStamp_;
-    backwardQueue_.assign(1, State(x2, y2));
+    destination_ = State(x2, y2);
+    backward_[static_cast<size_t>(destination_)] = searchStamp_;
+    backwardQueue_.assign(1, destination_);
     backwardHead_ = 0;
     forwardExpansions_ = 0;
-    backwardAfter_ = BackwardDelayPerHex * HexDistance(x1, y1, x2, y2) + BackwardDelay;
+    const int distance = HexDistance(x1, y1, x2, y2);
+    backwardAfter_ = mode == CostSlow
+                         ? SlowBackwardDelayPerSquareHex * distance * distance + SlowBackwardDelay
+                         : BackwardDelayPerHex * distance + BackwardDelay;
     reach_ = Reach::Open;
     float cost = 0;
     int result = PathSolver::Solved;

@@ -76,8 +76,6 @@ private:
     // A step of the greedy flood: the destination rule and the hazard rule, no range.
     int LegacyStepPrice(int x1, int y1, int x2, int y2);
     int Search(int mode, const char* name, int x1, int y1, int x2, int y2, HexPositions& out);
-    // A state the search reached, or one that reaches the destination: both mean a route exists.
-    void ProveReachableAt(size_t state);
     // StepCost of the step from (x1, y1) in the direction of index d, priced once per search: a
     // search changes nothing a price depends on, and its backward flood prices the steps it meets
     // again.
@@ -90,18 +88,19 @@ private:
     int destinationX_ = -1;
     int destinationY_ = -1;
     std::unique_ptr<UnitItem> kind_;
-    // The backward flood: per state, the search that reached it forward and the one that reached it
-    // backward; the states it has yet to expand.
+    // The backward flood: per state, the search whose flood listed it; the states it lists, in order,
+    // and the next it expands (the destination, listed first, is expanded at the search's first
+    // expansion, the others only once the search has made backwardAfter_ expansions).
     Reach reach_ = Reach::Unasked;
     uint32_t searchStamp_ = 0;
-    std::vector<uint32_t> forward_;
+    int destination_ = -1;
     std::vector<uint32_t> backward_;
     std::vector<int> backwardQueue_;
     // The step prices of the search stamped in priceStamp_, per state and direction index.
     std::vector<uint32_t> priceStamp_;
     std::vector<int> price_;
     size_t backwardHead_ = 0;
-    // The states the search has expanded, and how many it expands before the backward flood starts.
+    // The states the search has expanded, and how many it expands before the backward flood goes on.
     int forwardExpansions_ = 0;
     int backwardAfter_ = 0;
 };

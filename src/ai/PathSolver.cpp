@@ -79,8 +79,11 @@ PathNode* PathSolver::GetNode(State state, float fromStart, float toGoal, PathNo
             AddBlock();
     }
     PathNode* node = &blocks_[block_][static_cast<size_t>(nextInBlock_++)];
-    *node = PathNode{};
     node->state = state;
+    node->neighbourCount = -1;
+    node->cacheIndex = -1;
+    node->next = nullptr;
+    node->prev = nullptr;
     StartFrame(node, fromStart, toGoal, parent);
     link = node;
     ++inUse_;
@@ -115,30 +118,29 @@ std::span<const PathSolver::NodeCost> PathSolver::Neighbours(PathNode* node) {
     }
     graphOut_.clear();
     graph_.NeighbourCostsSkipping(node->state, graphOut_, astar::Skip{&PathSolver::IsClosed, this});
-    // A complete list goes straight into the cache when there is room, else into the expansion's own
-    // list; a list with unpriced steps would mislead a later search, which may need those steps.
-    const bool complete = std::none_of(graphOut_.begin(), graphOut_.end(), [](const astar::StateCost& entry) {
-        return entry.second == astar::Unpriced;
-    });
+    // The list is written where the cache would keep it when there is room, else into the expansion's
+    // own list, and kept only when complete: a list with unpriced steps would mislead a later search,
+    // which may need those steps.
     const size_t count = graphOut_.size();
-    const bool cached = complete && cache_.size() >= cacheUsed_ + count;
-    NodeCost* out = cached ? cache_.data() + cacheUsed_ : nullptr;
-    if (!cached) {
+    const bool room = cache_.size() >= cacheUsed_ + count;
+    if (!room)
         expanding_.resize(count);
-        out = expanding_.data();
-    }
+    NodeCost* const out = room ? cache_.data() + cacheUsed_ : expanding_.data();
+    bool complete = true;
     PathNode* const parent = node->parent;
     for (size_t i = 0; i < count; ++i) {
         const auto [state, step] = graphOut_[i];
         // Neither a step that cannot be made nor an unpriced one needs a node, and the way back needs
         // no lookup.
-        PathNode* next = step == NoStep || step == astar::Unpriced ? nullptr
-                         : parent && state == parent->state        ? parent
-                                                                   : GetNode(state, NoStep, NoStep, nullptr);
+        PathNode* next = nullptr;
+        if (step == astar::Unpriced)
+            complete = false;
+        else if (step != NoStep)
+            next = parent && state == parent->state ? parent : GetNode(state, NoStep, NoStep, nullptr);
         out[i] = NodeCost{next, next ? step : NoStep};
     }
     node->neighbourCount = static_cast<int>(count);
-    if (cached) {
+    if (room && complete) {
         node->cacheIndex = static_cast<int>(cacheUsed_);
         cacheUsed_ += count;
     }

@@ -40,6 +40,11 @@ public:
 
     // Of the last route: the sum of each state shifted left by its index mod 8.
     uint32_t Checksum() const { return checksum_; }
+    // Whether the running search, or the last one, has reached the state by steps that can be made (its
+    // start included).
+    bool Reached(astar::State state) const {
+        return state < nodeOf_.size() && nodeOf_[state] && nodeOf_[state]->frame == frame_;
+    }
     int NodesInUse() const { return inUse_; }
 
 private:

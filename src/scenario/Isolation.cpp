@@ -122,7 +122,13 @@ CharString Isolation::IsolationReport(HexPositions& hexList) {
     const int s = side;
     std::vector<HexPair> sources;
     const bool edges = MarkReport(sources);
-    Flood(sources, !edges && (optionFlags & OptionVirtualSupplyTrucks) != 0, edges);
+    const bool decay = !edges && (optionFlags & OptionVirtualSupplyTrucks) != 0;
+    // The decaying flood prices steps for the supply counter, whose allowance nothing changes meanwhile.
+    if (decay)
+        HoldAllowance(&supplyCounter_);
+    Flood(sources, decay, edges);
+    if (decay)
+        HoldAllowance(nullptr);
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (supply(x, y) == 0 || !HasFreeEngineer(x, y, s))

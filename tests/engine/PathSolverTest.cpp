@@ -307,27 +307,32 @@ private:
     std::vector<astar::PathNode*> nodes_;
 };
 
-TEST(PathSolverTest, TheIndexedOpenListPopsAsTheWalkedList) {
+// Random pushes, lowerings and pops on both lists, with the totals that total(rng, at most) draws: a
+// pushed node's total, or a lowered total below the one given. One list serves every round, cleared
+// between rounds.
+template <class Total> void PopAsTheWalkedList(Total total) {
     std::mt19937 rng(14);
+    astar::OpenList open;
     for (int round = 0; round < 200; ++round) {
         std::vector<astar::PathNode> nodes(60);
-        astar::OpenList open;
         WalkedList walked;
         size_t pushed = 0;
+        open.Clear();
         for (int op = 0; op < 300; ++op) {
             const unsigned choice = rng() % 10;
             if (choice < 4 && pushed < nodes.size()) {
                 astar::PathNode& node = nodes[pushed++];
                 node.state = static_cast<State>(pushed);
-                node.SetCosts(static_cast<float>(rng() % 8), 0);
+                node.SetCosts(total(rng, NoStep), 0);
                 open.Push(&node);
                 walked.Push(&node);
             } else if (choice < 7 && !walked.Empty()) {
                 astar::PathNode* node = walked.At(rng() % walked.Size());
-                if (node->total == 0)
-                    continue;
                 const float old = node->total;
-                node->SetCosts(static_cast<float>(rng() % static_cast<unsigned>(old)), 0);
+                const float lowered = total(rng, old);
+                if (!(lowered < old))
+                    continue;
+                node->SetCosts(lowered, 0);
                 open.Update(node, old);
                 walked.Update(node);
             } else if (!walked.Empty()) {
@@ -335,10 +340,41 @@ TEST(PathSolverTest, TheIndexedOpenListPopsAsTheWalkedList) {
             }
         }
         while (!walked.Empty())
-            ASSERT_EQ(walked.Pop()->state, open.Pop()->state);
+            ASSERT_EQ(walked.Pop()->state, open.Pop()->state) << "round " << round;
         EXPECT_TRUE(open.Empty());
         EXPECT_EQ(nullptr, open.Pop());
     }
+}
+
+TEST(PathSolverTest, TheIndexedOpenListPopsAsTheWalkedList) {
+    PopAsTheWalkedList([](std::mt19937& rng, float below) {
+        const unsigned top = below == NoStep ? 8 : static_cast<unsigned>(below);
+        return top == 0 ? below : static_cast<float>(rng() % top);
+    });
+}
+
+// Whole totals over a span wider than the list's window of slots, some negative, so that the window
+// moves and now and then gives way to the ordered runs.
+TEST(PathSolverTest, TheOpenListPopsAsTheWalkedListOverAWideSpanOfTotals) {
+    PopAsTheWalkedList([](std::mt19937& rng, float below) {
+        const int low = -20;
+        const int high = below == NoStep ? 150 : static_cast<int>(below);
+        return high <= low
+                   ? below
+                   : static_cast<float>(low + static_cast<int>(rng() % static_cast<unsigned>(high - low)));
+    });
+}
+
+// Now and then a total that is not a whole number, or one that cannot be reached, among whole ones.
+TEST(PathSolverTest, TheOpenListPopsAsTheWalkedListWithTotalsThatAreNotWholeNumbers) {
+    PopAsTheWalkedList([](std::mt19937& rng, float below) {
+        const unsigned kind = rng() % 20;
+        if (below == NoStep && kind == 0)
+            return NoStep;
+        const float top = below == NoStep ? 12.0f : below;
+        const float drawn = static_cast<float>(rng() % 12) + (kind == 1 ? 0.5f : 0.0f);
+        return drawn < top ? drawn : top / 2;
+    });
 }
 
 } // namespace
