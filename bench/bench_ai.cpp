@@ -468,6 +468,7 @@ std::vector<SideTurn> PlayBattle(Control& engine, int& capHits) {
 // battle.
 void BM_BattleLarge(benchmark::State& state) {
     qx::_loglevel = 0;
+    StepPrices::SetVerify(std::getenv("QX_VERIFY_PRICES") != nullptr);
     std::vector<SideTurn> turns;
     int capHits = 0;
     double hash = 0;
@@ -499,6 +500,9 @@ void BM_BattleLarge(benchmark::State& state) {
     state.counters["worst side"] = worst == turns.end() ? 0 : worst->side;
     state.counters["cap hits"] = capHits;
     state.counters["battle hash"] = hash;
+    state.counters["kept hits"] = static_cast<double>(StepPrices::Hits());
+    state.counters["kept misses"] = static_cast<double>(StepPrices::Misses());
+    state.counters["kept mismatches"] = static_cast<double>(StepPrices::Mismatches());
 }
 BENCHMARK(BM_BattleLarge)->Iterations(1)->Unit(benchmark::kSecond);
 

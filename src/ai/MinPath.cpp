@@ -28,6 +28,11 @@ constexpr int BackwardDelay = 32;
 // the distance: its flood waits for a search that has gone on several times as long as most.
 constexpr int SlowBackwardDelayPerSquareHex = 8;
 constexpr int SlowBackwardDelay = 64;
+// The moving stack's marks that no step price reads: stacks that differ only in them share prices.
+constexpr uint32_t UnpricedFlags =
+    CounterMoved | CounterAssaulted | CounterFired | CounterFireMark | CounterMoveMark | CounterLowAmmo |
+    CounterIsolated | CounterOutOfCommand | CounterNotReady | CounterFiredSinceCheck | CounterCounterbattery |
+    CounterSentEliminated | CounterStockpiled | CounterFacing | CounterMovedThisTurn;
 
 // The knowledge switch off while the search prices a step, so that it honours only what the moving
 // side has spotted.
@@ -196,6 +201,49 @@ int MinPath::BlindMoveCost(int x1, int y1, int x2, int y2, int count, int points
     return MoveCost(prototype, x1, y1, x2, y2, count, points, railPoints);
 }
 
+namespace {
+
+uint64_t Fold(uint64_t digest, uint64_t value) {
+    uint64_t z = digest + 0x9E3779B97F4A7C15ull + value * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t Pair(uint32_t low, uint32_t high) {
+    return uint64_t{low} | (uint64_t{high} << 32);
+}
+
+} // namespace
+
+// The unit stands for its kind (a unit's kind never changes) and its nation for its side (the nations'
+// sides are in the key).
+StepPrices::Digest MinPath::HexDigest(int x, int y) const {
+    const uint64_t sides = static_cast<uint64_t>(bridgeDamage(x, y).Value()) |
+                           static_cast<uint64_t>(tankDitches(x, y).Value()) << 8 |
+                           static_cast<uint64_t>(ferries(x, y).Value()) << 16 |
+                           static_cast<uint64_t>(ferriesUsed(x, y).Value()) << 24;
+    uint64_t digest =
+        (Pair(static_cast<uint32_t>(hexFlags(x, y)), static_cast<uint32_t>(spotted[0](x, y))) *
+         0x9E3779B97F4A7C15ull) ^
+        ((sides | uint64_t{static_cast<uint32_t>(spotted[1](x, y))} << 32) * 0xC2B2AE3D27D4EB4Full);
+    for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {
+        const Counter& c = node->value;
+        digest =
+            Fold(digest, reinterpret_cast<uintptr_t>(c.unit) ^ reinterpret_cast<uintptr_t>(c.attached.head));
+        digest = Fold(digest, Pair(c.flags, c.flags2));
+        digest = Fold(digest, Pair(static_cast<uint32_t>(c.moved), static_cast<uint32_t>(c.strength)) ^
+                                  static_cast<uint64_t>(c.facing.Value()) << 58);
+    }
+    return digest != 0 ? digest : 1;
+}
+
+int MinPath::KeptMoveCost(int x1, int y1, int d, int x2, int y2) {
+    return stepPrices.Get(
+        x1, y1, d, [&] { return BlindMoveCost(x1, y1, x2, y2, pathCount, pathPoints, pathRailPoints); },
+        [this](int x, int y) { return HexDigest(x, y); });
+}
+
 int MinPath::FastPath(int x1, int y1, int x2, int y2, const int* positions, int count, HexPositions& out,
                       bool travel, bool refuse) {
     TRACE_OP(2, "MinPath::FastPath");
@@ -212,6 +260,60 @@ int MinPath::FastPath(int x1, int y1, int x2, int y2, const UnitItem& kind, HexP
     PrototypeFor(kind.mobility, kind.type);
     refuseHazards = false;
     return Search(CostFast, "MinPath::FastPath", x1, y1, x2, y2, out);
+}
+
+// Nearness to the enemy reaches five hexes: prices for broken and disrupted stacks are not kept.
+bool MinPath::PriceKey(StepPrices::Key& key) const {
+    const Counter& c = prototype;
+    if (!c.unit || (c.flags & (CounterBroken | CounterDisrupted)) ||
+        (costMode != CostFast && costMode != CostSlow))
+        return false;
+    key.kind = 1;
+    key.unitType = c.unit->type;
+    key.mobility = c.unit->mobility;
+    key.unitFlags = c.unit->flags;
+    key.nation = c.unit->nation * 4 + c.Side() + 1;
+    key.speed = c.unit->speed;
+    key.flags = c.flags & ~UnpricedFlags;
+    key.flags2 = c.flags2;
+    key.strength = c.strength;
+    // The movement spent, the facing and the combined units only count as below.
+    key.moved = c.moved != 0 ? 1 : 0;
+    key.facing = (c.flags & CounterHasBridge) ? c.facing.Value() : 0;
+    key.attached = c.attached.head ? 1 : 0;
+    key.count = pathCount;
+    key.points = pathPoints;
+    key.railPoints = pathRailPoints;
+    key.allowance = MovementAllowance(c);
+    key.side = side;
+    key.condition = condition;
+    key.groundFlags = groundFlags;
+    key.optionFlags = optionFlags;
+    key.fogOfWar = (IsAIFogOfWar(0) ? 1 : 0) | (IsAIFogOfWar(1) ? 2 : 0);
+    key.day = IsDayTurn() ? 1 : 0;
+    key.era = TitleEra();
+    uint64_t sides = 0;
+    for (const signed char nationSide : titleSides.nationSides)
+        sides = Fold(sides, static_cast<uint64_t>(nationSide + 2));
+    key.sides = sides;
+    return true;
+}
+
+int MinPath::PriceStep(int x1, int y1, int d, int x2, int y2) {
+    if (!stepPrices.Active())
+        return StepCost(x1, y1, x2, y2);
+    const bool intoDestination = x2 == destinationX_ && y2 == destinationY_;
+    if (costMode == CostFast) {
+        if (intoDestination)
+            return BlindEmptyCost(x1, y1, x2, y2, pathCount, pathPoints, pathRailPoints);
+        return HazardCost(x2, y2, KeptMoveCost(x1, y1, d, x2, y2));
+    }
+    if (intoDestination)
+        return EmptyCost(prototype, x1, y1, x2, y2, 1, 0, 0);
+    const int c = KeptMoveCost(x1, y1, d, x2, y2);
+    if (HazardKnown(x2, y2, prototype))
+        return HazardCost(x2, y2, c);
+    return c != 0 && c <= pathRange ? c : BlindEmptyCost(x1, y1, x2, y2, 1, 0, 0);
 }
 
 int MinPath::HazardCost(int x, int y, int c) const {
@@ -385,7 +487,9 @@ void MinPath::NeighbourCostsSkipping(astar::State state, std::vector<astar::Stat
     const size_t first = out.size();
     const int x = static_cast<int>(state) % width;
     const int y = static_cast<int>(state) / width;
-    const bool shared = backwardHead_ > 1;
+    // Kept prices serve every step; without them a step is priced at once until the backward flood
+    // shares prices with the forward search.
+    const bool shared = backwardHead_ > 1 || stepPrices.Active();
     int direction = DirectionSet::Up;
     for (int d = 0; d < 6; ++d, direction <<= 1) {
         int nx = 0;
@@ -545,6 +649,7 @@ void MinPath::ReachableHexes(int x, int y, const int* positions, int count, std:
 bool MinPath::ReadModuleData() {
     TRACE_OP(1, "MinPath::ReadModuleData");
     const bool result = Scenario::ReadModuleData();
+    stepPrices.Forget();
     flood_.Allocate(width, height);
     flood_.Fill(0);
     return result;
@@ -598,8 +703,12 @@ int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, 
     int result = PathSolver::Solved;
     {
         const HeldAllowance held(*this, prototype);
+        StepPrices::Key key;
+        if (PriceKey(key))
+            stepPrices.Begin(width, height, key);
         result = solver.Solve(static_cast<astar::State>(State(x1, y1)),
                               static_cast<astar::State>(State(x2, y2)), route, cost);
+        stepPrices.End();
     }
     reach_ = Reach::Unasked;
     if (result == PathSolver::Solved) {
@@ -620,6 +729,9 @@ int MinPath::Search(int mode, const char* name, int x1, int y1, int x2, int y2, 
 
 int MinPath::SearchStepCost(int x1, int y1, int d, int x2, int y2) {
     TRACE_OP(4, "MinPath::SearchStepCost");
+    // The kept prices answer a step asked again as well.
+    if (stepPrices.Active())
+        return PriceStep(x1, y1, d, x2, y2);
     const size_t key = static_cast<size_t>(State(x1, y1)) * 6 + static_cast<size_t>(d);
     if (priceStamp_[key] != searchStamp_) {
         priceStamp_[key] = searchStamp_;

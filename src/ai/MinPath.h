@@ -3,6 +3,7 @@
 // flood, and the hexes a stack can reach this turn.
 #include "PathHex.h"
 #include "Scenario.h"
+#include "StepPrices.h"
 
 #include <memory>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     bool refuseHazards = true;
     // Searches the solver's time limit stopped: with an injected clock a run repeats only while none did.
     int timeLimitStops = 0;
+    // The step prices kept from search to search.
+    StepPrices stepPrices;
+    // A hex's state as a step price reads it.
+    StepPrices::Digest HexDigest(int x, int y) const;
 
 private:
     // What the backward flood of a search knows of the destination.
@@ -71,6 +76,13 @@ private:
     // The step priced with the knowledge switch off.
     int BlindMoveCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints);
     int BlindEmptyCost(int x1, int y1, int x2, int y2, int count, int points, int railPoints);
+    // BlindMoveCost of the step in direction index d with the options, kept between searches.
+    int KeptMoveCost(int x1, int y1, int d, int x2, int y2);
+    // StepCost of the step in direction index d.
+    int PriceStep(int x1, int y1, int d, int x2, int y2);
+    // The stack and the game as the kept prices of the search's steps are keyed; false when the
+    // search prices its steps live.
+    bool PriceKey(StepPrices::Key& key) const;
     // The hazard rule over a step cost c that a hex without hazards takes as it is.
     int HazardCost(int x, int y, int c) const;
     // A step of the greedy flood: the destination rule and the hazard rule, no range.

@@ -24,6 +24,7 @@
 #include "Scheduled.h"
 #include "SupplySource.h"
 #include "SupplyVariation.h"
+#include "UnitItem.h"
 #include "Withdraw.h"
 
 #include <cstdint>
@@ -168,9 +169,13 @@ public:
         const ListNode<Counter>* node = stacks(x, y).head;
         return node ? const_cast<Counter*>(&node->value) : nullptr;
     }
+    // Counter::Side of the top counter, inline: a path search asks it for every hex near every step.
     int OccupyingSide(int x, int y) const {
         const ListNode<Counter>* node = stacks(x, y).head;
-        return node ? node->value.Side() : -1;
+        if (!node || !node->value.unit)
+            return -1;
+        const int nationSide = SideOfNation(node->value.unit->nation);
+        return (node->value.flags & CounterCaptured) ? OtherSide(nationSide) : nationSide;
     }
     int OccupyingNation(int x, int y) const;
     int FindUnit(const Item* item, int& x, int& y, bool byFormation, bool hqOnly) const;

@@ -9,6 +9,7 @@
 #include "DemoTitleSupport.h"
 #include "HeadlessAI.h"
 #include "Random.h"
+#include "StepPrices.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -110,6 +111,19 @@ TEST_F(AIPlayGoldenTest, WholeDemoBattlesSaveTheRecordedBattleAtEveryPhase) {
         lines.insert(lines.end(), battle.begin(), battle.end());
     }
     HoldAgainstGoldens("demo", "the demo battle played to its end, A/I against A/I", lines);
+}
+
+// Every kept step price looked up is priced again: a hex state the prices read but the cache does not
+// compare would show as a kept price that differs from the live one.
+TEST_F(AIPlayGoldenTest, KeptStepPricesAgreeWithLivePricesOverAWholeDemoBattle) {
+    const long hits = StepPrices::Hits();
+    const long mismatches = StepPrices::Mismatches();
+    StepPrices::SetVerify(true);
+    const test_support::HeadlessRecord record = Play(ScenarioText(), 1871u, 1000);
+    StepPrices::SetVerify(false);
+    ASSERT_TRUE(record.opened);
+    EXPECT_GT(StepPrices::Hits(), hits);
+    EXPECT_EQ(StepPrices::Mismatches(), mismatches);
 }
 
 TEST_F(AIPlayGoldenTest, TheLargeBattleSavesTheRecordedBattleAtEveryPhaseOfItsFirstTurns) {

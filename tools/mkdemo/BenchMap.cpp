@@ -18,6 +18,14 @@ int Wander(int position, int period, int amplitude) {
     return rise * 2 * amplitude / half - amplitude;
 }
 
+// The large battlefield's columns and rows in proportion on a battlefield of another size.
+struct Scale {
+    int width;
+    int height;
+    int X(int column) const { return column * width / BenchMapWidth; }
+    int Y(int row) const { return row * height / BenchMapHeight; }
+};
+
 struct River {
     int column; // the west bank's mean column
     int period;
@@ -65,8 +73,9 @@ void RaiseHills(Map& map) {
     }
 }
 
-void CutWatercourses(Map& map) {
-    for (const River& river : Rivers) {
+void CutWatercourses(Map& map, const Scale& scale) {
+    for (River river : Rivers) {
+        river.column = scale.X(river.column);
         FeatureAlongBoundary(
             map, [&river](int x, int y) { return x <= river.WestBank(y); }, [](int, int) { return true; },
             FeatureRiver);
@@ -74,7 +83,8 @@ void CutWatercourses(Map& map) {
             map, [&river](int x, int y) { return std::abs(x - river.WestBank(y)) <= 1 && (y / 20) % 3 == 1; },
             TerrainMarsh);
     }
-    for (const Stream& stream : Streams) {
+    for (Stream stream : Streams) {
+        stream = Stream{scale.Y(stream.row), scale.X(stream.firstColumn), scale.X(stream.lastColumn)};
         FeatureAlongBoundary(
             map, [&stream](int x, int y) { return y <= stream.row + Wander(x, 20, 2); },
             [&stream](int x, int) { return x >= stream.firstColumn && x <= stream.lastColumn; },
@@ -119,27 +129,31 @@ void BuildSettlements(Map& map) {
     }
 }
 
-void LayRoads(Map& map) {
+void LayRoads(Map& map, const Scale& scale) {
     const int right = map.width - 1;
     const int bottom = map.height - 1;
     for (int row : PrimaryRows)
-        LayRoad(map, ChainThrough(map, {{0, row}, {right, row}}), FeaturePrimary, FeatureHvyBridge);
+        LayRoad(map, ChainThrough(map, {{0, scale.Y(row)}, {right, scale.Y(row)}}), FeaturePrimary,
+                FeatureHvyBridge);
     for (int row : RailRows)
-        LayRoad(map, ChainThrough(map, {{0, row}, {right, row}}), FeatureRail, FeatureHvyBridge);
+        LayRoad(map, ChainThrough(map, {{0, scale.Y(row)}, {right, scale.Y(row)}}), FeatureRail,
+                FeatureHvyBridge);
     for (int column : SecondaryColumns)
-        LayRoad(map, ChainThrough(map, {{column, 0}, {column, bottom}}), FeatureSecondary, FeatureMedBridge);
+        LayRoad(map, ChainThrough(map, {{scale.X(column), 0}, {scale.X(column), bottom}}), FeatureSecondary,
+                FeatureMedBridge);
 }
 
 } // namespace
 
-void BuildBenchMap(Map& map) {
-    map.Resize(BenchMapWidth, BenchMapHeight);
+void BuildBenchMap(Map& map, int width, int height) {
+    const Scale scale{width, height};
+    map.Resize(width, height);
     map.Reset();
     RaiseHills(map);
-    CutWatercourses(map);
+    CutWatercourses(map, scale);
     PaintCountryside(map);
     BuildSettlements(map);
-    LayRoads(map);
+    LayRoads(map, scale);
     for (int column = 25; column < map.width; column += 50)
         AddLabel(map, column, 2.0, 1, 0, "Bench sector");
 }

@@ -12,26 +12,34 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mkdemo {
 
 namespace {
 
-constexpr ModuleFiles BenchFiles = {"Bench.map", "Bench.oob", "morvane.pdt", "main.ai"};
-constexpr const char* ScenarioFile = "Bench.scn";
-
 constexpr int French = 9;
 constexpr int German = 0;
 
 // Each side holds half the map in sectors of one division: rows along the front, columns in depth
-// away from it. The deepest column arrives during the battle.
-constexpr int FrontColumn = BenchMapWidth / 2;
-constexpr int SectorRows = 8;
-constexpr int SectorColumns = 8;
-constexpr int SectorHeight = BenchMapHeight / SectorRows;
-constexpr int SectorWidth = (FrontColumn - 14) / SectorColumns;
+// away from it, beyond a margin at the map's edge. The deepest column arrives during the battle. A
+// sector has the same size on every battlefield, so that a larger one holds more divisions as densely.
+constexpr int SectorHeight = 25;
+constexpr int SectorWidth = 17;
+constexpr int EdgeMargin = 14;
 constexpr int DivisionsPerCorps = 4;
+
+// One battlefield: its size, its files and its divisions.
+struct Battlefield {
+    int width;
+    int height;
+    std::string stem; // the files' name without the extension
+    int FrontColumn() const { return width / 2; }
+    int SectorRows() const { return height / SectorHeight; }
+    int SectorColumns() const { return (FrontColumn() - EdgeMargin) / SectorWidth; }
+    std::string File(const char* extension) const { return stem + extension; }
+};
 
 struct SideShape {
     int side;
@@ -45,14 +53,14 @@ struct SideShape {
     const UnitKind& cavalry;
     const UnitKind& sappers;
     const UnitKind& train;
-    int edgeColumn; // where its reinforcements come in
+    bool eastEdge; // its reinforcements come in at the east edge, else at the west edge
 };
 
 const SideShape Sides[] = {
     {0, French, FrenchCorpsHQ, FrenchHeavies, FrenchLorries, FrenchDivHQ, FrenchRegiment, FrenchGuns,
-     FrenchCavalry, FrenchSappers, FrenchTrain, 0},
+     FrenchCavalry, FrenchSappers, FrenchTrain, false},
     {1, German, GermanCorpsHQ, GermanHeavies, GermanLorries, GermanDivHQ, GermanRegiment, GermanGuns,
-     GermanCavalry, GermanPioneers, GermanTrain, BenchMapWidth - 1},
+     GermanCavalry, GermanPioneers, GermanTrain, true},
 };
 
 // Hands out the free hexes of a sector in a fixed scattered order, each one that every unit of the
@@ -112,8 +120,13 @@ struct Station {
     }
 };
 
-int SectorLeft(const SideShape& shape, int depth) {
-    return shape.side == 0 ? FrontColumn - SectorWidth * (depth + 1) : FrontColumn + SectorWidth * depth;
+int SectorLeft(const Battlefield& field, const SideShape& shape, int depth) {
+    const int front = field.FrontColumn();
+    return shape.side == 0 ? front - SectorWidth * (depth + 1) : front + SectorWidth * depth;
+}
+
+int EdgeColumn(const Battlefield& field, const SideShape& shape) {
+    return shape.eastEdge ? field.width - 1 : 0;
 }
 
 std::string Numbered(int number, const char* what) {
@@ -149,35 +162,42 @@ HexXY EdgeHex(const Map& map, const Pdata& rules, int column, int row) {
     throw std::runtime_error("no way onto the map at column " + std::to_string(column));
 }
 
-void AddSide(ForceBuilder& b, const SideShape& shape, const Map& map, const Pdata& rules,
-             std::vector<bool>& taken) {
-    int division = 1;
-    for (int corpsNumber = 1; corpsNumber <= SectorRows * SectorColumns / DivisionsPerCorps; ++corpsNumber) {
-        CompoundItem* corps = b.Formation(nullptr, shape.nation, EchelonK, Numbered(corpsNumber, "Corps"));
-        for (int n = 0; n < DivisionsPerCorps; ++n, ++division) {
-            const int depth = (division - 1) / SectorRows;
-            const int row = (division - 1) % SectorRows;
-            SectorPicker picker(map, rules, taken, SectorLeft(shape, depth), row * SectorHeight);
-            int arrival = -1;
-            if (depth == SectorColumns - 1) {
-                const HexXY edge =
-                    EdgeHex(map, rules, shape.edgeColumn, row * SectorHeight + SectorHeight / 2);
-                arrival = b.AddArrival(Date(1916, 7, 1, 6 + 2 * row), 100, edge);
-            }
-            if (n == 0) {
-                const Station corpsTroops{&picker, arrival};
-                b.Unit(corps, EchelonK, shape.corpsHQ, Numbered(corpsNumber, "Corps HQ"), corpsTroops.Next());
-                b.Unit(corps, EchelonB, shape.heavies, Numbered(corpsNumber, "Heavy Art"),
-                       corpsTroops.Next());
-                b.Unit(corps, EchelonB, shape.lorries, Numbered(corpsNumber, "Lorries"), corpsTroops.Next());
-            }
-            AddDivision(b, corps, shape, division, Station{&picker, arrival});
+// The divisions in order, row by row of each column from the front, four to a corps; the corps
+// troops stand in the sector of the corps' first division.
+void AddSide(ForceBuilder& b, const Battlefield& field, const SideShape& shape, const Map& map,
+             const Pdata& rules, std::vector<bool>& taken) {
+    const int rows = field.SectorRows();
+    const int columns = field.SectorColumns();
+    CompoundItem* corps = nullptr;
+    for (int division = 1; division <= rows * columns; ++division) {
+        const int n = (division - 1) % DivisionsPerCorps;
+        if (n == 0)
+            corps = b.Formation(nullptr, shape.nation, EchelonK,
+                                Numbered((division - 1) / DivisionsPerCorps + 1, "Corps"));
+        const int corpsNumber = (division - 1) / DivisionsPerCorps + 1;
+        const int depth = (division - 1) / rows;
+        const int row = (division - 1) % rows;
+        SectorPicker picker(map, rules, taken, SectorLeft(field, shape, depth), row * SectorHeight);
+        int arrival = -1;
+        if (depth == columns - 1) {
+            const HexXY edge =
+                EdgeHex(map, rules, EdgeColumn(field, shape), row * SectorHeight + SectorHeight / 2);
+            arrival = b.AddArrival(Date(1916, 7, 1, 6 + 2 * row), 100, edge);
         }
+        if (n == 0) {
+            const Station corpsTroops{&picker, arrival};
+            b.Unit(corps, EchelonK, shape.corpsHQ, Numbered(corpsNumber, "Corps HQ"), corpsTroops.Next());
+            b.Unit(corps, EchelonB, shape.heavies, Numbered(corpsNumber, "Heavy Art"), corpsTroops.Next());
+            b.Unit(corps, EchelonB, shape.lorries, Numbered(corpsNumber, "Lorries"), corpsTroops.Next());
+        }
+        AddDivision(b, corps, shape, division, Station{&picker, arrival});
     }
 }
 
-void WriteHeader(Control& engine) {
-    engine.title = "Benchmark: a corps front on the Morvane, 300 x 200";
+void WriteHeader(Control& engine, const Battlefield& field) {
+    engine.title = ("Benchmark: a corps front on the Morvane, " + std::to_string(field.width) + " x " +
+                    std::to_string(field.height))
+                       .c_str();
     engine.year = 1916;
     engine.month = 7;
     engine.day = 1;
@@ -196,32 +216,33 @@ void WriteHeader(Control& engine) {
 }
 
 // Trenches along the front, objectives in the towns, supply from the map's edges.
-void PrepareGround(Control& engine) {
+void PrepareGround(Control& engine, const Battlefield& field) {
+    const int front = field.FrontColumn();
     for (int x = 0; x < engine.width; ++x) {
         for (int y = 0; y < engine.height; ++y) {
-            if (engine.stacks(x, y).head && std::abs(x - FrontColumn) <= SectorWidth &&
-                NoiseBelow(x, y, 51, 60))
+            if (engine.stacks(x, y).head && std::abs(x - front) <= SectorWidth && NoiseBelow(x, y, 51, 60))
                 engine.SetHexFlag(x, y, HexTrench);
             if (engine.Terrain(x, y) == TerrainTown) {
                 engine.objectives(x, y).type = ObjectiveNormal;
                 engine.objectives(x, y).points = 50;
-                engine.objectives(x, y).nation = x < FrontColumn ? French : German;
+                engine.objectives(x, y).nation = x < front ? French : German;
             }
         }
     }
     for (int y = 5; y < engine.height; y += 20) {
         for (const SideShape& shape : Sides) {
-            engine.supplySources(shape.edgeColumn, y).side = shape.side;
-            engine.supplySources(shape.edgeColumn, y).value = 100;
+            engine.supplySources(EdgeColumn(field, shape), y).side = shape.side;
+            engine.supplySources(EdgeColumn(field, shape), y).value = 100;
         }
     }
 }
 
-} // namespace
-
-void WriteBenchTitle(const std::filesystem::path& folder) {
+void WriteBattlefield(const std::filesystem::path& folder, const Battlefield& field) {
+    const std::string mapFile = field.File(".map");
+    const std::string obFile = field.File(".oob");
+    const ModuleFiles files = {mapFile.c_str(), obFile.c_str(), "morvane.pdt", "main.ai"};
     Map map;
-    BuildBenchMap(map);
+    BuildBenchMap(map, field.width, field.height);
     Pdata rules;
     FillRules(rules);
     OB ob;
@@ -230,17 +251,26 @@ void WriteBenchTitle(const std::filesystem::path& folder) {
         ForceBuilder builder(ob, plan);
         std::vector<bool> taken(static_cast<std::size_t>(map.width * map.height), false);
         for (const SideShape& shape : Sides)
-            AddSide(builder, shape, map, rules, taken);
+            AddSide(builder, field, shape, map, rules, taken);
         builder.Finish();
     }
-    WriteModules(folder, BenchFiles, map, ob, rules);
+    WriteModules(folder, files, map, ob, rules);
 
     auto engine = std::make_unique<Control>();
-    LoadModules(*engine, folder, BenchFiles);
-    WriteHeader(*engine);
+    LoadModules(*engine, folder, files);
+    WriteHeader(*engine, field);
     DeployForces(*engine, plan);
-    PrepareGround(*engine);
-    WriteScenario(*engine, folder / "Scenarios" / ScenarioFile);
+    PrepareGround(*engine, field);
+    WriteScenario(*engine, folder / "Scenarios" / field.File(".scn"));
+}
+
+} // namespace
+
+void WriteBenchTitle(const std::filesystem::path& folder) {
+    WriteBattlefield(folder, Battlefield{BenchMapWidth, BenchMapHeight, "Bench"});
+    for (const auto& [width, height] : {std::pair{100, 100}, std::pair{200, 150}})
+        WriteBattlefield(folder, Battlefield{width, height,
+                                             "Bench" + std::to_string(width) + "x" + std::to_string(height)});
 }
 
 } // namespace mkdemo
