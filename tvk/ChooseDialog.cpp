@@ -4,12 +4,11 @@
 #include "GameFolders.h"
 #include "Logging.h"
 #include "Misc.h"
+#include "SideChoiceParts.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -20,13 +19,6 @@ const char* const ModeTexts[] = {"Manual", "Automatic", "Automatic with FOW"};
 const int RadioIds[2][3] = {{102, 104, 105}, {107, 109, 110}};
 const int GroupIds[2] = {101, 106};
 const int LabelIds[2] = {113, 114};
-
-QPushButton* AddButton(QBoxLayout* row, int id, const char* text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    row->addWidget(button);
-    return button;
-}
 } // namespace
 
 ChooseDialog::ChooseDialog(unsigned mask, bool bothAutomatic, QWidget* parent)
@@ -53,30 +45,14 @@ ChooseDialog::ChooseDialog(unsigned mask, bool bothAutomatic, QWidget* parent)
         sides->addWidget(group);
     }
     layout->addLayout(sides);
-    layout->addWidget(new QLabel("Advantage", this), 0, Qt::AlignHCenter);
-    slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setObjectName("111");
-    slider_->setRange(0, 200);
-    slider_->setTickInterval(10);
-    slider_->setTickPosition(QSlider::TicksBelow);
-    slider_->setValue(100);
-    layout->addWidget(slider_);
-    auto* ends = new QGridLayout;
-    for (int side = 0; side < 2; ++side) {
-        auto* label = new QLabel(SideName(side), this);
-        label->setObjectName(QString::number(LabelIds[side]));
-        ends->addWidget(label, 0, side * 2, side == 0 ? Qt::AlignLeft : Qt::AlignRight);
-        ends->addWidget(new QLabel("100", this), 1, side * 2, side == 0 ? Qt::AlignLeft : Qt::AlignRight);
-    }
-    ends->addWidget(new QLabel("0", this), 1, 1, Qt::AlignHCenter);
-    layout->addLayout(ends);
+    slider_ = sidechoice::AddAdvantageRow(layout, this, 111, LabelIds);
     auto* row = new QHBoxLayout;
-    QPushButton* rules = AddButton(row, 112, "Rules...", this);
+    QPushButton* rules = sidechoice::AddButton(row, 112, "Rules...", this);
     connect(rules, &QPushButton::clicked, this, &ChooseDialog::OnRules);
-    QPushButton* ok = AddButton(row, 1, "OK", this);
+    QPushButton* ok = sidechoice::AddButton(row, 1, "OK", this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    QPushButton* help = AddButton(row, 9, "Help", this);
+    QPushButton* help = sidechoice::AddButton(row, 9, "Help", this);
     connect(help, &QPushButton::clicked, this, &ChooseDialog::OnHelp);
     layout->addLayout(row);
 }

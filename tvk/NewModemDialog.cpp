@@ -4,13 +4,12 @@
 #include "GameFolders.h"
 #include "Logging.h"
 #include "Misc.h"
+#include "SideChoiceParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -19,13 +18,6 @@
 namespace {
 const int RadioIds[2] = {101, 102};
 const int LabelIds[2] = {108, 109};
-
-QPushButton* AddButton(QBoxLayout* row, int id, const char* text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::number(id));
-    row->addWidget(button);
-    return button;
-}
 } // namespace
 
 NewModemDialog::NewModemDialog(unsigned mask, QWidget* parent) : QDialog(parent), ruleMask(mask) {
@@ -54,30 +46,14 @@ NewModemDialog::NewModemDialog(unsigned mask, QWidget* parent) : QDialog(parent)
     fogColumn->addWidget(fog_);
     top->addWidget(fogGroup);
     layout->addLayout(top);
-    layout->addWidget(new QLabel("Advantage", this), 0, Qt::AlignHCenter);
-    slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setObjectName("106");
-    slider_->setRange(0, 200);
-    slider_->setTickInterval(10);
-    slider_->setTickPosition(QSlider::TicksBelow);
-    slider_->setValue(100);
-    layout->addWidget(slider_);
-    auto* ends = new QGridLayout;
-    for (int side = 0; side < 2; ++side) {
-        auto* label = new QLabel(SideName(side), this);
-        label->setObjectName(QString::number(LabelIds[side]));
-        ends->addWidget(label, 0, side * 2, side == 0 ? Qt::AlignLeft : Qt::AlignRight);
-        ends->addWidget(new QLabel("100", this), 1, side * 2, side == 0 ? Qt::AlignLeft : Qt::AlignRight);
-    }
-    ends->addWidget(new QLabel("0", this), 1, 1, Qt::AlignHCenter);
-    layout->addLayout(ends);
+    slider_ = sidechoice::AddAdvantageRow(layout, this, 106, LabelIds);
     auto* row = new QHBoxLayout;
-    QPushButton* rules = AddButton(row, 107, "Rules...", this);
+    QPushButton* rules = sidechoice::AddButton(row, 107, "Rules...", this);
     connect(rules, &QPushButton::clicked, this, &NewModemDialog::OnRules);
-    QPushButton* ok = AddButton(row, 1, "OK", this);
+    QPushButton* ok = sidechoice::AddButton(row, 1, "OK", this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    QPushButton* help = AddButton(row, 9, "Help", this);
+    QPushButton* help = sidechoice::AddButton(row, 9, "Help", this);
     connect(help, &QPushButton::clicked, this, &NewModemDialog::OnHelp);
     layout->addLayout(row);
 }
