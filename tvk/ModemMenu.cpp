@@ -74,7 +74,6 @@ ModemMenu::~ModemMenu() {
         ListFreeAll(list);
 }
 
-// The modes that land with the network session stay disabled until then.
 void ModemMenu::AddModeCommands() {
     TRACE_OP(1, "ModemMenu::AddModeCommands");
     qx::CommandRouter& router = Commands();
@@ -82,23 +81,23 @@ void ModemMenu::AddModeCommands() {
         router.SetPrompt(command.id, command.prompt);
     for (const auto& [id, mode] : ModeOfCommand) {
         const int shown = mode;
-        router.AddUpdate(id, [this, shown](qx::CommandUi& ui) {
-            ui.SetCheck(playMode_ == shown ? 1 : 0);
-            ui.Enable(shown == RecordBattle || shown == PlayByEmail || shown == HotSeat);
-        });
+        router.AddUpdate(id, [this, shown](qx::CommandUi& ui) { ui.SetCheck(playMode_ == shown ? 1 : 0); });
     }
+    router.Add(1201, [this]() { OnModemServer(); });
+    router.Add(1202, [this]() { OnModemClient(); });
     router.Add(1203, [this]() { OnModemEmail(); });
     router.Add(1204, [this]() { OnModemHotSeat(); });
     router.Add(1205, [this]() { OnModemRecord(); });
+    router.Add(1206, [this]() { OnNewEncryptionKey(); });
+    router.Add(1207, [this]() { OnResyncWithRemote(); });
     router.Add(1208, [this]() { OnRestartReplay(); });
+    router.Add(1209, [this]() { OnCommunicationDialog(); });
+    router.Add(1210, [this]() { OnModemTimer(); });
+    router.Add(1211, [this]() { OnMultiPlayerDialog(); });
     router.Add(1212, [this]() { scrollToEnemy_ = !scrollToEnemy_; });
     router.AddUpdate(1212, [this](qx::CommandUi& ui) { ui.SetCheck(scrollToEnemy_ ? 1 : 0); });
-    for (const int later : {1206, 1207, 1209, 1210, 1211})
-        router.AddUpdate(later, [](qx::CommandUi& ui) {
-            ui.SetCheck(0);
-            ui.Enable(false);
-        });
-    router.AddUpdate(1208, [](qx::CommandUi& ui) { ui.SetCheck(0); });
+    for (const int plain : {1206, 1207, 1208, 1209, 1210, 1211})
+        router.AddUpdate(plain, [](qx::CommandUi& ui) { ui.SetCheck(0); });
 }
 
 bool ModemMenu::AdvanceNext(bool local) {

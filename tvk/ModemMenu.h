@@ -7,6 +7,7 @@
 #include "GameEvents.h"
 #include "OptionsMenu.h"
 #include "PbemFile.h"
+#include "SessionLink.h"
 
 #include <cstdint>
 #include <deque>
@@ -99,11 +100,76 @@ public:
     // commanded-units highlight.
     void HighlightAssigned();
 
-    // ---- Starting a network mode (the start-up check and the file selection call these) ----
-    // Stand-ins in ModemMenuStart.cpp until network play lands: each logs that its mode is not built
-    // and starts nothing; the Mode menu keeps their commands disabled meanwhile.
+    // ---- The network session (ModemMenuNet.cpp); the start-up check and the file selection call the
+    // first two ----
     void OnModemClient();
     void OnModemServer();
+    void AttachSession(std::unique_ptr<SessionLink> link);
+    SessionLink* Session() const { return session_.get(); }
+    // Each takes one queued event off the peer session.
+    void OnBecameHost();
+    void OnPlayerJoined();
+    void OnPlayerLeft();
+    void PlayerJoined(const std::string& name, uint32_t id);
+    void PlayerLeft(const std::string& name, uint32_t id);
+    // A text from a member: queued for the dispatcher when its sender may send it, else logged and dropped.
+    void OnNetworkText(uint32_t from, const std::string& text);
+    // The member whose text the dispatcher is working on; 0 for a file or this machine.
+    uint32_t DispatchSender() const { return dispatchSender_; }
+    void OnResyncWithRemote();
+
+    // ---- Players of a network game (ModemMenuPlayers.cpp) ----
+    void AddPlayer(const CharString& name, int side, uint32_t id);
+    void AssignAllOrganizations(MultiPlayer& player, int side);
+    void AssignOrganization();
+    void ChangeCommander(int position, int side);
+    void DeassignOrganization();
+    void MarkPlayerDone(uint32_t id, int side);
+    void OnMultiPlayerDialog();
+    void PromotePlayer();
+    void RemovePlayer(uint32_t id);
+    void ResetAssignments(int side);
+    void ResetPlayerLists();
+    void SetAssignments(uint32_t id, int side, const std::vector<int>& organisations);
+    void SetSide(int side);
+    void SwapPlayerLists();
+    void SwitchPlayer();
+    void SendAllTo(uint32_t player);
+    void SendCommander(int position, int side);
+    void SendJoin();
+    void SendKey(const std::string& key);
+    // To one player, or to all for none.
+    void SendOrganizations(const MultiPlayer& player, int side, std::optional<uint32_t> to);
+    void SendPassControl();
+    void SendPlayer(const MultiPlayer& player, int side, std::optional<uint32_t> to);
+    void SendReady();
+    void SendSwitchSide(int side, uint32_t id, const CharString& name);
+    bool ReadCommander(const std::string& text);
+    bool ReadJoin(const std::string& text);
+    bool ReadOrganizations(const std::string& text);
+    bool ReadPassControl(const std::string& text);
+    bool ReadPlayer(const std::string& text);
+    bool ReadReady(const std::string& text);
+    bool ReadSwitchSide(const std::string& text);
+
+    // ---- Turn timer and chat (ModemMenuTimer.cpp) ----
+    void OnCommunicationDialog();
+    void OnModemTimer();
+    void ResetTimer();
+    void TurnTimerTick();
+    void SendChat(bool privateLine, const std::string& line);
+    void SendTimer();
+    void SendTimerTick();
+    bool ReadChat(const std::string& text);
+    bool ReadTimer(const std::string& text);
+    bool ReadTimerTick(const std::string& text);
+
+    // ---- Network battle files and the key (ModemMenuBtx.cpp) ----
+    void OnNewEncryptionKey();
+    void XorWithKey(char* buffer, long length) const;
+    bool DecodeBattle(char* buffer, long length) const;
+    bool ModemRead(std::istream& in);
+    bool ModemWrite(std::ostream& out);
 
     // ---- Leaving a mode ----
     bool CanLeaveMode();
@@ -328,6 +394,12 @@ private:
     bool readerBusy_ = false;
     bool advanceHeld_ = false;
     std::string key_;
+    uint32_t dispatchSender_ = 0;
+    // The network session's own state (ModemMenuNet.cpp).
+    std::unique_ptr<SessionLink> session_;
+    // The players' state (ModemMenuPlayers.cpp).
+    // The turn timer's and the chat's state (ModemMenuTimer.cpp).
+    // The network battle files' state (ModemMenuBtx.cpp).
     std::vector<std::string> hexStates_; // by row, then column
     std::vector<uint64_t> groups_;       // the reinforcement groups' ids, in list order
     GameEvents::TokenPtr endToken_;

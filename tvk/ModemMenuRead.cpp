@@ -186,6 +186,47 @@ void ModemMenu::Dispatch(const std::string& text) {
         ReadCommandReport(rest);
         paced(true, 0);
         break;
+    case 'A':
+        ReadTimer(rest);
+        paced(true, 0);
+        break;
+    case 'c':
+        readerBusy_ = false;
+        if (ReadChat(rest))
+            ScheduleNext(0);
+        break;
+    case 'd':
+        ReadPlayer(rest);
+        paced(true, 0);
+        break;
+    case 'e':
+        ReadJoin(rest);
+        paced(true, 0);
+        break;
+    case 'j':
+        ReadReady(rest);
+        paced(true, 0);
+        break;
+    case 'q':
+        ReadPassControl(rest);
+        paced(true, 0);
+        break;
+    case 't':
+        ReadOrganizations(rest);
+        paced(true, 0);
+        break;
+    case 'u':
+        ReadSwitchSide(rest);
+        paced(true, 0);
+        break;
+    case 'y':
+        ReadCommander(rest);
+        paced(true, 0);
+        break;
+    case 'z':
+        ReadTimerTick(rest);
+        paced(true, 0);
+        break;
     case 'k':
         readerBusy_ = false;
         key_ = rest;

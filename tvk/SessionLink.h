@@ -1,0 +1,17 @@
+#pragma once
+// What the multi-player layer asks of a network session. In play it is the TCP peer session; tests hand
+// the layer a fake that records what was sent and plays the other machines' part.
+#include <cstdint>
+#include <string>
+
+class SessionLink {
+public:
+    virtual ~SessionLink() = default;
+    // To one member, or to every other member when the id is 0.
+    virtual bool Send(uint32_t to, const std::string& text) = 0;
+    virtual uint32_t LocalId() const = 0;
+    virtual bool IsHost() const = 0;
+    // The name the session knows a member by, this machine's own included; empty for none.
+    virtual std::string NameOf(uint32_t id) const = 0;
+    virtual void Close() = 0;
+};
