@@ -1,0 +1,44 @@
+#pragma once
+// A network session without a network: it records what the multi-player layer sends, and the test plays
+// the other members by calling the layer's handlers with their texts and events.
+#include "SessionLink.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class FakeSession : public SessionLink {
+public:
+    struct Sent {
+        uint32_t to;
+        std::string text;
+    };
+
+    FakeSession(uint32_t localId, bool host) : localId_(localId), host_(host) {}
+
+    bool Send(uint32_t to, const std::string& text) override {
+        sent.push_back({to, text});
+        return true;
+    }
+    uint32_t LocalId() const override { return localId_; }
+    bool IsHost() const override { return host_; }
+    std::string NameOf(uint32_t id) const override {
+        const auto found = names.find(id);
+        return found == names.end() ? std::string() : found->second;
+    }
+    void Close() override { closed = true; }
+
+    // The letters of the texts sent, in order: "dtdt" for two players' lists.
+    std::string Letters() const {
+        std::string letters;
+        for (const Sent& item : sent)
+            letters += item.text.empty() ? '?' : item.text[0];
+        return letters;
+    }
+
+    std::vector<Sent> sent;
+    std::map<uint32_t, std::string> names;
+    bool closed = false;
+    uint32_t localId_;
+    bool host_;
+};
