@@ -110,8 +110,6 @@ public:
     void OnBecameHost();
     void OnPlayerJoined();
     void OnPlayerLeft();
-    void PlayerJoined(const std::string& name, uint32_t id);
-    void PlayerLeft(const std::string& name, uint32_t id);
     // A text from a member: queued for the dispatcher when its sender may send it, else logged and dropped.
     void OnNetworkText(uint32_t from, const std::string& text);
     // The member whose text the dispatcher is working on; 0 for a file or this machine.
@@ -126,6 +124,9 @@ public:
     void DeassignOrganization();
     void MarkPlayerDone(uint32_t id, int side);
     void OnMultiPlayerDialog();
+    // What the session events do once their member is known.
+    void PlayerJoined(const std::string& name, uint32_t id);
+    void PlayerLeft(const std::string& name, uint32_t id);
     void PromotePlayer();
     void RemovePlayer(uint32_t id);
     void ResetAssignments(int side);

@@ -31,7 +31,3 @@ void ModemMenu::OnPlayerJoined() {}
 void ModemMenu::OnPlayerLeft() {}
 
 void ModemMenu::OnResyncWithRemote() {}
-
-void ModemMenu::PlayerJoined(const std::string&, uint32_t) {}
-
-void ModemMenu::PlayerLeft(const std::string&, uint32_t) {}

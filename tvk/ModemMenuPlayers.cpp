@@ -16,6 +16,10 @@ void ModemMenu::MarkPlayerDone(uint32_t, int) {}
 
 void ModemMenu::OnMultiPlayerDialog() {}
 
+void ModemMenu::PlayerJoined(const std::string&, uint32_t) {}
+
+void ModemMenu::PlayerLeft(const std::string&, uint32_t) {}
+
 void ModemMenu::PromotePlayer() {}
 
 bool ModemMenu::ReadCommander(const std::string&) {
