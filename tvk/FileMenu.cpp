@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -27,6 +28,7 @@ const char* const ScenarioFilter = "Scenario Files (*.scn)|*.scn|";
 const char* const BattleFilter = "Battle Files (*.btl)|*.btl|";
 const char* const EmailFilter = "PBEM Battle Files (*.bte)|*.bte|";
 const char* const HotSeatFilter = "Hot Seat Battle Files (*.btt)|*.btt|";
+const char* const NetworkFilter = "Encrypted Battle Files (*.btx)|*.btx|";
 const char* const SnapshotFilter =
     "JPEG Files (*.jpg)|*.jpg|PNG Files (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp|";
 constexpr int OpenFlags = 0x100C;
@@ -427,33 +429,27 @@ void FileMenu::OnDumpTo() {
 
 void FileMenu::OnFileNew() {
     TRACE_OP(1, "FileMenu::OnFileNew");
-    if (waitingForCaller_)
-        return ErrorMessage("Waiting for connection from Modem Caller");
-    if (!IsLocalControl() || IsReplaying())
-        return ErrorMessage("Cannot start new scenario while under Remote Control");
+    if (RefusesStart("Modem host is responsible for starting scenario",
+                     "Cannot start new scenario while under Remote Control"))
+        return;
     SetFolder(folders::Scenarios);
     XCWindow::OnFileNew();
 }
 
 void FileMenu::OnFileOpen() {
     TRACE_OP(1, "FileMenu::OnFileOpen");
-    if (waitingForCaller_)
-        return ErrorMessage("Waiting for connection from Modem Caller");
-    if (!IsLocalControl() || IsReplaying())
-        return ErrorMessage("Cannot read battle file while under Remote Control");
+    if (RefusesStart("Modem host is responsible for reading battle file",
+                     "Cannot read battle file while under Remote Control"))
+        return;
     SetFolder(folders::Saves);
     XCWindow::OnFileOpen();
 }
 
 void FileMenu::OnFileSelection() {
     TRACE_OP(1, "FileMenu::OnFileSelection");
-    if (waitingForCaller_)
-        return ErrorMessage("Waiting for connection from Modem Caller");
-    if (PlayMode() == NetworkCaller)
-        return ErrorMessage("Modem host is responsible for starting scenario");
-    const bool mayStart = IsLocalControl() || PlayMode() == PlayByEmail || PlayMode() == NetworkHost;
-    if (!mayStart || IsReplaying())
-        return ErrorMessage("Cannot start new scenario while under Remote Control");
+    if (RefusesStart("Modem host is responsible for starting scenario",
+                     "Cannot start new scenario while under Remote Control"))
+        return;
     if (!FileSelection())
         return;
     // Without a name, a "Yes" to the save question asks for one instead of writing over the chosen file.
@@ -466,20 +462,16 @@ void FileMenu::OnFileSelection() {
 
 void FileMenu::OnUserSave() {
     TRACE_OP(1, "FileMenu::OnUserSave");
-    if (IsPbemNoFileSave())
-        return ErrorMessage("File Save has been disabled in this game");
-    if (IsReplaying())
-        return ErrorMessage("Cannot save file while under Remote Control");
+    if (RefusesSave())
+        return;
     SetFolder(folders::Saves);
     OnFileSave();
 }
 
 void FileMenu::OnUserSaveAs() {
     TRACE_OP(1, "FileMenu::OnUserSaveAs");
-    if (IsPbemNoFileSave())
-        return ErrorMessage("File Save has been disabled in this game");
-    if (IsReplaying())
-        return ErrorMessage("Cannot save file while under Remote Control");
+    if (RefusesSave())
+        return;
     SetFolder(folders::Saves);
     OnFileSaveAs();
 }
@@ -487,12 +479,24 @@ void FileMenu::OnUserSaveAs() {
 void FileMenu::OpenData(XCData& descriptor) {
     TRACE_OP(1, "FileMenu::OpenData");
     const int mode = PlayMode();
-    const char* filter = mode == PlayByEmail ? EmailFilter : mode == HotSeat ? HotSeatFilter : BattleFilter;
-    const char* extension = mode == PlayByEmail ? "bte" : mode == HotSeat ? "btt" : "btl";
+    const char* filter = NetworkFilter;
+    const char* extension = "btx";
+    if (IsLocalMode()) {
+        filter = BattleFilter;
+        extension = "btl";
+    } else if (mode == PlayByEmail) {
+        filter = EmailFilter;
+        extension = "bte";
+    } else if (mode == HotSeat) {
+        filter = HotSeatFilter;
+        extension = "btt";
+    }
     descriptor.flags = OpenFlags;
     descriptor.SetFilter(filter);
     descriptor.SetDefaultExtension(extension);
     descriptor.SetFolder(folders::Saves);
+    // The network battle's enciphered bytes can take any value.
+    descriptor.binaryMode = !IsLocalMode() && !IsTurnFileMode();
     std::string name;
     JoinPath(name, folders::Saves, (std::string("battle.") + extension).c_str());
     descriptor.SetDefaultName(name.c_str());
@@ -507,13 +511,19 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
         WaitCursor wait;
         const bool blink = View()->ShowsBlink();
         View()->SetBlink(false);
-        read = IsTurnFileMode() ? EmailRead(in) : Engine().Read(in);
+        if (IsLocalMode())
+            read = Engine().Read(in);
+        else if (IsTurnFileMode())
+            read = EmailRead(in);
+        else
+            read = ModemRead(in);
         View()->SetBlink(blink);
     }
-    if (!playSideGiven_ && Engine().IsAIControlled(0) && Engine().IsAIControlled(1))
-        Engine().UnsetAI(1);
+    // A battle that did not read is the one in play, unchanged.
     if (!read)
         return false;
+    if (!playSideGiven_ && Engine().IsAIControlled(0) && Engine().IsAIControlled(1))
+        Engine().UnsetAI(1);
     battleOpen_ = true;
     if (IsTurnFileMode())
         return true;
@@ -523,10 +533,68 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
     return true;
 }
 
+bool FileMenu::RefusesSave() {
+    if (PlayMode() == NetworkCaller)
+        ErrorMessage("Modem host is responsible for saving battle file");
+    else if (IsPbemNoFileSave())
+        ErrorMessage("File Save has been disabled in this game");
+    else if (IsReplaying())
+        ErrorMessage("Cannot save file while under Remote Control");
+    else
+        return false;
+    return true;
+}
+
+// A network host and a play-by-e-mail player may start a battle when the other side moves; a caller
+// never: the host is responsible for the battle.
+bool FileMenu::RefusesStart(const char* hostText, const char* remoteText) {
+    const int mode = PlayMode();
+    if (waitingForCaller_)
+        ErrorMessage("Waiting for connection from Modem Caller");
+    else if (mode == NetworkCaller)
+        ErrorMessage(hostText);
+    else if (!(IsLocalControl() || mode == PlayByEmail || mode == NetworkHost) || IsReplaying())
+        ErrorMessage(remoteText);
+    else
+        return false;
+    return true;
+}
+
 void FileMenu::SaveData(XCData& descriptor) {
     TRACE_OP(1, "FileMenu::SaveData");
     OpenData(descriptor);
     descriptor.flags = SaveFlags;
+}
+
+void FileMenu::SignalKey() {
+    TRACE_OP(1, "FileMenu::SignalKey");
+    if (!waitingForCaller_) {
+        if (PlayMode() == NetworkHost)
+            MessageBoxX("New encryption key has been received", "Modem Message", MB_OK);
+        return;
+    }
+    waitingForCaller_ = false;
+    if (openAsBattle_ && !_filename.IsBlank()) {
+        // A battle is looked for in "Saves" even when the name came with the scenarios' folder.
+        std::string name = _filename.c_str();
+        const size_t at = name.find(folders::Scenarios);
+        if (at != std::string::npos)
+            name.erase(0, at + std::strlen(folders::Scenarios) + 1);
+        if (name.find(folders::Saves) == std::string::npos)
+            name = std::string(folders::Saves) + "\\" + name;
+        _filename = name.c_str();
+        OldBattle(name.c_str());
+    } else if (openAsBattle_) {
+        SetFolder(folders::Saves);
+        OnFileOpen();
+    } else if (!_filename.IsBlank()) {
+        const CharString name = _filename;
+        NewScenario(name.c_str());
+        _filename = "";
+    } else {
+        SetFolder(folders::Scenarios);
+        OnFileNew();
+    }
 }
 
 void FileMenu::StartChosen() {
@@ -578,5 +646,7 @@ bool FileMenu::Startup() {
 bool FileMenu::WriteData(std::ostream& out) {
     TRACE_OP(1, "FileMenu::WriteData");
     WaitCursor wait;
-    return IsTurnFileMode() ? EmailWrite(out) : Engine().Write(out);
+    if (IsLocalMode())
+        return Engine().Write(out);
+    return IsTurnFileMode() ? EmailWrite(out) : ModemWrite(out);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The File menu: the battle as the frame's document, what the window opens when it first shows, and the
 // start of a battle from a scenario with the choice of who plays each side, and the file selection that
-// chooses what to play and in which mode. Until the play modes come, a battle is read and written as a
-// saved battle of play mode 0.
+// chooses what to play and in which mode. Each play mode has its own kind of battle file.
 #include "DisplayMenu.h"
 
 class FileMenu : public DisplayMenu {
@@ -32,6 +31,9 @@ public:
     bool Startup() override;
     bool AdvanceNext(bool local) override;
     bool CheckStartup() override;
+    // The caller's key has arrived: a host that waited for it opens the battle or scenario it chose.
+    void SignalKey() override;
+    bool WaitingForCaller() const override { return waitingForCaller_; }
 
     // ---- Starting and opening battles ----
     void ChooseSides(const char* name, SideChoice& choice);
@@ -65,6 +67,10 @@ public:
 
 private:
     void AddFileCommands();
+    // The refusals of the commands that start or open a battle, in their order; true after the message.
+    bool RefusesStart(const char* hostText, const char* remoteText);
+    // The refusals of Save and Save As; true after the message.
+    bool RefusesSave();
     // The hot-seat change of player once the side to move is the other player's.
     void ChangePlayer();
     // Steps 3 to 5 of the start-up check: the start mode's start, then the chosen battle or scenario.

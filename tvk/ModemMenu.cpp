@@ -286,6 +286,9 @@ void ModemMenu::OnTimer(int id) {
     } else if (id == AdvanceHoldTimer) {
         KillTimer(AdvanceHoldTimer);
         ReleaseAdvanceHold();
+    } else if (id == TurnTimer) {
+        KillTimer(TurnTimer);
+        TurnTimerTick();
     }
 }
 
@@ -322,5 +325,6 @@ void ModemMenu::SignalKey() {}
 bool ModemMenu::Startup() {
     TRACE_OP(1, "ModemMenu::Startup");
     battleEnded_ = false;
+    ResetTimer();
     return OptionsMenu::Startup();
 }

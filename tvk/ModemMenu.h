@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CommDialog;
 class Counter;
 class WaitCursor;
 
@@ -154,6 +155,17 @@ public:
     bool ReadSwitchSide(const std::string& text);
 
     // ---- Turn timer and chat (ModemMenuTimer.cpp) ----
+    static constexpr int TurnTimer = 6;
+    // How soon a turn timer that ran out while a dialog or a nested pump was busy looks again.
+    static constexpr int TimerRetry = 250;
+    int TimerMinutes() const { return timerMinutes_; }
+    // Whether this machine plays the host's side: a side-only chat line reaches the machines alike in it.
+    void SetWithHostSide(bool on) { withHostSide_ = on; }
+    // The turn timer's state on the status bar: 0 none, 1 local control, 2 its last minute, 3 the other
+    // side's last minute, 4 the other side's control.
+    int TimerState() const;
+    // The chat, made on first use; null before.
+    CommDialog* Comm() const { return comm_; }
     void OnCommunicationDialog();
     void OnModemTimer();
     void ResetTimer();
@@ -166,6 +178,11 @@ public:
     bool ReadTimerTick(const std::string& text);
 
     // ---- Network battle files and the key (ModemMenuBtx.cpp) ----
+    static constexpr long MaxBattleFile = 16L * 1024 * 1024;
+    // The players' key of the network battle files; the reader of 'k' keeps each new one.
+    void SetKey(const std::string& key) { key_ = key; }
+    // A host holds back the battle it chose until the caller's key arrives; the File menu knows.
+    virtual bool WaitingForCaller() const { return false; }
     void OnNewEncryptionKey();
     void XorWithKey(char* buffer, long length) const;
     bool DecodeBattle(char* buffer, long length) const;
@@ -400,6 +417,10 @@ private:
     std::unique_ptr<SessionLink> session_;
     // The players' state (ModemMenuPlayers.cpp).
     // The turn timer's and the chat's state (ModemMenuTimer.cpp).
+    CommDialog& MakeComm();
+    void SetTimerState(int state);
+    int timerMinutes_ = 0;
+    CommDialog* comm_ = nullptr; // a child of the window
     // The network battle files' state (ModemMenuBtx.cpp).
     std::vector<std::string> hexStates_; // by row, then column
     std::vector<uint64_t> groups_;       // the reinforcement groups' ids, in list order

@@ -404,6 +404,7 @@ bool PhaseMenu::PhaseBegins() {
         KillTimer(ProgressTimer);
         EndProgram(ExitStoppedByPass);
     }
+    ResetTimer();
     // The selection is brought up to date once the engine changed the phase.
     UpdateStatus();
     SetModified(true);

@@ -1,6 +1,7 @@
 // The File layer's local play: what the window opens at its first paint, the choice of sides of a new
 // battle, single-side play and its saves, and closing; the file selection and the start modes.
 #include "ChooseDialog.h"
+#include "FakeSession.h"
 #include "FileSelDialog.h"
 #include "MapStatus.h"
 #include "RuleDialog.h"
@@ -28,10 +29,10 @@ protected:
         qx::Profile().SetInt("Options", "prompt", 0);
     }
 
-    MainWindow& MakeStarted(const char* line) {
+    MainWindow& MakeStarted(const char* line, std::unique_ptr<ActionSender> sender = nullptr) {
         WindowServices services;
         services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
-        services.sender = std::make_unique<tvktest::RecordingSender>(sent);
+        services.sender = sender ? std::move(sender) : std::make_unique<tvktest::RecordingSender>(sent);
         services.screenHeight = [this]() { return screenHeight; };
         EXPECT_TRUE(services.start.Parse(line));
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
@@ -387,6 +388,165 @@ TEST_F(FileMenuTest, CanCloseAsksAboutAChangedBattle) {
     EXPECT_TRUE(Asked("Do you want to save the current file?"));
     ui.AnswerBox(IDNO);
     EXPECT_TRUE(window.CanClose());
+}
+
+// ---- Network play ----
+
+// The first refusal that applies, in the order waiting host, caller, remote control; an allowed command
+// asks for its file.
+TEST_F(FileMenuTest, TheFileCommandsAreRefusedWhereAnotherMachineDecides) {
+    struct Case {
+        int mode;
+        bool waiting;
+        bool toMove;
+        int command;
+        const char* refusal; // none: the command asks for a file
+    };
+    const char* const waiting = "Waiting for connection from Modem Caller";
+    const char* const remoteStart = "Cannot start new scenario while under Remote Control";
+    const Case cases[] = {
+        {ModemMenu::NetworkHost, true, true, 101, waiting},
+        {ModemMenu::NetworkHost, true, true, 102, waiting},
+        {ModemMenu::NetworkHost, true, true, 105, waiting},
+        {ModemMenu::NetworkCaller, false, true, 101, "Modem host is responsible for starting scenario"},
+        {ModemMenu::NetworkCaller, false, true, 102, "Modem host is responsible for reading battle file"},
+        {ModemMenu::NetworkCaller, false, true, 105, "Modem host is responsible for starting scenario"},
+        {ModemMenu::NetworkCaller, false, true, 103, "Modem host is responsible for saving battle file"},
+        {ModemMenu::NetworkCaller, false, true, 104, "Modem host is responsible for saving battle file"},
+        {ModemMenu::HotSeat, false, false, 101, remoteStart},
+        {ModemMenu::HotSeat, false, false, 102, "Cannot read battle file while under Remote Control"},
+        {ModemMenu::HotSeat, false, false, 105, remoteStart},
+        {ModemMenu::NetworkHost, false, false, 101, nullptr},
+        {ModemMenu::NetworkHost, false, false, 102, nullptr},
+        {ModemMenu::PlayByEmail, false, false, 101, nullptr},
+        {ModemMenu::NetworkHost, false, false, 104, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " command " + std::to_string(c.command));
+        MainWindow& window = c.waiting ? MakeStarted("-h") : MakeWindow();
+        ASSERT_EQ(c.waiting, window.WaitingForCaller());
+        window.SetPlayMode(c.mode);
+        window.SetLocalSide(c.toMove ? window.Engine().side : OtherSide(window.Engine().side));
+        const size_t asked = ui.FileRequests().size();
+        if (!c.refusal)
+            ui.CancelFile();
+        window.Commands().Execute(c.command);
+        if (c.refusal) {
+            EXPECT_EQ(c.refusal, Status(window));
+            EXPECT_EQ(asked, ui.FileRequests().size());
+        } else {
+            EXPECT_EQ(asked + 1, ui.FileRequests().size());
+        }
+        window.SetPlayMode(ModemMenu::NoMode);
+    }
+    EXPECT_EQ(0, ui.DialogsRun());
+}
+
+TEST_F(FileMenuTest, EachPlayModeOpensAndSavesItsKindOfBattleFile) {
+    struct Case {
+        int mode;
+        const char* extension;
+        const char* filter;
+        bool binary;
+    };
+    const Case cases[] = {
+        {ModemMenu::NoMode, "btl", "Battle Files (*.btl)|*.btl|", false},
+        {ModemMenu::RecordBattle, "btl", "Battle Files (*.btl)|*.btl|", false},
+        {ModemMenu::NetworkHost, "btx", "Encrypted Battle Files (*.btx)|*.btx|", true},
+        {ModemMenu::NetworkCaller, "btx", "Encrypted Battle Files (*.btx)|*.btx|", true},
+        {ModemMenu::PlayByEmail, "bte", "PBEM Battle Files (*.bte)|*.bte|", false},
+        {ModemMenu::HotSeat, "btt", "Hot Seat Battle Files (*.btt)|*.btt|", false},
+    };
+    MainWindow& window = MakeWindow();
+    for (const Case& c : cases) {
+        window.SetPlayMode(c.mode);
+        XCData open;
+        window.OpenData(open);
+        XCData save;
+        window.SaveData(save);
+        for (const XCData* data : {&open, &save}) {
+            EXPECT_STREQ(c.extension, data->defaultExtension.c_str()) << c.mode;
+            EXPECT_STREQ(c.filter, data->filter.c_str()) << c.mode;
+            EXPECT_EQ(c.binary, data->binaryMode) << c.mode;
+            EXPECT_EQ(std::string("Saves\\battle.") + c.extension, data->defaultName.c_str());
+        }
+        EXPECT_EQ(0x100C, open.flags);
+        EXPECT_EQ(0x000E, save.flags);
+    }
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
+// A host started with a scenario opens it when the caller's key arrives and sends the whole battle;
+// a later key is only told.
+TEST_F(FileMenuTest, AWaitingHostStartsItsScenarioWhenTheKeyArrives) {
+    std::vector<std::string> texts;
+    MainWindow& host = MakeStarted("-h Valcresse.scn", std::make_unique<tvktest::TextSender>(texts));
+    host.AttachSession(std::make_unique<FakeSession>(1, true));
+    host.SetPlayMode(ModemMenu::NetworkHost);
+    ASSERT_TRUE(host.WaitingForCaller());
+    ASSERT_FALSE(host.BattleOpen());
+    ui.AnswerDialog(IDOK); // the sides
+    host.SignalKey();
+    EXPECT_FALSE(host.WaitingForCaller());
+    EXPECT_TRUE(host.BattleOpen());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ('s', texts.back()[0]);
+    EXPECT_TRUE(host.Filename().IsBlank());
+
+    host.SignalKey();
+    ASSERT_FALSE(ui.Questions().empty());
+    EXPECT_EQ("New encryption key has been received", ui.Questions().back().text);
+    EXPECT_EQ("Modem Message", ui.Questions().back().caption);
+    EXPECT_TRUE(ui.Exhausted());
+}
+
+// The battle is saved by the host through the File menu and opened again by the next session's host
+// from "Saves", with the scenarios' folder dropped from its name; a wrong key opens nothing.
+TEST_F(FileMenuTest, AWaitingHostOpensItsNetworkBattleWithTheKeyItReceives) {
+    {
+        MainWindow& first = MakeWindow();
+        first.SetPlayMode(ModemMenu::NetworkHost);
+        ui.AnswerDialog(IDOK);
+        ASSERT_TRUE(first.NewScenario("Valcresse.scn"));
+        first.SetLocalSide(1);
+        first.SetKey("ford");
+        ui.AnswerFile(home + "/Saves/Crossing.btx");
+        first.Commands().Execute(104);
+        ASSERT_TRUE(fs::exists(home + "/Saves/Crossing.btx"));
+        std::ostringstream expected;
+        first.ModemWrite(expected);
+        EXPECT_EQ(expected.str(), test_support::ReadText(home + "/Saves/Crossing.btx"));
+        first.SetPlayMode(ModemMenu::NoMode);
+    }
+    struct Case {
+        const char* key;
+        bool opened;
+    };
+    for (const Case c : {Case{"bridge", false}, Case{"ford", true}}) {
+        SCOPED_TRACE(c.key);
+        std::vector<std::string> texts;
+        MainWindow& host =
+            MakeStarted("-h -o Scenarios\\Crossing.btx", std::make_unique<tvktest::TextSender>(texts));
+        host.SetPlayMode(ModemMenu::NetworkHost);
+        host.SetKey(c.key);
+        const size_t asked = ui.Questions().size();
+        host.SignalKey();
+        EXPECT_FALSE(host.WaitingForCaller());
+        EXPECT_EQ(c.opened, host.BattleOpen());
+        EXPECT_STREQ("Saves\\Crossing.btx", host.Filename().c_str());
+        if (c.opened) {
+            EXPECT_EQ(1, host.LocalSide());
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ('s', texts.back()[0]);
+            EXPECT_EQ(asked, ui.Questions().size());
+        } else {
+            ASSERT_EQ(asked + 1, ui.Questions().size());
+            EXPECT_EQ("Error reading battle file", ui.Questions().back().text);
+            EXPECT_EQ("Incorrect password (else file read error)", ui.Questions().back().caption);
+            EXPECT_TRUE(texts.empty());
+        }
+        host.SetPlayMode(ModemMenu::NoMode);
+    }
 }
 
 } // namespace
