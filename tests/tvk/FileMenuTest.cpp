@@ -38,6 +38,12 @@ protected:
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
         return *windows.back();
     }
+    // The letter of the last text sent to the session or, without one, to the action sender; 0 for none.
+    static char LastSent(const std::vector<std::string>& texts, const FakeSession& session) {
+        if (!session.sent.empty())
+            return session.sent.back().text[0];
+        return texts.empty() ? '\0' : texts.back()[0];
+    }
     static std::string Status(MainWindow& window) {
         return window.StatusBar() ? window.StatusBar()->PaneText(0).toStdString() : "(no status bar)";
     }
@@ -481,7 +487,9 @@ TEST_F(FileMenuTest, EachPlayModeOpensAndSavesItsKindOfBattleFile) {
 TEST_F(FileMenuTest, AWaitingHostStartsItsScenarioWhenTheKeyArrives) {
     std::vector<std::string> texts;
     MainWindow& host = MakeStarted("-h Valcresse.scn", std::make_unique<tvktest::TextSender>(texts));
-    host.AttachSession(std::make_unique<FakeSession>(1, true));
+    auto link = std::make_unique<FakeSession>(1, true);
+    const FakeSession& session = *link;
+    host.AttachSession(std::move(link));
     host.SetPlayMode(ModemMenu::NetworkHost);
     ASSERT_TRUE(host.WaitingForCaller());
     ASSERT_FALSE(host.BattleOpen());
@@ -489,8 +497,7 @@ TEST_F(FileMenuTest, AWaitingHostStartsItsScenarioWhenTheKeyArrives) {
     host.SignalKey();
     EXPECT_FALSE(host.WaitingForCaller());
     EXPECT_TRUE(host.BattleOpen());
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ('s', texts.back()[0]);
+    EXPECT_EQ('s', LastSent(texts, session));
     EXPECT_TRUE(host.Filename().IsBlank());
 
     host.SignalKey();
@@ -527,6 +534,9 @@ TEST_F(FileMenuTest, AWaitingHostOpensItsNetworkBattleWithTheKeyItReceives) {
         std::vector<std::string> texts;
         MainWindow& host =
             MakeStarted("-h -o Scenarios\\Crossing.btx", std::make_unique<tvktest::TextSender>(texts));
+        auto link = std::make_unique<FakeSession>(1, true);
+        const FakeSession& session = *link;
+        host.AttachSession(std::move(link));
         host.SetPlayMode(ModemMenu::NetworkHost);
         host.SetKey(c.key);
         const size_t asked = ui.Questions().size();
@@ -536,14 +546,13 @@ TEST_F(FileMenuTest, AWaitingHostOpensItsNetworkBattleWithTheKeyItReceives) {
         EXPECT_STREQ("Saves\\Crossing.btx", host.Filename().c_str());
         if (c.opened) {
             EXPECT_EQ(1, host.LocalSide());
-            ASSERT_FALSE(texts.empty());
-            EXPECT_EQ('s', texts.back()[0]);
+            EXPECT_EQ('s', LastSent(texts, session));
             EXPECT_EQ(asked, ui.Questions().size());
         } else {
             ASSERT_EQ(asked + 1, ui.Questions().size());
             EXPECT_EQ("Error reading battle file", ui.Questions().back().text);
             EXPECT_EQ("Incorrect password (else file read error)", ui.Questions().back().caption);
-            EXPECT_TRUE(texts.empty());
+            EXPECT_EQ('\0', LastSent(texts, session));
         }
         host.SetPlayMode(ModemMenu::NoMode);
     }

@@ -1,7 +1,11 @@
 // The network battle file: the saving machine's side and the battle, enciphered with the players' key,
 // read back only when the whole file is a battle.
+#include "KeyDialog.h"
+#include "MapStatus.h"
 #include "TvkTestSupport.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +145,31 @@ TEST_F(NetworkBattleFile, AFileOverSixteenMebibytesIsRefused) {
     MainWindow& refuser = Window(0, "", false);
     file.push_back(' ');
     EXPECT_FALSE(Read(refuser, file));
+}
+
+// Only a caller chooses a key; it asks for it without naming a side.
+TEST_F(NetworkBattleFile, ANewKeyIsAskedOnlyOfACaller) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    for (const int mode : {ModemMenu::NoMode, ModemMenu::NetworkHost, ModemMenu::HotSeat}) {
+        window.SetPlayMode(mode);
+        window.Commands().Execute(1206);
+        EXPECT_EQ("Encryption keys are only used with modem callers",
+                  window.StatusBar()->PaneText(0).toStdString());
+    }
+    EXPECT_EQ(0, ui.DialogsRun());
+    window.SetPlayMode(ModemMenu::NetworkCaller);
+    std::string label;
+    ui.AnswerDialog([&label](QDialog& shown) {
+        auto& dialog = dynamic_cast<KeyDialog&>(shown);
+        label = dialog.Label()->text().toStdString();
+        EXPECT_EQ(QLineEdit::Password, dialog.Edit()->echoMode());
+        dialog.Edit()->setText("ford");
+        return IDOK;
+    });
+    window.Commands().Execute(1206);
+    EXPECT_EQ("Encryption key:", label);
+    EXPECT_TRUE(ui.Exhausted());
+    window.SetPlayMode(ModemMenu::NoMode);
 }
 
 } // namespace
