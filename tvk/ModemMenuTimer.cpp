@@ -110,7 +110,8 @@ void ModemMenu::ResetTimer() {
         return;
     }
     SetTimerState(IsLocalControl() ? 1 : 4);
-    if (IsLocalCommander() && timerMinutes_ != 0)
+    // The host set the minutes for its network game; they time no hot-seat or e-mail game after it.
+    if (IsNetworked() && IsLocalCommander() && timerMinutes_ != 0)
         SetTimer(TurnTimer, static_cast<int>(timerMinutes_ * Minute - Minute));
 }
 
@@ -147,6 +148,10 @@ int ModemMenu::TimerState() const {
 void ModemMenu::TurnTimerTick() {
     TRACE_OP(1, "ModemMenu::TurnTimerTick");
     KillTimer(TurnTimer);
+    if (!IsNetworked()) {
+        ResetTimer();
+        return;
+    }
     if (qx::PumpBusy() || QApplication::activeModalWidget()) {
         SetTimer(TurnTimer, TimerRetry);
         return;

@@ -106,6 +106,7 @@ TEST_F(TurnTimer, TheTimerRunsOnlyOnTheMachineOfTheCommanderInControl) {
         {ModemMenu::NetworkHost, false, true, 4, -1},
         {ModemMenu::NetworkCaller, true, false, 1, -1},
         {ModemMenu::NetworkCaller, true, true, 1, 4 * 60000},
+        {ModemMenu::HotSeat, true, true, 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.toMove ? " to move" : " waiting"));
@@ -118,6 +119,14 @@ TEST_F(TurnTimer, TheTimerRunsOnlyOnTheMachineOfTheCommanderInControl) {
         window.ReadTimer("5");
         EXPECT_EQ(c.state, window.TimerState());
         EXPECT_EQ(c.interval, window.Timers().Interval(ModemMenu::TurnTimer));
+        // A timer left over from a mode that has ended ends no phase.
+        const int phase = window.Engine().phase;
+        window.SetPlayMode(ModemMenu::NoMode);
+        window.OnTimer(ModemMenu::TurnTimer);
+        window.OnTimer(ModemMenu::TurnTimer);
+        EXPECT_EQ(0, window.TimerState());
+        EXPECT_EQ(phase, window.Engine().phase);
+        EXPECT_FALSE(window.Timers().IsActive(ModemMenu::TurnTimer));
     }
 }
 
