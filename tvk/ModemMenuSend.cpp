@@ -575,7 +575,9 @@ void ModemMenu::SendSupplyVariation(int position) {
     Send("L" + std::to_string(position));
 }
 
-bool ModemMenu::SendTo(const std::string& text, uint32_t) {
+bool ModemMenu::SendTo(const std::string& text, uint32_t player) {
+    if (session_)
+        return session_->Send(player, text);
     services_.sender->Write(text);
     return true;
 }
