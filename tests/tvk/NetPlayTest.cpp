@@ -182,6 +182,14 @@ TEST_F(NetPlayTest, AFailedStartLeavesModeSideAndSessionAsTheyWere) {
     EXPECT_EQ(window.LocalSide(), 1);
     EXPECT_EQ(window.Session(), nullptr);
 
+    // An interface that is no address: nothing is set up.
+    qx::Profile().SetString("Options", "netlisten", "no.such.interface");
+    AnswerPlayer("Hanna", true);
+    window.OnModemServer();
+    EXPECT_EQ(ui.Questions().back().text, "Error initializing Direct Play");
+    EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
+    EXPECT_EQ(window.Session(), nullptr);
+
     // A port where nothing listens: calling fails, and so does a bad address.
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
