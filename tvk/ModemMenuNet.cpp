@@ -136,6 +136,15 @@ bool ModemMenu::MayDispatch(uint32_t from, const std::string& text) {
     return false;
 }
 
+std::string ModemMenu::NetListenAddress() {
+    return qx::Profile().GetString(Section, "netlisten", "");
+}
+
+int ModemMenu::NetPort() {
+    const int port = qx::Profile().GetInt(Section, "netport", qx::PeerSession::DefaultPort);
+    return port >= 0 && port <= 65535 ? port : qx::PeerSession::DefaultPort;
+}
+
 // A start that fails leaves the mode, the side and the session as they were. An unattended run has
 // nothing left to do.
 void ModemMenu::NetworkStartFailed(const char* text) {
@@ -148,15 +157,6 @@ void ModemMenu::NetworkStartFailed(const char* text) {
     QCoreApplication::exit(ExitNetworkFailed);
 }
 
-std::string ModemMenu::NetListenAddress() {
-    return qx::Profile().GetString(Section, "netlisten", "");
-}
-
-int ModemMenu::NetPort() {
-    const int port = qx::Profile().GetInt(Section, "netport", qx::PeerSession::DefaultPort);
-    return port >= 0 && port <= 65535 ? port : qx::PeerSession::DefaultPort;
-}
-
 void ModemMenu::OnBecameHost() {
     TRACE_OP(1, "ModemMenu::OnBecameHost");
     if (!session_ || !session_->IsHost() || playMode_ == NetworkHost)
@@ -165,7 +165,8 @@ void ModemMenu::OnBecameHost() {
     playMode_ = NetworkHost;
 }
 
-// A caller that hosts holds one session at a time: it leaves the caller's first, as the toggle would.
+// One session at a time: the caller command while hosting leaves the host's session first, as the
+// toggle would, and the host command while calling does the same.
 void ModemMenu::OnModemClient() {
     TRACE_OP(1, "ModemMenu::OnModemClient");
     if (playMode_ == NetworkCaller) {

@@ -134,6 +134,10 @@ TEST_F(NetPlayTest, AHostAndACallerMeetOverLoopbackAndEachToggleLeavesItsMode) {
     EXPECT_EQ(caller.Session()->LocalId(), 2u);
     EXPECT_TRUE(RunUntil([&] { return caller.Session()->NameOf(1) == "Hanna"; }));
     EXPECT_TRUE(RunUntil([&] { return host.Session()->NameOf(2) == "Carl"; }));
+    // A caller's text reaches the host under the caller's id, and the host judges it by that.
+    ASSERT_TRUE(caller.SendTo("y1 0", 0));
+    EXPECT_TRUE(
+        RunUntil([&] { return Log().find("refused a text 'y' (0x79) from player 2") != std::string::npos; }));
 
     // Choosing the mode in force leaves it, and the session goes with it.
     caller.OnModemClient();
