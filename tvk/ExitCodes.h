@@ -8,4 +8,5 @@ enum ExitCode {
     ExitNoProgress = 4,         // no A/I step or phase change for two minutes
     ExitTurnFileSaved = 0,      // a turn-file game's local control ended and its file was saved
     ExitTurnFileUnsaved = 5,    // ... and its file could not be saved
+    ExitNetworkFailed = 6,      // the network session could not be hosted or joined
 };

@@ -186,7 +186,7 @@ void ModemMenu::CloseMode() {
     const int mode = playMode_;
     playMode_ = NoMode;
     if (mode == NoMode || IsNetworkMode(mode)) {
-        sessionPlayer_.reset();
+        CloseSession();
         Reset();
         return;
     }

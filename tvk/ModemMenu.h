@@ -116,6 +116,12 @@ public:
     // The member whose text the dispatcher is working on; 0 for a file or this machine.
     uint32_t DispatchSender() const { return dispatchSender_; }
     void OnResyncWithRemote();
+    // The port a host listens on and a caller calls by default: the setting "netport".
+    static int NetPort();
+    // The interface a host listens on: the setting "netlisten", all of them when empty.
+    static std::string NetListenAddress();
+    // What a host asks of callers and a caller proves: the setting "netpassword". Never logged.
+    static std::string SessionPassword();
 
     // ---- Players of a network game (ModemMenuPlayers.cpp) ----
     void AddPlayer(const CharString& name, int side, uint32_t id);
@@ -284,7 +290,8 @@ public:
     void SendWithdraw(int position);
 
     // ---- Receiving ----
-    // A text from the peer joins the inbound queue, which runs unless a reader is busy or held.
+    // A text of no member (this machine, a test) joins the inbound queue, which runs unless a reader
+    // is busy or held.
     void OnReceive(const std::string& text);
     void Dispatch(const std::string& text);
     void ScheduleNext(int milliseconds);
@@ -348,7 +355,7 @@ public:
     const std::string& PasswordLine(int side) const { return passwords_[side]; }
     // A working file of the turn in "Saves": "pbemail.xxx" (the battle read) or "pbemail.yyy" (the log).
     static std::string WorkingFile(const char* name);
-    // The test mode's A/I plays the local side of a turn-file game, and only that side.
+    // The test mode's A/I plays the local side of a turn-file or network game, and only that side.
     void TestModeAI();
     // One INFO line "state digest T<turn> P<phase> <hex>" of the battle both ends must hold.
     void LogStateDigest();
@@ -375,6 +382,16 @@ protected:
 
 private:
     void AddModeCommands();
+    // The network session's helpers (ModemMenuNet.cpp).
+    struct PlayerChoice {
+        std::string name;
+        bool withHost = false;
+        std::string password;
+    };
+    bool AskPlayer(PlayerChoice& choice, bool hostFixed);
+    void CloseSession();
+    bool MayDispatch(uint32_t from, const std::string& text);
+    void NetworkStartFailed(const char* text);
     std::vector<HexXY> ChangedHexes(const std::vector<HexXY>& listed);
     static bool IsNetworkMode(int mode);
     void DrainInbound();
@@ -408,13 +425,19 @@ private:
     std::ifstream replay_;
     std::unique_ptr<WaitCursor> replayCursor_; // shown while the replay waits for its next step
     bool showReports_ = true;
-    std::deque<std::string> inbound_;
+    // A text waiting for the dispatcher, with the member who sent it; 0 for a file or this machine.
+    struct Inbound {
+        uint32_t from = 0;
+        std::string text;
+    };
+    std::deque<Inbound> inbound_;
     bool readerBusy_ = false;
     bool advanceHeld_ = false;
     std::string key_;
     uint32_t dispatchSender_ = 0;
     // The network session's own state (ModemMenuNet.cpp).
     std::unique_ptr<SessionLink> session_;
+    bool joining_ = false; // a caller waits for its welcome: texts wait for the mode
     // The players' state (ModemMenuPlayers.cpp).
     // The turn timer's and the chat's state (ModemMenuTimer.cpp).
     CommDialog& MakeComm();

@@ -398,7 +398,7 @@ std::string ModemMenu::PbemKey() {
 
 void ModemMenu::TestModeAI() {
     TRACE_OP(1, "ModemMenu::TestModeAI");
-    if (!testMode || !IsTurnFileMode())
+    if (!testMode || !(IsTurnFileMode() || IsNetworked()))
         return;
     Control& engine = Engine();
     const int other = OtherSide(localSide_);

@@ -1,7 +1,73 @@
 // The network session of the multi-player layer: hosting and calling, members joining and leaving, and
 // which member may send what.
+#include "Auxiliary.h"
+#include "Control.h"
+#include "ExitCodes.h"
+#include "IPAddressDialog.h"
 #include "Logging.h"
+#include "MessageBox.h"
+#include "Misc.h"
 #include "ModemMenu.h"
+#include "NetRights.h"
+#include "PeerLink.h"
+#include "PeerSession.h"
+#include "PlayerDialog.h"
+#include "Profile.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr const char* Section = "Options";
+
+// The player id a text of 'e' or 'j' begins with; none when it holds no number.
+std::optional<uint32_t> LeadingId(const std::string& text) {
+    std::istringstream in(text.substr(1));
+    long long id = -1;
+    if (!(in >> id) || id < 0 || id > static_cast<long long>(UINT32_MAX))
+        return std::nullopt;
+    return static_cast<uint32_t>(id);
+}
+
+// The side a text names in its first field ('t', 'K'); -1 when none.
+int LeadingSide(const std::string& text) {
+    std::istringstream in(text.substr(1));
+    int side = -1;
+    if (!(in >> side) || (side != 0 && side != 1))
+        return -1;
+    return side;
+}
+
+bool Lists(const List<MultiPlayer>& players, uint32_t id) {
+    for (const ListNode<MultiPlayer>* node = players.head; node; node = node->next)
+        if (node->value.id == id)
+            return true;
+    return false;
+}
+
+bool Leads(const List<MultiPlayer>& players, uint32_t id) {
+    return players.head && players.head->value.id == id;
+}
+
+} // namespace
+
+// Nobody answers in an unattended run: the proposed name and the password of the settings.
+bool ModemMenu::AskPlayer(PlayerChoice& choice, bool hostFixed) {
+    TRACE_OP(1, "ModemMenu::AskPlayer");
+    if (testMode)
+        return true;
+    PlayerDialog dialog(choice.name, hostFixed, choice.password, this);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    choice.name = dialog.name;
+    choice.withHost = dialog.withHost;
+    if (dialog.password != choice.password)
+        qx::Profile().SetString(Section, "netpassword", dialog.password);
+    choice.password = dialog.password;
+    return true;
+}
 
 void ModemMenu::AttachSession(std::unique_ptr<SessionLink> link) {
     TRACE_OP(1, "ModemMenu::AttachSession");
@@ -12,22 +78,205 @@ void ModemMenu::AttachSession(std::unique_ptr<SessionLink> link) {
         sessionPlayer_.reset();
 }
 
-void ModemMenu::OnBecameHost() {}
+void ModemMenu::CloseSession() {
+    TRACE_OP(1, "ModemMenu::CloseSession");
+    if (session_) {
+        // What the old session sent is not read, nor is its held phase advance carried out.
+        inbound_.clear();
+        if (advanceHeld_) {
+            KillTimer(AdvanceHoldTimer);
+            advanceHeld_ = false;
+        }
+        session_->Close();
+        session_.reset();
+    }
+    sessionPlayer_.reset();
+}
 
+// The rights are judged when a text's turn comes, not when it arrives: a phase advance or a change of
+// commander queued before it must count.
+bool ModemMenu::MayDispatch(uint32_t from, const std::string& text) {
+    TRACE_OP(3, "ModemMenu::MayDispatch");
+    if (text.empty())
+        return false;
+    const char letter = text[0];
+    const Control& engine = Engine();
+    const int mover = engine.side == 0 || engine.side == 1 ? engine.side : -1;
+    NetRights::Sender sender;
+    sender.host = from == qx::PeerSession::HostId;
+    sender.moverCommander = mover >= 0 && Leads(players_[mover], from);
+    sender.moverPlayer = mover >= 0 && Lists(players_[mover], from);
+    if (letter == 'e' || letter == 'j')
+        sender.aboutItself = LeadingId(text) == from;
+    if (letter == 't') {
+        const int side = LeadingSide(text);
+        sender.textSideCommander = side >= 0 && Leads(players_[side], from);
+    }
+    if (letter == 'K') {
+        sender.moverRecord = mover >= 0 && LeadingSide(text) == mover;
+    } else if (letter == 'H' || letter == 'I') {
+        std::istringstream in(text.substr(1));
+        int id = -1;
+        const Item* organisation = (in >> id) ? engine.ob.FindItem(id) : nullptr;
+        sender.moverRecord = organisation && SideOfNation(organisation->nation) == mover;
+    } else if (letter == 'N') {
+        std::istringstream in(text.substr(1));
+        int position = 0;
+        const ListNode<Strategy>* node =
+            (in >> position) && position >= 1 ? ListNodeAt(engine.strategies, position) : nullptr;
+        sender.moverRecord = node && node->value.side == mover;
+    }
+    if (NetRights::Allowed(letter, sender))
+        return true;
+    const unsigned char shown = static_cast<unsigned char>(letter);
+    LOG_AT(LOG_ERROR, false, WARNING, ID_TEXT, "ModemMenu::MayDispatch",
+           "refused a text '%c' (0x%02X) from player %u: %s may send it",
+           shown >= 0x20 && shown < 0x7f ? letter : '?', shown, from,
+           NetRights::NameOf(NetRights::RuleOf(letter)));
+    return false;
+}
+
+std::string ModemMenu::NetListenAddress() {
+    return qx::Profile().GetString(Section, "netlisten", "");
+}
+
+int ModemMenu::NetPort() {
+    const int port = qx::Profile().GetInt(Section, "netport", qx::PeerSession::DefaultPort);
+    return port >= 0 && port <= 65535 ? port : qx::PeerSession::DefaultPort;
+}
+
+// A start that fails leaves the mode, the side and the session as they were. An unattended run has
+// nothing left to do.
+void ModemMenu::NetworkStartFailed(const char* text) {
+    TRACE_OP(1, "ModemMenu::NetworkStartFailed");
+    MessageBoxX(text, "Direct Play Error", MB_OK);
+    if (!testMode)
+        return;
+    std::fprintf(stderr, "Direct Play Error: %s\n", text);
+    std::fflush(stderr);
+    QCoreApplication::exit(ExitNetworkFailed);
+}
+
+void ModemMenu::OnBecameHost() {
+    TRACE_OP(1, "ModemMenu::OnBecameHost");
+    if (!session_ || !session_->IsHost() || playMode_ == NetworkHost)
+        return;
+    MessageBoxX("You are now the host computer", "Multi-Player Message", MB_OK);
+    playMode_ = NetworkHost;
+}
+
+// One session at a time: the caller command while hosting leaves the host's session first, as the
+// toggle would, and the host command while calling does the same.
 void ModemMenu::OnModemClient() {
     TRACE_OP(1, "ModemMenu::OnModemClient");
-    LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::OnModemClient", "network caller not built yet");
+    if (playMode_ == NetworkCaller) {
+        CanLeaveMode();
+        return;
+    }
+    if (playMode_ == NetworkHost && !CanLeaveMode())
+        return;
+    PlayerChoice choice{"Caller", false, SessionPassword()};
+    if (!AskPlayer(choice, false))
+        return;
+    std::string address = "127.0.0.1";
+    if (!testMode) {
+        IPAddressDialog dialog(this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        address = dialog.address;
+    }
+    update();
+    auto link = std::make_unique<PeerLink>(*this);
+    qx::PeerSession& peer = link->Peer();
+    if (!peer.Initialize() || !peer.CreateDeviceAddress("", NetPort()))
+        return NetworkStartFailed("Error initializing Direct Play");
+    peer.SetPassword(choice.password);
+    if (!peer.SetPeerName(choice.name))
+        return NetworkStartFailed("Error establishing system as caller");
+    // The members already there and the host's first texts come in while the caller waits for its
+    // welcome; the texts wait for the mode.
+    session_ = std::move(link);
+    joining_ = true;
+    const bool joined = peer.EnumHosts(address) && peer.Connect();
+    joining_ = false;
+    if (!joined) {
+        CloseSession();
+        return NetworkStartFailed("Error establishing system as caller");
+    }
+    sessionPlayer_ = session_->LocalId();
+    playMode_ = NetworkCaller;
+    withHostSide_ = choice.withHost;
+    localSide_ = withHostSide_ ? 0 : 1;
+    ResetPlayerLists();
+    SendJoin();
+    OnCommunicationDialog();
+    Reset();
+    DrainInbound();
 }
 
 void ModemMenu::OnModemServer() {
     TRACE_OP(1, "ModemMenu::OnModemServer");
-    LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::OnModemServer", "network host not built yet");
+    if (playMode_ == NetworkHost) {
+        CanLeaveMode();
+        return;
+    }
+    if (playMode_ == NetworkCaller && !CanLeaveMode())
+        return;
+    PlayerChoice choice{"Host", true, SessionPassword()};
+    if (!AskPlayer(choice, true))
+        return;
+    update();
+    auto link = std::make_unique<PeerLink>(*this);
+    qx::PeerSession& peer = link->Peer();
+    if (!peer.Initialize() || !peer.CreateDeviceAddress(NetListenAddress(), NetPort()))
+        return NetworkStartFailed("Error initializing Direct Play");
+    peer.SetPassword(choice.password);
+    if (!peer.SetPeerName(choice.name) || !peer.Host(TitleTableRow(RunningTitleIndex()).displayTitle))
+        return NetworkStartFailed("Error establishing system as host");
+    LOG_AT(LOG_ENGINE, false, INFO, 1, "ModemMenu::OnModemServer", "network host listening on port %d",
+           peer.Port());
+    AttachSession(std::move(link));
+    playMode_ = NetworkHost;
+    localSide_ = 0;
+    withHostSide_ = true;
+    ResetPlayerLists();
+    OnCommunicationDialog();
+    Reset();
 }
 
-void ModemMenu::OnNetworkText(uint32_t, const std::string&) {}
+void ModemMenu::OnNetworkText(uint32_t from, const std::string& text) {
+    TRACE_OP(2, "ModemMenu::OnNetworkText");
+    if (!session_ || from == 0 || text.empty())
+        return;
+    inbound_.push_back({from, text});
+    DrainInbound();
+}
 
-void ModemMenu::OnPlayerJoined() {}
+void ModemMenu::OnPlayerJoined() {
+    TRACE_OP(1, "ModemMenu::OnPlayerJoined");
+    if (!session_)
+        return;
+    if (auto member = session_->PopMember())
+        PlayerJoined(member->first, member->second);
+}
 
-void ModemMenu::OnPlayerLeft() {}
+void ModemMenu::OnPlayerLeft() {
+    TRACE_OP(1, "ModemMenu::OnPlayerLeft");
+    if (!session_)
+        return;
+    if (auto member = session_->PopMember())
+        PlayerLeft(member->first, member->second);
+}
 
-void ModemMenu::OnResyncWithRemote() {}
+void ModemMenu::OnResyncWithRemote() {
+    TRACE_OP(1, "ModemMenu::OnResyncWithRemote");
+    if (playMode_ == NoMode)
+        return ErrorMessage("Resync only applies when using modem");
+    if (localSide_ != Engine().side)
+        return ErrorMessage("Resync can only be performed under local control");
+    SendAll();
+}
+
+std::string ModemMenu::SessionPassword() {
+    return qx::Profile().GetString(Section, "netpassword", "");
+}

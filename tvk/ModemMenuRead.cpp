@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "Misc.h"
 #include "ModemMenu.h"
+#include "PeerSession.h"
 #include "Spotted.h"
 #include "UnitItem.h"
 #include "WaitCursor.h"
@@ -56,11 +57,18 @@ bool ModemMenu::ApplyHexState(std::istream& in, int x, int y, bool applySpotted)
 
 // One message at a time: a reader that shows a box runs the event loop, and a text arriving then
 // waits for it; the peer's phase message holds the queue while the map shows it.
+// A member's text is judged when its turn comes; a reader that runs the event loop may dispatch
+// others inside it, so the sender around each is restored after it.
 void ModemMenu::DrainInbound() {
-    while (!readerBusy_ && !advanceHeld_ && !inbound_.empty()) {
-        const std::string text = inbound_.front();
+    while (!readerBusy_ && !advanceHeld_ && !joining_ && !inbound_.empty()) {
+        const Inbound item = inbound_.front();
         inbound_.pop_front();
-        Dispatch(text);
+        if (item.from != 0 && !MayDispatch(item.from, item.text))
+            continue;
+        const uint32_t outer = dispatchSender_;
+        dispatchSender_ = item.from;
+        Dispatch(item.text);
+        dispatchSender_ = outer;
     }
 }
 
@@ -229,6 +237,9 @@ void ModemMenu::Dispatch(const std::string& text) {
         break;
     case 'k':
         readerBusy_ = false;
+        // The key itself never reaches a log.
+        LOG_AT(LOG_ENGINE, false, INFO, ID_TEXT, "ModemMenu::Dispatch", "key received (%zu chars)",
+               rest.size());
         key_ = rest;
         ScheduleNext(0);
         SignalKey();
@@ -276,7 +287,7 @@ void ModemMenu::NackData() {
 
 void ModemMenu::OnReceive(const std::string& text) {
     TRACE_OP(2, "ModemMenu::OnReceive");
-    inbound_.push_back(text);
+    inbound_.push_back({0, text});
     DrainInbound();
 }
 
@@ -331,9 +342,12 @@ bool ModemMenu::ReadAll(const std::string& text) {
     std::istringstream whole(battle);
     if (!engine.Read(whole))
         return false;
-    const int newSide = withHostSide_ ? side : OtherSide(side);
+    // The sides follow the host's full state; a resync from another member changes no one's side.
+    const bool fromMember = IsNetworked() && dispatchSender_ != 0;
+    const bool fromHost = !fromMember || dispatchSender_ == qx::PeerSession::HostId;
+    const int newSide = !fromHost ? localSide_ : withHostSide_ ? side : OtherSide(side);
     if (newSide != localSide_)
-        std::swap(players_[0], players_[1]);
+        SwapPlayerLists();
     localSide_ = newSide;
     const bool fog = engine.IsAIFogOfWar(localSide_);
     if (IsReplaying()) {
@@ -344,6 +358,15 @@ bool ModemMenu::ReadAll(const std::string& text) {
         engine.SetFogOfWar(localSide_, false);
         engine.SetFogOfWar(OtherSide(localSide_), fog);
     }
+    if (IsNetworked())
+        TestModeAI();
+    // Whoever sent it, every machine hears the players and their organisations from the host again.
+    if (fromMember && playMode_ == NetworkHost)
+        for (int listSide = 0; listSide < 2; ++listSide)
+            for (const ListNode<MultiPlayer>* node = players_[listSide].head; node; node = node->next) {
+                SendPlayer(node->value, listSide, std::nullopt);
+                SendOrganizations(node->value, listSide, std::nullopt);
+            }
     return true;
 }
 

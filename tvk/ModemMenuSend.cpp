@@ -575,7 +575,10 @@ void ModemMenu::SendSupplyVariation(int position) {
     Send("L" + std::to_string(position));
 }
 
-bool ModemMenu::SendTo(const std::string& text, uint32_t) {
+// A caller whose host has gone has no one to send to: what its last phase writes is dropped quietly.
+bool ModemMenu::SendTo(const std::string& text, uint32_t player) {
+    if (session_)
+        return session_->LocalId() != 0 && session_->Send(player, text);
     services_.sender->Write(text);
     return true;
 }

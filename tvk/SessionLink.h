@@ -2,7 +2,9 @@
 // What the multi-player layer asks of a network session. In play it is the TCP peer session; tests hand
 // the layer a fake that records what was sent and plays the other machines' part.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 class SessionLink {
 public:
@@ -14,4 +16,6 @@ public:
     // The name the session knows a member by, this machine's own included; empty for none.
     virtual std::string NameOf(uint32_t id) const = 0;
     virtual void Close() = 0;
+    // The member of the oldest join or leave not yet handled: its name and id.
+    virtual std::optional<std::pair<std::string, uint32_t>> PopMember() { return std::nullopt; }
 };

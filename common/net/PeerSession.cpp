@@ -454,6 +454,21 @@ bool PeerSession::ParseHostAddress(const std::string& text, int defaultPort, Hos
     return true;
 }
 
+std::string PeerSession::NameOf(PlayerId id) const {
+    if (id == 0 || localId_ == 0)
+        return {};
+    if (id == localId_)
+        return localName_;
+    if (!isHost_) {
+        const auto member = members_.find(id);
+        return member == members_.end() ? std::string() : member->second;
+    }
+    for (const auto& [serial, link] : links_)
+        if (link->open && link->id == id)
+            return link->name;
+    return {};
+}
+
 std::optional<PeerSession::Message> PeerSession::PopMessage() {
     TRACE_OP(3, "PeerSession::PopMessage");
     if (texts_.empty())

@@ -85,6 +85,8 @@ public:
 
     PlayerId LocalId() const { return localId_; }
     bool IsHost() const { return isHost_; }
+    // The name a member joined under, this machine's own included; empty for no member of the session.
+    std::string NameOf(PlayerId id) const;
     // The port the host listens on, the free one it was given for port 0.
     int Port() const;
     void SetBacklogLimit(qint64 bytes) { backlogLimit_ = bytes; }

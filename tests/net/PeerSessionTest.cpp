@@ -38,7 +38,7 @@ TEST_F(PeerSessionTest, EveryMemberGetsEveryOtherMembersTextsOnceAndInOneOrder) 
     EXPECT_TRUE(members[0]->IsHost());
     EXPECT_FALSE(members[1]->IsHost());
 
-    constexpr int PerMember = 1000;
+    constexpr int PerMember = 2000;
     const auto received = [&](std::size_t member) { return members[member].heard->Count(Event::Text); };
     for (int sequence = 0; sequence < PerMember; ++sequence) {
         for (auto& member : members)
@@ -181,6 +181,29 @@ TEST_F(PeerSessionTest, JoinsAndLeavesReachEveryMemberAndIdsAreNeverReused) {
         RunUntil([&] { return carl.heard->Has(Event::Leave, 1) && carl.heard->Has(Event::Leave, 3); }));
     EXPECT_EQ(carl->LocalId(), 0u);
     EXPECT_FALSE(carl->Send(0, "anyone?"));
+}
+
+TEST_F(PeerSessionTest, EveryMemberKnowsTheOthersByTheNamesTheyJoinedUnder) {
+    Member host = MakeHost("Hanna");
+    Member anne = Join(host, "Anne", password);
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(anne && bert);
+    ASSERT_TRUE(
+        RunUntil([&] { return anne.heard->Count(Event::Join) == 2 && bert.heard->Count(Event::Join) == 2; }));
+    const std::map<PlayerId, std::string> names = {{1, "Hanna"}, {2, "Anne"}, {3, "Bert"}, {4, ""}, {0, ""}};
+    for (const Member* member : {&host, &anne, &bert}) {
+        for (const auto& [id, name] : names) {
+            SCOPED_TRACE("member " + std::to_string((*member)->LocalId()) + " asks for " +
+                         std::to_string(id));
+            EXPECT_EQ((*member)->NameOf(id), name);
+        }
+    }
+    anne->Close();
+    EXPECT_EQ(anne->NameOf(2), "") << "no names without a session";
+    ASSERT_TRUE(
+        RunUntil([&] { return host.heard->Has(Event::Leave, 2) && bert.heard->Has(Event::Leave, 2); }));
+    EXPECT_EQ(host->NameOf(2), "");
+    EXPECT_EQ(bert->NameOf(2), "");
 }
 
 TEST_F(PeerSessionTest, AnAbortedCallersTextsAllArriveBeforeItsLeave) {

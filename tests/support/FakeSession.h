@@ -3,6 +3,7 @@
 // the other members by calling the layer's handlers with their texts and events.
 #include "SessionLink.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ public:
         return found == names.end() ? std::string() : found->second;
     }
     void Close() override { closed = true; }
+    std::optional<std::pair<std::string, uint32_t>> PopMember() override {
+        if (members.empty())
+            return std::nullopt;
+        auto member = members.front();
+        members.pop_front();
+        return member;
+    }
 
     // The letters of the texts sent, in order: "dtdt" for two players' lists.
     std::string Letters() const {
@@ -38,6 +46,8 @@ public:
 
     std::vector<Sent> sent;
     std::map<uint32_t, std::string> names;
+    // The joins and leaves the session announces, oldest first, as the test queues them.
+    std::deque<std::pair<std::string, uint32_t>> members;
     bool closed = false;
     uint32_t localId_;
     bool host_;

@@ -316,6 +316,8 @@ TEST_F(FileMenuTest, TheStartModesDecideWhatTheStartOpens) {
             ui.CancelFile();
         } else if (c.mode == 5) {
             ui.AnswerBox(IDOK); // the greeting of the player to move
+        } else if (c.mode == 1 || c.mode == 2) {
+            ui.AnswerDialog(IDCANCEL); // the player's name: no session here
         }
         window.CheckStartup();
         EXPECT_EQ(c.mode, window.StartMode()) << c.line;

@@ -1,0 +1,398 @@
+// Network play in the window: hosting and calling over 127.0.0.1, the start's failures, the rights by
+// which a member's text is read or refused, the sender a full state comes from, and what never reaches
+// a log.
+#include "FakeSession.h"
+#include "IPAddressDialog.h"
+#include "Logging.h"
+#include "MapStatus.h"
+#include "ModemMenu.h"
+#include "PeerLink.h"
+#include "PeerSession.h"
+#include "PlayerDialog.h"
+#include "Profile.h"
+#include "TvkTestSupport.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using tvktest::WindowFixture;
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class NetPlayTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        logs = home + "/Logs";
+        std::filesystem::create_directories(logs);
+        qx::SetLogPaths(logs + "/error.log", logs + "/engine.log", logs + "/ai.log");
+        // Nothing in these tests listens beyond this machine.
+        qx::Profile().SetString("Options", "netlisten", "127.0.0.1");
+        qx::Profile().SetString("Options", "netpassword", password);
+    }
+    void TearDown() override {
+        windows.clear();
+        QCoreApplication::processEvents();
+        qx::CloseLogFiles();
+        qx::SetLogPaths("", "", "");
+        WindowFixture::TearDown();
+    }
+
+    std::string Log() {
+        qx::CloseLogFiles();
+        return test_support::ReadText(logs + "/engine.log");
+    }
+
+    // The player dialog answered with a name and the check box, the password left as proposed.
+    void AnswerPlayer(const std::string& name, bool withHost, const std::string* typed = nullptr) {
+        ui.AnswerDialog([this, name, withHost, typed](QDialog& dialog) {
+            auto* player = dynamic_cast<PlayerDialog*>(&dialog);
+            if (!player)
+                return IDCANCEL;
+            proposedPassword = player->PasswordEdit()->text().toStdString();
+            masked = player->PasswordEdit()->echoMode() == QLineEdit::Password;
+            player->NameEdit()->setText(QString::fromStdString(name));
+            if (player->SameSide()->isEnabled())
+                player->SameSide()->setChecked(withHost);
+            if (typed)
+                player->PasswordEdit()->setText(QString::fromStdString(*typed));
+            return IDOK;
+        });
+    }
+    void AnswerAddress(const std::string& address) {
+        ui.AnswerDialog([address](QDialog& dialog) {
+            auto* edit = dynamic_cast<IPAddressDialog*>(&dialog);
+            if (!edit)
+                return IDCANCEL;
+            edit->Edit()->setText(QString::fromStdString(address));
+            return IDOK;
+        });
+    }
+
+    MainWindow& Host() {
+        qx::Profile().SetInt("Options", "netport", 0);
+        MainWindow& host = ShowDemo(MakeWindow());
+        host.SetPlayMode(ModemMenu::NoMode);
+        host.XCWindow::SetModified(false);
+        AnswerPlayer("Hanna", true);
+        host.OnModemServer();
+        return host;
+    }
+    static int PortOf(MainWindow& host) {
+        auto* link = dynamic_cast<PeerLink*>(host.Session());
+        return link ? link->Peer().Port() : 0;
+    }
+    MainWindow& Caller(MainWindow& host, bool withHost, const std::string* typed = nullptr) {
+        MainWindow& caller = ShowDemo(MakeWindow());
+        caller.SetPlayMode(ModemMenu::NoMode);
+        AnswerPlayer("Carl", withHost, typed);
+        AnswerAddress("127.0.0.1:" + std::to_string(PortOf(host)));
+        caller.OnModemClient();
+        return caller;
+    }
+
+    template <class Condition> static bool RunUntil(Condition condition) {
+        const QDeadlineTimer deadline(30000);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return condition();
+    }
+
+    std::string logs;
+    std::string password = "Valcresse-s3cret";
+    std::string proposedPassword;
+    bool masked = false;
+};
+
+TEST_F(NetPlayTest, AHostAndACallerMeetOverLoopbackAndEachToggleLeavesItsMode) {
+    MainWindow& host = Host();
+    ASSERT_EQ(host.PlayMode(), ModemMenu::NetworkHost);
+    EXPECT_EQ(proposedPassword, password) << "the password field starts from the setting";
+    EXPECT_TRUE(masked);
+    EXPECT_EQ(host.LocalSide(), 0);
+    EXPECT_TRUE(host.WithHostSide());
+    ASSERT_NE(host.Session(), nullptr);
+    EXPECT_TRUE(host.Session()->IsHost());
+    EXPECT_EQ(host.Session()->LocalId(), qx::PeerSession::HostId);
+    EXPECT_NE(Log().find("network host listening on port " + std::to_string(PortOf(host))),
+              std::string::npos);
+
+    MainWindow& caller = Caller(host, false);
+    ASSERT_EQ(caller.PlayMode(), ModemMenu::NetworkCaller) << Log();
+    EXPECT_EQ(caller.LocalSide(), 1) << "a caller not on the host's side plays the other side";
+    EXPECT_FALSE(caller.WithHostSide());
+    EXPECT_EQ(caller.Session()->LocalId(), 2u);
+    EXPECT_TRUE(RunUntil([&] { return caller.Session()->NameOf(1) == "Hanna"; }));
+    EXPECT_TRUE(RunUntil([&] { return host.Session()->NameOf(2) == "Carl"; }));
+    // A caller's text reaches the host under the caller's id, and the host judges it by that.
+    ASSERT_TRUE(caller.SendTo("y1 0", 0));
+    EXPECT_TRUE(
+        RunUntil([&] { return Log().find("refused a text 'y' (0x79) from player 2") != std::string::npos; }));
+
+    // Choosing the mode in force leaves it, and the session goes with it.
+    caller.OnModemClient();
+    EXPECT_EQ(caller.PlayMode(), ModemMenu::NoMode);
+    EXPECT_EQ(caller.Session(), nullptr);
+    EXPECT_TRUE(RunUntil([&] { return host.Session()->NameOf(2).empty(); }));
+    host.XCWindow::SetModified(false);
+    host.OnModemServer();
+    EXPECT_EQ(host.PlayMode(), ModemMenu::NoMode);
+    EXPECT_EQ(host.Session(), nullptr);
+    const std::string log = Log();
+    EXPECT_EQ(log.find(password), std::string::npos) << "no log holds the session password";
+}
+
+TEST_F(NetPlayTest, ACallerWithTheHostsSideOrWhoLeavesItsSessionToHostStartsAfresh) {
+    MainWindow& host = Host();
+    ASSERT_EQ(host.PlayMode(), ModemMenu::NetworkHost);
+    MainWindow& caller = Caller(host, true);
+    ASSERT_EQ(caller.PlayMode(), ModemMenu::NetworkCaller);
+    EXPECT_EQ(caller.LocalSide(), 0);
+    EXPECT_TRUE(caller.WithHostSide());
+
+    // The host command while calling leaves the caller's session first: one session at a time.
+    qx::Profile().SetInt("Options", "netport", 0);
+    AnswerPlayer("Carl", true);
+    caller.OnModemServer();
+    EXPECT_EQ(caller.PlayMode(), ModemMenu::NetworkHost);
+    ASSERT_NE(caller.Session(), nullptr);
+    EXPECT_TRUE(caller.Session()->IsHost());
+    EXPECT_TRUE(RunUntil([&] { return host.Session()->NameOf(2).empty(); })) << "the old session was left";
+}
+
+TEST_F(NetPlayTest, AFailedStartLeavesModeSideAndSessionAsTheyWere) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    window.SetPlayMode(ModemMenu::PlayByEmail);
+    window.SetLocalSide(1);
+    // A port taken by another program: hosting fails.
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any, 0));
+    qx::Profile().SetInt("Options", "netport", taken.serverPort());
+    AnswerPlayer("Hanna", true);
+    window.OnModemServer();
+    EXPECT_TRUE(Asked("Error establishing system as host"));
+    EXPECT_EQ(ui.Questions().back().caption, "Direct Play Error");
+    EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
+    EXPECT_EQ(window.LocalSide(), 1);
+    EXPECT_EQ(window.Session(), nullptr);
+
+    // An interface that is no address: nothing is set up.
+    qx::Profile().SetString("Options", "netlisten", "no.such.interface");
+    AnswerPlayer("Hanna", true);
+    window.OnModemServer();
+    EXPECT_EQ(ui.Questions().back().text, "Error initializing Direct Play");
+    EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
+    EXPECT_EQ(window.Session(), nullptr);
+
+    // A port where nothing listens: calling fails, and so does a bad address.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const int nobody = closed.serverPort();
+    closed.close();
+    const std::string addresses[] = {"127.0.0.1:" + std::to_string(nobody), "127.0.0.1:99999"};
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        const size_t asked = ui.Questions().size();
+        AnswerPlayer("Carl", true);
+        AnswerAddress(address);
+        window.OnModemClient();
+        ASSERT_EQ(ui.Questions().size(), asked + 1);
+        EXPECT_EQ(ui.Questions().back().text, "Error establishing system as caller");
+        EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
+        EXPECT_EQ(window.LocalSide(), 1);
+        EXPECT_FALSE(window.WithHostSide());
+        EXPECT_EQ(window.Session(), nullptr);
+    }
+
+    // Cancelling either dialog starts nothing and asks nothing more.
+    const size_t asked = ui.Questions().size();
+    ui.AnswerDialog(IDCANCEL);
+    window.OnModemServer();
+    AnswerPlayer("Carl", false);
+    ui.AnswerDialog(IDCANCEL);
+    window.OnModemClient();
+    EXPECT_EQ(ui.Questions().size(), asked);
+    EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
+    EXPECT_EQ(window.Session(), nullptr);
+}
+
+TEST_F(NetPlayTest, ACallerWithTheWrongPasswordIsRefusedAndNoLogHoldsEitherPassword) {
+    const int savedLevel = qx::_loglevel;
+    qx::_loglevel = 9; // every trace as well
+    MainWindow& host = Host();
+    ASSERT_EQ(host.PlayMode(), ModemMenu::NetworkHost);
+    const std::string guess = "guessed-wrong";
+    MainWindow& caller = Caller(host, false, &guess);
+    qx::_loglevel = savedLevel;
+    EXPECT_TRUE(Asked("Error establishing system as caller"));
+    EXPECT_EQ(caller.PlayMode(), ModemMenu::NoMode);
+    EXPECT_EQ(caller.Session(), nullptr);
+    EXPECT_EQ(qx::Profile().GetString("Options", "netpassword", ""), guess) << "the typed password is kept";
+    const std::string log = Log();
+    EXPECT_NE(log.find("refused join from 127.0.0.1: wrong password"), std::string::npos);
+    EXPECT_EQ(log.find(password), std::string::npos);
+    EXPECT_EQ(log.find(guess), std::string::npos);
+}
+
+// A caller's window with a fake session: host 1 and player 3 play side 0, player 2 commands side 1 and
+// this machine (4) plays it too.
+class NetRightsWindow : public NetPlayTest {
+protected:
+    MainWindow& Window() {
+        MainWindow& window = ShowDemo(MakeWindow());
+        window.SetPlayMode(ModemMenu::NetworkCaller);
+        window.SetLocalSide(1);
+        auto fake = std::make_unique<FakeSession>(4, false);
+        session = fake.get();
+        window.AttachSession(std::move(fake));
+        const uint32_t ids[2][2] = {{1, 3}, {2, 4}};
+        for (int side = 0; side < 2; ++side)
+            for (const uint32_t id : ids[side]) {
+                MultiPlayer player;
+                player.id = id;
+                ListAppend(window.Players(side), player);
+            }
+        return window;
+    }
+
+    FakeSession* session = nullptr;
+};
+
+TEST_F(NetRightsWindow, AMembersTextIsReadOnlyWhenItsSenderMaySendItAndARefusalIsLogged) {
+    MainWindow& window = Window();
+    Control& engine = window.Engine();
+    engine.side = 0;
+    const int condition = engine.condition;
+    const int other = (condition + 1) % Units::WeatherConditions;
+    const std::string weather = "D" + std::to_string(other) + " " + std::to_string(engine.visibility) + " 0";
+
+    // A player of the other side may not change the weather; one of the side to move may.
+    window.OnNetworkText(2, weather);
+    EXPECT_EQ(engine.condition, condition);
+    EXPECT_NE(Log().find("refused a text 'D' (0x44) from player 2"), std::string::npos);
+    window.OnNetworkText(3, weather);
+    EXPECT_EQ(engine.condition, other);
+
+    struct Case {
+        uint32_t from;
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {3, "e3 0 Bert", false},  // about itself
+        {3, "e2 1 Anne", true},   // about another
+        {3, "j1", true},          // ready for the host
+        {2, "t1 4 0", false},     // side 1's commander on its own player
+        {3, "t1 4 0", true},      // a side-0 player on side 1's
+        {1, "t1 4 0", false},     // the host
+        {3, "q", true},           // passing control is the host's
+        {2, "p", true},           // the other side's commander ends no phase
+        {1, "k", true},           // the host sends no key
+        {2, "c00Anne: hi", false} // chat from anyone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string line = std::string("refused a text '") + c.text[0];
+        const size_t before = Count(Log(), line);
+        window.OnNetworkText(c.from, c.text);
+        EXPECT_EQ(Count(Log(), line), before + (c.refused ? 1 : 0));
+    }
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
+TEST_F(NetRightsWindow, AFullStateMovesTheSidesOnlyWhenTheHostSentIt) {
+    MainWindow& window = Window();
+    Control& engine = window.Engine();
+    engine.side = 1;
+    // The host's battle, written as the host playing side 0 would.
+    window.SetLocalSide(0);
+    const std::string state = window.FullStateText();
+    window.SetLocalSide(1);
+    ASSERT_EQ(state.rfind("s0\n", 0), 0u);
+
+    // Player 2 commands side 1, which moves: its full state is read, and this machine keeps its side.
+    window.SetLocalSide(0);
+    window.OnNetworkText(2, state);
+    EXPECT_EQ(window.LocalSide(), 0);
+    EXPECT_EQ(Log().find("refused a text 's'"), std::string::npos);
+    // The host's own puts this machine, not on the host's side, on the other side.
+    window.OnNetworkText(1, state);
+    EXPECT_EQ(window.LocalSide(), 1);
+    // A plain player's is refused.
+    window.Engine().side = 0;
+    window.SetLocalSide(0);
+    window.OnNetworkText(3, state);
+    EXPECT_NE(Log().find("refused a text 's' (0x73) from player 3"), std::string::npos);
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
+TEST_F(NetRightsWindow, TheKeyNeverReachesALogAndTheSenderIsKnownOnlyWhileItsTextIsRead) {
+    const int savedLevel = qx::_loglevel;
+    qx::_loglevel = 9;
+    MainWindow& window = Window();
+    const std::string key = "my-Secret-Key-123";
+    window.OnNetworkText(2, "k" + key);
+    qx::_loglevel = savedLevel;
+    EXPECT_EQ(window.DispatchSender(), 0u);
+    const std::string log = Log();
+    EXPECT_NE(log.find("key received (" + std::to_string(key.size()) + " chars)"), std::string::npos);
+    EXPECT_NE(log.find("ModemMenu::Dispatch"), std::string::npos) << "the traces were written";
+    EXPECT_EQ(log.find(key), std::string::npos);
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
+TEST_F(NetRightsWindow, ResyncAndBecomingTheHostAnswerByTheMode) {
+    MainWindow& window = Window();
+    window.Engine().side = 0;
+    window.OnResyncWithRemote();
+    EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString(),
+              "Resync can only be performed under local control");
+    EXPECT_TRUE(session->sent.empty());
+    window.Engine().side = 1;
+    window.OnResyncWithRemote();
+    EXPECT_EQ(session->Letters(), "s");
+
+    // The session says this machine is not the host: nothing happens.
+    window.OnBecameHost();
+    EXPECT_EQ(window.PlayMode(), ModemMenu::NetworkCaller);
+    session->host_ = true;
+    window.OnBecameHost();
+    EXPECT_TRUE(Asked("You are now the host computer"));
+    EXPECT_EQ(window.PlayMode(), ModemMenu::NetworkHost);
+
+    window.SetPlayMode(ModemMenu::NoMode);
+    window.OnResyncWithRemote();
+    EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString(), "Resync only applies when using modem");
+    EXPECT_EQ(session->Letters(), "s");
+}
+
+TEST_F(NetRightsWindow, LeavingTheModeDropsTheSessionAndWhatItsTextsStillHeld) {
+    MainWindow& window = Window();
+    Control& engine = window.Engine();
+    engine.side = 0;
+    const int phase = engine.phase;
+    const int condition = engine.condition;
+    // A phase advance holds the texts behind it while the map shows its message.
+    window.OnNetworkText(1, "p");
+    window.OnNetworkText(3, "D" + std::to_string((condition + 1) % Units::WeatherConditions) + " 1 0");
+    window.XCWindow::SetModified(false);
+    EXPECT_TRUE(window.CanLeaveMode());
+    EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
+    EXPECT_EQ(window.Session(), nullptr);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(engine.phase, phase) << "the old session's advance is not carried out";
+    EXPECT_EQ(engine.condition, condition) << "no text of the old session is read";
+}
+
+} // namespace
