@@ -32,6 +32,7 @@ public:
     bool Startup() override;
     bool AdvanceNext(bool local) override;
     bool CheckStartup() override;
+    bool WaitingForCaller() const override { return waitingForCaller_; }
 
     // ---- Starting and opening battles ----
     void ChooseSides(const char* name, SideChoice& choice);

@@ -575,7 +575,10 @@ void ModemMenu::SendSupplyVariation(int position) {
     Send("L" + std::to_string(position));
 }
 
-bool ModemMenu::SendTo(const std::string& text, uint32_t) {
+// A session carries the text to one member or, for 0, to all; without one the window's sender has it.
+bool ModemMenu::SendTo(const std::string& text, uint32_t player) {
+    if (session_)
+        return session_->Send(player, text);
     services_.sender->Write(text);
     return true;
 }
