@@ -449,8 +449,16 @@ TEST_F(PlayersTest, PlayerOfUnitFollowsTheDeepestAssignment) {
         window.SetAssignments(3, own, c.b);
         EXPECT_EQ(window.PlayerOfUnit(battalion), c.player);
     }
+    // The battle read again holds new items: the players' ids still name them.
+    window.SetAssignments(2, own, {4});
+    std::ostringstream written;
+    window.Engine().Write(written);
+    std::istringstream again(written.str());
+    ASSERT_TRUE(window.Engine().Read(again));
+    EXPECT_EQ(window.PlayerOfUnit(window.Engine().ob.FindItem(8)), 2);
     window.SetAssignments(1, own, {});
-    EXPECT_EQ(window.PlayerOfUnit(battalion), -1);
+    window.SetAssignments(2, own, {});
+    EXPECT_EQ(window.PlayerOfUnit(window.Engine().ob.FindItem(8)), -1);
     // An empty hex, or one off the map, has nothing to command.
     const Control& engine = window.Engine();
     HexPair empty{-1, -1};
