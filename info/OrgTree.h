@@ -57,6 +57,8 @@ public:
     // The walk itself lives in TreeEdit.h, where it is tried without a window.
     QTreeWidgetItem* SelectAfterRemove(QTreeWidgetItem* entry);
     void SelectDeepestChild(QTreeWidgetItem* entry);
+    // The entry's picture (and its selected picture) by index; -1 none.
+    void SetImage(QTreeWidgetItem* entry, int index) const;
     void SetEngine(const Units* engine);
 
     // Switches read by the next fill.
@@ -84,7 +86,6 @@ private:
     bool IsHiddenSide(int nation) const;
     // The formations with a unit among the scheduled groups or a side's reinforcements.
     void NoteReinforcements();
-    void SetImage(QTreeWidgetItem* entry, int index) const;
 
     std::string title;
     const Units* engine = nullptr;

@@ -1,11 +1,13 @@
 #include "ModemMenu.h"
 
 #include "Auxiliary.h"
+#include "CompoundItem.h"
 #include "Control.h"
 #include "Draw.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
+#include "MultiDialog.h"
 #include "UnitItem.h"
 #include "WaitCursor.h"
 
@@ -42,33 +44,24 @@ const int ModeOfCommand[][2] = {{1201, ModemMenu::NetworkHost},
 
 } // namespace
 
-MultiPlayer::MultiPlayer(const MultiPlayer& other) : id(other.id), name(other.name), flags(other.flags) {
-    ListCopy(organisations, other.organisations);
-}
-
-MultiPlayer& MultiPlayer::operator=(const MultiPlayer& other) {
-    if (this != &other) {
-        id = other.id;
-        name = other.name;
-        flags = other.flags;
-        ListFreeAll(organisations);
-        ListCopy(organisations, other.organisations);
-    }
-    return *this;
-}
-
-MultiPlayer::~MultiPlayer() {
-    ListFreeAll(organisations);
-}
-
 ModemMenu::ModemMenu(WindowServices services) : OptionsMenu(std::move(services)) {
     TRACE_OP(1, "ModemMenu::ModemMenu");
     endToken_ = GameEvents::Instance().Subscribe(GameEvents::EndScenario,
                                                  [this](const Scenario*) { battleEnded_ = true; });
     AddModeCommands();
+    multiDialog_ = std::make_unique<MultiDialog>(
+        players_, [this]() { return &Engine(); }, this);
+    multiDialog_->SetSelectCallback(
+        std::make_unique<ClassCallbackk<ModemMenu>>(this, &ModemMenu::MultiSelected));
+    multiDialog_->SetButtonCallbacks(
+        std::make_unique<ClassCallbackk<ModemMenu>>(this, &ModemMenu::AssignOrganization),
+        std::make_unique<ClassCallbackk<ModemMenu>>(this, &ModemMenu::DeassignOrganization),
+        std::make_unique<ClassCallbackk<ModemMenu>>(this, &ModemMenu::PromotePlayer),
+        std::make_unique<ClassCallbackk<ModemMenu>>(this, &ModemMenu::SwitchPlayer));
 }
 
 ModemMenu::~ModemMenu() {
+    multiDialog_.reset();
     DropWorkingBattle();
     for (List<MultiPlayer>& list : players_)
         ListFreeAll(list);
@@ -123,6 +116,8 @@ bool ModemMenu::CanCommandHex(int x, int y) const {
     TRACE_OP(2, "ModemMenu::CanCommandHex");
     if (!sessionPlayer_)
         return true;
+    if (!Engine().OnMap(x, y))
+        return false;
     for (const ListNode<Counter>* node = Engine().stacks(x, y).head; node; node = node->next)
         if (CanCommandUnit(node->value.unit))
             return true;
@@ -137,6 +132,9 @@ bool ModemMenu::CanCommandUnits(const int* positions, int count, int x, int y) c
     TRACE_OP(2, "ModemMenu::CanCommandUnits");
     if (!sessionPlayer_)
         return true;
+    // No unit off the map can be named, let alone commanded.
+    if (!Engine().OnMap(x, y))
+        return count <= 0;
     const List<Counter>& stack = Engine().stacks(x, y);
     for (int i = 0; i < count; ++i) {
         const ListNode<Counter>* node = ListNodeAt(stack, positions[i]);
@@ -179,6 +177,7 @@ void ModemMenu::ClearPlayersDone() {
         return;
     for (ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next)
         node->value.flags &= ~1;
+    multiDialog_->RefreshPlayerLists();
 }
 
 void ModemMenu::CloseMode() {
@@ -217,9 +216,7 @@ void ModemMenu::HighlightAssigned() {
     TRACE_OP(1, "ModemMenu::HighlightAssigned");
     List<Item*> mine;
     List<Item*> others;
-    if (sessionPlayer_ && (localSide_ == 0 || localSide_ == 1))
-        for (const ListNode<MultiPlayer>* node = players_[localSide_].head; node; node = node->next)
-            ListAppendAll(node->value.id == *sessionPlayer_ ? mine : others, node->value.organisations);
+    CollectAssignments(mine, others);
     View()->SetCommandedHighlight(mine, others);
     ListFreeAll(mine);
     ListFreeAll(others);
@@ -303,7 +300,10 @@ int64_t ModemMenu::PlayerOfUnit(const Item* unit) const {
     const Item* best = nullptr;
     int64_t player = -1;
     for (const ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next) {
-        Item* found = NearestListedAncestor(node->value.organisations, unit);
+        // The nearest of the unit and its formations that the player holds.
+        const Item* found = unit;
+        while (found && !node->value.Holds(found->id))
+            found = found->parent;
         if (found && (!best || best->Contains(found))) {
             best = found;
             player = node->value.id;
@@ -325,6 +325,9 @@ void ModemMenu::SignalKey() {}
 bool ModemMenu::Startup() {
     TRACE_OP(1, "ModemMenu::Startup");
     battleEnded_ = false;
+    ResetAssignments(0);
+    ResetAssignments(1);
+    multiDialog_->RefreshTrees();
     ResetTimer();
     return OptionsMenu::Startup();
 }

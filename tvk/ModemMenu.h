@@ -5,6 +5,7 @@
 // a reader repeats it on the other machine or in a replay through the same engine operations.
 #include "ActionSender.h"
 #include "GameEvents.h"
+#include "MultiPlayer.h"
 #include "OptionsMenu.h"
 #include "PbemFile.h"
 #include "SessionLink.h"
@@ -22,18 +23,7 @@ class CommDialog;
 class Counter;
 class WaitCursor;
 
-// One player of a network game; the first of a side's list commands the side.
-struct MultiPlayer {
-    uint32_t id = 0;
-    CharString name;
-    List<Item*> organisations;
-    int flags = 0; // bit 0: done with the phase
-
-    MultiPlayer() = default;
-    MultiPlayer(const MultiPlayer& other);
-    MultiPlayer& operator=(const MultiPlayer& other);
-    ~MultiPlayer();
-};
+class MultiDialog;
 
 class ModemMenu : public OptionsMenu {
     Q_OBJECT
@@ -152,6 +142,16 @@ public:
     void SendPlayer(const MultiPlayer& player, int side, std::optional<uint32_t> to);
     void SendReady();
     void SendSwitchSide(int side, uint32_t id, const CharString& name);
+    // The player ends the phase without the command of the side: marked done here, 'j' to the others.
+    void ModemReady();
+    // The host holds back its chosen battle until the caller's key arrives; the File menu knows.
+    virtual bool WaitingForCaller() const { return false; }
+    // The organisations of this player and of the others of the local side, for the map's highlight.
+    void CollectAssignments(List<Item*>& mine, List<Item*>& others) const;
+    // The dialog of the players and their assignments; its window is made when first shown.
+    MultiDialog* Multi() const { return multiDialog_.get(); }
+    // A side has room for at most this many players: the player pictures run out after that.
+    static constexpr int MaxPlayersPerSide = 16;
     bool ReadCommander(const std::string& text);
     bool ReadJoin(const std::string& text);
     bool ReadOrganizations(const std::string& text);
@@ -439,6 +439,13 @@ private:
     std::unique_ptr<SessionLink> session_;
     bool joining_ = false; // a caller waits for its welcome: texts wait for the mode
     // The players' state (ModemMenuPlayers.cpp).
+    void MultiSelected();
+    bool HasSession() const { return sessionPlayer_.has_value(); }
+    bool IsOwnId(uint32_t id) const { return sessionPlayer_ && *sessionPlayer_ == id; }
+    bool CommandedHighlightShown();
+    void RemovePlayerFromSide(uint32_t id, int side);
+    bool SideHasRoom(int side, uint32_t id) const;
+    std::unique_ptr<MultiDialog> multiDialog_;
     // The turn timer's and the chat's state (ModemMenuTimer.cpp).
     CommDialog& MakeComm();
     void SetTimerState(int state);

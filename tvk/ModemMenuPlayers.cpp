@@ -1,85 +1,559 @@
 // The players of a network game: the two sides' lists, whose first player commands the side, the
-// organisations each player is given, and the messages that keep them alike on every machine.
+// organisations each player is given, and the messages that keep them alike on every machine. A text
+// from a peer is checked whole (sides 0 or 1, ids that name a member, names of at most 79 characters,
+// counts within the order of battle) before it changes anything.
+#include "Auxiliary.h"
+#include "CompoundItem.h"
+#include "Control.h"
+#include "Draw.h"
+#include "KeyDialog.h"
+#include "Logging.h"
+#include "MessageBox.h"
+#include "Misc.h"
 #include "ModemMenu.h"
+#include "MultiDialog.h"
 
-void ModemMenu::AddPlayer(const CharString&, int, uint32_t) {}
+#include <sstream>
 
-void ModemMenu::AssignAllOrganizations(MultiPlayer&, int) {}
+namespace {
 
-void ModemMenu::AssignOrganization() {}
+constexpr size_t MaxName = 79;
+constexpr const char* MultiCaption = "Multi-Player Message";
 
-void ModemMenu::ChangeCommander(int, int) {}
+bool ReadSide(std::istream& in, int& side) {
+    return static_cast<bool>(in >> side) && (side == 0 || side == 1);
+}
 
-void ModemMenu::DeassignOrganization() {}
-
-void ModemMenu::MarkPlayerDone(uint32_t, int) {}
-
-void ModemMenu::OnMultiPlayerDialog() {}
-
-void ModemMenu::PlayerJoined(const std::string&, uint32_t) {}
-
-void ModemMenu::PlayerLeft(const std::string&, uint32_t) {}
-
-void ModemMenu::PromotePlayer() {}
-
-bool ModemMenu::ReadCommander(const std::string&) {
+// A member's id: 1 and up; 0 would mean everybody.
+bool ReadId(std::istream& in, uint32_t& id) {
+    long long value = 0;
+    if (!(in >> value) || value < 1 || value > static_cast<long long>(UINT32_MAX))
+        return false;
+    id = static_cast<uint32_t>(value);
     return true;
 }
 
-bool ModemMenu::ReadJoin(const std::string&) {
+// One blank after the last number, then the name to the end of the line.
+bool ReadName(std::istream& in, std::string& name) {
+    if (in.get() != ' ')
+        return false;
+    std::getline(in, name);
+    if (!name.empty() && name.back() == '\r')
+        name.pop_back();
+    return name.size() <= MaxName;
+}
+
+void ShowBox(const std::string& text) {
+    MessageBoxX(text.c_str(), MultiCaption, MB_OK);
+}
+
+} // namespace
+
+void ModemMenu::AddPlayer(const CharString& name, int side, uint32_t id) {
+    TRACE_OP(1, "ModemMenu::AddPlayer");
+    if (side != 0 && side != 1)
+        return;
+    if (!SideHasRoom(side, id)) {
+        LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::AddPlayer",
+               "player %u not added: %s has %d players", static_cast<unsigned>(id), SideName(side),
+               MaxPlayersPerSide);
+        const std::string text = std::string("Player '") + name.c_str() + "' cannot join: " + SideName(side) +
+                                 " already has 16 players";
+        ErrorMessage(text.c_str());
+        return;
+    }
+    RemovePlayer(id);
+    MultiPlayer player;
+    player.id = id;
+    player.name = name;
+    List<MultiPlayer>& list = players_[side];
+    if (!list.head)
+        AssignAllOrganizations(player, side);
+    ListAppend(list, player);
+    multiDialog_->AddPlayerItem(player, side);
+    const int count = ListCount(list);
+    if (playMode_ == NetworkHost) {
+        SendPlayer(player, side, std::nullopt);
+    } else if (!withHostSide_ && IsOwnId(id) && count == 1) {
+        ShowBox("You are the Commander for your side");
+        multiDialog_->SetCommander(true);
+        KeyDialog dialog(-1, this);
+        SendKey(dialog.DoModal() == IDOK ? dialog.key : std::string());
+    }
+    if (side != localSide_ && count > 1)
+        scrollToEnemy_ = false;
+}
+
+void ModemMenu::AssignAllOrganizations(MultiPlayer& player, int side) {
+    TRACE_OP(2, "ModemMenu::AssignAllOrganizations");
+    player.organisations.clear();
+    for (const ListNode<Item*>* node = Engine().ob.items.head; node; node = node->next)
+        if (SideOfNation(node->value->nation) == side)
+            player.organisations.push_back(node->value->id);
+}
+
+void ModemMenu::AssignOrganization() {
+    TRACE_OP(1, "ModemMenu::AssignOrganization");
+    const int side = multiDialog_->SelectedSide();
+    const Item* organisation = Engine().ob.FindItem(multiDialog_->SelectedOrganisation());
+    if (side < 0 || !organisation) {
+        ErrorMessage("No selections have been made for assignment");
+        return;
+    }
+    if (side != localSide_) {
+        ErrorMessage("Cannot make assignments for other side");
+        return;
+    }
+    if (SideOfNation(organisation->nation) != side) {
+        ErrorMessage("Cannot make assignments across sides");
+        return;
+    }
+    const int position = multiDialog_->SelectedPosition();
+    ListNode<MultiPlayer>* node = position >= 0 ? ListNodeAt(players_[side], position + 1) : nullptr;
+    if (!node)
+        return;
+    DeassignOrganization();
+    node->value.organisations.push_back(organisation->id);
+    multiDialog_->SetPlayerImages(node->value, position + 1, side);
+    if (CommandedHighlightShown())
+        HighlightAssigned();
+    SendOrganizations(node->value, side, std::nullopt);
+}
+
+void ModemMenu::ChangeCommander(int position, int side) {
+    TRACE_OP(1, "ModemMenu::ChangeCommander");
+    // The commander itself, or nobody at the position: nothing to change.
+    if ((side != 0 && side != 1) || position < 2)
+        return;
+    List<MultiPlayer>& list = players_[side];
+    ListNode<MultiPlayer>* node = ListNodeAt(list, position);
+    if (!node || !list.head)
+        return;
+    const MultiPlayer former = list.head->value;
+    const MultiPlayer promoted = node->value;
+    ListRemove(list, node);
+    ListPrepend(list, promoted);
+    multiDialog_->RefreshPlayerLists();
+    multiDialog_->RefreshTrees();
+    if (playMode_ == NetworkHost)
+        return;
+    if (IsOwnId(former.id)) {
+        ShowBox("You have been demoted from Commander of your side");
+        multiDialog_->SetCommander(false);
+    }
+    if (IsOwnId(promoted.id)) {
+        ShowBox("You have been promoted to Commander of your side");
+        multiDialog_->SetCommander(true);
+    }
+}
+
+void ModemMenu::CollectAssignments(List<Item*>& mine, List<Item*>& others) const {
+    TRACE_OP(2, "ModemMenu::CollectAssignments");
+    if (!sessionPlayer_ || (localSide_ != 0 && localSide_ != 1))
+        return;
+    const OB& ob = Engine().ob;
+    for (const ListNode<MultiPlayer>* node = players_[localSide_].head; node; node = node->next)
+        for (const int id : node->value.organisations)
+            if (Item* organisation = ob.FindItem(id))
+                ListAppend(node->value.id == *sessionPlayer_ ? mine : others, organisation);
+}
+
+bool ModemMenu::CommandedHighlightShown() {
+    return View()->Highlight() == ForcesDraw::HighlightCommanded;
+}
+
+void ModemMenu::DeassignOrganization() {
+    TRACE_OP(1, "ModemMenu::DeassignOrganization");
+    const Item* organisation = Engine().ob.FindItem(multiDialog_->SelectedOrganisation());
+    if (!organisation || SideOfNation(organisation->nation) != localSide_)
+        return;
+    const int side = localSide_;
+    int position = 1;
+    for (ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next, ++position) {
+        std::vector<int>& held = node->value.organisations;
+        const auto found = std::find(held.begin(), held.end(), organisation->id);
+        if (found == held.end())
+            continue;
+        held.erase(found);
+        multiDialog_->UnmarkAssignments({organisation->id}, side);
+        multiDialog_->SetPlayerImages(node->value, position, side);
+        if (CommandedHighlightShown())
+            HighlightAssigned();
+        SendOrganizations(node->value, side, std::nullopt);
+        return;
+    }
+}
+
+void ModemMenu::MarkPlayerDone(uint32_t id, int side) {
+    TRACE_OP(2, "ModemMenu::MarkPlayerDone");
+    if (side != 0 && side != 1)
+        return;
+    for (ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next)
+        if (node->value.id == id) {
+            node->value.flags |= MultiPlayer::DoneFlag;
+            break;
+        }
+    multiDialog_->RefreshPlayerLists();
+}
+
+void ModemMenu::ModemReady() {
+    TRACE_OP(1, "ModemMenu::ModemReady");
+    if (!sessionPlayer_)
+        return;
+    MarkPlayerDone(*sessionPlayer_, localSide_);
+    SendReady();
+}
+
+// The organisation chosen in the dialog shows in the information panel.
+void ModemMenu::MultiSelected() {
+    TRACE_OP(2, "ModemMenu::MultiSelected");
+    DisplayUnit(Engine().ob.FindItem(multiDialog_->SelectedOrganisation()));
+}
+
+void ModemMenu::OnMultiPlayerDialog() {
+    TRACE_OP(1, "ModemMenu::OnMultiPlayerDialog");
+    if (!HasSession()) {
+        ErrorMessage("Multi-Player dialog only available under network play");
+        return;
+    }
+    multiDialog_->Open();
+}
+
+void ModemMenu::PlayerJoined(const std::string& name, uint32_t id) {
+    TRACE_OP(1, "ModemMenu::PlayerJoined");
+    ErrorMessage(("Player '" + name + "' has joined the game").c_str());
+    if (playMode_ != NetworkHost)
+        return;
+    // A battle still waiting for the caller's key goes out to everybody once it arrives.
+    if (!WaitingForCaller())
+        SendAllTo(id);
+    for (int side = 0; side < 2; ++side)
+        for (const ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next) {
+            SendPlayer(node->value, side, id);
+            SendOrganizations(node->value, side, id);
+        }
+}
+
+// A player who leaves hands their organisations to the commander of their side, so that no unit is
+// left without a player; the host confirms the commander's list to everybody.
+void ModemMenu::PlayerLeft(const std::string& name, uint32_t id) {
+    TRACE_OP(1, "ModemMenu::PlayerLeft");
+    const bool wasCommander = IsSideCommander(localSide_);
+    std::vector<int> held[2];
+    for (int side = 0; side < 2; ++side)
+        for (const ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next)
+            if (node->value.id == id) {
+                held[side] = node->value.organisations;
+                break;
+            }
+    RemovePlayer(id);
+    for (int side = 0; side < 2; ++side) {
+        if (held[side].empty() || !players_[side].head)
+            continue;
+        MultiPlayer& commander = players_[side].head->value;
+        for (const int organisation : held[side])
+            if (!commander.Holds(organisation))
+                commander.organisations.push_back(organisation);
+        multiDialog_->SetPlayerImages(commander, 1, side);
+        if (side == localSide_ && CommandedHighlightShown())
+            HighlightAssigned();
+        if (playMode_ == NetworkHost)
+            SendOrganizations(commander, side, std::nullopt);
+    }
+    ShowBox("Player '" + name + "' has left the game");
+    if (!wasCommander && IsSideCommander(localSide_)) {
+        ShowBox("You are the Commander for your side");
+        ResetTimer();
+        multiDialog_->SetCommander(true);
+    }
+}
+
+void ModemMenu::PromotePlayer() {
+    TRACE_OP(1, "ModemMenu::PromotePlayer");
+    const int position = multiDialog_->SelectedPosition();
+    const int side = multiDialog_->SelectedSide();
+    if (position <= 0 || side < 0)
+        return;
+    ChangeCommander(position + 1, side);
+    SendCommander(position + 1, side);
+}
+
+bool ModemMenu::ReadCommander(const std::string& text) {
+    TRACE_OP(2, "ModemMenu::ReadCommander");
+    std::istringstream in(text);
+    int position = 0;
+    int side = -1;
+    if (!(in >> position) || !ReadSide(in, side) || position < 1 || position > ListCount(players_[side]))
+        return false;
+    ChangeCommander(position, side);
     return true;
 }
 
-bool ModemMenu::ReadOrganizations(const std::string&) {
+bool ModemMenu::ReadJoin(const std::string& text) {
+    TRACE_OP(2, "ModemMenu::ReadJoin");
+    if (playMode_ != NetworkHost)
+        return false;
+    std::istringstream in(text);
+    uint32_t id = 0;
+    int side = -1;
+    std::string name;
+    if (!ReadId(in, id) || !ReadSide(in, side) || !ReadName(in, name))
+        return false;
+    if (localSide_ != 0)
+        side = OtherSide(side);
+    AddPlayer(name.c_str(), side, id);
+    return true;
+}
+
+bool ModemMenu::ReadOrganizations(const std::string& text) {
+    TRACE_OP(2, "ModemMenu::ReadOrganizations");
+    std::istringstream in(text);
+    int side = -1;
+    uint32_t id = 0;
+    int count = -1;
+    const OB& ob = Engine().ob;
+    if (!ReadSide(in, side) || !ReadId(in, id) || !(in >> count) || count < 0 || count > ob.idCount)
+        return false;
+    std::vector<int> organisations;
+    for (int i = 0; i < count; ++i) {
+        int organisation = -1;
+        if (!(in >> organisation))
+            return false;
+        // An id that names nothing of the side, or comes twice, adds nothing.
+        const Item* item = ob.FindItem(organisation);
+        if (item && SideOfNation(item->nation) == side &&
+            std::find(organisations.begin(), organisations.end(), organisation) == organisations.end())
+            organisations.push_back(organisation);
+    }
+    SetAssignments(id, side, organisations);
     return true;
 }
 
 bool ModemMenu::ReadPassControl(const std::string&) {
+    TRACE_OP(2, "ModemMenu::ReadPassControl");
+    SwapPlayerLists();
+    localSide_ = OtherSide(localSide_);
+    ResetTimer();
     return true;
 }
 
-bool ModemMenu::ReadPlayer(const std::string&) {
+bool ModemMenu::ReadPlayer(const std::string& text) {
+    TRACE_OP(2, "ModemMenu::ReadPlayer");
+    std::istringstream in(text);
+    int side = -1;
+    uint32_t id = 0;
+    std::string name;
+    if (!ReadSide(in, side) || !ReadId(in, id) || !ReadName(in, name))
+        return false;
+    if (IsOwnId(id))
+        localSide_ = side;
+    AddPlayer(name.c_str(), side, id);
     return true;
 }
 
-bool ModemMenu::ReadReady(const std::string&) {
+bool ModemMenu::ReadReady(const std::string& text) {
+    TRACE_OP(2, "ModemMenu::ReadReady");
+    std::istringstream in(text);
+    uint32_t id = 0;
+    if (!ReadId(in, id))
+        return false;
+    MarkPlayerDone(id, 0);
+    MarkPlayerDone(id, 1);
     return true;
 }
 
-bool ModemMenu::ReadSwitchSide(const std::string&) {
+bool ModemMenu::ReadSwitchSide(const std::string& text) {
+    TRACE_OP(2, "ModemMenu::ReadSwitchSide");
+    std::istringstream in(text);
+    int side = -1;
+    uint32_t id = 0;
+    std::string name;
+    if (!ReadSide(in, side) || !ReadId(in, id) || !ReadName(in, name))
+        return false;
+    std::string shown;
+    if (IsOwnId(id)) {
+        withHostSide_ = !withHostSide_;
+        localSide_ = side;
+        Control& engine = Engine();
+        const bool fog = engine.IsAIFogOfWar(side);
+        engine.SetFogOfWar(side, false);
+        engine.SetFogOfWar(OtherSide(side), fog);
+        if (CommandedHighlightShown())
+            HighlightAssigned();
+        else
+            View()->RedrawAll();
+        UpdateSelected();
+        ClearOld();
+        multiDialog_->RefreshTrees();
+        shown = "You have been switched to the other side";
+    } else {
+        multiDialog_->RefreshTrees();
+        if (CommandedHighlightShown())
+            HighlightAssigned();
+        shown = "Player '" + name + "' has changed sides";
+    }
+    ShowBox(shown);
+    multiDialog_->SetCommander(IsSideCommander(localSide_));
     return true;
 }
 
-void ModemMenu::RemovePlayer(uint32_t) {}
+void ModemMenu::RemovePlayer(uint32_t id) {
+    TRACE_OP(1, "ModemMenu::RemovePlayer");
+    RemovePlayerFromSide(id, 0);
+    RemovePlayerFromSide(id, 1);
+    if (CommandedHighlightShown())
+        HighlightAssigned();
+}
 
-void ModemMenu::ResetAssignments(int) {}
+void ModemMenu::RemovePlayerFromSide(uint32_t id, int side) {
+    TRACE_OP(2, "ModemMenu::RemovePlayerFromSide");
+    List<MultiPlayer>& list = players_[side];
+    int position = 0;
+    for (ListNode<MultiPlayer>* node = list.head; node; node = node->next, ++position)
+        if (node->value.id == id) {
+            const MultiPlayer removed = node->value;
+            ListRemove(list, node);
+            multiDialog_->RemovePlayerItem(removed, position, side);
+            return;
+        }
+}
 
-void ModemMenu::ResetPlayerLists() {}
+void ModemMenu::ResetAssignments(int side) {
+    TRACE_OP(2, "ModemMenu::ResetAssignments");
+    if (side != 0 && side != 1)
+        return;
+    for (ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next)
+        if (node == players_[side].head)
+            AssignAllOrganizations(node->value, side);
+        else
+            node->value.organisations.clear();
+}
 
-void ModemMenu::SendAllTo(uint32_t) {}
+void ModemMenu::ResetPlayerLists() {
+    TRACE_OP(1, "ModemMenu::ResetPlayerLists");
+    ListFreeAll(players_[0]);
+    ListFreeAll(players_[1]);
+    multiDialog_->RefreshPlayerLists();
+    multiDialog_->RefreshTrees();
+    ResetTimer();
+    scrollToEnemy_ = true;
+    // A session before this one may have left this machine host or commander.
+    multiDialog_->SetHost(false);
+    multiDialog_->SetCommander(false);
+    if (playMode_ != NetworkHost || !sessionPlayer_)
+        return;
+    const std::string name = session_ ? session_->NameOf(*sessionPlayer_) : std::string();
+    AddPlayer(name.c_str(), localSide_, *sessionPlayer_);
+    multiDialog_->SetHost(true);
+    multiDialog_->SetCommander(true);
+}
 
-void ModemMenu::SendCommander(int, int) {}
+void ModemMenu::SendAllTo(uint32_t player) {
+    TRACE_OP(1, "ModemMenu::SendAllTo");
+    SendTo(FullStateText(), player);
+}
 
-void ModemMenu::SendJoin() {}
+void ModemMenu::SendCommander(int position, int side) {
+    SendTo("y" + std::to_string(position) + " " + std::to_string(side), 0);
+}
 
-void ModemMenu::SendKey(const std::string&) {}
+void ModemMenu::SendJoin() {
+    if (!sessionPlayer_)
+        return;
+    const std::string name = session_ ? session_->NameOf(*sessionPlayer_) : std::string();
+    SendTo("e" + std::to_string(*sessionPlayer_) + " " + std::to_string(localSide_) + " " + name, 0);
+}
 
-void ModemMenu::SendOrganizations(const MultiPlayer&, int, std::optional<uint32_t>) {}
+void ModemMenu::SendKey(const std::string& key) {
+    SendTo("k" + key, 0);
+}
 
-void ModemMenu::SendPassControl() {}
+void ModemMenu::SendOrganizations(const MultiPlayer& player, int side, std::optional<uint32_t> to) {
+    std::string text = "t" + std::to_string(side) + " " + std::to_string(player.id) + " " +
+                       std::to_string(player.organisations.size());
+    for (const int organisation : player.organisations)
+        text += "\n" + std::to_string(organisation);
+    SendTo(text, to.value_or(0));
+}
 
-void ModemMenu::SendPlayer(const MultiPlayer&, int, std::optional<uint32_t>) {}
+void ModemMenu::SendPassControl() {
+    SendTo("q", 0);
+}
 
-void ModemMenu::SendReady() {}
+void ModemMenu::SendPlayer(const MultiPlayer& player, int side, std::optional<uint32_t> to) {
+    SendTo("d" + std::to_string(side) + " " + std::to_string(player.id) + " " + player.name.c_str(),
+           to.value_or(0));
+}
 
-void ModemMenu::SendSwitchSide(int, uint32_t, const CharString&) {}
+void ModemMenu::SendReady() {
+    if (sessionPlayer_)
+        SendTo("j" + std::to_string(*sessionPlayer_), 0);
+}
 
-void ModemMenu::SetAssignments(uint32_t, int, const std::vector<int>&) {}
+void ModemMenu::SendSwitchSide(int side, uint32_t id, const CharString& name) {
+    SendTo("u" + std::to_string(side) + " " + std::to_string(id) + " " + name.c_str(), 0);
+}
+
+void ModemMenu::SetAssignments(uint32_t id, int side, const std::vector<int>& organisations) {
+    TRACE_OP(1, "ModemMenu::SetAssignments");
+    if (side != 0 && side != 1)
+        return;
+    int position = 1;
+    for (ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next, ++position)
+        if (node->value.id == id) {
+            multiDialog_->UnmarkAssignments(node->value.organisations, side);
+            node->value.organisations = organisations;
+            multiDialog_->SetPlayerImages(node->value, position, side);
+        }
+    if (CommandedHighlightShown() && side == localSide_)
+        HighlightAssigned();
+    if (IsOwnId(id)) {
+        OnMultiPlayerDialog();
+        ShowBox("Your org assignments have been changed");
+    }
+}
 
 void ModemMenu::SetSide(int side) {
+    TRACE_OP(1, "ModemMenu::SetSide");
+    const int before = localSide_;
     localSide_ = side;
+    if (side != before && HasSession()) {
+        SwapPlayerLists();
+        SendPassControl();
+    }
 }
 
-void ModemMenu::SwapPlayerLists() {}
+bool ModemMenu::SideHasRoom(int side, uint32_t id) const {
+    int others = 0;
+    for (const ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next)
+        if (node->value.id != id)
+            ++others;
+    return others < MaxPlayersPerSide;
+}
 
-void ModemMenu::SwitchPlayer() {}
+void ModemMenu::SwapPlayerLists() {
+    TRACE_OP(1, "ModemMenu::SwapPlayerLists");
+    std::swap(players_[0], players_[1]);
+    multiDialog_->RefreshPlayerLists();
+}
+
+void ModemMenu::SwitchPlayer() {
+    TRACE_OP(1, "ModemMenu::SwitchPlayer");
+    const int position = multiDialog_->SelectedPosition();
+    const int side = multiDialog_->SelectedSide();
+    if (position < 0 || side < 0)
+        return;
+    const ListNode<MultiPlayer>* node = ListNodeAt(players_[side], position + 1);
+    if (!node || IsOwnId(node->value.id))
+        return;
+    const MultiPlayer player = node->value;
+    const int other = OtherSide(side);
+    if (!SideHasRoom(other, player.id)) {
+        ErrorMessage((std::string(SideName(other)) + " already has 16 players").c_str());
+        return;
+    }
+    AddPlayer(player.name, other, player.id);
+    if (CommandedHighlightShown())
+        HighlightAssigned();
+    SendSwitchSide(other, player.id, player.name);
+}

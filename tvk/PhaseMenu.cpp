@@ -338,6 +338,11 @@ void PhaseMenu::OnPhaseNext() {
         OnActivateAIOrders();
         return;
     }
+    // A player of the side who is not its commander only says that they are done.
+    if (Session() && !IsLocalCommander()) {
+        ModemReady();
+        return;
+    }
     if (!ConfirmAdvance())
         return;
     AdvanceNext(true);
