@@ -187,8 +187,6 @@ public:
     static constexpr long MaxBattleFile = 16L * 1024 * 1024;
     // The players' key of the network battle files; the reader of 'k' keeps each new one.
     void SetKey(const std::string& key) { key_ = key; }
-    // A host holds back the battle it chose until the caller's key arrives; the File menu knows.
-    virtual bool WaitingForCaller() const { return false; }
     void OnNewEncryptionKey();
     void XorWithKey(char* buffer, long length) const;
     bool DecodeBattle(char* buffer, long length) const;

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "Misc.h"
 #include "ModemMenu.h"
+#include "MultiDialog.h"
 #include "NetRights.h"
 #include "PeerLink.h"
 #include "PeerSession.h"
@@ -163,6 +164,7 @@ void ModemMenu::OnBecameHost() {
         return;
     MessageBoxX("You are now the host computer", "Multi-Player Message", MB_OK);
     playMode_ = NetworkHost;
+    multiDialog_->SetHost(true);
 }
 
 // One session at a time: the caller command while hosting leaves the host's session first, as the
