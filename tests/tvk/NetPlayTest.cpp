@@ -380,11 +380,14 @@ TEST_F(NetRightsWindow, LeavingTheModeDropsTheSessionAndWhatItsTextsStillHeld) {
     MainWindow& window = Window();
     Control& engine = window.Engine();
     engine.side = 0;
+    // Leaving the mode empties the battle, which then has the first weather: the held text names another.
+    engine.condition = 0;
     const int phase = engine.phase;
     const int condition = engine.condition;
     // A phase advance holds the texts behind it while the map shows its message.
     window.OnNetworkText(1, "p");
-    window.OnNetworkText(3, "D" + std::to_string((condition + 1) % Units::WeatherConditions) + " 1 0");
+    window.OnNetworkText(3, "D1 1 0");
+    EXPECT_EQ(engine.condition, condition) << "the text waits behind the advance";
     window.XCWindow::SetModified(false);
     EXPECT_TRUE(window.CanLeaveMode());
     EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
