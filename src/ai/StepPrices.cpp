@@ -29,6 +29,7 @@ void StepPrices::Begin(int width, int height, const Key& key) {
         Resize(width, height);
     ++search_;
     slot_ = nullptr;
+    lastHex_ = SIZE_MAX;
     for (const std::unique_ptr<Slot>& slot : slots_) {
         if (slot->key == key) {
             slot_ = slot.get();
@@ -54,7 +55,7 @@ void StepPrices::Begin(int width, int height, const Key& key) {
 }
 
 void StepPrices::Compare(int x, int y, Digest digest) {
-    Digest& held = digests_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+    Digest& held = digests_[HexOf(x, y)];
     if (held == digest)
         return;
     // A hex compared for the first time has no price kept near it yet.
@@ -63,10 +64,18 @@ void StepPrices::Compare(int x, int y, Digest digest) {
     if (first)
         return;
     ++changes_;
-    for (int hy = std::max(0, y - 2); hy <= std::min(height_ - 1, y + 2); ++hy) {
-        for (int hx = std::max(0, x - 2); hx <= std::min(width_ - 1, x + 2); ++hx)
-            marks_[static_cast<size_t>(hy) * static_cast<size_t>(width_) + static_cast<size_t>(hx)].version =
-                changes_;
+    const int x0 = std::max(0, x - 2);
+    const int x1 = std::min(width_ - 1, x + 2);
+    const int y0 = std::max(0, y - 2);
+    const int y1 = std::min(height_ - 1, y + 2);
+    for (int hy = y0; hy <= y1; ++hy) {
+        for (int hx = x0; hx <= x1; ++hx)
+            versions_[HexOf(hx, hy)] = changes_;
+    }
+    for (int by = y0 / Side; by <= y1 / Side; ++by) {
+        for (int bx = x0 / Side; bx <= x1 / Side; ++bx)
+            blockVersion_[static_cast<size_t>(by) * static_cast<size_t>(blocksWide_) +
+                          static_cast<size_t>(bx)] = changes_;
     }
 }
 
@@ -88,8 +97,10 @@ void StepPrices::Resize(int width, int height) {
     blocksHigh_ = (height_ + Side - 1) / Side;
     const size_t hexes = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     digests_.assign(hexes, 0);
-    marks_.assign(hexes, HexMark{0, 0});
-    blockIn_.assign(static_cast<size_t>(blocksWide_) * static_cast<size_t>(blocksHigh_), 0);
+    versions_.assign(hexes, 0);
+    const size_t blocks = static_cast<size_t>(blocksWide_) * static_cast<size_t>(blocksHigh_);
+    blockIn_.assign(blocks, 0);
+    blockVersion_.assign(blocks, 0);
     slots_.clear();
     slot_ = nullptr;
     pages_ = 0;

@@ -9,6 +9,7 @@
 // damaged, ditched, ferry and used-ferry sides. That state is not followed where it is written: the
 // hexes are compared with what they held before, each once per search, in blocks of 8 x 8 as the
 // search first needs them, so that no write anywhere can leave a kept price standing that it changed.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -63,27 +64,22 @@ public:
     // The price of the step out of (x, y) in direction index d (0-5): the kept one, else price(), kept
     // when it fits. digest(x, y) gives a hex's state.
     template <class Price, class DigestOf> int Get(int x, int y, int d, Price&& price, DigestOf&& digest) {
-        const size_t hex = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
-        HexMark& mark = marks_[hex];
-        if (mark.ready != search_)
-            Ready(x, y, mark, digest);
-        HexPrices& kept = PricesOf(x, y);
-        if (kept.stamp > mark.version) {
-            const int held = kept.price[d];
-            if (held >= 0) {
-                ++hits_;
-                if (verify_) {
-                    const int live = price();
-                    mismatches_ += live != held ? 1 : 0;
-                    return live;
-                }
-                return held;
+        // A search asks for the steps out of a hex one after another: the hex is made current once.
+        const size_t hex = HexOf(x, y);
+        if (hex != lastHex_) {
+            last_ = &Current(x, y, digest);
+            lastHex_ = hex;
+        }
+        HexPrices& kept = *last_;
+        const int held = kept.price[d];
+        if (held >= 0) {
+            ++hits_;
+            if (verify_) {
+                const int live = price();
+                mismatches_ += live != held ? 1 : 0;
+                return live;
             }
-        } else {
-            // Kept before a change near the hex: every price of it goes.
-            kept.stamp = changes_ + 1;
-            for (int16_t& each : kept.price)
-                each = Absent;
+            return held;
         }
         ++misses_;
         const int live = price();
@@ -107,12 +103,6 @@ private:
         uint32_t stamp;
         int16_t price[6];
     };
-    // Per hex: the search that made its surroundings current, and the change count of the latest
-    // change within two of it.
-    struct HexMark {
-        uint32_t ready;
-        uint32_t version;
-    };
     // The prices kept for one key: a page for each block that was needed.
     struct Slot {
         Key key;
@@ -121,7 +111,31 @@ private:
     };
     static constexpr int BlockHexes = Side * Side;
 
-    template <class DigestOf> void Ready(int x, int y, HexMark& mark, DigestOf& digest) {
+    size_t BlockOf(int x, int y) const {
+        return static_cast<size_t>(y) / Side * static_cast<size_t>(blocksWide_) +
+               static_cast<size_t>(x) / Side;
+    }
+    size_t HexOf(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    }
+    // The hex's kept prices, each dropped when kept before a change near the hex. The hexes near it
+    // were compared first; no later comparison in the same search reaches it, so they stay current
+    // for the rest of the search.
+    template <class DigestOf> HexPrices& Current(int x, int y, DigestOf& digest) {
+        const size_t block = BlockOf(x, y);
+        Ready(x, y, digest);
+        HexPrices& kept = PricesOf(block, x, y);
+        // The block's latest change answers for most hexes without a look at the hex's own.
+        if (kept.stamp <= blockVersion_[block] && kept.stamp <= versions_[HexOf(x, y)]) {
+            kept.stamp = changes_ + 1;
+            for (int16_t& each : kept.price)
+                each = Absent;
+        }
+        return kept;
+    }
+    // Compares the blocks within two of the hex that the search has not compared yet: the few block
+    // marks stay in the cache, where a mark per hex would be a miss of its own for every new hex.
+    template <class DigestOf> void Ready(int x, int y, DigestOf& digest) {
         const int bx0 = (x >= 2 ? x - 2 : 0) / Side;
         const int bx1 = (x + 2 < width_ ? x + 2 : width_ - 1) / Side;
         const int by0 = (y >= 2 ? y - 2 : 0) / Side;
@@ -141,17 +155,14 @@ private:
                 }
             }
         }
-        mark.ready = search_;
     }
     // Notes a change of the hex's state against every hex within two of it.
     void Compare(int x, int y, Digest digest);
-    HexPrices& PricesOf(int x, int y) {
-        std::unique_ptr<HexPrices[]>& page =
-            slot_->pages[static_cast<size_t>(y / Side) * static_cast<size_t>(blocksWide_) +
-                         static_cast<size_t>(x / Side)];
+    HexPrices& PricesOf(size_t block, int x, int y) {
+        std::unique_ptr<HexPrices[]>& page = slot_->pages[block];
         if (!page)
             page = NewPage();
-        return page[static_cast<size_t>((y % Side) * Side + x % Side)];
+        return page[static_cast<size_t>(y) % Side * Side + static_cast<size_t>(x) % Side];
     }
     std::unique_ptr<HexPrices[]> NewPage();
     void Resize(int width, int height);
@@ -162,11 +173,15 @@ private:
     int blocksHigh_ = 0;
     uint32_t search_ = 0;
     uint32_t changes_ = 0;
-    std::vector<Digest> digests_; // per hex: its state when last compared, 0 never
-    std::vector<HexMark> marks_;
-    std::vector<uint32_t> blockIn_; // per block: the search that compared its hexes
+    std::vector<Digest> digests_;        // per hex: its state when last compared, 0 never
+    std::vector<uint32_t> versions_;     // per hex: the change count of the latest change within two of it
+    std::vector<uint32_t> blockIn_;      // per block: the search that compared its hexes
+    std::vector<uint32_t> blockVersion_; // per block: the latest of its hexes' versions
     std::vector<std::unique_ptr<Slot>> slots_;
     Slot* slot_ = nullptr;
+    // The hex whose prices the search asked for last, made current, and its prices.
+    size_t lastHex_ = SIZE_MAX;
+    HexPrices* last_ = nullptr;
     size_t pages_ = 0;
 
     static bool verify_;
