@@ -25,8 +25,9 @@ namespace {
 constexpr const char* HiddenMove = "Moving units at unknown location\nto hex at unknown location";
 // A continuation asked for inside a nested pump that is not a step waits this long before it asks again.
 constexpr int BusyRetry = 10;
-// A frame of the chain at top speed, in milliseconds.
-constexpr int FrameTime = 100;
+// A frame of the chain at top speed.
+constexpr int FrameTime = 100; // milliseconds
+constexpr qx::WaitClock::Duration FrameDuration{FrameTime};
 
 // A key or mouse press anywhere lifts the pause of the game's action.
 class PauseBreaker : public QObject {
@@ -189,6 +190,7 @@ void AIMenu::BeginFrame() {
         return;
     frameHeld_ = true;
     frameDue_ = false;
+    frameBegan_ = qx::TheWaitClock().Now();
     if (View())
         View()->viewport()->setUpdatesEnabled(false);
     if (Panel())
@@ -286,6 +288,7 @@ void AIMenu::OnTimer(int id) {
         return;
     KillTimer(StepTimer);
     AICallback();
+    RunFrame();
 }
 
 void AIMenu::ReleaseDisplay() {
@@ -309,6 +312,14 @@ void AIMenu::RunAI() {
     }
     StartState();
     CheckAI();
+}
+
+void AIMenu::RunFrame() {
+    TRACE_OP(2, "AIMenu::RunFrame");
+    while (frameHeld_ && ChainRunsOn() && qx::TheWaitClock().Now() - frameBegan_ < FrameDuration) {
+        KillTimer(StepTimer);
+        AICallback();
+    }
 }
 
 void AIMenu::ShowInDialog(int side, const CharString& text, bool enableCancel) {

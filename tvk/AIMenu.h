@@ -5,6 +5,7 @@
 // runs (_ai_state, _ai_hex, _ai_unit, _ai_mode, _ai_running).
 #include "AIDriver.h"
 #include "ModemMenu.h"
+#include "WaitClock.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ class AIMenu : public ModemMenu, public AIDriverView {
     Q_OBJECT
 public:
     static constexpr int StepTimer = 1;
-    // Ends a frame of the chain at top speed (FrameHold).
+    // Ends a frame of the chain at top speed (BeginFrame).
     static constexpr int FrameTimer = 2;
     // Process-wide: the A/I pauses after its orders and before ending its phase; both sides play on.
     static bool aiPauseAfterOrders;
@@ -142,6 +143,10 @@ private:
     bool ChainRunsOn();
     void HoldDisplay();
     void ReleaseDisplay();
+    // The steps of a frame at top speed follow each other here, without a turn of the event loop between
+    // them, which would cost each step a poll of the window system and the timers; input waits for the
+    // frame's end.
+    void RunFrame();
 
     void AddAICommands();
     void AddSpeedCommands();
@@ -176,6 +181,7 @@ private:
     bool frameHeld_ = false;
     // The frame's time ran out during a step: the frame ends with it.
     bool frameDue_ = false;
+    qx::WaitClock::Duration frameBegan_{};
     bool charge_ = false;
     bool shotWasRubble_ = false;
     bool lastShotAA_ = false;
