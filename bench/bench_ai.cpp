@@ -6,7 +6,9 @@
 // and assault stages of the side to move's turn played through the step driver on a freshly opened
 // battle, with the target tests and sight lines they cost counted from one traced run. Turns: whole
 // A/I turns of one side with both sides under the A/I, their path searches counted and timed. Battle:
-// the whole large battle, both sides under the A/I, each side's turn timed in CPU time.
+// a whole battle, both sides under the A/I, each side's turn timed in CPU time, on the large
+// battlefield and on two smaller ones drawn as densely. Growth: the power of the hex count that the
+// median side's turn grows as over the three.
 #include "AIDriver.h"
 #include "Auxiliary.h"
 #include "BenchBattle.h"
@@ -21,15 +23,18 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <time.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -427,10 +432,11 @@ double CpuSeconds() {
 }
 
 // One side's turn: the phases of the turn in which it is the side to move, each from
-// Control::NewPhase to the end of its last stage.
+// Control::NewPhase to the end of its last stage; a night turn is one outside the day's hours.
 struct SideTurn {
     int turn = 0;
     int side = 0;
+    bool night = false;
     double seconds = 0;
 };
 
@@ -445,7 +451,7 @@ std::vector<SideTurn> PlayBattle(Control& engine, int& capHits) {
             return each.turn == engine.turn && each.side == engine.side;
         });
         if (turn == turns.end())
-            turn = turns.insert(turns.end(), SideTurn{engine.turn, engine.side, 0});
+            turn = turns.insert(turns.end(), SideTurn{engine.turn, engine.side, !engine.IsDayTurn(), 0});
         turn->seconds += CpuSeconds() - started;
     };
     for (;;) {
@@ -463,47 +469,162 @@ std::vector<SideTurn> PlayBattle(Control& engine, int& capHits) {
     return turns;
 }
 
-// The large battle from its first turn to its last: the median and the worst side's turn, the turn
-// the worst came in, and a hash of the battle saved at the end, which tells a run that played another
-// battle.
-void BM_BattleLarge(benchmark::State& state) {
-    qx::_loglevel = 0;
-    StepPrices::SetVerify(std::getenv("QX_VERIFY_PRICES") != nullptr);
-    std::vector<SideTurn> turns;
+// What one whole battle gave: its size, the median and the worst side's turn, the turn the worst came
+// in, and a hash of the battle saved at the end, which tells a run that played another battle.
+struct BattleFigures {
+    std::string size; // width x height
+    double hexes = 0;
+    double sideTurns = 0;
+    double nightTurns = 0;
+    double median = 0;
+    double worst = 0;
+    int worstTurn = 0;
+    int worstSide = 0;
     int capHits = 0;
     double hash = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        SetRandomSeed(1917);
-        qx::SetFreshSeedSource([fresh = 1917u]() mutable { return fresh += 7919; });
-        std::unique_ptr<Control> engine = OpenUnderAI(Large);
-        state.ResumeTiming();
-        turns = PlayBattle(*engine, capHits);
-        state.PauseTiming();
-        hash = static_cast<double>(std::hash<std::string>{}(test_support::SavedBattle(*engine)) & 0xffffffu);
-        qx::SetFreshSeedSource(nullptr);
-        state.ResumeTiming();
-    }
+    double keptHits = 0;
+    double keptMisses = 0;
+    double keptMismatches = 0;
+};
+
+BattleFigures Summarise(const Control& engine, const std::vector<SideTurn>& turns) {
+    BattleFigures figures;
+    figures.size = std::to_string(engine.width) + "x" + std::to_string(engine.height);
+    figures.hexes = static_cast<double>(engine.width) * static_cast<double>(engine.height);
     std::vector<double> seconds;
     for (const SideTurn& turn : turns) {
         seconds.push_back(turn.seconds);
-        std::fprintf(stderr, "turn %2d side %d: %.3f s\n", turn.turn, turn.side, turn.seconds);
+        figures.nightTurns += turn.night ? 1 : 0;
+        std::fprintf(stderr, "%s turn %2d side %d%s: %.3f s\n", figures.size.c_str(), turn.turn, turn.side,
+                     turn.night ? " (night)" : "", turn.seconds);
     }
     std::sort(seconds.begin(), seconds.end());
+    figures.sideTurns = static_cast<double>(turns.size());
+    figures.median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
+    figures.worst = seconds.empty() ? 0 : seconds.back();
     const auto worst = std::max_element(turns.begin(), turns.end(), [](const SideTurn& a, const SideTurn& b) {
         return a.seconds < b.seconds;
     });
-    state.counters["side turns"] = static_cast<double>(turns.size());
-    state.counters["median s"] = seconds.empty() ? 0 : seconds[seconds.size() / 2];
-    state.counters["worst s"] = seconds.empty() ? 0 : seconds.back();
-    state.counters["worst turn"] = worst == turns.end() ? 0 : worst->turn;
-    state.counters["worst side"] = worst == turns.end() ? 0 : worst->side;
-    state.counters["cap hits"] = capHits;
-    state.counters["battle hash"] = hash;
-    state.counters["kept hits"] = static_cast<double>(StepPrices::Hits());
-    state.counters["kept misses"] = static_cast<double>(StepPrices::Misses());
-    state.counters["kept mismatches"] = static_cast<double>(StepPrices::Mismatches());
+    figures.worstTurn = worst == turns.end() ? 0 : worst->turn;
+    figures.worstSide = worst == turns.end() ? 0 : worst->side;
+    return figures;
+}
+
+// The battles played whole in this run, by scenario: the growth benchmark takes the ones the battle
+// benchmarks before it played rather than playing them again.
+std::map<std::string, BattleFigures>& PlayedBattles() {
+    static std::map<std::string, BattleFigures> played;
+    return played;
+}
+
+// The battle from its first turn to its last, both sides under the A/I, with the seeds every battle
+// benchmark starts from; the opening and the hash are left out of the state's timing.
+BattleFigures PlayWholeBattle(benchmark::State& state, const Title& title) {
+    state.PauseTiming();
+    SetRandomSeed(1917);
+    qx::SetFreshSeedSource([fresh = 1917u]() mutable { return fresh += 7919; });
+    std::unique_ptr<Control> engine = OpenUnderAI(title);
+    const double hits = static_cast<double>(StepPrices::Hits());
+    const double misses = static_cast<double>(StepPrices::Misses());
+    const double mismatches = static_cast<double>(StepPrices::Mismatches());
+    state.ResumeTiming();
+    int capHits = 0;
+    const std::vector<SideTurn> turns = PlayBattle(*engine, capHits);
+    state.PauseTiming();
+    BattleFigures figures = Summarise(*engine, turns);
+    figures.capHits = capHits;
+    figures.keptHits = static_cast<double>(StepPrices::Hits()) - hits;
+    figures.keptMisses = static_cast<double>(StepPrices::Misses()) - misses;
+    figures.keptMismatches = static_cast<double>(StepPrices::Mismatches()) - mismatches;
+    figures.hash =
+        static_cast<double>(std::hash<std::string>{}(test_support::SavedBattle(*engine)) & 0xffffffu);
+    qx::SetFreshSeedSource(nullptr);
+    PlayedBattles()[title.scenario] = figures;
+    state.ResumeTiming();
+    return figures;
+}
+
+void Battle(benchmark::State& state, const Title& title) {
+    qx::_loglevel = 0;
+    StepPrices::SetVerify(std::getenv("QX_VERIFY_PRICES") != nullptr);
+    BattleFigures figures;
+    for (auto _ : state)
+        figures = PlayWholeBattle(state, title);
+    state.counters["hexes"] = figures.hexes;
+    state.counters["side turns"] = figures.sideTurns;
+    state.counters["night side turns"] = figures.nightTurns;
+    state.counters["median s"] = figures.median;
+    state.counters["worst s"] = figures.worst;
+    state.counters["worst turn"] = figures.worstTurn;
+    state.counters["worst side"] = figures.worstSide;
+    state.counters["cap hits"] = figures.capHits;
+    state.counters["battle hash"] = figures.hash;
+    state.counters["kept hits"] = figures.keptHits;
+    state.counters["kept misses"] = figures.keptMisses;
+    state.counters["kept mismatches"] = figures.keptMismatches;
+}
+
+// The same country and front drawn on smaller maps, as densely held, for the growth of a turn with the
+// map.
+constexpr Title Battlefield100x100 = {QX_BENCH_DATA, "Scenarios/Bench100x100.scn"};
+constexpr Title Battlefield200x150 = {QX_BENCH_DATA, "Scenarios/Bench200x150.scn"};
+
+void BM_Battle100x100(benchmark::State& state) {
+    Battle(state, Battlefield100x100);
+}
+BENCHMARK(BM_Battle100x100)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_Battle200x150(benchmark::State& state) {
+    Battle(state, Battlefield200x150);
+}
+BENCHMARK(BM_Battle200x150)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_BattleLarge(benchmark::State& state) {
+    Battle(state, Large);
 }
 BENCHMARK(BM_BattleLarge)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The least-squares slope of log y against log x: the power of x that y grows as.
+double LogLogSlope(const std::vector<std::pair<double, double>>& points) {
+    double sx = 0;
+    double sy = 0;
+    double sxx = 0;
+    double sxy = 0;
+    for (const auto& [x, y] : points) {
+        sx += std::log(x);
+        sy += std::log(y);
+        sxx += std::log(x) * std::log(x);
+        sxy += std::log(x) * std::log(y);
+    }
+    const double n = static_cast<double>(points.size());
+    const double spread = n * sxx - sx * sx;
+    return spread > 0 ? (n * sxy - sx * sy) / spread : 0;
+}
+
+// How a side's turn grows with the map: the median (and the worst) side's turn of the three whole
+// battles against their hex counts. A battle a benchmark before played in this run is taken from it;
+// the others are played here, so that the figure stands alone under a filter too.
+void BM_BattleGrowth(benchmark::State& state) {
+    qx::_loglevel = 0;
+    const Title* titles[] = {&Battlefield100x100, &Battlefield200x150, &Large};
+    std::vector<std::pair<double, double>> medians;
+    std::vector<std::pair<double, double>> worsts;
+    for (auto _ : state) {
+        medians.clear();
+        worsts.clear();
+        for (const Title* title : titles) {
+            auto played = PlayedBattles().find(title->scenario);
+            const BattleFigures figures =
+                played != PlayedBattles().end() ? played->second : PlayWholeBattle(state, *title);
+            medians.emplace_back(figures.hexes, figures.median);
+            worsts.emplace_back(figures.hexes, figures.worst);
+            state.counters["median s " + figures.size] = figures.median;
+            state.counters["worst s " + figures.size] = figures.worst;
+        }
+    }
+    state.counters["exponent"] = LogLogSlope(medians);
+    state.counters["worst exponent"] = LogLogSlope(worsts);
+}
+BENCHMARK(BM_BattleGrowth)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

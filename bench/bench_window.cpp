@@ -39,6 +39,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -167,22 +168,27 @@ double BattleHash(const Control& engine) {
     return static_cast<double>(std::hash<std::string>{}(test_support::SavedBattle(engine)) & 0xffffffu);
 }
 
-// What the timed parts cost the process beside their time: page faults and context switches (every
-// thread's), summed while the timing runs.
+// What the timed parts cost the process: their CPU time, on the clock the benchmark's own CPU time is
+// read from, page faults and context switches (every thread's), summed while the timing runs.
 struct TimedUsage {
+    double cpu = 0;
     double faults = 0;
     double switches = 0;
 
     static TimedUsage Now() {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        return {static_cast<double>(usage.ru_minflt + usage.ru_majflt),
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        return {static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9,
+                static_cast<double>(usage.ru_minflt + usage.ru_majflt),
                 static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw)};
     }
 
     // Adds the usage from start to now.
     void AddSince(const TimedUsage& start) {
         const TimedUsage now = Now();
+        cpu += now.cpu - start.cpu;
         faults += now.faults - start.faults;
         switches += now.switches - start.switches;
     }
@@ -198,20 +204,23 @@ struct TimedUsage {
 
 // Plays phases until the turns run out or the battle ends, the timed side's phases and phase starts
 // timed; the A/I's phase is played by the given function, up to the end of its stages. The new phase
-// is begun as the headless driver begins it. Without a state nothing is timed.
+// is begun as the headless driver begins it. Without a state the benchmark's timing is left alone, and
+// the usage alone is summed.
 void PlayTurns(benchmark::State* state, TimedUsage* usage, Control& engine, AIDriver& driver, int timedSide,
                const std::function<void()>& playPhase) {
     const int lastTurn = engine.turn + Turns;
     bool timing = true;
     TimedUsage start = TimedUsage::Now();
     auto timeWhile = [&](bool on) {
-        if (on == timing || !state)
+        if (on == timing)
             return;
         if (on) {
             start = TimedUsage::Now();
-            state->ResumeTiming();
+            if (state)
+                state->ResumeTiming();
         } else {
-            state->PauseTiming();
+            if (state)
+                state->PauseTiming();
             if (usage)
                 usage->AddSince(start);
         }
@@ -330,16 +339,20 @@ void RunChain(MainWindow& window) {
     AIMenu::aiPauseAfterOrders = false;
 }
 
-// Args: the side whose turn is timed; on-map results (1), or the action dialog in Run mode (0). The
-// battle hash must be the driver's of the same turn, played once beforehand.
+// Args: the side whose turn is timed; on-map results (1), or the action dialog in Run mode (0). Each
+// iteration plays the driver's turn first, its CPU time summed beside the benchmark's timing: the
+// window's turn over it is a ratio of turns played back to back, which a shared machine's changing
+// load moves less than one of two benchmarks far apart. The battle hash must be the driver's.
 void TimeWindowTurn(benchmark::State& state, const char* scenario) {
     const int side = static_cast<int>(state.range(0));
     const bool onMap = state.range(1) != 0;
-    const double expected = PlayDriverTurn(nullptr, nullptr, side, onMap, scenario).hash;
     double hash = 0;
+    bool same = true;
     TimedUsage usage;
+    TimedUsage driverUsage;
     for (auto _ : state) {
         state.PauseTiming();
+        const double expected = PlayDriverTurn(nullptr, &driverUsage, side, onMap, scenario).hash;
         std::unique_ptr<MainWindow> window = TurnWindow(onMap, scenario);
         AIAction& dialog = *window->ActionDialog();
         state.ResumeTiming();
@@ -355,14 +368,16 @@ void TimeWindowTurn(benchmark::State& state, const char* scenario) {
         });
         state.PauseTiming();
         hash = BattleHash(window->Engine());
+        same = same && hash == expected;
         window.reset();
         QCoreApplication::processEvents();
         qx::SetFreshSeedSource(nullptr);
         state.ResumeTiming();
     }
     state.counters["battle hash"] = hash;
+    state.counters["over driver"] = driverUsage.cpu > 0 ? usage.cpu / driverUsage.cpu : 0;
     usage.Report(state);
-    if (hash != expected)
+    if (!same)
         state.SkipWithError("the window's turn gives another battle than the driver's");
 }
 
@@ -371,7 +386,7 @@ void BM_WindowTurnDemo(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowTurnDemo)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The large battle through the window: within 1.3 times the driver's turn above.
+// The large battle through the window: within 1.3 times the driver's turn ("over driver").
 void BM_WindowTurnLarge(benchmark::State& state) {
     TimeWindowTurn(state, LargeScenario);
 }

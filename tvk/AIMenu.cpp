@@ -8,6 +8,7 @@
 #include "GameSettings.h"
 #include "HexInfo.h"
 #include "Logging.h"
+#include "MapStatus.h"
 #include "MessageBox.h"
 #include "Misc.h"
 #include "UiServices.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr const char* HiddenMove = "Moving units at unknown location\nto hex at unknown location";
 // A continuation asked for inside a nested pump that is not a step waits this long before it asks again.
 constexpr int BusyRetry = 10;
+// A frame of the chain at top speed.
+constexpr int FrameTime = 100; // milliseconds
+constexpr qx::WaitClock::Duration FrameDuration{FrameTime};
 
 // A key or mouse press anywhere lifts the pause of the game's action.
 class PauseBreaker : public QObject {
@@ -47,28 +51,29 @@ bool IsStageHex(HexPair hex) {
 
 } // namespace
 
-// The panel is drawn once per step, with what the step left it to show.
+// The panel is drawn once per step, with what the step left it to show; at top speed once per frame.
 AIMenu::StepScope::StepScope(AIMenu& menu) : menu_(menu) {
-    if (menu_.stepDepth_++ > 0)
+    if (menu_.stepDepth_++ > 0 || menu_.frameHeld_)
         return;
-    if (menu_.Panel())
-        menu_.Panel()->HoldDrawing();
-    if (menu_.View())
-        menu_.View()->HoldRedraws();
+    menu_.HoldDisplay();
 }
 
 AIMenu::StepScope::~StepScope() {
     if (--menu_.stepDepth_ > 0)
         return;
-    if (menu_.View())
-        menu_.View()->ReleaseRedraws();
-    if (menu_.Panel())
-        menu_.Panel()->ReleaseDrawing();
     // An expiry that came inside the step is delivered now, unless the step armed the timer again.
     if (menu_.pendingStep_ && !menu_.stopHeld_ && !menu_.Timers().IsActive(StepTimer))
         menu_.SetTimer(StepTimer, 0);
     menu_.pendingStep_ = false;
     menu_.stopHeld_ = false;
+    if (menu_.ChainRunsOn() && !menu_.frameDue_) {
+        menu_.BeginFrame();
+        return;
+    }
+    if (menu_.frameHeld_)
+        menu_.EndFrame();
+    else
+        menu_.ReleaseDisplay();
 }
 
 AIMenu::AIMenu(WindowServices services)
@@ -88,6 +93,7 @@ AIMenu::AIMenu(WindowServices services)
 AIMenu::~AIMenu() {
     TRACE_OP(1, "AIMenu::~AIMenu");
     KillTimer(StepTimer);
+    KillTimer(FrameTimer);
 }
 
 void AIMenu::AICallback() {
@@ -162,6 +168,8 @@ void AIMenu::AIStop() {
     pendingStep_ = false;
     if (stepDepth_ > 0)
         stopHeld_ = true;
+    else
+        EndFrame();
     driver_->running = false;
     if (driver_->state == StagePlayerIndirectFire || driver_->state == StagePlayerFinalFire)
         driver_->state = StageIndirectFire;
@@ -172,6 +180,27 @@ void AIMenu::ArmStep(int milliseconds) {
     TRACE_OP(1, "AIMenu::ArmStep");
     if (!stopHeld_)
         SetTimer(StepTimer, milliseconds);
+}
+
+// The display stays held from the step that begins the frame; the map and the panel take no paints
+// meanwhile, which would draw what is held at each step, and the map's scrolls move no pixels.
+void AIMenu::BeginFrame() {
+    TRACE_OP(2, "AIMenu::BeginFrame");
+    if (frameHeld_)
+        return;
+    frameHeld_ = true;
+    frameDue_ = false;
+    frameBegan_ = qx::TheWaitClock().Now();
+    if (View())
+        View()->viewport()->setUpdatesEnabled(false);
+    if (Panel())
+        Panel()->setUpdatesEnabled(false);
+    SetTimer(FrameTimer, FrameTime);
+}
+
+bool AIMenu::ChainRunsOn() {
+    qx::TimerTable& timers = Timers();
+    return timers.IsActive(StepTimer) && timers.Interval(StepTimer) == 0;
 }
 
 void AIMenu::CheckAI() {
@@ -188,6 +217,30 @@ void AIMenu::DeleteDialogs() {
     TRACE_OP(1, "AIMenu::DeleteDialogs");
     action_.reset();
     ModemMenu::DeleteDialogs();
+}
+
+// The held redraws are drawn and the whole map and panel shown again.
+void AIMenu::EndFrame() {
+    TRACE_OP(2, "AIMenu::EndFrame");
+    KillTimer(FrameTimer);
+    frameDue_ = false;
+    if (!frameHeld_)
+        return;
+    frameHeld_ = false;
+    ReleaseDisplay();
+    if (View())
+        View()->viewport()->setUpdatesEnabled(true);
+    if (Panel())
+        Panel()->setUpdatesEnabled(true);
+}
+
+void AIMenu::HoldDisplay() {
+    if (StatusBar())
+        StatusBar()->HoldCoordinates();
+    if (Panel())
+        Panel()->HoldDrawing();
+    if (View())
+        View()->HoldRedraws();
 }
 
 void AIMenu::keyPressEvent(QKeyEvent* event) {
@@ -224,10 +277,27 @@ void AIMenu::OnAIKeyDown(int key) {
 
 void AIMenu::OnTimer(int id) {
     ModemMenu::OnTimer(id);
+    if (id == FrameTimer) {
+        KillTimer(FrameTimer);
+        if (stepDepth_ > 0)
+            frameDue_ = true;
+        else
+            EndFrame();
+    }
     if (id != StepTimer)
         return;
     KillTimer(StepTimer);
     AICallback();
+    RunFrame();
+}
+
+void AIMenu::ReleaseDisplay() {
+    if (View())
+        View()->ReleaseRedraws();
+    if (Panel())
+        Panel()->ReleaseDrawing();
+    if (StatusBar())
+        StatusBar()->ReleaseCoordinates();
 }
 
 void AIMenu::RunAI() {
@@ -242,6 +312,14 @@ void AIMenu::RunAI() {
     }
     StartState();
     CheckAI();
+}
+
+void AIMenu::RunFrame() {
+    TRACE_OP(2, "AIMenu::RunFrame");
+    while (frameHeld_ && ChainRunsOn() && qx::TheWaitClock().Now() - frameBegan_ < FrameDuration) {
+        KillTimer(StepTimer);
+        AICallback();
+    }
 }
 
 void AIMenu::ShowInDialog(int side, const CharString& text, bool enableCancel) {

@@ -5,6 +5,7 @@
 // runs (_ai_state, _ai_hex, _ai_unit, _ai_mode, _ai_running).
 #include "AIDriver.h"
 #include "ModemMenu.h"
+#include "WaitClock.h"
 
 #include <memory>
 
@@ -17,6 +18,8 @@ class AIMenu : public ModemMenu, public AIDriverView {
     Q_OBJECT
 public:
     static constexpr int StepTimer = 1;
+    // Ends a frame of the chain at top speed (BeginFrame).
+    static constexpr int FrameTimer = 2;
     // Process-wide: the A/I pauses after its orders and before ending its phase; both sides play on.
     static bool aiPauseAfterOrders;
     static bool continuousAI;
@@ -130,6 +133,21 @@ private:
         AIMenu& menu_;
     };
 
+    // At top speed the chain's steps follow each other at once, and a player sees the map and the panel
+    // at the pace of frames, not of steps: the redraws of the steps of one frame are held and drawn
+    // together, the map and the panel shown once, as the frame ends. A frame ends when its time is up,
+    // and as soon as the chain waits or stops.
+    void BeginFrame();
+    void EndFrame();
+    // True when the step just ended left the next one armed to run at once.
+    bool ChainRunsOn();
+    void HoldDisplay();
+    void ReleaseDisplay();
+    // The steps of a frame at top speed follow each other here, without a turn of the event loop between
+    // them, which would cost each step a poll of the window system and the timers; input waits for the
+    // frame's end.
+    void RunFrame();
+
     void AddAICommands();
     void AddSpeedCommands();
     void AirCarried(const CharString& report);
@@ -160,6 +178,10 @@ private:
     int stepDepth_ = 0;
     bool stopHeld_ = false;
     bool pendingStep_ = false;
+    bool frameHeld_ = false;
+    // The frame's time ran out during a step: the frame ends with it.
+    bool frameDue_ = false;
+    qx::WaitClock::Duration frameBegan_{};
     bool charge_ = false;
     bool shotWasRubble_ = false;
     bool lastShotAA_ = false;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace {
 QImage ResourcePicture(int id) {
@@ -74,6 +75,10 @@ void MapStatus::DrawTimeBar(QPainter& dc, const QRect& client) {
         dc.drawRect(QRect(QPoint(box.left, 1), QPoint(box.right, height - 1)));
 }
 
+void MapStatus::HoldCoordinates() {
+    coordinatesHeld_ = true;
+}
+
 // A pane whose text changes, as the coordinates do at every new hex, asks the bar to lay it out again,
 // and the bar then paints every pane, the long status text among them. Its layout is brought up to date
 // before the bar sees the request: the bar itself acts only when a pane's height can have changed.
@@ -122,6 +127,13 @@ MapStatus::TimeBarPlan MapStatus::PlanTimeBar(int hour, int turnLength, int dawn
     return plan;
 }
 
+void MapStatus::ReleaseCoordinates() {
+    TRACE_OP(2, "MapStatus::ReleaseCoordinates");
+    coordinatesHeld_ = false;
+    if (!heldCoordinates_.isNull())
+        coordinates_->setText(std::exchange(heldCoordinates_, QString()));
+}
+
 void MapStatus::SetPaneText(int pane, const QString& text) {
     TRACE_OP(2, "MapStatus::SetPaneText");
     if (pane == 0)
@@ -148,7 +160,11 @@ void MapStatus::SetTimeBar(int hour, int turnLength, int dawn, int dusk, int twi
 
 void MapStatus::ShowCoordinates(int x, int y) {
     TRACE_OP(2, "MapStatus::ShowCoordinates");
-    coordinates_->setText(QString::asprintf("(%d, %d)", x, y));
+    QString text = QString::asprintf("(%d, %d)", x, y);
+    if (coordinatesHeld_)
+        heldCoordinates_ = std::move(text);
+    else
+        coordinates_->setText(text);
 }
 
 int MapStatus::StateSymbol(int state) {

@@ -43,6 +43,10 @@ public:
     // Hours outside 0..24 are taken as the nearest end of the day.
     void SetTimeBar(int hour, int turnLength, int dawn, int dusk, int twilight);
     void ShowCoordinates(int x, int y);
+    // A pane whose text changes has the bar laid out and painted again: while held, only the last
+    // coordinates asked for are shown, as the hold ends.
+    void HoldCoordinates();
+    void ReleaseCoordinates();
 
     int State() const { return state_; }
     QWidget* TimeBarPane() const;
@@ -69,6 +73,8 @@ private:
     TextPane* text_ = nullptr;
     PaintedPane* strip_ = nullptr;
     QLabel* coordinates_ = nullptr;
+    bool coordinatesHeld_ = false;
+    QString heldCoordinates_; // null when none was asked for while held
     // The heights the bar last measured its panes by, empty before it did.
     std::vector<int> paneHeights_;
 };

@@ -4,6 +4,7 @@
 // chain goes on, a demolition shows once; the action dialog's text and speed rules; the guards of the
 // commands that hand sides and stages to the A/I.
 #include "AIMenuFixture.h"
+#include "Draw.h"
 #include "HexInfo.h"
 #include "ManualClock.h"
 #include "MapStatus.h"
@@ -373,8 +374,9 @@ TEST_F(AIMenuTest, TheAdvantageSliderStandsForOneHundredLessItsPosition) {
     window.SetPlayMode(ModemMenu::RecordBattle);
 }
 
-// A step draws the panel once, as it ends, with what the step left it to show: after each step of a turn
-// of both sides, before any paint, the panel is the picture a drawing of it then gives.
+// A step draws the panel once, as it ends, with what the step left it to show; at top speed the steps of
+// a frame are drawn once, as it ends: after each step of a turn of both sides, its frame ended there as
+// its time would end it, before any paint, the panel is the picture a drawing of it then gives.
 TEST_F(AIMenuTest, EachStepLeavesThePanelAsADrawingOfItThenShowsIt) {
     MainWindow& window = DemoWindow(nullptr, true);
     Control& engine = window.Engine();
@@ -383,6 +385,7 @@ TEST_F(AIMenuTest, EachStepLeavesThePanelAsADrawingOfItThenShowsIt) {
     int compared = 0;
     int moves = 0;
     auto asADrawing = [&]() {
+        window.OnTimer(AIMenu::FrameTimer);
         const QImage shown = panel.Image().copy();
         panel.DrawAll();
         // A drawing still held would be made by the paint.
@@ -412,6 +415,50 @@ TEST_F(AIMenuTest, EachStepLeavesThePanelAsADrawingOfItThenShowsIt) {
     }
     EXPECT_GT(compared, 20);
     EXPECT_GT(moves, 5);
+}
+
+// At top speed the steps of a frame are shown together: while the chain runs on, the map and the panel
+// take no paints and the coordinates stay; the frame's time running out, a stop and the chain's end
+// each show them again, with the coordinates of the hex the last step left current.
+TEST_F(AIMenuTest, AtTopSpeedAFrameOfStepsIsShownAsItsTimeRunsOutTheChainStopsOrEnds) {
+    MainWindow& window = DemoWindow(nullptr, true);
+    QWidget& map = *window.View()->viewport();
+    HexInfo& panel = *window.Panel();
+    MapStatus& status = *window.StatusBar();
+    auto held = [&]() { return !map.updatesEnabled() && !panel.updatesEnabled(); };
+    auto shown = [&]() {
+        const QString current =
+            QString::asprintf("(%d, %d)", window.View()->CurrentX(), window.View()->CurrentY());
+        return map.updatesEnabled() && panel.updatesEnabled() &&
+               !window.Timers().IsActive(AIMenu::FrameTimer) && status.PaneText(2) == current;
+    };
+    auto step = [&]() {
+        window.KillTimer(AIMenu::StepTimer);
+        window.AICallback();
+    };
+    window.RunAI();
+    ASSERT_EQ(window.Timers().Interval(AIMenu::StepTimer), 0) << "the chain runs on at once";
+    EXPECT_TRUE(held());
+    const QString before = status.PaneText(2);
+    for (int steps = 0; steps < 3 && window.Timers().IsActive(AIMenu::StepTimer); ++steps)
+        step();
+    ASSERT_TRUE(window.Timers().IsActive(AIMenu::StepTimer));
+    EXPECT_TRUE(held()) << "one frame holds several steps";
+    EXPECT_EQ(status.PaneText(2), before);
+
+    window.OnTimer(AIMenu::FrameTimer);
+    EXPECT_TRUE(shown()) << "the frame's time ran out";
+    step();
+    EXPECT_TRUE(held()) << "the next step begins a frame";
+    PressEscape(window);
+    EXPECT_TRUE(shown()) << "the chain stopped";
+
+    window.RunAI();
+    AIMenu::aiPauseAfterOrders = true;
+    ASSERT_TRUE(RunChain(window));
+    AIMenu::aiPauseAfterOrders = false;
+    EXPECT_EQ(window.Driver().mode, ModeDone);
+    EXPECT_TRUE(shown()) << "the chain ended";
 }
 
 } // namespace
