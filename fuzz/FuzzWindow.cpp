@@ -77,7 +77,8 @@ struct State {
         services.screenHeight = [] { return 1024; };
         services.activeMaximised = [] { return true; };
         window = std::make_unique<MainWindow>(std::move(services));
-        window->resize(900, 700);
+        // A small map view: every reload draws it whole.
+        window->resize(400, 300);
         window->show();
         QApplication::processEvents();
     }
@@ -92,8 +93,9 @@ State& TheState() {
         return new QApplication(argc, argv);
     }();
     (void)application;
-    static State state;
-    return state;
+    // Never torn down: at exit Qt's own globals go first, and a window destroyed after them crashes.
+    static State* state = new State;
+    return *state;
 }
 
 } // namespace
