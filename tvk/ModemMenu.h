@@ -293,7 +293,8 @@ public:
     void OnReceive(const std::string& text);
     void Dispatch(const std::string& text);
     void ScheduleNext(int milliseconds);
-    void NackData();
+    // A message whose reader failed: in network play a warning naming the letter and its sender.
+    void NackData(char letter);
     bool IsActionVisible(int x, int y);
     bool FollowsAction(int x, int y);
     bool ApplyHexState(std::istream& in, int x, int y, bool applySpotted);

@@ -89,7 +89,7 @@ void ModemMenu::Dispatch(const std::string& text) {
         if (read)
             ScheduleNext(delay);
         else
-            NackData();
+            NackData(letter);
     };
     switch (letter) {
     case 'a':
@@ -274,10 +274,20 @@ bool ModemMenu::IsActionVisible(int x, int y) {
     return engine.OnMap(x, y) && engine.spotted[OtherSide(engine.side)](x, y) != 0;
 }
 
-void ModemMenu::NackData() {
+// In network play the message is dropped, but the battles now differ: the player hears so and is
+// pointed at the command that mends it. The name comes from the session and is logged as a value.
+void ModemMenu::NackData(char letter) {
     TRACE_OP(1, "ModemMenu::NackData");
-    if (IsNetworked())
+    if (IsNetworked()) {
+        const uint32_t sender = dispatchSender_;
+        std::string name = session_ && sender != 0 ? session_->NameOf(sender) : std::string();
+        if (name.empty())
+            name = sender != 0 ? "player " + std::to_string(sender) : std::string("unknown");
+        LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::NackData",
+               "message '%c' from %s could not be applied", letter, name.c_str());
+        ShowMessage("A message could not be applied: Resync with Remote puts the battles right");
         return;
+    }
     replay_.close();
     SetTimer(ReplayTimer, 0);
     qx::_in_replay = false;

@@ -5,7 +5,9 @@
 #include "AIMenuFixture.h"
 #include "BattleStateSupport.h"
 #include "CompoundItem.h"
+#include "FakeSession.h"
 #include "ManualClock.h"
+#include "MapStatus.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -812,3 +814,54 @@ INSTANTIATE_TEST_SUITE_P(Results, ModemMenuBattleReplay, ::testing::Values(true,
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "OnMap" : "Dialogs";
                          });
+
+// In network play a message that does not apply is dropped: the battle stays as it was, a warning names
+// the letter and the sender, and the status line points at Resync; a replay's error box never shows.
+TEST_F(ModemMenuModes, AFailedReaderInNetworkPlayWarnsAndHintsAtResync) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    auto link = std::make_unique<FakeSession>(2, false);
+    link->names[1] = "Host";
+    FakeSession& session = *link;
+    window.SetPlayMode(ModemMenu::NetworkCaller);
+    window.AttachSession(std::move(link));
+    std::filesystem::create_directories(home + "/Logs");
+    qx::SetLogPaths("", home + "/Logs/engine.log", "");
+    const std::string before = NormalState(window.Engine());
+    struct Case {
+        std::string text;
+        const char* logged; // empty: the reader took the message
+    };
+    const Case cases[] = {
+        {"xoff", "message 'x' from unknown could not be applied"},
+        {"g-1 -1", "message 'g' from unknown could not be applied"},
+        {"F0", "message 'F' from unknown could not be applied"},
+        {"s0\nnot a battle", "message 's' from unknown could not be applied"},
+        {"D0 4 0 0", ""},
+    };
+    size_t seen = 0; // the log's length before the case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        window.ShowMessage("");
+        window.Dispatch(c.text);
+        qx::FlushLogFiles();
+        const std::string whole = test_support::ReadText(home + "/Logs/engine.log");
+        const std::string log = whole.substr(seen);
+        seen = whole.size();
+        const std::string status = window.StatusBar()->PaneText(0).toStdString();
+        if (*c.logged) {
+            EXPECT_NE(log.find(std::string("WARNING")), std::string::npos) << log;
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+            EXPECT_NE(status.find("Resync with Remote"), std::string::npos) << status;
+            EXPECT_EQ(NormalState(window.Engine()), before);
+        } else {
+            EXPECT_EQ(log.find("could not be applied"), std::string::npos) << log;
+            EXPECT_EQ(status.find("Resync"), std::string::npos) << status;
+        }
+    }
+    EXPECT_TRUE(ui.Questions().empty()) << "no replay error box in network play";
+    EXPECT_TRUE(session.sent.empty());
+    qx::CloseLogFiles();
+    qx::SetLogPaths("", "", "");
+    window.AttachSession(nullptr);
+    window.SetPlayMode(ModemMenu::NoMode);
+}
