@@ -19,12 +19,7 @@
 
 namespace edit {
 namespace {
-struct PromptText {
-    int id;
-    const char* text;
-};
-
-const PromptText Prompts[] = {
+const qx::CommandPrompt Prompts[] = {
     {301, "Move selected units to top of stack\nTo Top"},
     {302, "Move selected units to bottom of stack\nTo Bottom"},
     {303, "Turn selected units clockwise\nClockwise"},
@@ -99,8 +94,7 @@ void UnitsMenu::AddCommands() {
     router.Add(1707, [this]() { OnArrange(false); });
     router.Add(1708, [this]() { OnArrange(true); });
     router.Add(1802, [this]() { OnSelectUnits(); });
-    for (const PromptText& prompt : Prompts)
-        router.SetPrompt(prompt.id, prompt.text);
+    router.SetPrompts(Prompts);
 }
 
 unitrules::Keys UnitsMenu::Keys() const {
