@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 const char* helpManual = "user.pdf";
@@ -79,6 +80,13 @@ void ConnectStandardButtons(CSmartDialog& dialog) {
         QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     if (auto* help = qobject_cast<QPushButton*>(dialog.Control(HelpId)))
         QObject::connect(help, &QPushButton::clicked, &dialog, [&dialog]() { OpenHelp(dialog); });
+}
+
+void DropRow(QListWidget& list, int row) {
+    TRACE_OP(2, "reinf::DropRow");
+    const QSignalBlocker quiet(&list);
+    delete list.takeItem(row);
+    list.setCurrentRow(-1);
 }
 
 std::string GroupText(const Reinforce& group) {

@@ -39,6 +39,8 @@ void SetHelpManual(const char* file);
 
 // A row at the end of the list, carrying its record.
 void AppendRow(QListWidget& list, const std::string& text, const QVariant& record);
+// The row goes without a selection signal, and no row stays chosen.
+void DropRow(QListWidget& list, int row);
 // A row placed in alphabetical order without regard to case, after the rows that compare equal.
 void InsertSorted(QListWidget& list, const std::string& text, const QVariant& record);
 template <class T> QVariant Record(T* record) {
