@@ -50,6 +50,13 @@ QListWidget* AddList(CSmartDialog& dialog, int id, const QRect& place) {
     return list;
 }
 
+void AddOkHelpFoot(CSmartDialog& dialog, int width, int height) {
+    TRACE_OP(2, "reinf::AddOkHelpFoot");
+    AddButton(dialog, IDOK, "OK", QRect(8, height - 36, 80, 26));
+    AddButton(dialog, HelpId, "Help", QRect(width - 88, height - 36, 80, 26));
+    ConnectStandardButtons(dialog);
+}
+
 void AppendRow(QListWidget& list, const std::string& text, const QVariant& record) {
     TRACE_OP(4, "reinf::AppendRow");
     auto* item = new QListWidgetItem(QString::fromStdString(text));

@@ -25,6 +25,8 @@ QLabel* AddLabel(CSmartDialog& dialog, int id, const char* text, const QRect& pl
 // Registered under its id; a sorted list keeps its rows in alphabetical order.
 QListWidget* AddList(CSmartDialog& dialog, int id, const QRect& place);
 QPushButton* AddButton(CSmartDialog& dialog, int id, const char* text, const QRect& place);
+// OK at the left and Help at the right of the foot of a dialog of fixed places, connected.
+void AddOkHelpFoot(CSmartDialog& dialog, int width, int height);
 // OK, Cancel and Help end the dialog or open the manual at its caption.
 void ConnectStandardButtons(CSmartDialog& dialog);
 // OK (the default button), Cancel and Help at the right of a row for a dialog laid out by Qt,
