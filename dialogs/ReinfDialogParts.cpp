@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 const char* helpManual = "user.pdf";
@@ -49,6 +50,13 @@ QListWidget* AddList(CSmartDialog& dialog, int id, const QRect& place) {
     return list;
 }
 
+void AddOkHelpFoot(CSmartDialog& dialog, int width, int height) {
+    TRACE_OP(2, "reinf::AddOkHelpFoot");
+    AddButton(dialog, IDOK, "OK", QRect(8, height - 36, 80, 26));
+    AddButton(dialog, HelpId, "Help", QRect(width - 88, height - 36, 80, 26));
+    ConnectStandardButtons(dialog);
+}
+
 void AppendRow(QListWidget& list, const std::string& text, const QVariant& record) {
     TRACE_OP(4, "reinf::AppendRow");
     auto* item = new QListWidgetItem(QString::fromStdString(text));
@@ -79,6 +87,13 @@ void ConnectStandardButtons(CSmartDialog& dialog) {
         QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     if (auto* help = qobject_cast<QPushButton*>(dialog.Control(HelpId)))
         QObject::connect(help, &QPushButton::clicked, &dialog, [&dialog]() { OpenHelp(dialog); });
+}
+
+void DropRow(QListWidget& list, int row) {
+    TRACE_OP(2, "reinf::DropRow");
+    const QSignalBlocker quiet(&list);
+    delete list.takeItem(row);
+    list.setCurrentRow(-1);
 }
 
 std::string GroupText(const Reinforce& group) {

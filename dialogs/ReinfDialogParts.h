@@ -25,6 +25,8 @@ QLabel* AddLabel(CSmartDialog& dialog, int id, const char* text, const QRect& pl
 // Registered under its id; a sorted list keeps its rows in alphabetical order.
 QListWidget* AddList(CSmartDialog& dialog, int id, const QRect& place);
 QPushButton* AddButton(CSmartDialog& dialog, int id, const char* text, const QRect& place);
+// OK at the left and Help at the right of the foot of a dialog of fixed places, connected.
+void AddOkHelpFoot(CSmartDialog& dialog, int width, int height);
 // OK, Cancel and Help end the dialog or open the manual at its caption.
 void ConnectStandardButtons(CSmartDialog& dialog);
 // OK (the default button), Cancel and Help at the right of a row for a dialog laid out by Qt,
@@ -39,6 +41,8 @@ void SetHelpManual(const char* file);
 
 // A row at the end of the list, carrying its record.
 void AppendRow(QListWidget& list, const std::string& text, const QVariant& record);
+// The row goes without a selection signal, and no row stays chosen.
+void DropRow(QListWidget& list, int row);
 // A row placed in alphabetical order without regard to case, after the rows that compare equal.
 void InsertSorted(QListWidget& list, const std::string& text, const QVariant& record);
 template <class T> QVariant Record(T* record) {

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <cstdio>
 
 namespace edit {
@@ -22,31 +21,6 @@ namespace edit {
 namespace {
 const char* const Commands[] = {"Build", "Unbuild", "Damage"};
 
-QListWidget* AddHexList(FormDialog& dialog, const char* label, int listId, bool modify, int modifyId,
-                        int deleteId) {
-    dialog.SetResizable(true);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(label, &dialog));
-    QListWidget* list = dialog.AddRows(listId);
-    list->setMinimumSize(400, 200);
-    layout->addWidget(list);
-    QBoxLayout* row = dialog.ButtonRow(false, true);
-    int at = 2;
-    if (modify)
-        row->insertWidget(at++, dialog.AddButton(modifyId, "Modify"));
-    row->insertWidget(at, dialog.AddButton(deleteId, "Delete"));
-    layout->addLayout(row);
-    return list;
-}
-
-template <class T> void RemoveRecord(List<T>& list, const T* record) {
-    for (ListNode<T>* node = list.head; node; node = node->next) {
-        if (&node->value == record) {
-            ListRemove(list, node);
-            return;
-        }
-    }
-}
 } // namespace
 
 std::string BridgeOrderLine(const AIBridgeCommand& command) {
@@ -131,7 +105,8 @@ AIBridgeViewDialog::AIBridgeViewDialog(::Control& engine, std::function<void(int
     : FormDialog("AIBridgeViewDialog", "AI Bridge Command View Dialog", parent, ListFraction, ListFraction),
       engine_(engine), select_(std::move(select)) {
     TRACE_OP(1, "AIBridgeViewDialog::AIBridgeViewDialog");
-    QListWidget* list = AddHexList(*this, "AI Bridge Commands:", ListId, true, ModifyId, DeleteId);
+    QListWidget* list = AddListLayout("AI Bridge Commands:", ListId,
+                                      {{ModifyId, "Modify"}, {DeleteId, "Delete"}}, true, 400, 200);
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
         const AIBridgeCommand* command = reinf::RowRecord<AIBridgeCommand>(*List(), row);
         if (command && select_)
@@ -194,7 +169,8 @@ AIDeployHexDialog::AIDeployHexDialog(::Control& engine, std::function<void(int x
     : FormDialog("AIDeployHexDialog", "AI Deception Deploy Hex Dialog", parent, ListFraction, ListFraction),
       engine_(engine), select_(std::move(select)) {
     TRACE_OP(1, "AIDeployHexDialog::AIDeployHexDialog");
-    QListWidget* list = AddHexList(*this, "Deception Unit Deploy Hexes", ListId, false, 0, DeleteId);
+    QListWidget* list =
+        AddListLayout("Deception Unit Deploy Hexes", ListId, {{DeleteId, "Delete"}}, true, 400, 200);
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
         const HexPair* hex = reinf::RowRecord<HexPair>(*List(), row);
         if (hex && select_)

@@ -1,19 +1,11 @@
 #include "Application.h"
 
-#include "Auxiliary.h"
 #include "Logging.h"
 #include "MainWindow.h"
-#include "MessageBox.h"
 #include "Misc.h"
 
-#include <QApplication>
-#include <filesystem>
-#include <iostream>
-
-namespace fs = std::filesystem;
-
 namespace edit {
-Application::Application() = default;
+Application::Application() : EditorApplication(WindowTitle, "edit.log") {}
 
 Application::~Application() = default;
 
@@ -22,64 +14,11 @@ std::string Application::BuildDate() {
     return EditorCommandLine::BuildDate();
 }
 
-int Application::ExitInstance() {
-    TRACE_OP(1, "Application::ExitInstance");
-    if (start_.printVersion)
-        std::cout << VersionLine() << '\n' << std::flush;
-    else if (logsOpen_)
-        LOG_AT(LOG_ENGINE, false, INFO, 1, "Application::ExitInstance", "%s exit", qx::ModuleName());
-    window_.reset();
-    return exitCode_;
-}
-
-bool Application::InitInstance(const std::string& commandLine) {
-    TRACE_OP(1, "Application::InitInstance");
-    ParseCommandLine(commandLine);
-    if (start_.printVersion)
-        return false;
-    const int row = GameTitleIndex();
-    if (row < 0) {
-        MessageBoxX("Cannot determine main program in this directory", "Configuration Error",
-                    MB_OK | MB_ICONERROR);
-        exitCode_ = 1;
-        return false;
-    }
-    SelectTitle(row);
-    if (start_.waitForPassFile)
-        WaitForFile("pass");
-    std::error_code error;
-    qx::SetGameHomeDirectory(fs::current_path(error).string());
-    OpenLogs();
-    const char* const function = "Application::InitInstance";
-    LOG_AT(LOG_ENGINE, false, INFO, 1, function, "%s %s startup", qx::ModuleName(),
-           ("Version " + BuildDate()).c_str());
-    LOG_AT(LOG_ENGINE, false, INFO, 1, function, "_GameHomeDirectory is %s",
-           qx::_GameHomeDirectory().c_str());
-    LOG_AT(LOG_ENGINE, false, INFO, 1, function, "command line parameters: %s", commandLine_.c_str());
-    LOG_AT(LOG_ENGINE, false, INFO, 1, function, "_loglevel is %d", qx::_loglevel);
-    LOG_AT(LOG_ENGINE, false, INFO, 1, function, "idx is %d, Game is %s", row,
-           TitleTableRow(row).displayTitle);
-    window_ = std::make_unique<MainWindow>(start_.file);
-    window_->setWindowTitle(WindowTitle);
-    window_->showMaximized();
-    return true;
-}
-
-void Application::OpenLogs() {
-    TRACE_OP(1, "Application::OpenLogs");
-    const std::string folder = start_.LogFolder(qx::_GameHomeDirectory());
-    std::error_code error;
-    fs::remove(fs::path(folder) / "edit.log", error);
-    qx::SetLogPaths(folder + "/error.log", folder + "/edit.log", "");
-    logsOpen_ = true;
-}
-
-void Application::ParseCommandLine(const std::string& commandLine) {
-    TRACE_OP(1, "Application::ParseCommandLine");
-    commandLine_ = commandLine;
-    start_ = EditorCommandLine::Parse(commandLine);
-    if (start_.logLevel >= 0)
-        qx::_loglevel = start_.logLevel;
+std::unique_ptr<QWidget> Application::MakeWindow(const std::string& file) {
+    TRACE_OP(1, "Application::MakeWindow");
+    auto window = std::make_unique<MainWindow>(file);
+    window->setWindowTitle(WindowTitle);
+    return window;
 }
 
 std::string Application::ProfileName() {
@@ -88,20 +27,12 @@ std::string Application::ProfileName() {
     return row < 0 ? std::string(ProgramName()) : std::string(TitleTableRow(row).stem);
 }
 
-int Application::Run(int argc, char** argv) {
-    TRACE_OP(1, "Application::Run");
-    if (InitInstance(EditorCommandLine::JoinArguments(argc, argv)))
-        exitCode_ = QApplication::exec();
-    return ExitInstance();
-}
-
-void Application::SelectTitle(int row) {
-    TRACE_OP(1, "Application::SelectTitle");
-    ApplyTitle(row);
-}
-
 std::string Application::VersionLine() {
     TRACE_OP(1, "Application::VersionLine");
-    return std::string(WindowTitle) + " Version " + BuildDate() + "  RELEASE";
+    return VersionLineOf(WindowTitle);
+}
+
+MainWindow* Application::Window() const {
+    return static_cast<MainWindow*>(MainWidget());
 }
 } // namespace edit

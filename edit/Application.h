@@ -1,8 +1,7 @@
 #pragma once
-// The scenario editor's start and end: it finds the title whose game lies in the home folder and shares
-// its profile, reads the command line, opens "Logs/edit.log" and "Logs/error.log" and shows the main
-// window maximised, which opens the file the command line names.
-#include "xmfc/EditorCommandLine.h"
+// The scenario editor's start and end: it shares the game's profile, opens "Logs/edit.log" and
+// "Logs/error.log" and names its main window with the editor's title.
+#include "EditorApplication.h"
 
 #include <memory>
 #include <string>
@@ -10,14 +9,12 @@
 namespace edit {
 class MainWindow;
 
-class Application {
+class Application : public EditorApplication {
 public:
     static constexpr const char* WindowTitle = "Vellmar Scenario Editor";
 
     Application();
-    ~Application();
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
+    ~Application() override;
 
     // The profile the editor keeps its settings in: the game's of the title in the working folder, so
     // that both share them.
@@ -27,28 +24,9 @@ public:
     // The title, "Version", the build date and "RELEASE", as "V" prints it.
     static std::string VersionLine();
 
-    // True when the main window is shown; false when the program ends at once (no title, "V").
-    bool InitInstance(const std::string& commandLine);
-    // Prints the version line or writes the exit line of the log and closes the window; returns the
-    // exit code.
-    int ExitInstance();
-    void ParseCommandLine(const std::string& commandLine);
-    // The whole life of the program on its command line.
-    int Run(int argc, char** argv);
+    MainWindow* Window() const;
 
-    const EditorCommandLine& Start() const { return start_; }
-    int ExitCode() const { return exitCode_; }
-    MainWindow* Window() const { return window_.get(); }
-
-private:
-    void OpenLogs();
-    // Fixes the profile (the title's game's own) and the process-wide values of the title's row.
-    void SelectTitle(int row);
-
-    EditorCommandLine start_;
-    std::string commandLine_;
-    int exitCode_ = 0;
-    bool logsOpen_ = false;
-    std::unique_ptr<MainWindow> window_;
+protected:
+    std::unique_ptr<QWidget> MakeWindow(const std::string& file) override;
 };
 } // namespace edit

@@ -21,12 +21,7 @@
 
 namespace edit {
 namespace {
-struct PromptText {
-    int id;
-    const char* text;
-};
-
-const PromptText Prompts[] = {
+const qx::CommandPrompt Prompts[] = {
     {901, "Toggle display of units\nToggle Units"},
     {902, "Toggle dipplay of 3D unit bases\nToggle Bases"},
     {903, "Toggle display of Objectives\nObjectives"},
@@ -124,8 +119,7 @@ void DisplayMenu::AddCommands() {
     });
     router.Add(1600, [this]() { ZoomIn(false); });
     router.Add(1601, [this]() { ZoomOut(false); });
-    for (const PromptText& prompt : Prompts)
-        router.SetPrompt(prompt.id, prompt.text);
+    router.SetPrompts(Prompts);
 }
 
 void DisplayMenu::ChangeView(int mode, bool fromWheel) {

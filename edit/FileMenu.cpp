@@ -13,8 +13,8 @@
 #include "WaitCursor.h"
 #include "xmfc/FileDialog.h"
 #include "xmfc/Gdi.h"
+#include "xmfc/ReplaceFile.h"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -58,21 +58,10 @@ std::string OnDisk(const CharString& name) {
     return name.c_str()[0] == '/' ? std::string(name.c_str()) : qx::ResolvePath(name.c_str());
 }
 
-// The text under a temporary name beside the target, renamed over it only when all of it was written.
+// The text replaces the file only when all of it was written.
 bool WriteWhole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!(out << text) || !out.flush()) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    if (failed)
-        std::remove(temporary.c_str());
-    return !failed;
+    return ReplaceFile(path, true, [&text](std::ostream& out) { return static_cast<bool>(out << text); }) ==
+           ReplaceResult::Done;
 }
 
 void SkipLine(std::istream& in) {

@@ -1,6 +1,7 @@
 #include "HexDialogs.h"
 
 #include "Auxiliary.h"
+#include "HexCoorDialog.h"
 #include "ItemTables.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -16,8 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
 
 namespace edit {
@@ -54,14 +53,9 @@ QLineEdit* AddEdit(CSmartDialog& dialog, int id, const char* label, const QRect&
 }
 } // namespace
 
+// The hex coordinate dialog reads its numbers the same way.
 int ReadInteger(const QString& text) {
-    const QByteArray bytes = text.left(80).toLatin1();
-    const long value = std::strtol(bytes.constData(), nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
+    return HexCoorDialog::ReadCoordinate(text);
 }
 
 // ---- HexsideDialog ----

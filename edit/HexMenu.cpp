@@ -8,12 +8,7 @@
 
 namespace edit {
 namespace {
-struct PromptText {
-    int id;
-    const char* text;
-};
-
-const PromptText Prompts[] = {
+const qx::CommandPrompt Prompts[] = {
     {501, "Add or remove Objectives in current hot spot hex\nAdd/Remove Objective"},
     {502, "Add or remove Supply Source in current hot spot hex\nAdd/Remove Supply Source"},
     {503, "Add or remove SAM Site in current hot spot hex\nAdd/Remove SAM Site"},
@@ -86,8 +81,7 @@ void HexMenu::AddCommands() {
     for (const int id : {518, 520, 522, 523})
         router.Add(id, [this, id]() { OnHexside(id); });
     router.Add(525, [this]() { OnShift(); });
-    for (const PromptText& prompt : Prompts)
-        router.SetPrompt(prompt.id, prompt.text);
+    router.SetPrompts(Prompts);
 }
 
 void HexMenu::ApplyPlacement() {

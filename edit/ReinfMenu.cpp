@@ -19,12 +19,8 @@
 
 namespace edit {
 namespace {
-struct CommandPrompt {
-    int id;
-    const char* text;
-};
 // The status-bar prompt and, after the line feed, the tool tip of each command.
-const CommandPrompt Prompts[] = {
+const qx::CommandPrompt Prompts[] = {
     {601, "Display scheduled reinforcements\nReinforcements"},
     {602, "Add reinforcement using selected units\nAdd Reinforcement"},
     {603, "Add release to current scenario\nAdd Release"},
@@ -78,8 +74,7 @@ void ReinfMenu::AddCommands() {
     router.Add(708, [this]() { OnViewDeleteDeployHexes(); });
     router.Add(709, [this]() { OnAddDirectOrder(); });
     router.AddUpdateRange(701, 709, [this](qx::CommandUi& ui) { OnUpdateAIMenu(ui); });
-    for (const CommandPrompt& prompt : Prompts)
-        router.SetPrompt(prompt.id, prompt.text);
+    router.SetPrompts(Prompts);
 }
 
 std::string ReinfMenu::AddToText() {

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace edit {
 
@@ -137,15 +136,7 @@ void RelModifyDialog::OnDestroy() {
 ReleaseDialog::ReleaseDialog(::Control& engine, QWidget* parent)
     : FormDialog("ReleaseDialog", "Release Dialog", parent, ListFraction, ListFraction), engine_(engine) {
     TRACE_OP(1, "ReleaseDialog::ReleaseDialog");
-    SetResizable(true);
-    auto* layout = new QVBoxLayout(this);
-    QListWidget* list = AddRows(ListId);
-    list->setMinimumSize(460, 220);
-    layout->addWidget(list);
-    QBoxLayout* buttons = ButtonRow(false, true);
-    buttons->insertWidget(2, AddButton(ModifyId, "Modify"));
-    buttons->insertWidget(3, AddButton(DeleteId, "Delete"));
-    layout->addLayout(buttons);
+    QListWidget* list = AddListLayout(nullptr, ListId, {{ModifyId, "Modify"}, {DeleteId, "Delete"}}, true);
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
         const Release* record = reinf::RowRecord<Release>(*List(), row);
         if (record)
@@ -172,17 +163,8 @@ void ReleaseDialog::OnDelete() {
     const Release* record = reinf::RowRecord<Release>(*List(), row);
     if (!record)
         return;
-    for (ListNode<Release>* node = engine_.releases.head; node; node = node->next) {
-        if (&node->value == record) {
-            ListRemove(engine_.releases, node);
-            break;
-        }
-    }
-    {
-        const QSignalBlocker quiet(List());
-        delete List()->takeItem(row);
-        List()->setCurrentRow(-1);
-    }
+    RemoveRecord(engine_.releases, record);
+    reinf::DropRow(*List(), row);
     changed_ = true;
     Select(nullptr);
 }
@@ -208,12 +190,7 @@ void ReleaseDialog::OnModify() {
         MessageBoxX(refusal.c_str(), "Release Modification Error", MB_OK);
         return;
     }
-    for (ListNode<Release>* node = engine_.releases.head; node; node = node->next) {
-        if (&node->value == record) {
-            ListRemove(engine_.releases, node);
-            break;
-        }
-    }
+    RemoveRecord(engine_.releases, record);
     engine_.InsertRelease(modify.Result());
     changed_ = true;
     Fill();
@@ -230,16 +207,7 @@ void ReleaseDialog::Select(Item* organisation) {
 WithdrawDialog::WithdrawDialog(::Control& engine, QWidget* parent)
     : FormDialog("WithdrawDialog", "Withdrawal Dialog", parent, ListFraction, ListFraction), engine_(engine) {
     TRACE_OP(1, "WithdrawDialog::WithdrawDialog");
-    SetResizable(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Withdrawals:", this));
-    QListWidget* list = AddRows(ListId);
-    list->setMinimumSize(460, 220);
-    layout->addWidget(list);
-    QBoxLayout* buttons = ButtonRow(false, true);
-    buttons->insertWidget(2, AddButton(AddId, "Add"));
-    buttons->insertWidget(3, AddButton(DeleteId, "Delete"));
-    layout->addLayout(buttons);
+    QListWidget* list = AddListLayout("Withdrawals:", ListId, {{AddId, "Add"}, {DeleteId, "Delete"}}, true);
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
         const Withdraw* record = reinf::RowRecord<Withdraw>(*List(), row);
         if (record && select_)
@@ -274,17 +242,8 @@ void WithdrawDialog::OnDelete() {
     const Withdraw* record = reinf::RowRecord<Withdraw>(*List(), row);
     if (!record)
         return;
-    for (ListNode<Withdraw>* node = engine_.withdrawals.head; node; node = node->next) {
-        if (&node->value == record) {
-            ListRemove(engine_.withdrawals, node);
-            break;
-        }
-    }
-    {
-        const QSignalBlocker quiet(List());
-        delete List()->takeItem(row);
-        List()->setCurrentRow(-1);
-    }
+    RemoveRecord(engine_.withdrawals, record);
+    reinf::DropRow(*List(), row);
     changed_ = true;
     if (select_)
         select_(nullptr);

@@ -72,17 +72,8 @@ void ScheduleDialog::OnDelete() {
     defaults_.scatter = record->scatter;
     defaults_.probability = record->probability;
     defaults_.flags = record->flags;
-    for (ListNode<Scheduled>* node = engine_.scheduled.head; node; node = node->next) {
-        if (&node->value == record) {
-            ListRemove(engine_.scheduled, node);
-            break;
-        }
-    }
-    {
-        const QSignalBlocker quiet(List());
-        delete List()->takeItem(row);
-        List()->setCurrentRow(-1);
-    }
+    RemoveRecord(engine_.scheduled, record);
+    reinf::DropRow(*List(), row);
     changed_ = true;
     if (delete_)
         delete_(*this);

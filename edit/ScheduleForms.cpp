@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace edit {
@@ -64,6 +65,25 @@ QLineEdit* FormDialog::AddEdit(int id) {
     edit->setObjectName(QString::number(id));
     SetControl(id, edit);
     return edit;
+}
+
+QListWidget* FormDialog::AddListLayout(const char* label, int listId,
+                                       std::initializer_list<std::pair<int, const char*>> buttons, bool help,
+                                       int leastWidth, int leastHeight) {
+    TRACE_OP(2, "FormDialog::AddListLayout");
+    SetResizable(true);
+    auto* layout = new QVBoxLayout(this);
+    if (label)
+        layout->addWidget(new QLabel(label, this));
+    QListWidget* list = AddRows(listId);
+    list->setMinimumSize(leastWidth, leastHeight);
+    layout->addWidget(list);
+    QBoxLayout* row = ButtonRow(false, help);
+    int at = 2;
+    for (const auto& [id, text] : buttons)
+        row->insertWidget(at++, AddButton(id, text));
+    layout->addLayout(row);
+    return list;
 }
 
 QListWidget* FormDialog::AddRows(int id) {

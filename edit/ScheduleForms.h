@@ -4,10 +4,13 @@
 // dialogs read them ("%d": a text that does not start with a number keeps the value shown), and the
 // list dialogs' placement at three quarters of the main window.
 #include "Date.h"
+#include "List.h"
 #include "xmfc/SmartDialog.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 class QBoxLayout;
 class QCheckBox;
@@ -35,6 +38,11 @@ public:
     // Controls made, named by their id and registered.
     QComboBox* AddCombo(int id);
     QLineEdit* AddEdit(int id);
+    // A list dialog's layout, resizable: the label above (none when null), the list at its least size,
+    // and a row of the buttons named after OK, with Help at the right when asked.
+    QListWidget* AddListLayout(const char* label, int listId,
+                               std::initializer_list<std::pair<int, const char*>> buttons, bool help,
+                               int leastWidth = 460, int leastHeight = 220);
     QCheckBox* AddBox(int id, const char* text);
     QListWidget* AddRows(int id);
     QPushButton* AddButton(int id, const char* text);
@@ -58,5 +66,15 @@ int LastYear();
 
 // A list dialog's centre at three quarters of the main window's width and height.
 constexpr float ListFraction = 0.75f;
+
+// Takes the record a list row points at out of the scenario's list; nothing when it is not there.
+template <class T> void RemoveRecord(List<T>& list, const T* record) {
+    for (ListNode<T>* node = list.head; node; node = node->next) {
+        if (&node->value == record) {
+            ListRemove(list, node);
+            return;
+        }
+    }
+}
 
 } // namespace edit

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace edit {
 
@@ -28,24 +27,6 @@ std::string TrimmedName(const QLineEdit& edit) {
     return edit.text().left(MaxName).trimmed().toLatin1().toStdString();
 }
 
-// A list dialog of the strategies' family: a label, the list and the buttons named, OK and Help (or OK
-// alone) at the right.
-QListWidget* AddListLayout(FormDialog& dialog, const char* label, int listId,
-                           std::initializer_list<std::pair<int, const char*>> buttons, bool help) {
-    dialog.SetResizable(true);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(label, &dialog));
-    QListWidget* list = dialog.AddRows(listId);
-    list->setMinimumSize(460, 220);
-    layout->addWidget(list);
-    QBoxLayout* row = dialog.ButtonRow(false, help);
-    int at = 2;
-    for (const auto& [id, text] : buttons)
-        row->insertWidget(at++, dialog.AddButton(id, text));
-    layout->addLayout(row);
-    return list;
-}
-
 template <class T> int NumberOf(const List<T>& list, const T* record) {
     int number = 1;
     for (const ListNode<T>* node = list.head; node; node = node->next, ++number)
@@ -54,14 +35,6 @@ template <class T> int NumberOf(const List<T>& list, const T* record) {
     return 0;
 }
 
-template <class T> void RemoveRecord(List<T>& list, const T* record) {
-    for (ListNode<T>* node = list.head; node; node = node->next) {
-        if (&node->value == record) {
-            ListRemove(list, node);
-            return;
-        }
-    }
-}
 } // namespace
 
 std::string AddToText(const Strategy* strategy, const Operation* operation) {
@@ -136,7 +109,7 @@ ViewOperationDialog::ViewOperationDialog(::Control& engine, Operation& operation
       operation_(operation), select_(std::move(select)) {
     TRACE_OP(1, "ViewOperationDialog::ViewOperationDialog");
     QListWidget* list =
-        AddListLayout(*this, "Reinforcements (Double-click to view):", ListId, {{DeleteId, "Delete"}}, false);
+        AddListLayout("Reinforcements (Double-click to view):", ListId, {{DeleteId, "Delete"}}, false);
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
         const Scheduled* record = reinf::RowRecord<Scheduled>(*List(), row);
         if (record && select_)
@@ -192,7 +165,7 @@ ViewStrategyDialog::ViewStrategyDialog(::Control& engine, Strategy& strategy, in
     : FormDialog("ViewStrategyDialog", "View Strategy Dialog", parent), engine_(engine), strategy_(strategy),
       number_(number), chosen_(chosen), select_(std::move(select)), removed_(std::move(removed)) {
     TRACE_OP(1, "ViewStrategyDialog::ViewStrategyDialog");
-    QListWidget* list = AddListLayout(*this, "Operations (Double-click to view):", ListId,
+    QListWidget* list = AddListLayout("Operations (Double-click to view):", ListId,
                                       {{AddId, "Add"}, {DeleteId, "Delete"}}, true);
     connect(list, &QListWidget::currentRowChanged, this,
             [this](int row) { chosen_ = reinf::RowRecord<Operation>(*List(), row); });
@@ -267,7 +240,7 @@ StrategyDialog::StrategyDialog(::Control& engine, Strategy* strategy, Operation*
     : FormDialog("StrategyDialog", "Strategy Dialog", parent, ListFraction, ListFraction), engine_(engine),
       chosenStrategy_(strategy), chosenOperation_(operation) {
     TRACE_OP(1, "StrategyDialog::StrategyDialog");
-    QListWidget* list = AddListLayout(*this, "Available strategies (Double-click to view):", ListId,
+    QListWidget* list = AddListLayout("Available strategies (Double-click to view):", ListId,
                                       {{AddId, "Add"}, {DeleteId, "Delete"}}, true);
     Button(IDOK)->setText("OK");
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) { OnSelection(row); });

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace edit {
 
@@ -74,16 +73,7 @@ void AddVarDialog::OnDestroy() {
 SupplyVarDialog::SupplyVarDialog(::Control& engine, QWidget* parent)
     : FormDialog("SupplyVarDialog", "Supply Variation Dialog", parent), engine_(engine) {
     TRACE_OP(1, "SupplyVarDialog::SupplyVarDialog");
-    SetResizable(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Supply Variations:", this));
-    QListWidget* list = AddRows(ListId);
-    list->setMinimumSize(460, 220);
-    layout->addWidget(list);
-    QBoxLayout* buttons = ButtonRow(false, true);
-    buttons->insertWidget(2, AddButton(AddId, "Add"));
-    buttons->insertWidget(3, AddButton(DeleteId, "Delete"));
-    layout->addLayout(buttons);
+    AddListLayout("Supply Variations:", ListId, {{AddId, "Add"}, {DeleteId, "Delete"}}, true);
     connect(Button(AddId), &QPushButton::clicked, this, [this]() { OnAdd(); });
     connect(Button(DeleteId), &QPushButton::clicked, this, [this]() { OnDelete(); });
 }
@@ -111,12 +101,7 @@ void SupplyVarDialog::OnDelete() {
     const SupplyVariation* record = reinf::RowRecord<SupplyVariation>(*List(), row);
     if (!record)
         return;
-    for (ListNode<SupplyVariation>* node = engine_.supplyVariations.head; node; node = node->next) {
-        if (&node->value == record) {
-            ListRemove(engine_.supplyVariations, node);
-            break;
-        }
-    }
+    RemoveRecord(engine_.supplyVariations, record);
     delete List()->takeItem(row);
     changed_ = true;
 }

@@ -19,12 +19,7 @@
 
 namespace edit {
 namespace {
-struct PromptText {
-    int id;
-    const char* text;
-};
-
-const PromptText Prompts[] = {
+const qx::CommandPrompt Prompts[] = {
     {301, "Move selected units to top of stack\nTo Top"},
     {302, "Move selected units to bottom of stack\nTo Bottom"},
     {303, "Turn selected units clockwise\nClockwise"},
@@ -99,8 +94,7 @@ void UnitsMenu::AddCommands() {
     router.Add(1707, [this]() { OnArrange(false); });
     router.Add(1708, [this]() { OnArrange(true); });
     router.Add(1802, [this]() { OnSelectUnits(); });
-    for (const PromptText& prompt : Prompts)
-        router.SetPrompt(prompt.id, prompt.text);
+    router.SetPrompts(Prompts);
 }
 
 unitrules::Keys UnitsMenu::Keys() const {
@@ -141,71 +135,58 @@ void UnitsMenu::MoveSelectedUnits(int x, int y) {
 void UnitsMenu::OnArrange(bool turned) {
     TRACE_OP(1, "UnitsMenu::OnArrange");
     RefreshAfterEdit();
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
-    if (!engine.OnMap(x, y))
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    std::vector<int> positions = SelectedPositions();
-    if (turned)
-        engine.ArrangeCountersTurned(x, y, positions.data(), static_cast<int>(positions.size()));
-    else
-        engine.ArrangeCounters(x, y, positions.data(), static_cast<int>(positions.size()));
-    View()->RedrawHex(x, y);
+    const auto arrange = turned ? &Control::ArrangeCountersTurned : &Control::ArrangeCounters;
+    (Engine().*arrange)(at->x, at->y, at->positions.data(), at->Count());
+    View()->RedrawHex(at->x, at->y);
     SetModified(true);
 }
 
 void UnitsMenu::OnCombineBreakdown() {
     TRACE_OP(1, "UnitsMenu::OnCombineBreakdown");
     RefreshAfterEdit();
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
-    if (!engine.OnMap(x, y))
+    std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    std::vector<int> positions = SelectedPositions();
+    Control& engine = Engine();
     engine.refusalText = "";
-    if (!engine.CombineOrBreakdown(x, y, positions.data(), static_cast<int>(positions.size()), AltDown())) {
+    if (!engine.CombineOrBreakdown(at->x, at->y, at->positions.data(), at->Count(), AltDown())) {
         ErrorMessage(engine.refusalText.c_str());
         return;
     }
-    if (!positions.empty()) {
-        const Counter* first = CounterAt(engine, x, y, positions.front());
+    if (!at->positions.empty()) {
+        const Counter* first = CounterAt(engine, at->x, at->y, at->positions.front());
         placementCombined_ = first && (first->flags & CounterCombined) != 0;
-        positions.resize(1);
+        at->positions.resize(1);
     }
-    ShowSelection(x, y, positions);
+    ShowSelection(at->x, at->y, at->positions);
     SetModified(true);
 }
 
 void UnitsMenu::OnCounterEdit(int id) {
     TRACE_OP(1, "UnitsMenu::OnCounterEdit");
     RefreshAfterEdit();
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
-    if (!engine.OnMap(x, y))
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    const std::vector<int> positions = SelectedPositions();
     const unitrules::Keys keys = Keys();
-    for (const int position : positions)
-        if (Counter* counter = CounterAt(engine, x, y, position))
+    for (const int position : at->positions)
+        if (Counter* counter = CounterAt(Engine(), at->x, at->y, position))
             unitrules::EditCounter(id, *counter, keys);
-    ShowSelection(x, y, positions);
+    ShowSelection(at->x, at->y, at->positions);
     SetModified(true);
 }
 
 void UnitsMenu::OnDeployRecallDeception() {
     TRACE_OP(1, "UnitsMenu::OnDeployRecallDeception");
     RefreshAfterEdit();
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
-    if (!engine.OnMap(x, y))
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    const std::vector<int> positions = SelectedPositions();
-    unitrules::DeployRecallDeception(engine, x, y, positions.data(), static_cast<int>(positions.size()));
-    MakeHotSpot(x, y);
+    unitrules::DeployRecallDeception(Engine(), at->x, at->y, at->positions.data(), at->Count());
+    MakeHotSpot(at->x, at->y);
     SetModified(true);
 }
 
@@ -231,18 +212,15 @@ void UnitsMenu::OnKeypadMove(int direction) {
 void UnitsMenu::OnRailMode() {
     TRACE_OP(1, "UnitsMenu::OnRailMode");
     RefreshAfterEdit();
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
-    if (!engine.OnMap(x, y))
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    if (!engine.HexHasRail(x, y)) {
+    if (!Engine().HexHasRail(at->x, at->y)) {
         ErrorMessage("There is no valid rail line in current Hot Spot hex");
         return;
     }
-    std::vector<int> positions = SelectedPositions();
-    engine.ToggleRailMode(x, y, positions.data(), static_cast<int>(positions.size()));
-    ShowSelection(x, y, positions);
+    Engine().ToggleRailMode(at->x, at->y, at->positions.data(), at->Count());
+    ShowSelection(at->x, at->y, at->positions);
     SetModified(true);
 }
 
@@ -252,15 +230,12 @@ void UnitsMenu::OnRemoveFromMap() {
     if (Confirm() && MessageBoxX("OK to remove selected units from map?", "Remove Dialog",
                                  MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
-    if (!engine.OnMap(x, y))
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    const std::vector<int> positions = SelectedPositions();
-    engine.RemoveCounters(x, y, positions.data(), static_cast<int>(positions.size()));
+    Engine().RemoveCounters(at->x, at->y, at->positions.data(), at->Count());
     SetModified(true);
-    MakeHotSpot(x, y);
+    MakeHotSpot(at->x, at->y);
     repaint();
     RebuildUnitDialog();
 }
@@ -286,16 +261,11 @@ void UnitsMenu::OnSelectUnits() {
 void UnitsMenu::OnStackOrder(bool toTop) {
     TRACE_OP(1, "UnitsMenu::OnStackOrder");
     RefreshAfterEdit();
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
-    if (!engine.OnMap(x, y))
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    const std::vector<int> positions = SelectedPositions();
-    if (toTop)
-        engine.StackToTop(x, y, positions.data(), static_cast<int>(positions.size()));
-    else
-        engine.StackToBottom(x, y, positions.data(), static_cast<int>(positions.size()));
+    const auto move = toTop ? &Control::StackToTop : &Control::StackToBottom;
+    (Engine().*move)(at->x, at->y, at->positions.data(), at->Count());
     RedrawHotSpot();
     SetModified(true);
 }
@@ -304,12 +274,13 @@ void UnitsMenu::OnStackOrder(bool toTop) {
 void UnitsMenu::OnToggleBridge() {
     TRACE_OP(1, "UnitsMenu::OnToggleBridge");
     RefreshAfterEdit();
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
-    if (!engine.OnMap(x, y))
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    const std::vector<int> positions = SelectedPositions();
+    Control& engine = Engine();
+    const int x = at->x;
+    const int y = at->y;
+    const std::vector<int>& positions = at->positions;
     std::vector<Counter*> counters;
     for (const int position : positions) {
         Counter* counter = CounterAt(engine, x, y, position);
@@ -345,17 +316,15 @@ void UnitsMenu::OnToggleBridge() {
 void UnitsMenu::OnTravelMode() {
     TRACE_OP(1, "UnitsMenu::OnTravelMode");
     RefreshAfterEdit();
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
-    if (!engine.OnMap(x, y))
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    std::vector<int> positions = SelectedPositions();
-    engine.ToggleTravelMode(x, y, positions.data(), static_cast<int>(positions.size()));
-    if (!positions.empty())
-        if (const Counter* first = CounterAt(engine, x, y, positions.front()))
+    Control& engine = Engine();
+    engine.ToggleTravelMode(at->x, at->y, at->positions.data(), at->Count());
+    if (!at->positions.empty())
+        if (const Counter* first = CounterAt(engine, at->x, at->y, at->positions.front()))
             placementTravel_ = (first->flags & CounterTravel) != 0;
-    ShowSelection(x, y, positions);
+    ShowSelection(at->x, at->y, at->positions);
     SetModified(true);
 }
 
@@ -364,18 +333,13 @@ void UnitsMenu::OnTurn(bool clockwise) {
     TRACE_OP(1, "UnitsMenu::OnTurn");
     RefreshAfterEdit();
     placementFacing_ = clockwise ? placementFacing_.Clockwise() : placementFacing_.CounterClockwise();
-    Control& engine = Engine();
-    const int x = View()->CurrentX();
-    const int y = View()->CurrentY();
     SetModified(true);
-    if (!engine.OnMap(x, y))
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    if (!at)
         return;
-    std::vector<int> positions = SelectedPositions();
-    if (clockwise)
-        engine.TurnFacingClockwise(x, y, positions.data(), static_cast<int>(positions.size()));
-    else
-        engine.TurnFacingCounterclockwise(x, y, positions.data(), static_cast<int>(positions.size()));
-    ShowSelection(x, y, positions);
+    const auto turn = clockwise ? &Control::TurnFacingClockwise : &Control::TurnFacingCounterclockwise;
+    (Engine().*turn)(at->x, at->y, at->positions.data(), at->Count());
+    ShowSelection(at->x, at->y, at->positions);
 }
 
 void UnitsMenu::PlaceSelection(int x, int y) {
@@ -435,6 +399,15 @@ void UnitsMenu::ShowSelection(int x, int y, std::vector<int> positions) {
     for (int& position : positions)
         --position;
     UpdateHex(x, y, positions.data(), static_cast<int>(positions.size()));
+}
+
+std::optional<UnitsMenu::HotSpotUnits> UnitsMenu::UnitsAtHotSpot() const {
+    TRACE_OP(2, "UnitsMenu::UnitsAtHotSpot");
+    const int x = View()->CurrentX();
+    const int y = View()->CurrentY();
+    if (!Engine().OnMap(x, y))
+        return std::nullopt;
+    return HotSpotUnits{x, y, SelectedPositions()};
 }
 
 } // namespace edit

@@ -6,6 +6,7 @@
 #include "HexMenu.h"
 #include "UnitRules.h"
 
+#include <optional>
 #include <vector>
 
 namespace edit {
@@ -45,12 +46,23 @@ public:
     bool PlacementTravel() const { return placementTravel_; }
 
 private:
+    // The hot spot and its chosen units, which most of the commands act on.
+    struct HotSpotUnits {
+        int x = 0;
+        int y = 0;
+        std::vector<int> positions; // from 1
+
+        int Count() const { return static_cast<int>(positions.size()); }
+    };
+
     void AddCommands();
     unitrules::Keys Keys() const;
     // The panel's selection on the hot spot as stack positions from 1, at most the panel's limit.
     std::vector<int> SelectedPositions() const;
     // The positions from 1 back to the panel's lines from 0, and the hot spot shown with them.
     void ShowSelection(int x, int y, std::vector<int> positions);
+    // The hot spot with the units chosen in it; none when the hot spot is off the map.
+    std::optional<HotSpotUnits> UnitsAtHotSpot() const;
 
     DirectionSet placementFacing_ = DirectionSet::Up;
     bool placementCombined_ = false;

@@ -43,10 +43,7 @@ const qx::MenuEntry MainMenu[] = {
     {CmdAbout, "About "},      {qx::MenuPopupEnd, ""},
 };
 
-const struct {
-    int id;
-    const char* prompt;
-} Prompts[] = {
+const qx::CommandPrompt Prompts[] = {
     {CmdNew, "Start new parameter data file\nNew Parameter Data"},
     {CmdOpen, "Open old parameter data file\nOld Parameter Data"},
     {CmdSave, "Save current parameter data\nSave Parameter Data"},
@@ -104,8 +101,7 @@ void MainWindow::AddCommands() {
     commands.Add(CmdHelp, [this] { OnHelp(); });
     commands.Add(CmdAbout, [this] { OnAbout(); });
     commands.AddRange(CmdLogLevel0, CmdLogLevel9, [](int id) { SetLogLevel(id - CmdLogLevel0); });
-    for (const auto& prompt : Prompts)
-        commands.SetPrompt(prompt.id, QString::fromUtf8(prompt.prompt));
+    commands.SetPrompts(Prompts);
     // "ProgramAccel".
     commands.AddAccelerator(CmdHelp, QKeySequence(Qt::Key_F1));
     for (int digit = 0; digit <= 9; ++digit)

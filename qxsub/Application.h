@@ -1,8 +1,7 @@
 #pragma once
-// The submap editor's start and end: it finds the title whose game lies in the home folder, reads the
-// editors' command line, keeps its settings in the profile "qxsub", opens "Logs/qxsub.log" and
-// "Logs/error.log" and shows the main window maximised, which opens the file the command line names.
-#include "xmfc/EditorCommandLine.h"
+// The submap editor's start and end: it keeps its settings in the profile "qxsub" and opens
+// "Logs/qxsub.log" and "Logs/error.log".
+#include "EditorApplication.h"
 
 #include <memory>
 #include <string>
@@ -10,38 +9,20 @@
 namespace qxsub {
 class MainWindow;
 
-class Application {
+class Application : public EditorApplication {
 public:
     static constexpr const char* ProfileName = "qxsub";
     static constexpr const char* LogName = "qxsub.log";
 
     Application();
-    ~Application();
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
+    ~Application() override;
 
     // The title, "Version", the build date and "RELEASE", as "V" prints it.
     static std::string VersionLine();
 
-    // True when the main window is shown; false when the program ends at once (no title, "V").
-    bool InitInstance(const std::string& commandLine);
-    // Prints the version line or writes the exit line of the log and closes the window; the exit code.
-    int ExitInstance();
-    void ParseCommandLine(const std::string& commandLine);
-    // The whole life of the program on its command line.
-    int Run(int argc, char** argv);
+    MainWindow* Window() const;
 
-    const EditorCommandLine& Start() const { return start_; }
-    int ExitCode() const { return exitCode_; }
-    MainWindow* Window() const { return window_.get(); }
-
-private:
-    void OpenLogs();
-
-    EditorCommandLine start_;
-    std::string commandLine_;
-    int exitCode_ = 0;
-    bool logsOpen_ = false;
-    std::unique_ptr<MainWindow> window_;
+protected:
+    std::unique_ptr<QWidget> MakeWindow(const std::string& file) override;
 };
 } // namespace qxsub

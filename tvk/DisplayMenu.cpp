@@ -25,12 +25,7 @@
 #include <functional>
 
 namespace {
-struct Prompt {
-    int id;
-    const char* text;
-};
-
-const Prompt Prompts[] = {
+const qx::CommandPrompt Prompts[] = {
     {801, "Hide or show the units on the map (Z)\nUnits Off (Z)"},
     {802, "Hide or show the bases of the units in the 3D views\nUnit Bases Off"},
     {803, "Show or hide the objectives (-)\nObjectives (-)"},
@@ -227,8 +222,7 @@ void DisplayMenu::AddDisplayCommands() {
     router.Add(1704, [this]() { OnPreviousStack(); });
     router.Add(1705, [this]() { OnNextUnit(); });
     router.Add(1706, [this]() { OnPreviousUnit(); });
-    for (const Prompt& prompt : Prompts)
-        router.SetPrompt(prompt.id, prompt.text);
+    router.SetPrompts(Prompts);
 }
 
 void DisplayMenu::AddDisplayKeys() {

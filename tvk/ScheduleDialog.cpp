@@ -36,9 +36,7 @@ ScheduleDialog::ScheduleDialog(QWidget* parent, ::Control& engine)
     date->setGeometry(172, Height - 72, Width - 180, 22);
     date->setObjectName(QString::number(DateId));
     SetControl(DateId, date);
-    reinf::AddButton(*this, IDOK, "OK", QRect(8, Height - 36, 80, 26));
-    reinf::AddButton(*this, reinf::HelpId, "Help", QRect(Width - 88, Height - 36, 80, 26));
-    reinf::ConnectStandardButtons(*this);
+    reinf::AddOkHelpFoot(*this, Width, Height);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int) { OnSelChange(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnDoubleClick(); });
 }

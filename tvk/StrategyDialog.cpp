@@ -28,9 +28,7 @@ StrategyDialog::StrategyDialog(QWidget* parent, const ::Control& engine,
     resize(Width, Height);
     reinf::AddLabel(*this, 0, "Available strategies (Double-click to view):", QRect(8, 6, Width - 16, 18));
     list_ = reinf::AddList(*this, ListId, QRect(8, 26, Width - 16, Height - 70));
-    reinf::AddButton(*this, IDOK, "OK", QRect(8, Height - 36, 80, 26));
-    reinf::AddButton(*this, reinf::HelpId, "Help", QRect(Width - 88, Height - 36, 80, 26));
-    reinf::ConnectStandardButtons(*this);
+    reinf::AddOkHelpFoot(*this, Width, Height);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnDoubleClick(); });
 }
 

@@ -30,9 +30,7 @@ ViewStrategyDialog::ViewStrategyDialog(QWidget* parent, const ::Control& engine,
     reinf::AddLabel(*this, NameId, "Strategy Name", QRect(8, 6, Width - 16, 18));
     reinf::AddLabel(*this, 0, "Operations (Double-click to view)", QRect(8, 28, Width - 16, 18));
     list_ = reinf::AddList(*this, ListId, QRect(8, 48, Width - 16, Height - 92));
-    reinf::AddButton(*this, IDOK, "OK", QRect(8, Height - 36, 80, 26));
-    reinf::AddButton(*this, reinf::HelpId, "Help", QRect(Width - 88, Height - 36, 80, 26));
-    reinf::ConnectStandardButtons(*this);
+    reinf::AddOkHelpFoot(*this, Width, Height);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnDoubleClick(); });
 }
 

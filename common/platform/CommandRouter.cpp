@@ -212,6 +212,12 @@ void CommandRouter::SetPrompt(int id, const QString& promptAndTip) {
     }
 }
 
+void CommandRouter::SetPrompts(std::span<const CommandPrompt> table) {
+    TRACE_OP(3, "CommandRouter::SetPrompts");
+    for (const CommandPrompt& prompt : table)
+        SetPrompt(prompt.id, prompt.text);
+}
+
 QString CommandRouter::Tip(int id) const {
     TRACE_OP(4, "CommandRouter::Tip");
     const auto found = commands_.find(id);

@@ -52,6 +52,12 @@ struct Accelerator {
     int id;
 };
 
+// The "prompt\ntip" text of one command, as the menus' prompt tables list them.
+struct CommandPrompt {
+    int id;
+    const char* text;
+};
+
 class CommandRouter : public QObject {
     Q_OBJECT
 public:
@@ -76,6 +82,7 @@ public:
     void AddAccelerators(std::span<const Accelerator> table);
     // The status-line prompt and, after a line feed, the tool tip.
     void SetPrompt(int id, const QString& promptAndTip);
+    void SetPrompts(std::span<const CommandPrompt> table);
     // The commands that change the game: refused while the nested event pump runs.
     void MarkGameChanging(int first, int last);
 

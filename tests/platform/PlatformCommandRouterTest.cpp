@@ -86,6 +86,15 @@ TEST_F(CommandRouterTest, PromptAndTipSplitAtTheLineFeed) {
     EXPECT_EQ(router.Prompt(202), "Only a prompt");
 }
 
+TEST_F(CommandRouterTest, APromptTableSetsEachRowAndALaterRowOfAnIdWins) {
+    const qx::CommandPrompt table[] = {
+        {301, "To top\nTop"}, {302, "To bottom\nBottom"}, {301, "Again\nAgain"}};
+    router.SetPrompts(table);
+    EXPECT_EQ(router.Prompt(301), "Again");
+    EXPECT_EQ(router.Tip(302), "Bottom");
+    EXPECT_EQ(router.Action(302)->statusTip(), "To bottom");
+}
+
 TEST_F(CommandRouterTest, AcceleratorsRunTheirCommandAndAKeyMovesToItsLastBinding) {
     std::vector<int> calls;
     router.Add(202, [&] { calls.push_back(202); });

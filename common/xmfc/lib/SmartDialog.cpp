@@ -23,6 +23,17 @@ constexpr int PlacementLimit = 1 << 20;
 float Clamped(float fraction) {
     return std::clamp(fraction, 0.0f, 1.0f);
 }
+
+// How far a control moves along one axis, in hundredths of the dialog's growth: not at all when held
+// to the near edge, fully when held to the far one, else by its centre's place or its share of the
+// controls that move.
+int MoveRatio(bool nearEdge, bool farEdge, int movers, int centre, int extent) {
+    if (nearEdge)
+        return 0;
+    if (farEdge)
+        return 100;
+    return movers == 0 ? (extent > 0 ? centre * 100 / extent : 0) : 100 / movers;
+}
 } // namespace
 
 void KeepOnMonitor(QWidget* window, const QRect& r) {
@@ -71,18 +82,8 @@ LayoutRatios LayoutRatiosOf(const LayoutItem& item, const QRect& control, const 
     const int cx = control.x() + control.width() / 2;
     const int cy = control.y() + control.height() / 2;
     LayoutRatios ratios{};
-    if (item.anchor & ANCHOR_LEFT)
-        ratios.moveX = 0;
-    else if (item.anchor & ANCHOR_RIGHT)
-        ratios.moveX = 100;
-    else
-        ratios.moveX = nW == 0 ? (initial.width() > 0 ? cx * 100 / initial.width() : 0) : 100 / nW;
-    if (item.anchor & ANCHOR_TOP)
-        ratios.moveY = 0;
-    else if (item.anchor & ANCHOR_BOTTOM)
-        ratios.moveY = 100;
-    else
-        ratios.moveY = nH == 0 ? (initial.height() > 0 ? cy * 100 / initial.height() : 0) : 100 / nH;
+    ratios.moveX = MoveRatio(item.anchor & ANCHOR_LEFT, item.anchor & ANCHOR_RIGHT, nW, cx, initial.width());
+    ratios.moveY = MoveRatio(item.anchor & ANCHOR_TOP, item.anchor & ANCHOR_BOTTOM, nH, cy, initial.height());
     ratios.sizeX = ((item.grow & GROW_WIDTH) ? 100 : 0) / dW;
     ratios.sizeY = ((item.grow & GROW_HEIGHT) ? 100 : 0) / dH;
     return ratios;

@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "xmfc/FileDialog.h"
 #include "xmfc/Gdi.h"
+#include "xmfc/ReplaceFile.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -14,8 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,25 +31,6 @@ std::string SaveFolder(const CharString& filename, const CharString& folder) {
     if (!filename.IsBlank())
         return std::filesystem::path(DiskPath(filename)).parent_path().string();
     return folder.IsBlank() ? std::string(".") : DiskPath(folder);
-}
-
-// The file a save replaces: the target of a symbolic link rather than the link.
-std::string SaveTarget(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return path;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
-    return error ? path : real.string();
-}
-
-// The permissions a new save gets: the replaced file's, else the usual ones for a new file.
-mode_t SaveMode(const std::string& target) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0)
-        return info.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 void PauseAutoScroll(const char* function) {
@@ -252,41 +232,25 @@ void XCWindow::SetFolder(const CharString& text) {
 
 bool XCWindow::WriteFile() {
     TRACE_OP(1, "XCWindow::WriteFile");
+    const char* const function = "XCWindow::WriteFile";
     if (qx::_loglevel >= 1)
-        LOG_AT(LOG_ENGINE, false, INFO, 1, "XCWindow::WriteFile", "in %s(), opening %s for writing",
-               "XCWindow::WriteFile", _filename.c_str());
-    const std::string target = SaveTarget(DiskPath(_filename));
-    std::string temporary = target + ".tmpXXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "XCWindow::WriteFile", "%s file open error",
+        LOG_AT(LOG_ENGINE, false, INFO, 1, function, "in %s(), opening %s for writing", function,
                _filename.c_str());
-        return false;
+    const ReplaceResult result =
+        ReplaceFile(DiskPath(_filename), binaryMode, [this](std::ostream& out) { return WriteData(out); });
+    switch (result) {
+    case ReplaceResult::Done:
+        modified = false;
+        return true;
+    case ReplaceResult::OpenFailed:
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, function, "%s file open error", _filename.c_str());
+        break;
+    case ReplaceResult::WriteFailed:
+        LOG_AT(LOG_ERROR, true, ERROR, ID_WRITE, function, "%s file write error", _filename.c_str());
+        break;
+    case ReplaceResult::CloseFailed:
+        LOG_AT(LOG_ERROR, true, ERROR, ID_CLOSE, function, "%s file close error", _filename.c_str());
+        break;
     }
-    ::fchmod(descriptor, SaveMode(target));
-    std::ofstream out(temporary, binaryMode ? std::ios::out | std::ios::binary : std::ios::out);
-    bool written = false;
-    if (!out.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "XCWindow::WriteFile", "%s file open error",
-               _filename.c_str());
-    } else if (!WriteData(out)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_WRITE, "XCWindow::WriteFile", "%s file write error",
-               _filename.c_str());
-    } else {
-        out.close();
-        // The data reaches the disk before the name does, so that no crash leaves an empty file in
-        // the old file's place.
-        if (out.fail() || ::fsync(descriptor) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
-            LOG_AT(LOG_ERROR, true, ERROR, ID_CLOSE, "XCWindow::WriteFile", "%s file close error",
-                   _filename.c_str());
-        else
-            written = true;
-    }
-    ::close(descriptor);
-    if (!written) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    modified = false;
-    return true;
+    return false;
 }

@@ -1,0 +1,15 @@
+#pragma once
+// A save that never leaves a half-written file in place of the previous one: the text goes into a
+// temporary file beside the target and is renamed over it only once all of it reached the disk.
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+// The step a replacement stopped at; Done when the target now holds the new text.
+enum class ReplaceResult { Done, OpenFailed, WriteFailed, CloseFailed };
+
+// The target of a symbolic link is replaced rather than the link, and keeps its permissions (a new
+// file gets the usual ones). The writer's false, or a failed stream, is a write failure. On any
+// failure the temporary file is removed and the target is as it was.
+ReplaceResult ReplaceFile(const std::string& path, bool binary,
+                          const std::function<bool(std::ostream&)>& write);
