@@ -40,6 +40,7 @@ public:
     void CheckAI();
     bool NextAIPhase();
     void RunAI();
+    void StartLocalAI() override { RunAI(); }
     void StartState();
     // Esc stops the chain.
     void OnAIKeyDown(int key);

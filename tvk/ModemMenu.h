@@ -356,6 +356,8 @@ public:
     static std::string WorkingFile(const char* name);
     // The test mode's A/I plays the local side of a turn-file or network game, and only that side.
     void TestModeAI();
+    // Starts the A/I's part of the phase in force; the A/I layer above knows how.
+    virtual void StartLocalAI() {}
     // One INFO line "state digest T<turn> P<phase> <hex>" of the battle both ends must hold.
     void LogStateDigest();
     // The battle both ends of the messages must hold: the scenario's records without either side's

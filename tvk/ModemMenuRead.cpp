@@ -254,6 +254,9 @@ void ModemMenu::Dispatch(const std::string& text) {
     case 's': {
         const bool read = ReadAll(rest) && Startup();
         paced(read, 0);
+        // Unattended, the A/I plays this machine's side: a battle that arrives on its move starts it.
+        if (read && testMode && IsNetworked() && IsLocalControl())
+            StartLocalAI();
         break;
     }
     default:
