@@ -2,44 +2,26 @@
 
 #include "Logging.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <algorithm>
 #include <cctype>
 
 TimerDialog::TimerDialog(int minutes_, QWidget* parent)
-    : CSmartDialog("TIMERDIALOG", parent, 0.5f, 0.5f, 1), minutes(minutes_) {
+    : OneLineDialog("TIMERDIALOG", "Timer Dialog", "Enter timeout value in minutes", 0, parent),
+      minutes(minutes_) {
     TRACE_OP(1, "TimerDialog::TimerDialog");
-    setWindowTitle("Timer Dialog");
-    resize(260, 100);
-    auto* label = new QLabel("Enter timeout value in minutes", this);
-    edit_ = new QLineEdit(this);
-    auto* ok = new QPushButton("OK", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    label->setGeometry(10, 10, 240, 18);
-    edit_->setGeometry(10, 32, 240, 22);
-    ok->setGeometry(40, 64, 80, 26);
-    cancel->setGeometry(140, 64, 80, 26);
-    ok->setDefault(true);
-    cancel->setAutoDefault(false);
-    SetControl(101, edit_);
-    SetControl(1, ok);
-    SetControl(2, cancel);
-    connect(ok, &QPushButton::clicked, this, [this]() { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this]() { OnCancel(); });
 }
 
 bool TimerDialog::OnInitDialog() {
     TRACE_OP(1, "TimerDialog::OnInitDialog");
     const bool result = CSmartDialog::OnInitDialog();
-    edit_->setText(QString::number(minutes));
+    Edit()->setText(QString::number(minutes));
     return result;
 }
 
 void TimerDialog::OnDestroy() {
     TRACE_OP(1, "TimerDialog::OnDestroy");
-    minutes = ReadMinutes(edit_->text().toStdString()).value_or(0);
+    minutes = ReadMinutes(Edit()->text().toStdString()).value_or(0);
     CSmartDialog::OnDestroy();
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 // "Timer Dialog": the host's turn time in minutes for each side of a network game.
-#include "xmfc/SmartDialog.h"
+#include "OneLineDialog.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-class QLineEdit;
-
-class TimerDialog : public CSmartDialog {
+class TimerDialog : public OneLineDialog {
     Q_OBJECT
 public:
     // A day: a longer turn time would overflow the window timer's milliseconds.
@@ -20,15 +18,10 @@ public:
     // 0..MaxMinutes; nothing when the text does not begin with a number.
     static std::optional<int> ReadMinutes(const std::string& text);
 
-    QLineEdit* Edit() const { return edit_; }
-
     // Shown when the dialog starts; read from the edit when it goes, 0 without a number.
     int minutes;
 
 protected:
     bool OnInitDialog() override;
     void OnDestroy() override;
-
-private:
-    QLineEdit* edit_ = nullptr;
 };

@@ -1,0 +1,32 @@
+#include "OneLineDialog.h"
+
+#include "Logging.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+OneLineDialog::OneLineDialog(const char* templateName, const char* caption, const QString& prompt,
+                             int promptId, QWidget* parent)
+    : CSmartDialog(templateName, parent, 0.5f, 0.5f, 1) {
+    TRACE_OP(1, "OneLineDialog::OneLineDialog");
+    setWindowTitle(caption);
+    resize(260, 100);
+    label_ = new QLabel(prompt, this);
+    edit_ = new QLineEdit(this);
+    auto* ok = new QPushButton("OK", this);
+    auto* cancel = new QPushButton("Cancel", this);
+    label_->setGeometry(10, 10, 240, 18);
+    edit_->setGeometry(10, 32, 240, 22);
+    ok->setGeometry(40, 64, 80, 26);
+    cancel->setGeometry(140, 64, 80, 26);
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    SetControl(101, edit_);
+    if (promptId != 0)
+        SetControl(promptId, label_);
+    SetControl(1, ok);
+    SetControl(2, cancel);
+    connect(ok, &QPushButton::clicked, this, [this]() { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this]() { OnCancel(); });
+}
