@@ -47,6 +47,12 @@ void ShowBox(const std::string& text) {
     MessageBoxX(text.c_str(), MultiCaption, MB_OK);
 }
 
+// The player of 'd' and 'u': a side, an id and the name to the end of the line.
+bool ReadSideIdName(const std::string& text, int& side, uint32_t& id, std::string& name) {
+    std::istringstream in(text);
+    return ReadSide(in, side) && ReadId(in, id) && ReadName(in, name);
+}
+
 } // namespace
 
 void ModemMenu::AddPlayer(const CharString& name, int side, uint32_t id) {
@@ -339,11 +345,10 @@ bool ModemMenu::ReadPassControl(const std::string&) {
 
 bool ModemMenu::ReadPlayer(const std::string& text) {
     TRACE_OP(2, "ModemMenu::ReadPlayer");
-    std::istringstream in(text);
     int side = -1;
     uint32_t id = 0;
     std::string name;
-    if (!ReadSide(in, side) || !ReadId(in, id) || !ReadName(in, name))
+    if (!ReadSideIdName(text, side, id, name))
         return false;
     if (IsOwnId(id))
         localSide_ = side;
@@ -364,11 +369,10 @@ bool ModemMenu::ReadReady(const std::string& text) {
 
 bool ModemMenu::ReadSwitchSide(const std::string& text) {
     TRACE_OP(2, "ModemMenu::ReadSwitchSide");
-    std::istringstream in(text);
     int side = -1;
     uint32_t id = 0;
     std::string name;
-    if (!ReadSide(in, side) || !ReadId(in, id) || !ReadName(in, name))
+    if (!ReadSideIdName(text, side, id, name))
         return false;
     std::string shown;
     if (IsOwnId(id)) {
