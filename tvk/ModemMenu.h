@@ -394,6 +394,9 @@ private:
     bool MayDispatch(uint32_t from, const std::string& text);
     void NetworkStartFailed(const char* text);
     std::vector<HexXY> ChangedHexes(const std::vector<HexXY>& listed);
+    // Whether a battle's text reads, tried on a scratch engine: the battle in play, and the A/I switches
+    // the reader sets, stay as they were.
+    static bool BattleReads(const std::string& battle);
     static bool IsNetworkMode(int mode);
     void DrainInbound();
     void EndReplay();

@@ -48,17 +48,8 @@ bool ModemMenu::ModemRead(std::istream& in) {
     if (!(text >> side) || (side != 0 && side != 1) || text.get() != '\n')
         return false;
     const std::string battle(std::istreambuf_iterator<char>(text), {});
-    {
-        // The scratch read sets the A/I switches of the battle in play; they stay as they were.
-        const bool isAI[2] = {qx::_isai[0], qx::_isai[1]};
-        Control scratch;
-        std::istringstream trial(battle);
-        const bool read = scratch.Read(trial);
-        qx::_isai[0] = isAI[0];
-        qx::_isai[1] = isAI[1];
-        if (!read)
-            return false;
-    }
+    if (!BattleReads(battle))
+        return false;
     std::istringstream whole(battle);
     if (!Engine().Read(whole))
         return false;

@@ -145,18 +145,10 @@ bool ModemMenu::EmailRead(std::istream& in) {
                error.c_str());
         return false;
     }
-    {
-        const bool isAI[2] = {qx::_isai[0], qx::_isai[1]};
-        Control scratch;
-        std::istringstream battle(Joined(file.battle));
-        const bool read = scratch.Read(battle);
-        qx::_isai[0] = isAI[0];
-        qx::_isai[1] = isAI[1];
-        if (!read) {
-            LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ModemMenu::EmailRead", "%s",
-                   "turn file refused: its battle does not read");
-            return false;
-        }
+    if (!BattleReads(Joined(file.battle))) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ModemMenu::EmailRead", "%s",
+               "turn file refused: its battle does not read");
+        return false;
     }
     if (!EmailVerify(file)) {
         LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::EmailRead", "%s",

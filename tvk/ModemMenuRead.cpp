@@ -55,6 +55,17 @@ bool ModemMenu::ApplyHexState(std::istream& in, int x, int y, bool applySpotted)
     return true;
 }
 
+bool ModemMenu::BattleReads(const std::string& battle) {
+    TRACE_OP(2, "ModemMenu::BattleReads");
+    const bool isAI[2] = {qx::_isai[0], qx::_isai[1]};
+    Control scratch;
+    std::istringstream trial(battle);
+    const bool read = scratch.Read(trial);
+    qx::_isai[0] = isAI[0];
+    qx::_isai[1] = isAI[1];
+    return read;
+}
+
 // One message at a time: a reader that shows a box runs the event loop, and a text arriving then
 // waits for it; the peer's phase message holds the queue while the map shows it.
 // A member's text is judged when its turn comes; a reader that runs the event loop may dispatch
@@ -345,12 +356,8 @@ bool ModemMenu::ReadAll(const std::string& text) {
         return false;
     // A battle that does not read must leave the one on the screen as it was.
     const std::string battle = text.substr(static_cast<size_t>(in.tellg()));
-    {
-        Control probe;
-        std::istringstream trial(battle);
-        if (!probe.Read(trial))
-            return false;
-    }
+    if (!BattleReads(battle))
+        return false;
     Control& engine = Engine();
     std::istringstream whole(battle);
     if (!engine.Read(whole))
