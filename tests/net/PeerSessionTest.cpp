@@ -175,12 +175,13 @@ TEST_F(PeerSessionTest, JoinsAndLeavesReachEveryMemberAndIdsAreNeverReused) {
     ASSERT_TRUE(RunUntil([&] { return carl.heard->Count(Event::Join) == 2; }));
     EXPECT_FALSE(carl.heard->Has(Event::Join, 2));
 
-    // Without its host the session is over for a caller: every member leaves.
+    // Without its host the session goes on under the lowest survivor: only the host leaves.
     host->Close();
-    ASSERT_TRUE(
-        RunUntil([&] { return carl.heard->Has(Event::Leave, 1) && carl.heard->Has(Event::Leave, 3); }));
-    EXPECT_EQ(carl->LocalId(), 0u);
-    EXPECT_FALSE(carl->Send(0, "anyone?"));
+    ASSERT_TRUE(RunUntil([&] { return carl.heard->Count(Event::Became) == 1; }));
+    EXPECT_TRUE(carl.heard->Has(Event::Leave, 1));
+    EXPECT_FALSE(carl.heard->Has(Event::Leave, 3));
+    EXPECT_EQ(carl->LocalId(), 4u);
+    EXPECT_EQ(carl->HostPlayerId(), 3u);
 }
 
 TEST_F(PeerSessionTest, EveryMemberKnowsTheOthersByTheNamesTheyJoinedUnder) {
@@ -539,11 +540,12 @@ public:
         PeerFrame hello;
         if (!Next(hello) || hello.type != PeerFrame::Hello)
             return false;
-        QByteArray id;
-        PeerFrame::AppendNumber(id, 2);
-        QByteArray host = id;
-        host[3] = 1;
-        Send(PeerFrame::Encode(PeerFrame::Welcome, id) + PeerFrame::Encode(PeerFrame::Joined, host + "Host"));
+        QByteArray welcome;
+        PeerFrame::AppendNumber(welcome, 2);
+        PeerFrame::AppendNumber(welcome, 1);
+        welcome += QByteArray(PeerSession::TokenSize, 't');
+        Send(PeerFrame::Encode(PeerFrame::Welcome, welcome) +
+             PeerFrame::Encode(PeerFrame::Joined, PeerFrame::MemberPayload({1, 0, {}, "Host"})));
         return true;
     }
 
@@ -590,7 +592,7 @@ TEST_F(ScriptedHostTest, ABadFrameFromTheHostEndsTheSessionForTheCaller) {
         {"a hello from the host", RawPeer::Hello(QByteArray(32, 'n'), password, "Host")},
         {"an unknown type", PeerFrame::Encode(static_cast<PeerFrame::Type>(200))},
         {"a join of the caller itself",
-         PeerFrame::Encode(PeerFrame::Joined, QByteArray("\0\0\0\x02", 4) + "Anne")},
+         PeerFrame::Encode(PeerFrame::Joined, PeerFrame::MemberPayload({2, 0, {}, "Anne"}))},
     };
     for (const BadFrameCase& c : cases) {
         SCOPED_TRACE(c.what);
