@@ -8,7 +8,8 @@
 // Every member listens too and the host tells everyone where each member listens, so that when the
 // host goes the survivors can carry on: the lowest id among them becomes host and the others come back
 // to it under their old ids, proving the session token the first host gave them. A member the host drops
-// is told so and does not try to come back.
+// is told so and does not try to come back. A host that breaks the protocol has not left: a member that
+// gets a bad frame from it is out of the session (SessionLost) rather than off to a new host.
 #include "WaitClock.h"
 
 #include <QByteArray>

@@ -255,6 +255,43 @@ TEST_F(PeerMigrationTest, ARejoinIsTakenOnlyWithTheSessionTokenForAMemberAwaited
         EXPECT_EQ(log.find(secret.toStdString()), std::string::npos) << "the token is never logged";
 }
 
+// A member may find the host gone before the lowest survivor does: its rejoin waits for the takeover.
+// Until then the survivor is no host to anyone else.
+TEST_F(PeerMigrationTest, ARejoinThatComesBeforeTheTakeoverWaitsForIt) {
+    std::vector<Member> members = Gather({"Anne"});
+    ASSERT_EQ(members.size(), 2u);
+    Member& anne = members[1];
+    RawPeer member(members[0]->Port());
+    ASSERT_EQ(member.Join(password), 3u);
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 3); }));
+
+    RawPeer stranger(anne->Port());
+    const QByteArray strangerNonce = stranger.Nonce();
+    ASSERT_FALSE(strangerNonce.isEmpty());
+    stranger.Send(RawPeer::Hello(strangerNonce, password, "Stranger"));
+    PeerFrame refused;
+    ASSERT_TRUE(stranger.Next(refused));
+    EXPECT_EQ(refused.type, PeerFrame::Reject) << "a caller takes no one in";
+
+    RawPeer early(anne->Port());
+    const QByteArray nonce = early.Nonce();
+    ASSERT_FALSE(nonce.isEmpty());
+    early.Send(RawPeer::Rejoin(nonce, member.token, 3));
+    // Anne still has its host: the marker from the host comes through, and no answer to the rejoin.
+    ASSERT_TRUE(members[0]->Send(2, "still here"));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Count(Event::Text) == 1; }));
+    EXPECT_EQ(early.socket.bytesAvailable(), 0);
+    EXPECT_FALSE(early.Closed());
+
+    members[0]->Close();
+    PeerFrame welcome;
+    ASSERT_TRUE(early.Next(welcome));
+    EXPECT_EQ(welcome.type, PeerFrame::Welcome);
+    EXPECT_TRUE(anne->IsHost());
+    Advance(PeerSession::RejoinLimit, {&anne});
+    EXPECT_FALSE(anne.heard->Has(Event::Leave, 3));
+}
+
 TEST_F(PeerMigrationTest, ASilentCallerIsDroppedToldSoAndStaysOutWhileTheOthersPlayOn) {
     std::vector<Member> members = Gather({"Anne", "Bert"});
     ASSERT_EQ(members.size(), 3u);

@@ -599,10 +599,13 @@ TEST_F(ScriptedHostTest, ABadFrameFromTheHostEndsTheSessionForTheCaller) {
         Member anne = Reach(true);
         ASSERT_TRUE(anne);
         host.Send(PeerFrame::Encode(PeerFrame::Data, toAnne + "fine") + c.bytes);
-        ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Leave, 1); }));
+        ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Lost, 0); }));
+        EXPECT_TRUE(anne.heard->Has(Event::Leave, 1));
         EXPECT_EQ(anne.heard->Count(Event::Text), 1u) << "the text before the bad frame still counts";
         EXPECT_EQ(anne->LocalId(), 0u);
         EXPECT_FALSE(anne->Send(0, "anyone?"));
+        EXPECT_TRUE(anne->IsOut()) << "a host that breaks the protocol is not followed to a new one";
+        EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
     }
 }
 
@@ -621,9 +624,12 @@ TEST_F(ScriptedHostTest, ACallerPingsItsHostAndLeavesWhenTheHostFallsSilent) {
     }
     EXPECT_EQ(pong.type, PeerFrame::Pong) << "a ping is answered";
     EXPECT_FALSE(anne.heard->Has(Event::Leave, 1));
-    // Twenty seconds after the host's last frame.
+    // Twenty seconds after the host's last frame the host has gone, and the one survivor takes over.
     Advance(std::chrono::seconds(20), {anne.session.get()});
-    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Leave, 1); }));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Became, 2); }));
+    EXPECT_LT(anne.heard->IndexOf(Event::Leave, 1), anne.heard->IndexOf(Event::Became, 2));
+    EXPECT_TRUE(anne->IsHost());
+    EXPECT_FALSE(anne->IsOut());
 }
 
 TEST_F(ScriptedHostTest, ACallerGivesUpOnAHostThatNeverAnswersInTime) {
