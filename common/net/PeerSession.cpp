@@ -181,6 +181,7 @@ void PeerSession::Close() {
     localId_ = 0;
     hostId_ = HostId;
     nextId_ = HostId + 1;
+    firstNewId_ = 0;
     token_.fill('\0');
     token_.clear();
     members_.clear();
@@ -466,7 +467,12 @@ void PeerSession::HandleRejoin(Link& link, const QByteArray& payload) {
     link.pinged = Now();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::HandleRejoin", "player %u came back from %s", link.id,
            link.address.c_str());
-    Write(link, WelcomeFrame(link.id, localId_, token_));
+    // Whoever joined us since the takeover was announced only to the members already back.
+    QByteArray greeting = WelcomeFrame(link.id, localId_, token_);
+    for (auto joined = members_.lower_bound(firstNewId_); joined != members_.end(); ++joined)
+        greeting.append(
+            JoinedFrame(joined->first, joined->second.port, joined->second.address, joined->second.name));
+    Write(link, greeting);
 }
 
 void PeerSession::HandleWelcome(Link& link, const QByteArray& payload) {
@@ -838,6 +844,7 @@ void PeerSession::TakeOver() {
         awaited_.insert(id);
     rejoinDeadline_ = Now() + RejoinLimit;
     nextId_ = std::max(nextId_, localId_ + 1);
+    firstNewId_ = nextId_;
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::TakeOver", "player %u is the host now; %zu awaited",
            localId_, awaited_.size());
     Post(&PeerSession::BecameHost);
