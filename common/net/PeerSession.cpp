@@ -345,6 +345,7 @@ void PeerSession::HandleAtCaller(Link& link, const PeerFrame& frame) {
             return Drop(link, reason == Dropped ? "dropped by the host" : "refused by the host");
         // The new host does not take us back: the session goes on without us.
         candidates_.clear();
+        link.target = 0;
         Drop(link, "not taken back by the new host");
         return LoseSession();
     }
@@ -566,6 +567,8 @@ std::uint32_t PeerSession::ListenPort() const {
 
 void PeerSession::LoseSession() {
     TRACE_OP(2, "PeerSession::LoseSession");
+    if (out_)
+        return;
     LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::LoseSession",
            "player %u is out of the network session", localId_);
     out_ = true;

@@ -375,6 +375,10 @@ TEST_F(PeerMigrationTest, AMemberLatePastTheRejoinLimitIsRefusedAndFindsItselfOu
     EXPECT_TRUE(bert->IsOut());
     EXPECT_TRUE(bert.heard->Has(Event::Leave, 1));
     EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+    // A round trip through the event loop: a signal posted along with the first is in by then.
+    RawPeer probe(anne->Port());
+    ASSERT_FALSE(probe.Nonce().isEmpty());
+    EXPECT_EQ(bert.heard->Count(Event::Lost), 1u) << "the loss is told once";
     EXPECT_TRUE(anne->IsHost());
     EXPECT_FALSE(anne->IsOut());
 }
