@@ -101,6 +101,8 @@ public:
     void OnBecameHost();
     void OnPlayerJoined();
     void OnPlayerLeft();
+    // The session has let this machine go: the network game ends here.
+    void OnSessionLost();
     // A text from a member: queued for the dispatcher when its sender may send it, else logged and dropped.
     void OnNetworkText(uint32_t from, const std::string& text);
     // The member whose text the dispatcher is working on; 0 for a file or this machine.
@@ -128,6 +130,8 @@ public:
     void RemovePlayer(uint32_t id);
     void ResetAssignments(int side);
     void ResetPlayerLists();
+    // The host brings one player in step: the full state, then every player's 'd' and 't'.
+    void ResyncPlayer(uint32_t id);
     void SetAssignments(uint32_t id, int side, const std::vector<int>& organisations);
     void SetSide(int side);
     void SwapPlayerLists();
@@ -354,7 +358,8 @@ public:
     const std::string& PasswordLine(int side) const { return passwords_[side]; }
     // A working file of the turn in "Saves": "pbemail.xxx" (the battle read) or "pbemail.yyy" (the log).
     static std::string WorkingFile(const char* name);
-    // The test mode's A/I plays the local side of a turn-file or network game, and only that side.
+    // The test mode's A/I plays the local side of a turn-file or network game, and only that side; in a
+    // network game only where this machine commands it.
     void TestModeAI();
     // Starts the A/I's part of the phase in force; the A/I layer above knows how.
     virtual void StartLocalAI() {}
@@ -380,6 +385,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Ends an unattended run with its exit code.
+    virtual void EndProgram(int code);
 
 private:
     void AddModeCommands();
@@ -441,14 +448,30 @@ private:
     uint32_t dispatchSender_ = 0;
     // The network session's own state (ModemMenuNet.cpp).
     std::unique_ptr<SessionLink> session_;
-    bool joining_ = false; // a caller waits for its welcome: texts wait for the mode
+    bool joining_ = false;   // a caller waits for its welcome: texts wait for the mode
+    uint32_t knownHost_ = 0; // the host as this machine last heard of it
     // The players' state (ModemMenuPlayers.cpp).
     void MultiSelected();
     bool HasSession() const { return sessionPlayer_.has_value(); }
     bool IsOwnId(uint32_t id) const { return sessionPlayer_ && *sessionPlayer_ == id; }
     bool CommandedHighlightShown();
+    // The side this machine plays drops its fog of war and hands it to the other side.
+    void LiftFogOfWar(int side);
     void RemovePlayerFromSide(uint32_t id, int side);
     bool SideHasRoom(int side, uint32_t id) const;
+    // The with-host-side flag from this machine's side against the side the session's host plays in the
+    // lists; kept when the host is in neither list.
+    void MatchHostSide();
+    // The side a player is listed in; -1 for none.
+    int SideOfPlayer(uint32_t id) const;
+    // This machine is put on a side by the host: its view and its A/I follow, and it plays with the
+    // host when the host plays that side.
+    void TakeSide(int side);
+    // The side a caller of an unattended host joins: the one with fewer players, the host's on a tie.
+    int TestModeSide() const;
+    // Unattended, the A/I follows this machine's command of its side, and starts at once when the
+    // command is new and the side is to move.
+    void TestModeFollowCommand();
     std::unique_ptr<MultiDialog> multiDialog_;
     // The turn timer's and the chat's state (ModemMenuTimer.cpp).
     CommDialog& MakeComm();

@@ -15,13 +15,13 @@
 #include "PlayerDialog.h"
 #include "Profile.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 #include <sstream>
 
 namespace {
 
 constexpr const char* Section = "Options";
+constexpr const char* SessionLostText = "You are no longer in the network session";
 
 // The player id a text of 'e' or 'j' begins with; none when it holds no number.
 std::optional<uint32_t> LeadingId(const std::string& text) {
@@ -73,10 +73,12 @@ bool ModemMenu::AskPlayer(PlayerChoice& choice, bool hostFixed) {
 void ModemMenu::AttachSession(std::unique_ptr<SessionLink> link) {
     TRACE_OP(1, "ModemMenu::AttachSession");
     session_ = std::move(link);
-    if (session_)
+    if (session_) {
         sessionPlayer_ = session_->LocalId();
-    else
+        knownHost_ = session_->HostId();
+    } else {
         sessionPlayer_.reset();
+    }
 }
 
 void ModemMenu::CloseSession() {
@@ -104,7 +106,7 @@ bool ModemMenu::MayDispatch(uint32_t from, const std::string& text) {
     const Control& engine = Engine();
     const int mover = engine.side == 0 || engine.side == 1 ? engine.side : -1;
     NetRights::Sender sender;
-    sender.host = from == qx::PeerSession::HostId;
+    sender.host = session_ && from == session_->HostId();
     sender.moverCommander = mover >= 0 && Leads(players_[mover], from);
     sender.moverPlayer = mover >= 0 && Lists(players_[mover], from);
     if (letter == 'e' || letter == 'j')
@@ -155,16 +157,30 @@ void ModemMenu::NetworkStartFailed(const char* text) {
         return;
     std::fprintf(stderr, "Direct Play Error: %s\n", text);
     std::fflush(stderr);
-    QCoreApplication::exit(ExitNetworkFailed);
+    EndProgram(ExitNetworkFailed);
 }
 
+// Posted on every machine that is still in the session after its host went, once it is back in it. Texts
+// in flight with the old host are lost, so the battles may differ: a member back under the new host says
+// so with its join, and the host answers it with the full state and the players (ReadJoin). A full state
+// sent to all at once would miss the members that have not come back yet.
 void ModemMenu::OnBecameHost() {
     TRACE_OP(1, "ModemMenu::OnBecameHost");
-    if (!session_ || !session_->IsHost() || playMode_ == NetworkHost)
+    if (!session_ || !IsNetworked())
+        return;
+    knownHost_ = session_->HostId();
+    MatchHostSide();
+    if (!session_->IsHost()) {
+        SendJoin();
+        return;
+    }
+    if (playMode_ == NetworkHost)
         return;
     MessageBoxX("You are now the host computer", "Multi-Player Message", MB_OK);
     playMode_ = NetworkHost;
     multiDialog_->SetHost(true);
+    // Its battle is the one every member takes on: its A/I may go on at once.
+    TestModeFollowCommand();
 }
 
 // One session at a time: the caller command while hosting leaves the host's session first, as the
@@ -190,7 +206,8 @@ void ModemMenu::OnModemClient() {
     update();
     auto link = std::make_unique<PeerLink>(*this);
     qx::PeerSession& peer = link->Peer();
-    if (!peer.Initialize() || !peer.CreateDeviceAddress("", NetPort()))
+    // A caller listens too, on the host's interface, should the session ever need it as its host.
+    if (!peer.Initialize() || !peer.CreateDeviceAddress(NetListenAddress(), NetPort()))
         return NetworkStartFailed("Error initializing Direct Play");
     peer.SetPassword(choice.password);
     if (!peer.SetPeerName(choice.name))
@@ -206,6 +223,7 @@ void ModemMenu::OnModemClient() {
         return NetworkStartFailed("Error establishing system as caller");
     }
     sessionPlayer_ = session_->LocalId();
+    knownHost_ = session_->HostId();
     playMode_ = NetworkCaller;
     withHostSide_ = choice.withHost;
     localSide_ = withHostSide_ ? 0 : 1;
@@ -277,6 +295,21 @@ void ModemMenu::OnResyncWithRemote() {
     if (localSide_ != Engine().side)
         return ErrorMessage("Resync can only be performed under local control");
     SendAll();
+}
+
+// The host dropped this machine, or no member took it back after its host went: what it plays on is no
+// longer anybody's battle.
+void ModemMenu::OnSessionLost() {
+    TRACE_OP(1, "ModemMenu::OnSessionLost");
+    if (!session_)
+        return;
+    LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::OnSessionLost",
+           "player %u is no longer in the network session", static_cast<unsigned>(session_->LocalId()));
+    CloseMode();
+    MessageBoxX(SessionLostText, "Multi-Player Message", MB_OK);
+    ErrorMessage(SessionLostText);
+    if (testMode)
+        EndProgram(ExitNetworkFailed);
 }
 
 std::string ModemMenu::SessionPassword() {

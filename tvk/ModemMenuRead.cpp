@@ -8,7 +8,6 @@
 #include "MessageBox.h"
 #include "Misc.h"
 #include "ModemMenu.h"
-#include "PeerSession.h"
 #include "Spotted.h"
 #include "UnitItem.h"
 #include "WaitCursor.h"
@@ -364,7 +363,7 @@ bool ModemMenu::ReadAll(const std::string& text) {
         return false;
     // The sides follow the host's full state; a resync from another member changes no one's side.
     const bool fromMember = IsNetworked() && dispatchSender_ != 0;
-    const bool fromHost = !fromMember || dispatchSender_ == qx::PeerSession::HostId;
+    const bool fromHost = !fromMember || (session_ && dispatchSender_ == session_->HostId());
     const int newSide = !fromHost ? localSide_ : withHostSide_ ? side : OtherSide(side);
     if (newSide != localSide_)
         SwapPlayerLists();

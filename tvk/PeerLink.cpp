@@ -45,8 +45,16 @@ void PeerLink::Close() {
     peer_->Close();
 }
 
+uint32_t PeerLink::HostId() const {
+    return qx::PeerSession::HostId;
+}
+
 bool PeerLink::IsHost() const {
     return peer_->IsHost();
+}
+
+bool PeerLink::IsOut() const {
+    return false;
 }
 
 uint32_t PeerLink::LocalId() const {
