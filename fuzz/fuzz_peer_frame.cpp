@@ -1,6 +1,7 @@
 // The frame decoder over a byte stream that arrives in pieces, as a socket hands it over: the first
 // input byte sets the size of the pieces. Every frame taken must encode back to the bytes it came from,
-// and a Bad length ends the stream as the session closes the link.
+// and a Bad length ends the stream as the session closes the link. Every payload also goes through the
+// readers of the greeting and member frames.
 #include "PeerFrame.h"
 
 #include <QIODevice>
@@ -66,6 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::uint32_t to = 0;
         qx::PeerFrame::NumberAt(frame.payload, 0, from);
         qx::PeerFrame::NumberAt(frame.payload, 4, to);
+        // Whatever the type, the readers of greetings and members take any payload; what they read
+        // writes back to the same bytes.
+        qx::PeerFrame::Greeting greeting;
+        if (qx::PeerFrame::ReadGreeting(frame.payload, greeting) &&
+            qx::PeerFrame::GreetingPayload(greeting) != frame.payload)
+            std::abort();
+        qx::PeerFrame::Member member;
+        if (qx::PeerFrame::ReadMember(frame.payload, member) &&
+            (qx::PeerFrame::MemberPayload(member) != frame.payload ||
+             member.address.size() > qsizetype(qx::PeerFrame::MaxAddressSize)))
+            std::abort();
     }
     return 0;
 }

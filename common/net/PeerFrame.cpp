@@ -23,10 +23,56 @@ QByteArray PeerFrame::Encode(Type type, const QByteArray& payload) {
     return frame;
 }
 
+QByteArray PeerFrame::GreetingPayload(const Greeting& greeting) {
+    TRACE_OP(4, "PeerFrame::GreetingPayload");
+    QByteArray payload = greeting.application + greeting.proof;
+    AppendNumber(payload, greeting.id);
+    AppendNumber(payload, greeting.port);
+    payload.append(greeting.name);
+    return payload;
+}
+
+QByteArray PeerFrame::MemberPayload(const Member& member) {
+    TRACE_OP(4, "PeerFrame::MemberPayload");
+    QByteArray payload;
+    AppendNumber(payload, member.id);
+    AppendNumber(payload, member.port);
+    AppendNumber(payload, static_cast<std::uint32_t>(member.address.size()));
+    payload.append(member.address);
+    payload.append(member.name);
+    return payload;
+}
+
 bool PeerFrame::NumberAt(const QByteArray& in, qsizetype offset, std::uint32_t& number) {
     if (offset < 0 || in.size() - offset < 4)
         return false;
     number = qFromBigEndian<std::uint32_t>(in.constData() + offset);
+    return true;
+}
+
+bool PeerFrame::ReadGreeting(const QByteArray& payload, Greeting& greeting) {
+    TRACE_OP(4, "PeerFrame::ReadGreeting");
+    constexpr qsizetype Fixed = UuidSize + ProofSize;
+    Greeting read;
+    if (!NumberAt(payload, Fixed, read.id) || !NumberAt(payload, Fixed + 4, read.port))
+        return false;
+    read.application = payload.first(UuidSize);
+    read.proof = payload.mid(UuidSize, ProofSize);
+    read.name = payload.mid(Fixed + 8);
+    greeting = std::move(read);
+    return true;
+}
+
+bool PeerFrame::ReadMember(const QByteArray& payload, Member& member) {
+    TRACE_OP(4, "PeerFrame::ReadMember");
+    Member read;
+    std::uint32_t length = 0;
+    if (!NumberAt(payload, 0, read.id) || !NumberAt(payload, 4, read.port) || !NumberAt(payload, 8, length) ||
+        length > MaxAddressSize || payload.size() - 12 < static_cast<qsizetype>(length))
+        return false;
+    read.address = payload.mid(12, length);
+    read.name = payload.mid(12 + length);
+    member = std::move(read);
     return true;
 }
 

@@ -22,16 +22,31 @@ namespace {
 // Nothing before the welcome is longer than a hello with the longest name.
 constexpr std::uint32_t HandshakeFrameLimit = 1024;
 constexpr int NonceSize = 32;
-constexpr int ProofSize = 32;
-constexpr int UuidSize = 16;
+constexpr int ProofSize = PeerFrame::ProofSize;
+constexpr int UuidSize = PeerFrame::UuidSize;
 constexpr int TickMilliseconds = 1000;
 constexpr int WaitPollMilliseconds = 20;
 
-// Why a host refuses a join: the first byte of its reject.
-enum RejectReason : std::uint8_t { WrongApplication = 1, WrongPassword = 2, BadName = 3 };
+// Why a host refuses a join or ends a link: the first byte of its reject.
+enum RejectReason : std::uint8_t {
+    WrongApplication = 1,
+    WrongPassword = 2,
+    BadName = 3,
+    Dropped = 4,
+    WrongToken = 5,
+    NotAwaited = 6,
+    NotHost = 7,
+};
 
 WaitClock::Duration Now() {
     return TheWaitClock().Now();
+}
+
+// The text of an address, an IPv4 one as such even when a dual-stack socket saw it mapped into IPv6.
+std::string AddressText(const QHostAddress& address) {
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return (v4 ? QHostAddress(ip) : address).toString().toStdString();
 }
 
 QByteArray Proof(const QByteArray& password, const QUuid& application, const QByteArray& nonce) {
@@ -59,16 +74,33 @@ bool ValidName(const QByteArray& bytes) {
     return !decoder.hasError() && name.toUcs4().size() <= PeerSession::MaxNameLength;
 }
 
+QByteArray RejectFrame(std::uint8_t reason, const char* why) {
+    return PeerFrame::Encode(PeerFrame::Reject, QByteArray(1, static_cast<char>(reason)) + why);
+}
+
+// Empty (the sender itself) or an address a socket can reach, never a name to look up.
+bool ValidAddress(const QByteArray& bytes) {
+    return bytes.isEmpty() || QHostAddress().setAddress(QString::fromLatin1(bytes));
+}
+
 QByteArray NumberPayload(std::uint32_t number) {
     QByteArray payload;
     PeerFrame::AppendNumber(payload, number);
     return payload;
 }
 
-QByteArray MemberPayload(PeerSession::PlayerId id, const std::string& name) {
+QByteArray JoinedFrame(PeerSession::PlayerId id, int port, const std::string& address,
+                       const std::string& name) {
+    return PeerFrame::Encode(
+        PeerFrame::Joined,
+        PeerFrame::MemberPayload({id, static_cast<std::uint32_t>(port), QByteArray::fromStdString(address),
+                                  QByteArray::fromStdString(name)}));
+}
+
+QByteArray WelcomeFrame(PeerSession::PlayerId id, PeerSession::PlayerId host, const QByteArray& token) {
     QByteArray payload = NumberPayload(id);
-    payload.append(name.data(), static_cast<qsizetype>(name.size()));
-    return payload;
+    PeerFrame::AppendNumber(payload, host);
+    return PeerFrame::Encode(PeerFrame::Welcome, payload + token);
 }
 
 QByteArray DataFrame(PeerSession::PlayerId from, PeerSession::PlayerId to, const QByteArray& text) {
@@ -102,6 +134,7 @@ std::uint64_t PeerSession::AddLink(QTcpSocket* socket) {
     const std::uint64_t serial = nextSerial_++;
     auto link = std::make_unique<Link>();
     link->socket = socket;
+    link->serial = serial;
     link->opened = link->heard = link->pinged = Now();
     socket->setParent(this);
     // Action texts are small and wanted at once: no waiting to fill a segment.
@@ -122,6 +155,13 @@ std::uint64_t PeerSession::AddLink(QTcpSocket* socket) {
     return serial;
 }
 
+void PeerSession::Broadcast(const QByteArray& frame, PlayerId except) {
+    TRACE_OP(4, "PeerSession::Broadcast");
+    for (auto& [serial, link] : links_)
+        if (link->open && link->id != 0 && link->id != except)
+            Write(*link, frame);
+}
+
 void PeerSession::Close() {
     TRACE_OP(1, "PeerSession::Close");
     ++generation_;
@@ -137,9 +177,15 @@ void PeerSession::Close() {
     password_.fill('\0');
     password_.clear();
     isHost_ = false;
+    out_ = false;
     localId_ = 0;
+    hostId_ = HostId;
     nextId_ = HostId + 1;
+    token_.fill('\0');
+    token_.clear();
     members_.clear();
+    candidates_.clear();
+    awaited_.clear();
     texts_.clear();
     names_.clear();
     ids_.clear();
@@ -154,10 +200,13 @@ bool PeerSession::Connect() {
         return false;
     }
     link->hello = true;
-    QByteArray hello = application_.toRfc4122();
-    hello.append(Proof(password_, application_, link->nonce));
-    hello.append(localName_.data(), static_cast<qsizetype>(localName_.size()));
-    Write(*link, PeerFrame::Encode(PeerFrame::Hello, hello));
+    // Listening before the hello, so that the host can tell the others where to find us.
+    if (!server_->isListening() && !server_->listen(listenAddress_, 0))
+        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Connect", "cannot listen for a new host: %s",
+               server_->errorString().toStdString().c_str());
+    const PeerFrame::Greeting hello{application_.toRfc4122(), Proof(password_, application_, link->nonce), 0,
+                                    ListenPort(), QByteArray::fromStdString(localName_)};
+    Write(*link, PeerFrame::Encode(PeerFrame::Hello, PeerFrame::GreetingPayload(hello)));
     const std::uint64_t serial = hostSerial_;
     const bool welcomed = WaitFor([this, serial] {
         const Link* found = Find(serial);
@@ -168,8 +217,10 @@ bool PeerSession::Connect() {
                "refused or no answer");
         if (Link* left = Find(serial))
             Drop(*left, "no welcome");
+        server_->close();
         return false;
     }
+    ticker_->start();
     return true;
 }
 
@@ -201,24 +252,32 @@ bool PeerSession::CreateHostAddress(const std::string& host) {
     return true;
 }
 
-void PeerSession::Drop(Link& link, const char* reason) {
+void PeerSession::Drop(Link& link, const char* reason, End end) {
     TRACE_OP(2, "PeerSession::Drop");
     if (!link.open)
         return;
     LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Drop", "link with %s closed: %s", link.address.c_str(),
            reason);
-    Retire(link, false);
-    if (link.id == 0)
-        return;
-    if (!isHost_) {
-        HostLost();
+    // A dropped member is told so, past any backlog limit, and the link closes behind the reject: a
+    // machine that was stopped still finds it when it wakes, and knows not to look for a new host.
+    if (end == End::Dropped)
+        link.socket->write(RejectFrame(Dropped, "dropped"));
+    Retire(link, end == End::Dropped);
+    if (link.id == 0) {
+        if (link.target != 0 && !out_)
+            TryNextHost();
         return;
     }
+    if (!isHost_) {
+        if (end == End::Lost)
+            HostLost();
+        else
+            LoseSession();
+        return;
+    }
+    members_.erase(link.id);
     QueueMember(link.id, link.name, &PeerSession::PlayerLeft);
-    const QByteArray left = PeerFrame::Encode(PeerFrame::Left, NumberPayload(link.id));
-    for (auto& [serial, other] : links_)
-        if (other->open && other->id != 0)
-            Write(*other, left);
+    Broadcast(PeerFrame::Encode(PeerFrame::Left, NumberPayload(link.id)), 0);
 }
 
 bool PeerSession::EnumHosts(const std::string& address) {
@@ -266,18 +325,28 @@ void PeerSession::HandleAtCaller(Link& link, const PeerFrame& frame) {
         if (QUuid::fromRfc4122(QByteArrayView(payload).first(UuidSize)) != application_)
             return Drop(link, "not a host of this program");
         link.nonce = payload.mid(UuidSize);
+        if (link.target != 0) {
+            // Coming back: the token proves us a member, and only a keyed hash of it crosses the wire.
+            link.hello = true;
+            const PeerFrame::Greeting rejoin{application_.toRfc4122(),
+                                             Proof(token_, application_, link.nonce), localId_, ListenPort(),
+                                             QByteArray::fromStdString(localName_)};
+            Write(link, PeerFrame::Encode(PeerFrame::Rejoin, PeerFrame::GreetingPayload(rejoin)));
+        }
         return;
     case PeerFrame::Welcome:
-        if (!link.hello || link.id != 0 || !PeerFrame::NumberAt(payload, 0, id) || id <= HostId)
-            return Drop(link, "unexpected welcome");
-        link.id = HostId;
-        link.pinged = Now();
-        localId_ = id;
-        return;
-    case PeerFrame::Reject:
-        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::HandleAtCaller", "join refused by %s",
-               link.address.c_str());
-        return Drop(link, "join refused");
+        return HandleWelcome(link, payload);
+    case PeerFrame::Reject: {
+        const int reason = payload.isEmpty() ? 0 : static_cast<std::uint8_t>(payload[0]);
+        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::HandleAtCaller", "refused by %s: reason %d",
+               link.address.c_str(), reason);
+        if (link.target == 0 || link.id != 0)
+            return Drop(link, reason == Dropped ? "dropped by the host" : "refused by the host");
+        // The new host does not take us back: the session goes on without us.
+        candidates_.clear();
+        Drop(link, "not taken back by the new host");
+        return LoseSession();
+    }
     default:
         break;
     }
@@ -295,17 +364,28 @@ void PeerSession::HandleAtCaller(Link& link, const PeerFrame& frame) {
         }
         return;
     }
-    case PeerFrame::Joined:
-        if (!PeerFrame::NumberAt(payload, 0, id) || id == 0 || id == localId_ || members_.count(id) ||
-            !ValidName(payload.mid(4)))
+    case PeerFrame::Joined: {
+        PeerFrame::Member member;
+        if (!PeerFrame::ReadMember(payload, member) || member.id == 0 || member.id == localId_ ||
+            members_.count(member.id) || member.port > 65535 || !ValidName(member.name) ||
+            !ValidAddress(member.address))
             return Drop(link, "bad join frame");
-        members_[id] = payload.mid(4).toStdString();
-        return QueueMember(id, members_[id], &PeerSession::PlayerJoined);
+        MemberInfo& info = members_[member.id];
+        info.name = member.name.toStdString();
+        info.address = member.address.toStdString();
+        info.port = static_cast<int>(member.port);
+        // The host names no address for itself: it is where we reached it.
+        if (info.address.empty() && member.id == link.id)
+            info.address = AddressText(link.socket->peerAddress());
+        // Should we ever take over, a newcomer gets an id no one had.
+        nextId_ = std::max(nextId_, member.id + 1);
+        return QueueMember(member.id, info.name, &PeerSession::PlayerJoined);
+    }
     case PeerFrame::Left:
         if (!PeerFrame::NumberAt(payload, 0, id) || payload.size() != 4)
             return Drop(link, "bad leave frame");
-        if (const auto member = members_.find(id); member != members_.end()) {
-            const std::string name = member->second;
+        if (const auto member = members_.find(id); member != members_.end() && id != link.id) {
+            const std::string name = member->second.name;
             members_.erase(member);
             QueueMember(id, name, &PeerSession::PlayerLeft);
         }
@@ -323,20 +403,31 @@ void PeerSession::HandleAtCaller(Link& link, const PeerFrame& frame) {
 void PeerSession::HandleAtHost(Link& link, const PeerFrame& frame) {
     TRACE_OP(4, "PeerSession::HandleAtHost");
     const QByteArray& payload = frame.payload;
-    if (frame.type == PeerFrame::Hello) {
+    if (frame.type == PeerFrame::Hello || frame.type == PeerFrame::Rejoin) {
         if (link.hello || link.id != 0)
             return Drop(link, "second hello");
         link.hello = true;
-        if (payload.size() < UuidSize + ProofSize)
+        if (frame.type == PeerFrame::Rejoin) {
+            // A member that found the host gone before we did: it waits until we take over, or until
+            // its handshake's time runs out and it tries elsewhere.
+            if (!isHost_) {
+                link.rejoin = payload;
+                return;
+            }
+            return HandleRejoin(link, payload);
+        }
+        PeerFrame::Greeting hello;
+        if (!PeerFrame::ReadGreeting(payload, hello))
             return Drop(link, "short hello");
-        if (QUuid::fromRfc4122(QByteArrayView(payload).first(UuidSize)) != application_)
+        if (!isHost_)
+            return Refuse(link, NotHost, "not the host");
+        if (QUuid::fromRfc4122(hello.application) != application_)
             return Refuse(link, WrongApplication, "another program");
-        if (!SameBytes(payload.mid(UuidSize, ProofSize), Proof(password_, application_, link.nonce)))
+        if (!SameBytes(hello.proof, Proof(password_, application_, link.nonce)))
             return Refuse(link, WrongPassword, "wrong password");
-        const QByteArray name = payload.mid(UuidSize + ProofSize);
-        if (!ValidName(name))
+        if (!ValidName(hello.name) || hello.port > 65535)
             return Refuse(link, BadName, "bad name");
-        return Welcome(link, name.toStdString());
+        return Welcome(link, hello.name.toStdString(), static_cast<int>(hello.port));
     }
     if (link.id == 0)
         return Drop(link, "session frame before the welcome");
@@ -353,6 +444,62 @@ void PeerSession::HandleAtHost(Link& link, const PeerFrame& frame) {
     }
 }
 
+void PeerSession::HandleRejoin(Link& link, const QByteArray& payload) {
+    TRACE_OP(2, "PeerSession::HandleRejoin");
+    PeerFrame::Greeting rejoin;
+    if (!PeerFrame::ReadGreeting(payload, rejoin))
+        return Drop(link, "short rejoin");
+    if (QUuid::fromRfc4122(rejoin.application) != application_)
+        return Refuse(link, WrongApplication, "another program");
+    if (token_.isEmpty() || !SameBytes(rejoin.proof, Proof(token_, application_, link.nonce)))
+        return Refuse(link, WrongToken, "a rejoin with a wrong session token");
+    if (!awaited_.count(rejoin.id))
+        return Refuse(link, NotAwaited, "a rejoin of a player not awaited");
+    if (rejoin.port > 65535)
+        return Refuse(link, BadName, "a rejoin with a bad port");
+    awaited_.erase(rejoin.id);
+    MemberInfo& member = members_[rejoin.id];
+    member.address = link.address;
+    member.port = static_cast<int>(rejoin.port);
+    link.id = rejoin.id;
+    link.name = member.name;
+    link.pinged = Now();
+    LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::HandleRejoin", "player %u came back from %s", link.id,
+           link.address.c_str());
+    Write(link, WelcomeFrame(link.id, localId_, token_));
+}
+
+void PeerSession::HandleWelcome(Link& link, const QByteArray& payload) {
+    TRACE_OP(2, "PeerSession::HandleWelcome");
+    std::uint32_t id = 0;
+    std::uint32_t host = 0;
+    const QByteArray token = payload.mid(8);
+    const bool rejoining = link.target != 0;
+    if (!link.hello || link.id != 0 || payload.size() != 8 + TokenSize ||
+        !PeerFrame::NumberAt(payload, 0, id) || !PeerFrame::NumberAt(payload, 4, host) || id == 0 ||
+        host == 0 || id == host ||
+        (rejoining && (id != localId_ || host != link.target || !SameBytes(token, token_))))
+        return Drop(link, "unexpected welcome");
+    link.id = host;
+    link.pinged = Now();
+    hostId_ = host;
+    if (!rejoining) {
+        localId_ = id;
+        token_ = token;
+        nextId_ = std::max(nextId_, id + 1);
+        return;
+    }
+    hostSerial_ = link.serial;
+    candidates_.clear();
+    // Members that took us for the new host try elsewhere.
+    for (auto& [serial, other] : links_)
+        if (other->open && other->accepted && other->id == 0 && !other->rejoin.isEmpty())
+            Drop(*other, "not the host");
+    LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::HandleWelcome", "back in the session under host %u",
+           host);
+    Post(&PeerSession::BecameHost);
+}
+
 bool PeerSession::Host(const std::string& sessionName) {
     TRACE_OP(1, "PeerSession::Host");
     if (!initialized_ || server_->isListening()) {
@@ -367,7 +514,10 @@ bool PeerSession::Host(const std::string& sessionName) {
     }
     isHost_ = true;
     localId_ = HostId;
+    hostId_ = HostId;
     nextId_ = HostId + 1;
+    token_.resize(TokenSize);
+    QRandomGenerator::system()->generate(token_.begin(), token_.end());
     ticker_->start();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Host", "hosting \"%s\" on port %d", sessionName.c_str(),
            Port());
@@ -376,11 +526,19 @@ bool PeerSession::Host(const std::string& sessionName) {
 
 void PeerSession::HostLost() {
     TRACE_OP(2, "PeerSession::HostLost");
-    localId_ = 0;
-    const auto members = std::move(members_);
-    members_.clear();
-    for (const auto& [id, name] : members)
-        QueueMember(id, name, &PeerSession::PlayerLeft);
+    hostSerial_ = 0;
+    if (const auto host = members_.find(hostId_); host != members_.end()) {
+        QueueMember(hostId_, host->second.name, &PeerSession::PlayerLeft);
+        members_.erase(host);
+    }
+    LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::HostLost",
+           "host %u gone; the lowest survivor takes over", hostId_);
+    candidates_.clear();
+    for (const auto& [id, member] : members_)
+        candidates_.push_back(id);
+    candidates_.push_back(localId_);
+    std::sort(candidates_.begin(), candidates_.end());
+    TryNextHost();
 }
 
 bool PeerSession::Initialize() {
@@ -396,12 +554,36 @@ bool PeerSession::Initialize() {
     return true;
 }
 
+std::uint32_t PeerSession::ListenPort() const {
+    return server_->isListening() ? server_->serverPort() : 0;
+}
+
+void PeerSession::LoseSession() {
+    TRACE_OP(2, "PeerSession::LoseSession");
+    LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::LoseSession",
+           "player %u is out of the network session", localId_);
+    out_ = true;
+    localId_ = 0;
+    hostSerial_ = 0;
+    candidates_.clear();
+    awaited_.clear();
+    for (auto& [serial, link] : links_)
+        if (link->open)
+            Retire(*link, false);
+    server_->close();
+    const auto members = std::move(members_);
+    members_.clear();
+    for (const auto& [id, member] : members)
+        QueueMember(id, member.name, &PeerSession::PlayerLeft);
+    Post(&PeerSession::SessionLost);
+}
+
 void PeerSession::OnDisconnected(std::uint64_t serial) {
     TRACE_OP(2, "PeerSession::OnDisconnected");
     // What the peer sent before it went is still buffered: it comes before the leave.
     ReadFrames(serial);
     if (Link* link = Find(serial))
-        Drop(*link, "closed by the other end");
+        Drop(*link, "closed by the other end", End::Lost);
 }
 
 void PeerSession::OnNewConnection() {
@@ -420,7 +602,8 @@ void PeerSession::OnNewConnection() {
         }
         const std::uint64_t serial = AddLink(socket);
         Link& link = *Find(serial);
-        link.address = socket->peerAddress().toString().toStdString();
+        link.accepted = true;
+        link.address = AddressText(socket->peerAddress());
         link.nonce.resize(NonceSize);
         QRandomGenerator::system()->generate(link.nonce.begin(), link.nonce.end());
         Write(link, PeerFrame::Encode(PeerFrame::Challenge, application_.toRfc4122() + link.nonce));
@@ -459,14 +642,8 @@ std::string PeerSession::NameOf(PlayerId id) const {
         return {};
     if (id == localId_)
         return localName_;
-    if (!isHost_) {
-        const auto member = members_.find(id);
-        return member == members_.end() ? std::string() : member->second;
-    }
-    for (const auto& [serial, link] : links_)
-        if (link->open && link->id == id)
-            return link->name;
-    return {};
+    const auto member = members_.find(id);
+    return member == members_.end() ? std::string() : member->second.name;
 }
 
 std::optional<PeerSession::Message> PeerSession::PopMessage() {
@@ -530,7 +707,7 @@ void PeerSession::ReadFrames(std::uint64_t serial) {
             return Drop(*link, "bad frame length");
         case PeerFrame::Read::Frame:
             link->heard = Now();
-            if (isHost_)
+            if (link->accepted)
                 HandleAtHost(*link, frame);
             else
                 HandleAtCaller(*link, frame);
@@ -543,9 +720,26 @@ void PeerSession::Refuse(Link& link, std::uint8_t reason, const char* why) {
     TRACE_OP(2, "PeerSession::Refuse");
     LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Refuse", "refused join from %s: %s",
            link.address.c_str(), why);
-    Write(link, PeerFrame::Encode(PeerFrame::Reject, QByteArray(1, static_cast<char>(reason))));
+    Write(link, RejectFrame(reason, why));
     if (link.open)
         Retire(link, true);
+}
+
+void PeerSession::RejoinTimedOut() {
+    TRACE_OP(2, "PeerSession::RejoinTimedOut");
+    const std::set<PlayerId> missing = std::move(awaited_);
+    awaited_.clear();
+    for (const PlayerId id : missing) {
+        const auto member = members_.find(id);
+        if (member == members_.end())
+            continue;
+        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::RejoinTimedOut", "player %u did not come back",
+               id);
+        const std::string name = member->second.name;
+        members_.erase(member);
+        QueueMember(id, name, &PeerSession::PlayerLeft);
+        Broadcast(PeerFrame::Encode(PeerFrame::Left, NumberPayload(id)), 0);
+    }
 }
 
 void PeerSession::Relay(Link& link, const PeerFrame& frame) {
@@ -555,11 +749,11 @@ void PeerSession::Relay(Link& link, const PeerFrame& frame) {
         return Drop(link, "bad data frame");
     const PlayerId from = link.id;
     const QByteArray text = frame.payload.mid(8);
-    if (to == 0 || to == HostId) {
+    if (to == 0 || to == localId_) {
         texts_.push_back({from, text.toStdString()});
         Post(&PeerSession::Received);
     }
-    if (to == HostId || to == from)
+    if (to == localId_ || to == from)
         return;
     const QByteArray stamped = DataFrame(from, to, text);
     for (auto& [serial, other] : links_)
@@ -597,7 +791,7 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     bool sent = false;
     if (isHost_) {
-        const QByteArray frame = DataFrame(HostId, to, bytes);
+        const QByteArray frame = DataFrame(localId_, to, bytes);
         for (auto& [serial, link] : links_)
             if (link->open && link->id != 0 && (to == 0 || to == link->id))
                 sent = Write(*link, frame) || sent;
@@ -633,26 +827,82 @@ void PeerSession::Sweep() {
     std::erase_if(links_, [](const auto& entry) { return !entry.second->open; });
 }
 
+void PeerSession::TakeOver() {
+    TRACE_OP(2, "PeerSession::TakeOver");
+    isHost_ = true;
+    hostId_ = localId_;
+    hostSerial_ = 0;
+    candidates_.clear();
+    awaited_.clear();
+    for (const auto& [id, member] : members_)
+        awaited_.insert(id);
+    rejoinDeadline_ = Now() + RejoinLimit;
+    nextId_ = std::max(nextId_, localId_ + 1);
+    LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::TakeOver", "player %u is the host now; %zu awaited",
+           localId_, awaited_.size());
+    Post(&PeerSession::BecameHost);
+    for (auto& [serial, link] : links_)
+        if (link->open && link->accepted && link->id == 0 && !link->rejoin.isEmpty())
+            HandleRejoin(*link, std::exchange(link->rejoin, {}));
+}
+
 void PeerSession::Tick() {
     TRACE_OP(3, "PeerSession::Tick");
     const Duration now = Now();
+    if (isHost_ && !awaited_.empty() && now >= rejoinDeadline_)
+        RejoinTimedOut();
     for (auto& [serial, link] : links_) {
         if (!link->open)
             continue;
         if (link->id == 0) {
-            if (now - link->opened >= HandshakeLimit) {
-                if (isHost_)
+            if (now - link->opened >= (link->target != 0 ? ReachLimit : HandshakeLimit)) {
+                if (link->accepted)
                     LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Tick", "refused join from %s: %s",
                            link->address.c_str(), "no hello in time");
-                Drop(*link, "handshake not finished in time");
+                Drop(*link,
+                     link->target != 0 ? "no welcome from the new host" : "handshake not finished in time",
+                     End::Lost);
             }
-        } else if (now - link->heard >= SilenceLimit) {
-            Drop(*link, "silent too long");
+            continue;
+        }
+        // What the system already holds counts: a machine that was stopped finds its peer's last frames
+        // there when it wakes, before its sockets have told it of them.
+        if (now - link->heard >= SilenceLimit) {
+            link->socket->waitForReadyRead(0);
+            ReadFrames(serial);
+        }
+        if (!link->open)
+            continue;
+        if (now - link->heard >= SilenceLimit) {
+            Drop(*link, "silent too long", isHost_ ? End::Dropped : End::Lost);
         } else if (now - link->pinged >= PingInterval) {
             link->pinged = now;
             Write(*link, PeerFrame::Encode(PeerFrame::Ping));
         }
     }
+}
+
+void PeerSession::TryNextHost() {
+    TRACE_OP(2, "PeerSession::TryNextHost");
+    while (!candidates_.empty()) {
+        const PlayerId next = candidates_.front();
+        candidates_.pop_front();
+        if (next == localId_)
+            return TakeOver();
+        const auto member = members_.find(next);
+        if (member == members_.end() || member->second.address.empty() || member->second.port == 0)
+            continue;
+        auto* socket = new QTcpSocket(this);
+        Link& link = *Find(AddLink(socket));
+        link.target = next;
+        link.address = member->second.address + ":" + std::to_string(member->second.port);
+        LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::TryNextHost",
+               "trying player %u at %s as the new host", next, link.address.c_str());
+        socket->connectToHost(QString::fromStdString(member->second.address),
+                              static_cast<quint16>(member->second.port));
+        return;
+    }
+    LoseSession();
 }
 
 bool PeerSession::WaitFor(const std::function<bool()>& done) {
@@ -670,7 +920,7 @@ bool PeerSession::WaitFor(const std::function<bool()>& done) {
     return done();
 }
 
-void PeerSession::Welcome(Link& link, const std::string& name) {
+void PeerSession::Welcome(Link& link, const std::string& name, int port) {
     TRACE_OP(2, "PeerSession::Welcome");
     link.id = nextId_++;
     link.name = name;
@@ -680,16 +930,13 @@ void PeerSession::Welcome(Link& link, const std::string& name) {
     // The join is queued before anything can drop the link, so every leave has its join; the newcomer
     // hears of everyone before any leave that a write below may cause.
     QueueMember(link.id, name, &PeerSession::PlayerJoined);
-    QByteArray greeting = PeerFrame::Encode(PeerFrame::Welcome, NumberPayload(link.id));
-    greeting.append(PeerFrame::Encode(PeerFrame::Joined, MemberPayload(HostId, localName_)));
-    for (const auto& [serial, other] : links_)
-        if (other->open && other->id != 0 && other.get() != &link)
-            greeting.append(PeerFrame::Encode(PeerFrame::Joined, MemberPayload(other->id, other->name)));
+    QByteArray greeting = WelcomeFrame(link.id, localId_, token_);
+    greeting.append(JoinedFrame(localId_, static_cast<int>(ListenPort()), {}, localName_));
+    for (const auto& [id, member] : members_)
+        greeting.append(JoinedFrame(id, member.port, member.address, member.name));
+    members_[link.id] = {name, link.address, port};
     Write(link, greeting);
-    const QByteArray joined = PeerFrame::Encode(PeerFrame::Joined, MemberPayload(link.id, name));
-    for (auto& [serial, other] : links_)
-        if (other->open && other->id != 0 && other.get() != &link)
-            Write(*other, joined);
+    Broadcast(JoinedFrame(link.id, port, link.address, name), link.id);
 }
 
 bool PeerSession::Write(Link& link, const QByteArray& frame) {
@@ -700,7 +947,7 @@ bool PeerSession::Write(Link& link, const QByteArray& frame) {
     // Hand what we can to the system now, so the backlog is what the peer has not taken.
     link.socket->flush();
     if (link.socket->bytesToWrite() > backlogLimit_) {
-        Drop(link, "unsent backlog over the limit");
+        Drop(link, "unsent backlog over the limit", End::Lost);
         return false;
     }
     return true;

@@ -4,6 +4,12 @@
 // member, so all machines see the texts in one order. A caller proves the session password before
 // the host tells it anything. Arrivals are queued, and each queued item is announced by one queued
 // signal, so a slot that takes one item off per signal never finds its queue empty.
+//
+// Every member listens too and the host tells everyone where each member listens, so that when the
+// host goes the survivors can carry on: the lowest id among them becomes host and the others come back
+// to it under their old ids, proving the session token the first host gave them. A member the host drops
+// is told so and does not try to come back. A host that breaks the protocol has not left: a member that
+// gets a bad frame from it is out of the session (SessionLost) rather than off to a new host.
 #include "WaitClock.h"
 
 #include <QByteArray>
@@ -17,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 class QTcpServer;
@@ -54,6 +61,12 @@ public:
     static constexpr Duration PingInterval = std::chrono::seconds(5);
     static constexpr Duration SilenceLimit = std::chrono::seconds(20);
     static constexpr Duration HandshakeLimit = std::chrono::seconds(10);
+    // How long a new host waits for the others to come back after its host went.
+    static constexpr Duration RejoinLimit = std::chrono::seconds(10);
+    // How long a member that lost its host tries one candidate before it tries the next: half the
+    // rejoin limit, so that it still reaches a new host that gave up on the first candidate too.
+    static constexpr Duration ReachLimit = RejoinLimit / 2;
+    static constexpr int TokenSize = 16;
 
     explicit PeerSession(QObject* owner, const QUuid& application = ApplicationId);
     ~PeerSession() override;
@@ -74,7 +87,8 @@ public:
     // event loop without user input, at most the handshake's time; nothing may destroy the session
     // while they wait.
     bool EnumHosts(const std::string& address);
-    // Joins the host that EnumHosts reached; on success the local id is known.
+    // Joins the host that EnumHosts reached; on success the local id is known. From here on the caller
+    // listens too, at a free port of the device address's interface, for a migration that needs it.
     bool Connect();
     // To one member, or to every other member when the id is 0. A text holds no NUL.
     bool Send(PlayerId to, const std::string& text);
@@ -85,13 +99,17 @@ public:
 
     PlayerId LocalId() const { return localId_; }
     bool IsHost() const { return isHost_; }
+    // HostId until a migration; then the id of the member that took over.
+    PlayerId HostPlayerId() const { return hostId_; }
+    // The host dropped this machine, or refused it after its host went: it is out of the session.
+    bool IsOut() const { return out_; }
     // The name a member joined under, this machine's own included; empty for no member of the session.
     std::string NameOf(PlayerId id) const;
-    // The port the host listens on, the free one it was given for port 0.
+    // The port this machine listens on, the free one it was given for port 0.
     int Port() const;
     void SetBacklogLimit(qint64 bytes) { backlogLimit_ = bytes; }
-    // Pings members, drops silent ones and unfinished handshakes, by the wait clock. A timer calls it
-    // every second; a test with a clock of its own calls it after moving the clock.
+    // Pings members, drops silent ones and unfinished handshakes, and times a migration, by the wait
+    // clock. A timer calls it every second; a test with a clock of its own calls it after moving the clock.
     void Tick();
 
     static bool ParseHostAddress(const std::string& text, int defaultPort, HostAddress& address);
@@ -99,31 +117,50 @@ public:
 signals:
     void Received();
     void PlayerJoined();
-    // Posted when this machine becomes the host in a running session.
+    // Posted on every survivor when its part of a migration is done, after the leave of the old host;
+    // IsHost tells whether it is the new host.
     void BecameHost();
     void PlayerLeft();
+    // This machine is out of the session (IsOut): dropped by its host, or refused by the new one.
+    void SessionLost();
 
 private:
     struct Link {
         QTcpSocket* socket = nullptr;
+        std::uint64_t serial = 0;
         std::string address;
         PlayerId id = 0; // 0 until welcomed
         std::string name;
-        QByteArray nonce; // the challenge
+        QByteArray nonce;      // the challenge
+        bool accepted = false; // came in through our listener: we are its host, or may become it
+        PlayerId target = 0;   // a rejoin: the member we try as the new host
+        QByteArray rejoin;     // a rejoin that came before we took over, held until then
         bool hello = false;
         bool open = true;
         Duration opened{};
         Duration heard{};
         Duration pinged{};
     };
+    struct MemberInfo {
+        std::string name;
+        std::string address;
+        int port = 0;
+    };
+    // How a link ended: a fault of the peer, the peer gone, or dropped by the host for its silence.
+    enum class End { Fault, Lost, Dropped };
     using Signal = void (PeerSession::*)();
 
     std::uint64_t AddLink(QTcpSocket* socket);
-    void Drop(Link& link, const char* reason);
+    void Broadcast(const QByteArray& frame, PlayerId except);
+    void Drop(Link& link, const char* reason, End end = End::Fault);
     Link* Find(std::uint64_t serial);
     void HandleAtCaller(Link& link, const PeerFrame& frame);
     void HandleAtHost(Link& link, const PeerFrame& frame);
+    void HandleRejoin(Link& link, const QByteArray& payload);
+    void HandleWelcome(Link& link, const QByteArray& payload);
     void HostLost();
+    std::uint32_t ListenPort() const;
+    void LoseSession();
     void OnDisconnected(std::uint64_t serial);
     void OnNewConnection();
     void Post(Signal signal);
@@ -131,10 +168,13 @@ private:
     void ReadFrames(std::uint64_t serial);
     void Refuse(Link& link, std::uint8_t reason, const char* why);
     void Relay(Link& link, const PeerFrame& frame);
+    void RejoinTimedOut();
     void Retire(Link& link, bool graceful);
     void Sweep();
+    void TakeOver();
+    void TryNextHost();
     bool WaitFor(const std::function<bool()>& done);
-    void Welcome(Link& link, const std::string& name);
+    void Welcome(Link& link, const std::string& name, int port);
     bool Write(Link& link, const QByteArray& frame);
 
     QUuid application_;
@@ -147,15 +187,23 @@ private:
     QTimer* ticker_ = nullptr;
     bool initialized_ = false;
     bool isHost_ = false;
+    bool out_ = false;
     PlayerId localId_ = 0;
+    PlayerId hostId_ = HostId;
     PlayerId nextId_ = HostId + 1;
+    QByteArray token_; // proves a member of this session to a new host; never logged
     std::uint64_t nextSerial_ = 1;
     std::uint64_t hostSerial_ = 0; // a caller's link to its host
     std::uint64_t generation_ = 0; // signals posted before a Close are not emitted
     bool sweepPosted_ = false;
     qint64 backlogLimit_ = DefaultBacklogLimit;
     std::map<std::uint64_t, std::unique_ptr<Link>> links_; // by serial: the order they came
-    std::map<PlayerId, std::string> members_;              // a caller's view of the others
+    std::map<PlayerId, MemberInfo> members_;               // every member but this machine
+    // A migration: the members still to try as the new host, lowest first, this machine among them.
+    std::deque<PlayerId> candidates_;
+    // A new host's wait: the members that have not come back yet, and until when they may.
+    std::set<PlayerId> awaited_;
+    Duration rejoinDeadline_{};
     std::deque<Message> texts_;
     std::deque<std::string> names_;
     std::deque<PlayerId> ids_;

@@ -46,9 +46,9 @@ template <class Condition> bool RunUntil(Condition condition, int seconds = 30) 
 
 // One announced item, as a slot that takes one item off per signal sees it.
 struct Event {
-    enum Kind { Text, Join, Leave } kind;
-    PlayerId id = 0;  // the sender of a text, the player of a join or leave
-    std::string text; // the text, or the player's name
+    enum Kind { Text, Join, Leave, Became, Lost } kind;
+    PlayerId id = 0;  // the sender of a text, the player of a join or leave, the host after a migration
+    std::string text; // the text, or the player's name; "host" when this machine became the host
 };
 
 class Recorder {
@@ -63,6 +63,12 @@ public:
                          [this, &session] { Member(session, Event::Join); });
         QObject::connect(&session, &PeerSession::PlayerLeft, &context_,
                          [this, &session] { Member(session, Event::Leave); });
+        QObject::connect(&session, &PeerSession::BecameHost, &context_, [this, &session] {
+            events.push_back({Event::Became, session.HostPlayerId(), session.IsHost() ? "host" : ""});
+        });
+        QObject::connect(&session, &PeerSession::SessionLost, &context_, [this] {
+            events.push_back({Event::Lost, 0, ""});
+        });
     }
 
     std::size_t Count(Event::Kind kind) const {
@@ -76,6 +82,13 @@ public:
             if (event.kind == kind && event.id == id)
                 return true;
         return false;
+    }
+    // Where the first event of the kind stands, the number of events when there is none.
+    std::size_t IndexOf(Event::Kind kind, PlayerId id) const {
+        std::size_t index = 0;
+        while (index < events.size() && !(events[index].kind == kind && events[index].id == id))
+            ++index;
+        return index;
     }
     std::vector<Event> Texts() const {
         std::vector<Event> texts;
@@ -172,12 +185,25 @@ public:
             return {};
         return frame.payload.mid(16);
     }
-    static QByteArray Hello(const QByteArray& nonce, const std::string& secret, const QByteArray& name,
-                            const QUuid& application = PeerSession::ApplicationId) {
-        QMessageAuthenticationCode mac(QCryptographicHash::Sha256, QByteArray::fromStdString(secret));
+    static QByteArray Proof(const QByteArray& key, const QByteArray& nonce, const QUuid& application) {
+        QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key);
         mac.addData(application.toRfc4122());
         mac.addData(nonce);
-        return PeerFrame::Encode(PeerFrame::Hello, application.toRfc4122() + mac.result() + name);
+        return mac.result();
+    }
+    static QByteArray Hello(const QByteArray& nonce, const std::string& secret, const QByteArray& name,
+                            const QUuid& application = PeerSession::ApplicationId, std::uint32_t port = 0) {
+        const PeerFrame::Greeting hello{application.toRfc4122(),
+                                        Proof(QByteArray::fromStdString(secret), nonce, application), 0, port,
+                                        name};
+        return PeerFrame::Encode(PeerFrame::Hello, PeerFrame::GreetingPayload(hello));
+    }
+    // A member's return to a new host, proving the session token.
+    static QByteArray Rejoin(const QByteArray& nonce, const QByteArray& token, PlayerId id,
+                             const QUuid& application = PeerSession::ApplicationId) {
+        const PeerFrame::Greeting rejoin{application.toRfc4122(), Proof(token, nonce, application), id, 0,
+                                         "Raw"};
+        return PeerFrame::Encode(PeerFrame::Rejoin, PeerFrame::GreetingPayload(rejoin));
     }
     static QByteArray Data(PlayerId to, const QByteArray& text) {
         QByteArray payload;
@@ -185,16 +211,18 @@ public:
         PeerFrame::AppendNumber(payload, to);
         return PeerFrame::Encode(PeerFrame::Data, payload + text);
     }
-    // Challenge, hello, welcome: the id the host gave, 0 when it gave none.
-    PlayerId Join(const std::string& secret, const QByteArray& name = "Raw") {
+    // Challenge, hello, welcome: the id the host gave, 0 when it gave none; the token is kept.
+    // The port is where the raw peer says it listens.
+    PlayerId Join(const std::string& secret, const QByteArray& name = "Raw", std::uint32_t port = 0) {
         const QByteArray nonce = Nonce();
         if (nonce.isEmpty())
             return 0;
-        Send(Hello(nonce, secret, name));
+        Send(Hello(nonce, secret, name, PeerSession::ApplicationId, port));
         PeerFrame frame;
         std::uint32_t id = 0;
         if (!Next(frame) || frame.type != PeerFrame::Welcome || !PeerFrame::NumberAt(frame.payload, 0, id))
             return 0;
+        token = frame.payload.mid(8);
         return id;
     }
     void Send(const QByteArray& bytes) {
@@ -211,6 +239,7 @@ public:
     }
 
     QTcpSocket socket;
+    QByteArray token; // the session's, from the welcome
 };
 
 } // namespace nettest

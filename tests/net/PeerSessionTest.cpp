@@ -175,12 +175,13 @@ TEST_F(PeerSessionTest, JoinsAndLeavesReachEveryMemberAndIdsAreNeverReused) {
     ASSERT_TRUE(RunUntil([&] { return carl.heard->Count(Event::Join) == 2; }));
     EXPECT_FALSE(carl.heard->Has(Event::Join, 2));
 
-    // Without its host the session is over for a caller: every member leaves.
+    // Without its host the session goes on under the lowest survivor: only the host leaves.
     host->Close();
-    ASSERT_TRUE(
-        RunUntil([&] { return carl.heard->Has(Event::Leave, 1) && carl.heard->Has(Event::Leave, 3); }));
-    EXPECT_EQ(carl->LocalId(), 0u);
-    EXPECT_FALSE(carl->Send(0, "anyone?"));
+    ASSERT_TRUE(RunUntil([&] { return carl.heard->Count(Event::Became) == 1; }));
+    EXPECT_TRUE(carl.heard->Has(Event::Leave, 1));
+    EXPECT_FALSE(carl.heard->Has(Event::Leave, 3));
+    EXPECT_EQ(carl->LocalId(), 4u);
+    EXPECT_EQ(carl->HostPlayerId(), 3u);
 }
 
 TEST_F(PeerSessionTest, EveryMemberKnowsTheOthersByTheNamesTheyJoinedUnder) {
@@ -539,11 +540,12 @@ public:
         PeerFrame hello;
         if (!Next(hello) || hello.type != PeerFrame::Hello)
             return false;
-        QByteArray id;
-        PeerFrame::AppendNumber(id, 2);
-        QByteArray host = id;
-        host[3] = 1;
-        Send(PeerFrame::Encode(PeerFrame::Welcome, id) + PeerFrame::Encode(PeerFrame::Joined, host + "Host"));
+        QByteArray welcome;
+        PeerFrame::AppendNumber(welcome, 2);
+        PeerFrame::AppendNumber(welcome, 1);
+        welcome += QByteArray(PeerSession::TokenSize, 't');
+        Send(PeerFrame::Encode(PeerFrame::Welcome, welcome) +
+             PeerFrame::Encode(PeerFrame::Joined, PeerFrame::MemberPayload({1, 0, {}, "Host"})));
         return true;
     }
 
@@ -590,17 +592,20 @@ TEST_F(ScriptedHostTest, ABadFrameFromTheHostEndsTheSessionForTheCaller) {
         {"a hello from the host", RawPeer::Hello(QByteArray(32, 'n'), password, "Host")},
         {"an unknown type", PeerFrame::Encode(static_cast<PeerFrame::Type>(200))},
         {"a join of the caller itself",
-         PeerFrame::Encode(PeerFrame::Joined, QByteArray("\0\0\0\x02", 4) + "Anne")},
+         PeerFrame::Encode(PeerFrame::Joined, PeerFrame::MemberPayload({2, 0, {}, "Anne"}))},
     };
     for (const BadFrameCase& c : cases) {
         SCOPED_TRACE(c.what);
         Member anne = Reach(true);
         ASSERT_TRUE(anne);
         host.Send(PeerFrame::Encode(PeerFrame::Data, toAnne + "fine") + c.bytes);
-        ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Leave, 1); }));
+        ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Lost, 0); }));
+        EXPECT_TRUE(anne.heard->Has(Event::Leave, 1));
         EXPECT_EQ(anne.heard->Count(Event::Text), 1u) << "the text before the bad frame still counts";
         EXPECT_EQ(anne->LocalId(), 0u);
         EXPECT_FALSE(anne->Send(0, "anyone?"));
+        EXPECT_TRUE(anne->IsOut()) << "a host that breaks the protocol is not followed to a new one";
+        EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
     }
 }
 
@@ -619,9 +624,12 @@ TEST_F(ScriptedHostTest, ACallerPingsItsHostAndLeavesWhenTheHostFallsSilent) {
     }
     EXPECT_EQ(pong.type, PeerFrame::Pong) << "a ping is answered";
     EXPECT_FALSE(anne.heard->Has(Event::Leave, 1));
-    // Twenty seconds after the host's last frame.
+    // Twenty seconds after the host's last frame the host has gone, and the one survivor takes over.
     Advance(std::chrono::seconds(20), {anne.session.get()});
-    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Leave, 1); }));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Became, 2); }));
+    EXPECT_LT(anne.heard->IndexOf(Event::Leave, 1), anne.heard->IndexOf(Event::Became, 2));
+    EXPECT_TRUE(anne->IsHost());
+    EXPECT_FALSE(anne->IsOut());
 }
 
 TEST_F(ScriptedHostTest, ACallerGivesUpOnAHostThatNeverAnswersInTime) {

@@ -1,0 +1,357 @@
+// When the host goes, the session carries on under the lowest surviving member; a member the host
+// drops is told so and stays out.
+#include "NetTestSupport.h"
+
+#include <QHostAddress>
+
+namespace {
+
+using namespace nettest;
+using namespace std::chrono_literals;
+
+class PeerMigrationTest : public SessionFixture {
+protected:
+    // Moves the clock and lets the members judge it, as their timers would.
+    void Advance(std::chrono::milliseconds span, std::initializer_list<const Member*> members) {
+        clock.now += span;
+        for (const Member* member : members)
+            (*member)->Tick();
+    }
+
+    // Joins in order; every member has heard of all the others before the test goes on.
+    std::vector<Member> Gather(const std::vector<std::string>& callers) {
+        std::vector<Member> members;
+        members.push_back(MakeHost("Hanna"));
+        for (const std::string& name : callers) {
+            members.push_back(Join(members.front(), name, password));
+            EXPECT_TRUE(members.back());
+        }
+        EXPECT_TRUE(RunUntil([&] {
+            for (const Member& member : members)
+                if (!member || member.heard->Count(Event::Join) != callers.size())
+                    return false;
+            return true;
+        }));
+        return members;
+    }
+
+    // What a machine of the session does to the sockets of a stopped process: nothing is taken off them
+    // until it resumes.
+    static void Stop(const Member& member, bool stopped) {
+        for (QTcpSocket* socket : member->findChildren<QTcpSocket*>())
+            socket->blockSignals(stopped);
+    }
+
+    test_support::ManualClock clock;
+};
+
+TEST_F(PeerMigrationTest, TheLowestCallerTakesOverAndTheOtherComesBackUnderItsId) {
+    std::vector<Member> members = Gather({"Anne", "Bert"});
+    ASSERT_EQ(members.size(), 3u);
+    Member& anne = members[1];
+    Member& bert = members[2];
+    members[0]->Close();
+
+    ASSERT_TRUE(
+        RunUntil([&] { return anne.heard->Has(Event::Became, 2) && bert.heard->Has(Event::Became, 2); }));
+    EXPECT_TRUE(anne->IsHost());
+    EXPECT_FALSE(bert->IsHost());
+    for (const Member* member : {&anne, &bert}) {
+        const Recorder& heard = *member->heard;
+        SCOPED_TRACE((*member)->LocalId());
+        EXPECT_LT(heard.IndexOf(Event::Leave, 1), heard.IndexOf(Event::Became, 2))
+            << "the old host's leave comes before the news of the new one";
+        EXPECT_EQ(heard.events[heard.IndexOf(Event::Leave, 1)].text, "Hanna");
+        EXPECT_EQ(heard.Count(Event::Leave), 1u);
+        EXPECT_EQ(heard.Count(Event::Became), 1u);
+        EXPECT_EQ(heard.events[heard.IndexOf(Event::Became, 2)].text, (*member)->IsHost() ? "host" : "");
+        EXPECT_EQ((*member)->HostPlayerId(), 2u);
+        EXPECT_FALSE((*member)->IsOut());
+        EXPECT_EQ((*member)->NameOf(1), "");
+    }
+    EXPECT_EQ(anne->LocalId(), 2u);
+    EXPECT_EQ(bert->LocalId(), 3u);
+    EXPECT_EQ(anne->NameOf(3), "Bert");
+    EXPECT_EQ(bert->NameOf(2), "Anne");
+
+    ASSERT_TRUE(anne->Send(0, "from the new host"));
+    ASSERT_TRUE(bert->Send(2, "to the new host"));
+    ASSERT_TRUE(
+        RunUntil([&] { return anne.heard->Count(Event::Text) == 1 && bert.heard->Count(Event::Text) == 1; }));
+    EXPECT_EQ(anne.heard->Texts()[0].id, 3u);
+    EXPECT_EQ(anne.heard->Texts()[0].text, "to the new host");
+    EXPECT_EQ(bert.heard->Texts()[0].id, 2u);
+    EXPECT_EQ(bert.heard->Texts()[0].text, "from the new host");
+
+    // Everyone came back, so the end of the wait takes no one away; a newcomer gets an id no one had.
+    Advance(PeerSession::RejoinLimit, {&anne, &bert});
+    Member carl = Join(anne, "Carl", password);
+    ASSERT_TRUE(carl);
+    EXPECT_EQ(carl->LocalId(), 4u);
+    EXPECT_EQ(carl->HostPlayerId(), 2u);
+    ASSERT_TRUE(
+        RunUntil([&] { return carl.heard->Count(Event::Join) == 2 && bert.heard->Has(Event::Join, 4); }));
+    EXPECT_TRUE(carl.heard->Has(Event::Join, 2) && carl.heard->Has(Event::Join, 3));
+    ASSERT_TRUE(carl->Send(3, "hello Bert"));
+    ASSERT_TRUE(RunUntil([&] { return bert.heard->Count(Event::Text) == 2; }));
+    EXPECT_EQ(bert.heard->Texts()[1].id, 4u);
+    EXPECT_FALSE(anne.heard->Has(Event::Leave, 3));
+    EXPECT_FALSE(bert.heard->Has(Event::Leave, 2));
+}
+
+TEST_F(PeerMigrationTest, AMemberThatDoesNotComeBackInTimeHasLeftEverywhere) {
+    std::vector<Member> members = Gather({"Anne", "Bert"});
+    ASSERT_EQ(members.size(), 3u);
+    Member& anne = members[1];
+    Member& bert = members[2];
+    // A member that names no listen port and never comes back.
+    RawPeer raw(members[0]->Port());
+    ASSERT_EQ(raw.Join(password), 4u);
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 4) && bert.heard->Has(Event::Join, 4); }));
+    members[0]->Close();
+    ASSERT_TRUE(
+        RunUntil([&] { return anne.heard->Has(Event::Became, 2) && bert.heard->Has(Event::Became, 2); }));
+
+    int marker = 0;
+    for (const auto span : {PeerSession::RejoinLimit - 1ms, 1ms}) {
+        Advance(span, {&anne, &bert});
+        // The marker comes behind anything the tick sent.
+        ASSERT_TRUE(anne->Send(3, "marker"));
+        ++marker;
+        ASSERT_TRUE(
+            RunUntil([&] { return bert.heard->Count(Event::Text) == static_cast<std::size_t>(marker); }));
+        EXPECT_EQ(anne.heard->Has(Event::Leave, 4), marker == 2);
+        EXPECT_EQ(bert.heard->Has(Event::Leave, 4), marker == 2);
+    }
+    EXPECT_EQ(anne->NameOf(4), "");
+    EXPECT_EQ(bert->NameOf(4), "");
+    EXPECT_FALSE(anne.heard->Has(Event::Leave, 3));
+}
+
+TEST_F(PeerMigrationTest, WhenTheChosenHostCannotBeReachedTheNextLowestTakesOver) {
+    for (const bool mute : {false, true}) {
+        SCOPED_TRACE(mute ? "the lowest survivor never answers" : "the lowest survivor is gone too");
+        // Player 2 is a session that goes with the host, or a member that listens where nobody ever
+        // says a word.
+        std::vector<Member> members =
+            Gather(mute ? std::vector<std::string>{} : std::vector<std::string>{"Anne"});
+        QTcpServer silent;
+        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+        RawPeer raw(members[0]->Port());
+        if (mute) {
+            ASSERT_EQ(raw.Join(password, "Mute", silent.serverPort()), 2u);
+        }
+        Member bert = Join(members[0], "Bert", password);
+        Member carl = Join(members[0], "Carl", password);
+        ASSERT_TRUE(bert && carl);
+        constexpr PlayerId first = 2;
+        const PlayerId next = bert->LocalId();
+        ASSERT_TRUE(RunUntil([&] {
+            return carl.heard->Has(Event::Join, first) && bert.heard->Has(Event::Join, first) &&
+                   bert.heard->Has(Event::Join, carl->LocalId());
+        }));
+
+        members[0]->Close();
+        if (!mute)
+            members[1]->Close();
+        if (mute) {
+            // Both are trying the mute member once the host's leave is in; they give up on it in time.
+            ASSERT_TRUE(RunUntil(
+                [&] { return bert.heard->Has(Event::Leave, 1) && carl.heard->Has(Event::Leave, 1); }));
+            Advance(PeerSession::ReachLimit, {&bert, &carl});
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] { return bert.heard->Has(Event::Became, next) && carl.heard->Has(Event::Became, next); }));
+        EXPECT_TRUE(bert->IsHost());
+        EXPECT_FALSE(carl->IsHost());
+        EXPECT_FALSE(bert.heard->Has(Event::Leave, first)) << "it may still come back";
+
+        Advance(PeerSession::RejoinLimit, {&bert, &carl});
+        ASSERT_TRUE(RunUntil(
+            [&] { return bert.heard->Has(Event::Leave, first) && carl.heard->Has(Event::Leave, first); }));
+        ASSERT_TRUE(carl->Send(0, "on we play"));
+        ASSERT_TRUE(RunUntil([&] { return bert.heard->Count(Event::Text) == 1; }));
+        EXPECT_EQ(bert.heard->Texts()[0].id, carl->LocalId());
+        EXPECT_FALSE(bert.heard->Has(Event::Leave, carl->LocalId()));
+    }
+}
+
+// What a stranger or a member may present to a new host; only the member's own token and id pass.
+struct RejoinCase {
+    const char* what;
+    bool rightToken;
+    PlayerId id;
+    bool ourProgram;
+    bool welcomed;
+};
+
+TEST_F(PeerMigrationTest, ARejoinIsTakenOnlyWithTheSessionTokenForAMemberAwaited) {
+    TempFolder logs;
+    qx::SetLogPaths(logs / "error.log", logs / "engine.log", logs / "ai.log");
+    std::vector<Member> members = Gather({"Anne"});
+    ASSERT_EQ(members.size(), 2u);
+    Member& anne = members[1];
+    RawPeer member(members[0]->Port());
+    ASSERT_EQ(member.Join(password), 3u);
+    ASSERT_EQ(member.token.size(), PeerSession::TokenSize);
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 3); }));
+    members[0]->Close();
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Became, 2); }));
+
+    QByteArray wrongToken = member.token;
+    wrongToken[0] = static_cast<char>(wrongToken[0] ^ 1);
+    const QUuid stranger("{00000000-1111-2222-3333-444444444444}");
+    const std::vector<RejoinCase> cases = {
+        {"a wrong token", false, 3, true, false},
+        {"an id never in the session", true, 9, true, false},
+        {"the old host's id", true, 1, true, false},
+        {"the new host's own id", true, 2, true, false},
+        {"another program", true, 3, false, false},
+        {"the member itself", true, 3, true, true},
+        {"the member a second time", true, 3, true, false},
+    };
+    std::vector<std::unique_ptr<RawPeer>> back;
+    for (const RejoinCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto raw = std::make_unique<RawPeer>(anne->Port());
+        const QByteArray nonce = raw->Nonce();
+        ASSERT_FALSE(nonce.isEmpty());
+        raw->Send(RawPeer::Rejoin(nonce, c.rightToken ? member.token : wrongToken, c.id,
+                                  c.ourProgram ? PeerSession::ApplicationId : stranger));
+        PeerFrame frame;
+        ASSERT_TRUE(raw->Next(frame));
+        if (!c.welcomed) {
+            EXPECT_EQ(frame.type, PeerFrame::Reject);
+            EXPECT_TRUE(raw->WaitClosed());
+            continue;
+        }
+        std::uint32_t id = 0;
+        std::uint32_t host = 0;
+        ASSERT_EQ(frame.type, PeerFrame::Welcome);
+        ASSERT_TRUE(PeerFrame::NumberAt(frame.payload, 0, id) && PeerFrame::NumberAt(frame.payload, 4, host));
+        EXPECT_EQ(id, 3u);
+        EXPECT_EQ(host, 2u);
+        EXPECT_EQ(frame.payload.mid(8), member.token);
+        back.push_back(std::move(raw));
+    }
+    // The member that came back is in the session: it hears the host's texts and does not leave.
+    ASSERT_TRUE(anne->Send(3, "welcome back"));
+    PeerFrame text;
+    ASSERT_TRUE(back.at(0)->Next(text));
+    EXPECT_EQ(text.type, PeerFrame::Data);
+    EXPECT_TRUE(text.payload.endsWith("welcome back"));
+    Advance(PeerSession::RejoinLimit, {&anne});
+    EXPECT_FALSE(anne.heard->Has(Event::Leave, 3));
+
+    anne->Close();
+    qx::CloseLogFiles();
+    qx::SetLogPaths("", "", "");
+    const std::string log =
+        test_support::ReadText(logs / "error.log") + test_support::ReadText(logs / "engine.log");
+    EXPECT_NE(log.find("WARNING"), std::string::npos);
+    EXPECT_NE(log.find("a rejoin with a wrong session token"), std::string::npos);
+    EXPECT_NE(log.find("a rejoin of a player not awaited"), std::string::npos);
+    for (const QByteArray& secret : {member.token, member.token.toHex(), member.token.toBase64()})
+        EXPECT_EQ(log.find(secret.toStdString()), std::string::npos) << "the token is never logged";
+}
+
+// A member may find the host gone before the lowest survivor does: its rejoin waits for the takeover.
+// Until then the survivor is no host to anyone else.
+TEST_F(PeerMigrationTest, ARejoinThatComesBeforeTheTakeoverWaitsForIt) {
+    std::vector<Member> members = Gather({"Anne"});
+    ASSERT_EQ(members.size(), 2u);
+    Member& anne = members[1];
+    RawPeer member(members[0]->Port());
+    ASSERT_EQ(member.Join(password), 3u);
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 3); }));
+
+    RawPeer stranger(anne->Port());
+    const QByteArray strangerNonce = stranger.Nonce();
+    ASSERT_FALSE(strangerNonce.isEmpty());
+    stranger.Send(RawPeer::Hello(strangerNonce, password, "Stranger"));
+    PeerFrame refused;
+    ASSERT_TRUE(stranger.Next(refused));
+    EXPECT_EQ(refused.type, PeerFrame::Reject) << "a caller takes no one in";
+
+    RawPeer early(anne->Port());
+    const QByteArray nonce = early.Nonce();
+    ASSERT_FALSE(nonce.isEmpty());
+    early.Send(RawPeer::Rejoin(nonce, member.token, 3));
+    // Anne still has its host: the marker from the host comes through, and no answer to the rejoin.
+    ASSERT_TRUE(members[0]->Send(2, "still here"));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Count(Event::Text) == 1; }));
+    EXPECT_EQ(early.socket.bytesAvailable(), 0);
+    EXPECT_FALSE(early.Closed());
+
+    members[0]->Close();
+    PeerFrame welcome;
+    ASSERT_TRUE(early.Next(welcome));
+    EXPECT_EQ(welcome.type, PeerFrame::Welcome);
+    EXPECT_TRUE(anne->IsHost());
+    Advance(PeerSession::RejoinLimit, {&anne});
+    EXPECT_FALSE(anne.heard->Has(Event::Leave, 3));
+}
+
+TEST_F(PeerMigrationTest, ASilentCallerIsDroppedToldSoAndStaysOutWhileTheOthersPlayOn) {
+    std::vector<Member> members = Gather({"Anne", "Bert"});
+    ASSERT_EQ(members.size(), 3u);
+    Member& host = members[0];
+    Member& anne = members[1];
+    Member& bert = members[2];
+    Stop(bert, true);
+    int marker = 0;
+    for (int second = 5; second <= 20; second += 5) {
+        Advance(5s, {&host});
+        // Anne answers; its marker shows the host heard it.
+        ASSERT_TRUE(anne->Send(1, "mark"));
+        ++marker;
+        ASSERT_TRUE(
+            RunUntil([&] { return host.heard->Count(Event::Text) == static_cast<std::size_t>(marker); }));
+    }
+    ASSERT_TRUE(
+        RunUntil([&] { return host.heard->Has(Event::Leave, 3) && anne.heard->Has(Event::Leave, 3); }));
+
+    // Bert wakes long after: the host's last word, still waiting for it, says it is out.
+    Stop(bert, false);
+    Advance(PeerSession::SilenceLimit, {&bert});
+    ASSERT_TRUE(RunUntil([&] { return bert.heard->Has(Event::Lost, 0); }));
+    EXPECT_TRUE(bert->IsOut());
+    EXPECT_EQ(bert.heard->Count(Event::Became), 0u) << "a dropped member does not look for a new host";
+    EXPECT_EQ(bert->LocalId(), 0u);
+    EXPECT_FALSE(bert->Send(0, "anyone?"));
+    EXPECT_LT(bert.heard->IndexOf(Event::Leave, 1), bert.heard->IndexOf(Event::Lost, 0));
+
+    ASSERT_TRUE(host->Send(0, "on we play"));
+    ASSERT_TRUE(anne->Send(0, "and on"));
+    ASSERT_TRUE(RunUntil([&] {
+        return anne.heard->Count(Event::Text) == 1 &&
+               host.heard->Count(Event::Text) == static_cast<std::size_t>(marker + 1);
+    }));
+    EXPECT_FALSE(anne.heard->Has(Event::Became, 2));
+    EXPECT_FALSE(anne->IsOut());
+    EXPECT_TRUE(host->IsHost());
+}
+
+TEST_F(PeerMigrationTest, AMemberLatePastTheRejoinLimitIsRefusedAndFindsItselfOut) {
+    std::vector<Member> members = Gather({"Anne", "Bert"});
+    ASSERT_EQ(members.size(), 3u);
+    Member& anne = members[1];
+    Member& bert = members[2];
+    Stop(bert, true);
+    members[0]->Close();
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Became, 2); }));
+    Advance(PeerSession::RejoinLimit, {&anne});
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Leave, 3); }));
+
+    // Bert notices its host's silence only now, and the new host no longer waits for it.
+    Stop(bert, false);
+    Advance(PeerSession::SilenceLimit, {&bert});
+    ASSERT_TRUE(RunUntil([&] { return bert.heard->Has(Event::Lost, 0); }));
+    EXPECT_TRUE(bert->IsOut());
+    EXPECT_TRUE(bert.heard->Has(Event::Leave, 1));
+    EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+    EXPECT_TRUE(anne->IsHost());
+    EXPECT_FALSE(anne->IsOut());
+}
+
+} // namespace
