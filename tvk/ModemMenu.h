@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -97,7 +98,7 @@ public:
     void OnModemServer();
     void AttachSession(std::unique_ptr<SessionLink> link);
     SessionLink* Session() const { return session_.get(); }
-    // Each takes one queued event off the peer session.
+    // Each takes one queued event off the peer session; it is handled after the texts that came before it.
     void OnBecameHost();
     void OnPlayerJoined();
     void OnPlayerLeft();
@@ -363,7 +364,7 @@ public:
     void TestModeAI();
     // Starts the A/I's part of the phase in force; the A/I layer above knows how.
     virtual void StartLocalAI() {}
-    // One INFO line "state digest T<turn> P<phase> <hex>" of the battle both ends must hold.
+    // One INFO line "state digest T<turn> P<phase> S<side to move> <hex>" of the battle both ends must hold.
     void LogStateDigest();
     // The battle both ends of the messages must hold: the scenario's records without either side's
     // spotting and the A/I's own plans, the side state, phase, side and turn.
@@ -397,6 +398,7 @@ private:
         std::string password;
     };
     bool AskPlayer(PlayerChoice& choice, bool hostFixed);
+    void BecameHost();
     void CloseSession();
     bool MayDispatch(uint32_t from, const std::string& text);
     void NetworkStartFailed(const char* text);
@@ -436,11 +438,14 @@ private:
     std::ifstream replay_;
     std::unique_ptr<WaitCursor> replayCursor_; // shown while the replay waits for its next step
     bool showReports_ = true;
-    // A text waiting for the dispatcher, with the member who sent it; 0 for a file or this machine.
+    // A text waiting for the dispatcher, with the member who sent it; 0 for a file or this machine. Or a
+    // session event, which waits behind the texts the session queued before it.
     struct Inbound {
         uint32_t from = 0;
         std::string text;
+        std::function<void()> event;
     };
+    void QueueEvent(std::function<void()> event);
     std::deque<Inbound> inbound_;
     bool readerBusy_ = false;
     bool advanceHeld_ = false;

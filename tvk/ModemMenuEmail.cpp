@@ -298,8 +298,8 @@ void ModemMenu::LogStateDigest() {
     TRACE_OP(2, "ModemMenu::LogStateDigest");
     Control& engine = Engine();
     const std::string digest = qx::HexText(qx::Sha256Of(NormalState(engine)));
-    LOG_AT(LOG_ENGINE, false, INFO, 0, "ModemMenu::LogStateDigest", "state digest T%d P%d %s", engine.turn,
-           engine.phase, digest.c_str());
+    LOG_AT(LOG_ENGINE, false, INFO, 0, "ModemMenu::LogStateDigest", "state digest T%d P%d S%d %s",
+           engine.turn, engine.phase, engine.side, digest.c_str());
 }
 
 void ModemMenu::ModemEmailStart() {

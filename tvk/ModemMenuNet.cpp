@@ -81,6 +81,31 @@ void ModemMenu::AttachSession(std::unique_ptr<SessionLink> link) {
     }
 }
 
+// Posted on every machine that is still in the session after its host went, once it is back in it. Texts
+// in flight with the old host are lost, so the battles may differ: a member back under the new host says
+// so with its join, and the host answers it with the full state and the players (ReadJoin). A full state
+// sent to all at once would miss the members that have not come back yet.
+void ModemMenu::BecameHost() {
+    TRACE_OP(1, "ModemMenu::BecameHost");
+    if (!session_ || !IsNetworked())
+        return;
+    knownHost_ = session_->HostId();
+    LOG_AT(LOG_ENGINE, false, INFO, ID_TEXT, "ModemMenu::BecameHost",
+           "player %u hosts the network session now", static_cast<unsigned>(knownHost_));
+    MatchHostSide();
+    if (!session_->IsHost()) {
+        SendJoin();
+        return;
+    }
+    if (playMode_ == NetworkHost)
+        return;
+    MessageBoxX("You are now the host computer", "Multi-Player Message", MB_OK);
+    playMode_ = NetworkHost;
+    multiDialog_->SetHost(true);
+    // Its battle is the one every member takes on: its A/I may go on at once.
+    TestModeFollowCommand();
+}
+
 void ModemMenu::CloseSession() {
     TRACE_OP(1, "ModemMenu::CloseSession");
     if (session_) {
@@ -160,27 +185,10 @@ void ModemMenu::NetworkStartFailed(const char* text) {
     EndProgram(ExitNetworkFailed);
 }
 
-// Posted on every machine that is still in the session after its host went, once it is back in it. Texts
-// in flight with the old host are lost, so the battles may differ: a member back under the new host says
-// so with its join, and the host answers it with the full state and the players (ReadJoin). A full state
-// sent to all at once would miss the members that have not come back yet.
 void ModemMenu::OnBecameHost() {
     TRACE_OP(1, "ModemMenu::OnBecameHost");
-    if (!session_ || !IsNetworked())
-        return;
-    knownHost_ = session_->HostId();
-    MatchHostSide();
-    if (!session_->IsHost()) {
-        SendJoin();
-        return;
-    }
-    if (playMode_ == NetworkHost)
-        return;
-    MessageBoxX("You are now the host computer", "Multi-Player Message", MB_OK);
-    playMode_ = NetworkHost;
-    multiDialog_->SetHost(true);
-    // Its battle is the one every member takes on: its A/I may go on at once.
-    TestModeFollowCommand();
+    if (session_)
+        QueueEvent([this] { BecameHost(); });
 }
 
 // One session at a time: the caller command while hosting leaves the host's session first, as the
@@ -268,7 +276,7 @@ void ModemMenu::OnNetworkText(uint32_t from, const std::string& text) {
     TRACE_OP(2, "ModemMenu::OnNetworkText");
     if (!session_ || from == 0 || text.empty())
         return;
-    inbound_.push_back({from, text});
+    inbound_.push_back({from, text, {}});
     DrainInbound();
 }
 
@@ -277,7 +285,7 @@ void ModemMenu::OnPlayerJoined() {
     if (!session_)
         return;
     if (auto member = session_->PopMember())
-        PlayerJoined(member->first, member->second);
+        QueueEvent([this, joined = *member] { PlayerJoined(joined.first, joined.second); });
 }
 
 void ModemMenu::OnPlayerLeft() {
@@ -285,7 +293,7 @@ void ModemMenu::OnPlayerLeft() {
     if (!session_)
         return;
     if (auto member = session_->PopMember())
-        PlayerLeft(member->first, member->second);
+        QueueEvent([this, left = *member] { PlayerLeft(left.first, left.second); });
 }
 
 void ModemMenu::OnResyncWithRemote() {
@@ -304,7 +312,8 @@ void ModemMenu::OnSessionLost() {
     if (!session_)
         return;
     LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::OnSessionLost",
-           "player %u is no longer in the network session", static_cast<unsigned>(session_->LocalId()));
+           "player %u is no longer in the network session",
+           static_cast<unsigned>(sessionPlayer_.value_or(0)));
     CloseMode();
     MessageBoxX(SessionLostText, "Multi-Player Message", MB_OK);
     ErrorMessage(SessionLostText);

@@ -612,7 +612,8 @@ void ModemMenu::TakeSide(int side) {
 
 void ModemMenu::TestModeFollowCommand() {
     TRACE_OP(1, "ModemMenu::TestModeFollowCommand");
-    if (!testMode || !IsNetworked())
+    // The leaves of a session that let this machine go end nothing but the session.
+    if (!testMode || !IsNetworked() || (session_ && session_->IsOut()))
         return;
     const bool playing = Engine().IsAIControlled(localSide_);
     TestModeAI();

@@ -73,6 +73,10 @@ void ModemMenu::DrainInbound() {
     while (!readerBusy_ && !advanceHeld_ && !joining_ && !inbound_.empty()) {
         const Inbound item = inbound_.front();
         inbound_.pop_front();
+        if (item.event) {
+            item.event();
+            continue;
+        }
         if (item.from != 0 && !MayDispatch(item.from, item.text))
             continue;
         const uint32_t outer = dispatchSender_;
@@ -310,7 +314,13 @@ void ModemMenu::NackData(char letter) {
 
 void ModemMenu::OnReceive(const std::string& text) {
     TRACE_OP(2, "ModemMenu::OnReceive");
-    inbound_.push_back({0, text});
+    inbound_.push_back({0, text, {}});
+    DrainInbound();
+}
+
+void ModemMenu::QueueEvent(std::function<void()> event) {
+    TRACE_OP(2, "ModemMenu::QueueEvent");
+    inbound_.push_back({0, {}, std::move(event)});
     DrainInbound();
 }
 

@@ -28,6 +28,8 @@ PeerLink::PeerLink(ModemMenu& window) : window_(window), peer_(new qx::PeerSessi
                      [owner] { Guarded([owner] { owner->OnPlayerLeft(); }); });
     QObject::connect(peer_, &qx::PeerSession::BecameHost, peer_,
                      [owner] { Guarded([owner] { owner->OnBecameHost(); }); });
+    QObject::connect(peer_, &qx::PeerSession::SessionLost, peer_,
+                     [owner] { Guarded([owner] { owner->OnSessionLost(); }); });
 }
 
 PeerLink::~PeerLink() {
@@ -46,7 +48,7 @@ void PeerLink::Close() {
 }
 
 uint32_t PeerLink::HostId() const {
-    return qx::PeerSession::HostId;
+    return peer_->HostPlayerId();
 }
 
 bool PeerLink::IsHost() const {
@@ -54,7 +56,7 @@ bool PeerLink::IsHost() const {
 }
 
 bool PeerLink::IsOut() const {
-    return false;
+    return peer_->IsOut();
 }
 
 uint32_t PeerLink::LocalId() const {

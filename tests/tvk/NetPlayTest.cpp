@@ -622,6 +622,22 @@ TEST_F(MigrationWindow, ASideLeftWithoutItsCommanderIsPlayedByItsNextPlayersAI) 
     }
 }
 
+TEST_F(MigrationWindow, AJoinOrLeaveWaitsBehindTheTextsTheSessionQueuedBeforeIt) {
+    // The host's phase advance holds the texts behind it; the host's leave came after them.
+    MainWindow& window = Window(3, 0, {{1, 3}, {2}});
+    Control& engine = window.Engine();
+    engine.side = 0;
+    const int turn = engine.turn;
+    const int side = engine.side;
+    window.OnNetworkText(1, "p");
+    session->members.push_back({Name(1), 1});
+    window.OnPlayerLeft();
+    EXPECT_FALSE(window.IsSideCommander(0)) << "the leave waits for the advance";
+    EXPECT_EQ(Ids(window, 0), (std::vector<uint32_t>{1, 3}));
+    EXPECT_TRUE(RunUntil([&] { return window.IsSideCommander(0); }));
+    EXPECT_TRUE(engine.side != side || engine.turn != turn) << "the advance came first";
+}
+
 TEST_F(MigrationWindow, AMachineOutOfTheSessionSaysSoLeavesNetworkPlayAndAnUnattendedRunEnds) {
     for (const bool testRun : {false, true}) {
         SCOPED_TRACE(testRun);
