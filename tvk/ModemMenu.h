@@ -221,7 +221,8 @@ public:
     void ModemAssault(int x, int y, bool charge);
     void ModemAttachments(int side);
     void ModemBomb(int x, int y);
-    // 'g' for every hex whose state changed since NoteHexStates.
+    // 'g' for every hex whose state differs from the one the other end was last told (NoteHexStates,
+    // then every hex state sent since).
     void ModemChangedHexes();
     void ModemCommandReport(const char* text);
     void ModemConditions();
@@ -256,7 +257,8 @@ public:
     void ModemSupplyVariation(const List<int>& positions);
     void ModemUnitRecord(const List<int>& positions);
     void ModemWithdraw(const List<int>& positions);
-    // The hex states as they stand before the new phase is worked out, in a mode that sends.
+    // The hex states as they stand before the new phase is worked out, in a mode that sends: what the
+    // other end knows of the map from then on, kept up to date by every hex state sent.
     void NoteHexStates();
     // The groups of the side to move's reinforcement list as they stand before an A/I step.
     void NoteReinforcements();
@@ -403,6 +405,7 @@ private:
     bool MayDispatch(uint32_t from, const std::string& text);
     void NetworkStartFailed(const char* text);
     std::vector<HexXY> ChangedHexes(const std::vector<HexXY>& listed);
+    void NoteSentHex(int x, int y);
     // Whether a battle's text reads, tried on a scratch engine: the battle in play, and the A/I switches
     // the reader sets, stay as they were.
     static bool BattleReads(const std::string& battle);

@@ -31,24 +31,21 @@ std::string HexStateText(const Control& engine, int x, int y) {
 
 } // namespace
 
-// The hexes whose state differs from the one NoteHexStates kept, leaving out those already listed; the
-// kept states are spent.
+// The hexes whose state differs from the one the other end was last told, leaving out those listed.
 std::vector<HexXY> ModemMenu::ChangedHexes(const std::vector<HexXY>& listed) {
     TRACE_OP(2, "ModemMenu::ChangedHexes");
-    std::vector<std::string> before;
-    before.swap(hexStates_);
     const Control& engine = Engine();
     std::vector<HexXY> changed;
-    if (before.size() != static_cast<size_t>(engine.width) * engine.height)
+    if (hexStates_.size() != static_cast<size_t>(engine.width) * engine.height)
         return changed;
-    std::vector<bool> skip(before.size());
+    std::vector<bool> skip(hexStates_.size());
     for (const HexXY& hex : listed)
         if (engine.OnMap(hex.x, hex.y))
             skip[static_cast<size_t>(hex.y) * engine.width + hex.x] = true;
     size_t at = 0;
     for (int y = 0; y < engine.height; ++y)
         for (int x = 0; x < engine.width; ++x, ++at)
-            if (!skip[at] && before[at] != HexStateText(engine, x, y))
+            if (!skip[at] && hexStates_[at] != HexStateText(engine, x, y))
                 changed.push_back(HexXY{x, y});
     return changed;
 }
@@ -338,6 +335,13 @@ void ModemMenu::NoteReinforcements() {
         groups_.push_back(node->value.id);
 }
 
+void ModemMenu::NoteSentHex(int x, int y) {
+    TRACE_OP(4, "ModemMenu::NoteSentHex");
+    const Control& engine = Engine();
+    if (hexStates_.size() == static_cast<size_t>(engine.width) * engine.height)
+        hexStates_[static_cast<size_t>(y) * engine.width + x] = HexStateText(engine, x, y);
+}
+
 void ModemMenu::Send(const std::string& text) {
     TRACE_OP(2, "ModemMenu::Send");
     if (IsNetworked())
@@ -446,6 +450,7 @@ void ModemMenu::SendHexCommand(int x, int y) {
     WriteHex(out, x, y) << ' ';
     Engine().WriteHexState(out, x, y);
     Send(out.str());
+    NoteSentHex(x, y);
 }
 
 void ModemMenu::SendHexList(const std::vector<HexXY>& hexes) {
@@ -477,6 +482,7 @@ void ModemMenu::SendHexState(int x, int y) {
     WriteHex(out, x, y) << ' ';
     Engine().WriteHexState(out, x, y);
     Send(out.str());
+    NoteSentHex(x, y);
 }
 
 void ModemMenu::SendHexStateMarked(int x, int y) {
@@ -487,6 +493,7 @@ void ModemMenu::SendHexStateMarked(int x, int y) {
     WriteHex(out, x, y) << ' ';
     Engine().WriteHexState(out, x, y);
     Send(out.str());
+    NoteSentHex(x, y);
 }
 
 void ModemMenu::SendMine(int x, int y) {
@@ -508,6 +515,8 @@ void ModemMenu::SendMove(int fromX, int fromY, int toX, int toY) {
     WriteHex(out, toX, toY) << ' ';
     engine.WriteHexState(out, toX, toY);
     Send(out.str());
+    NoteSentHex(fromX, fromY);
+    NoteSentHex(toX, toY);
 }
 
 void ModemMenu::SendOrder(const Item* organisation, int x, int y, int flag) {

@@ -448,9 +448,13 @@ void PhaseMenu::PhaseChanged(PhaseChange& change) {
 }
 
 // From the end of one phase to the start of the next, the steps on the way only change what the map
-// shows: it is drawn once when the new phase is ready.
+// shows: it is drawn once when the new phase is ready. The side that ends its phase first tells the
+// other end of every hex it changed without a message, such as a mode an A/I deployment changed before
+// it stopped; otherwise the two battles part.
 void PhaseMenu::PhaseEnds() {
     HoldRedraws();
+    if (localAdvance_)
+        ModemChangedHexes();
     EndOfPhase();
     if (localAdvance_)
         ModemAdvance();

@@ -372,6 +372,34 @@ TEST_F(NetRightsWindow, ResyncAnswersByTheModeAndTheSideToMove) {
     EXPECT_EQ(session->Letters(), "s");
 }
 
+// A hex the phase changed without a message (an A/I deployment that changed a mode and then stopped)
+// is told before the phase ends; a hex already told as it stands, or not changed, is not told again.
+TEST_F(NetRightsWindow, TheEndOfAPhaseTellsEveryHexItChangedUntold) {
+    MainWindow& window = Window();
+    Control& engine = window.Engine();
+    std::vector<HexXY> held;
+    for (int y = 0; y < engine.height && held.size() < 2; ++y)
+        for (int x = 0; x < engine.width && held.size() < 2; ++x)
+            if (engine.stacks(x, y).head)
+                held.push_back(HexXY{x, y});
+    ASSERT_EQ(held.size(), 2u);
+    window.NoteHexStates();
+    const HexXY untold = held[0];
+    const HexXY told = held[1];
+    engine.stacks(untold.x, untold.y).head->value.moved += 7;
+    engine.stacks(told.x, told.y).head->value.moved += 7;
+    window.ModemHexState(told.x, told.y);
+    session->sent.clear();
+
+    window.PhaseEnds();
+    auto hexText = [](const HexXY& hex) {
+        return "g" + std::to_string(hex.x) + " " + std::to_string(hex.y) + " ";
+    };
+    ASSERT_EQ(session->Letters(), "gp");
+    EXPECT_EQ(session->sent[0].text.rfind(hexText(untold), 0), 0u) << session->sent[0].text;
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
 TEST_F(NetRightsWindow, LeavingTheModeDropsTheSessionAndWhatItsTextsStillHeld) {
     MainWindow& window = Window();
     Control& engine = window.Engine();
