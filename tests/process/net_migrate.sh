@@ -68,7 +68,8 @@ agree_from() {
 
 host_killed() {
   three_homes || return
-  phases_logged A 4 || fail "the battle did not get going"
+  # C in the battle, and known to B as a member, before A goes.
+  phases_logged A 4 && phases_logged C 2 || fail "the battle did not get going"
   local before
   before=$(digests_of B | wc -l)
   kill -KILL "$host_game"
@@ -94,14 +95,17 @@ caller_stopped() {
     rounds=$((rounds + 1))
     [ "$rounds" -le 8 ] || break
     kill -STOP "$first_game"
-    sleep 8
+    sleep 6
     kill -CONT "$first_game"
   done
   wait_for A "silent too long" 1 || fail "the host did not drop the stopped caller"
   kill -0 "$host" 2>/dev/null && kill -0 "$first" 2>/dev/null || fail "a machine playing on ended"
+  # While C wakes, the battle waits for A, held well within the limit.
+  kill -STOP "$host_game"
   kill -CONT "$second_game"
+  wait_for C "player 3 is no longer in the network session" 15 || fail "home C did not say it is out"
+  kill -CONT "$host_game"
   finish C "$second" 6
-  wait_for C "player 3 is no longer in the network session" 1 || fail "home C did not say it is out"
   finish A "$host" 0
   finish B "$first" 0
   agree_from A B 0
