@@ -181,6 +181,7 @@ void PeerSession::Close() {
     localId_ = 0;
     hostId_ = HostId;
     nextId_ = HostId + 1;
+    firstNewId_ = 0;
     token_.fill('\0');
     token_.clear();
     members_.clear();
@@ -344,6 +345,7 @@ void PeerSession::HandleAtCaller(Link& link, const PeerFrame& frame) {
             return Drop(link, reason == Dropped ? "dropped by the host" : "refused by the host");
         // The new host does not take us back: the session goes on without us.
         candidates_.clear();
+        link.target = 0;
         Drop(link, "not taken back by the new host");
         return LoseSession();
     }
@@ -466,7 +468,12 @@ void PeerSession::HandleRejoin(Link& link, const QByteArray& payload) {
     link.pinged = Now();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::HandleRejoin", "player %u came back from %s", link.id,
            link.address.c_str());
-    Write(link, WelcomeFrame(link.id, localId_, token_));
+    // Whoever joined us since the takeover was announced only to the members already back.
+    QByteArray greeting = WelcomeFrame(link.id, localId_, token_);
+    for (auto joined = members_.lower_bound(firstNewId_); joined != members_.end(); ++joined)
+        greeting.append(
+            JoinedFrame(joined->first, joined->second.port, joined->second.address, joined->second.name));
+    Write(link, greeting);
 }
 
 void PeerSession::HandleWelcome(Link& link, const QByteArray& payload) {
@@ -560,6 +567,8 @@ std::uint32_t PeerSession::ListenPort() const {
 
 void PeerSession::LoseSession() {
     TRACE_OP(2, "PeerSession::LoseSession");
+    if (out_)
+        return;
     LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::LoseSession",
            "player %u is out of the network session", localId_);
     out_ = true;
@@ -838,6 +847,7 @@ void PeerSession::TakeOver() {
         awaited_.insert(id);
     rejoinDeadline_ = Now() + RejoinLimit;
     nextId_ = std::max(nextId_, localId_ + 1);
+    firstNewId_ = nextId_;
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::TakeOver", "player %u is the host now; %zu awaited",
            localId_, awaited_.size());
     Post(&PeerSession::BecameHost);

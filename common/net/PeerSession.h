@@ -204,6 +204,7 @@ private:
     // A new host's wait: the members that have not come back yet, and until when they may.
     std::set<PlayerId> awaited_;
     Duration rejoinDeadline_{};
+    PlayerId firstNewId_ = 0; // a new host's: the first id it gave, or gives, to a newcomer
     std::deque<Message> texts_;
     std::deque<std::string> names_;
     std::deque<PlayerId> ids_;

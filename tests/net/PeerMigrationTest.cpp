@@ -292,6 +292,31 @@ TEST_F(PeerMigrationTest, ARejoinThatComesBeforeTheTakeoverWaitsForIt) {
     EXPECT_FALSE(anne.heard->Has(Event::Leave, 3));
 }
 
+TEST_F(PeerMigrationTest, AMemberThatComesBackLateHearsOfWhoJoinedMeanwhile) {
+    std::vector<Member> members = Gather({"Anne", "Bert"});
+    ASSERT_EQ(members.size(), 3u);
+    Member& anne = members[1];
+    Member& bert = members[2];
+    // Bert last heard its host now, and will count its silence from here.
+    Stop(bert, true);
+    clock.now += PeerSession::SilenceLimit - 5s;
+    members[0]->Close();
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Became, 2); }));
+    Member carl = Join(anne, "Carl", password);
+    ASSERT_TRUE(carl);
+    ASSERT_EQ(carl->LocalId(), 4u);
+
+    // Inside the new host's wait, Bert finds its host silent and comes back.
+    Stop(bert, false);
+    Advance(5s, {&bert});
+    ASSERT_TRUE(
+        RunUntil([&] { return bert.heard->Has(Event::Became, 2) && bert.heard->Has(Event::Join, 4); }));
+    EXPECT_EQ(bert->NameOf(4), "Carl");
+    ASSERT_TRUE(bert->Send(4, "hello Carl"));
+    ASSERT_TRUE(RunUntil([&] { return carl.heard->Count(Event::Text) == 1; }));
+    EXPECT_EQ(carl.heard->Texts()[0].id, 3u);
+}
+
 TEST_F(PeerMigrationTest, ASilentCallerIsDroppedToldSoAndStaysOutWhileTheOthersPlayOn) {
     std::vector<Member> members = Gather({"Anne", "Bert"});
     ASSERT_EQ(members.size(), 3u);
@@ -350,6 +375,10 @@ TEST_F(PeerMigrationTest, AMemberLatePastTheRejoinLimitIsRefusedAndFindsItselfOu
     EXPECT_TRUE(bert->IsOut());
     EXPECT_TRUE(bert.heard->Has(Event::Leave, 1));
     EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+    // A round trip through the event loop: a signal posted along with the first is in by then.
+    RawPeer probe(anne->Port());
+    ASSERT_FALSE(probe.Nonce().isEmpty());
+    EXPECT_EQ(bert.heard->Count(Event::Lost), 1u) << "the loss is told once";
     EXPECT_TRUE(anne->IsHost());
     EXPECT_FALSE(anne->IsOut());
 }

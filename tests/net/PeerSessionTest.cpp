@@ -426,6 +426,12 @@ TEST_F(PeerSessionClockTest, ASilentMemberLeavesAfterTwentySecondsAndPingsKeepTh
         EXPECT_EQ(host.heard->Has(Event::Leave, silentId), second >= 20);
     }
     EXPECT_FALSE(host.heard->Has(Event::Leave, 2)) << "Bert answered every ping";
+    // The host's last word tells the silent member why, so that it does not look for a new host.
+    PeerFrame last;
+    while (silent.Next(last) && last.type != PeerFrame::Reject) {
+    }
+    EXPECT_EQ(last.type, PeerFrame::Reject);
+    EXPECT_EQ(last.payload.mid(1), "dropped");
     EXPECT_TRUE(silent.WaitClosed());
 }
 
