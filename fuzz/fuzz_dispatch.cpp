@@ -15,6 +15,8 @@ public:
     bool Send(uint32_t, const std::string&) override { return true; }
     uint32_t LocalId() const override { return 2; }
     bool IsHost() const override { return false; }
+    uint32_t HostId() const override { return 1; }
+    bool IsOut() const override { return false; }
     std::string NameOf(uint32_t) const override { return "Peer"; }
     void Close() override {}
 };

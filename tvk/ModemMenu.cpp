@@ -11,6 +11,7 @@
 #include "UnitItem.h"
 #include "WaitCursor.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -199,6 +200,11 @@ void ModemMenu::CloseMode() {
 
 bool ModemMenu::IsNetworkMode(int mode) {
     return mode == NetworkHost || mode == NetworkCaller;
+}
+
+void ModemMenu::EndProgram(int code) {
+    TRACE_OP(1, "ModemMenu::EndProgram");
+    QCoreApplication::exit(code);
 }
 
 void ModemMenu::GetStatusText(CharString& out) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -97,10 +98,12 @@ public:
     void OnModemServer();
     void AttachSession(std::unique_ptr<SessionLink> link);
     SessionLink* Session() const { return session_.get(); }
-    // Each takes one queued event off the peer session.
+    // Each takes one queued event off the peer session; it is handled after the texts that came before it.
     void OnBecameHost();
     void OnPlayerJoined();
     void OnPlayerLeft();
+    // The session has let this machine go: the network game ends here.
+    void OnSessionLost();
     // A text from a member: queued for the dispatcher when its sender may send it, else logged and dropped.
     void OnNetworkText(uint32_t from, const std::string& text);
     // The member whose text the dispatcher is working on; 0 for a file or this machine.
@@ -128,6 +131,8 @@ public:
     void RemovePlayer(uint32_t id);
     void ResetAssignments(int side);
     void ResetPlayerLists();
+    // The host brings one player in step: the full state, then every player's 'd' and 't'.
+    void ResyncPlayer(uint32_t id);
     void SetAssignments(uint32_t id, int side, const std::vector<int>& organisations);
     void SetSide(int side);
     void SwapPlayerLists();
@@ -356,11 +361,12 @@ public:
     const std::string& PasswordLine(int side) const { return passwords_[side]; }
     // A working file of the turn in "Saves": "pbemail.xxx" (the battle read) or "pbemail.yyy" (the log).
     static std::string WorkingFile(const char* name);
-    // The test mode's A/I plays the local side of a turn-file or network game, and only that side.
+    // The test mode's A/I plays the local side of a turn-file or network game, and only that side; in a
+    // network game only where this machine commands it.
     void TestModeAI();
     // Starts the A/I's part of the phase in force; the A/I layer above knows how.
     virtual void StartLocalAI() {}
-    // One INFO line "state digest T<turn> P<phase> <hex>" of the battle both ends must hold.
+    // One INFO line "state digest T<turn> P<phase> S<side to move> <hex>" of the battle both ends must hold.
     void LogStateDigest();
     // The battle both ends of the messages must hold: the scenario's records without either side's
     // spotting and the A/I's own plans, the side state, phase, side and turn.
@@ -382,6 +388,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Ends an unattended run with its exit code.
+    virtual void EndProgram(int code);
 
 private:
     void AddModeCommands();
@@ -392,6 +400,7 @@ private:
         std::string password;
     };
     bool AskPlayer(PlayerChoice& choice, bool hostFixed);
+    void BecameHost();
     void CloseSession();
     bool MayDispatch(uint32_t from, const std::string& text);
     void NetworkStartFailed(const char* text);
@@ -432,11 +441,14 @@ private:
     std::ifstream replay_;
     std::unique_ptr<WaitCursor> replayCursor_; // shown while the replay waits for its next step
     bool showReports_ = true;
-    // A text waiting for the dispatcher, with the member who sent it; 0 for a file or this machine.
+    // A text waiting for the dispatcher, with the member who sent it; 0 for a file or this machine. Or a
+    // session event, which waits behind the texts the session queued before it.
     struct Inbound {
         uint32_t from = 0;
         std::string text;
+        std::function<void()> event;
     };
+    void QueueEvent(std::function<void()> event);
     std::deque<Inbound> inbound_;
     bool readerBusy_ = false;
     bool advanceHeld_ = false;
@@ -444,14 +456,30 @@ private:
     uint32_t dispatchSender_ = 0;
     // The network session's own state (ModemMenuNet.cpp).
     std::unique_ptr<SessionLink> session_;
-    bool joining_ = false; // a caller waits for its welcome: texts wait for the mode
+    bool joining_ = false;   // a caller waits for its welcome: texts wait for the mode
+    uint32_t knownHost_ = 0; // the host as this machine last heard of it
     // The players' state (ModemMenuPlayers.cpp).
     void MultiSelected();
     bool HasSession() const { return sessionPlayer_.has_value(); }
     bool IsOwnId(uint32_t id) const { return sessionPlayer_ && *sessionPlayer_ == id; }
     bool CommandedHighlightShown();
+    // The side this machine plays drops its fog of war and hands it to the other side.
+    void LiftFogOfWar(int side);
     void RemovePlayerFromSide(uint32_t id, int side);
     bool SideHasRoom(int side, uint32_t id) const;
+    // The with-host-side flag from this machine's side against the side the session's host plays in the
+    // lists; kept when the host is in neither list.
+    void MatchHostSide();
+    // The side a player is listed in; -1 for none.
+    int SideOfPlayer(uint32_t id) const;
+    // This machine is put on a side by the host: its view and its A/I follow, and it plays with the
+    // host when the host plays that side.
+    void TakeSide(int side);
+    // The side a caller of an unattended host joins: the one with fewer players, the host's on a tie.
+    int TestModeSide() const;
+    // Unattended, the A/I follows this machine's command of its side, and starts at once when the
+    // command is new and the side is to move.
+    void TestModeFollowCommand();
     std::unique_ptr<MultiDialog> multiDialog_;
     // The turn timer's and the chat's state (ModemMenuTimer.cpp).
     CommDialog& MakeComm();

@@ -298,8 +298,8 @@ void ModemMenu::LogStateDigest() {
     TRACE_OP(2, "ModemMenu::LogStateDigest");
     Control& engine = Engine();
     const std::string digest = qx::HexText(qx::Sha256Of(NormalState(engine)));
-    LOG_AT(LOG_ENGINE, false, INFO, 0, "ModemMenu::LogStateDigest", "state digest T%d P%d %s", engine.turn,
-           engine.phase, digest.c_str());
+    LOG_AT(LOG_ENGINE, false, INFO, 0, "ModemMenu::LogStateDigest", "state digest T%d P%d S%d %s",
+           engine.turn, engine.phase, engine.side, digest.c_str());
 }
 
 void ModemMenu::ModemEmailStart() {
@@ -393,15 +393,21 @@ void ModemMenu::TestModeAI() {
     if (!testMode || !(IsTurnFileMode() || IsNetworked()))
         return;
     Control& engine = Engine();
-    const int other = OtherSide(localSide_);
-    // Switching a side's A/I off also lifts its fog of war, which stays the game's.
-    const bool fog = engine.IsAIFogOfWar(other);
-    engine.UnsetAI(other);
-    engine.SetFogOfWar(other, fog);
-    qx::_isai[other] = false;
-    if (!engine.IsAIControlled(localSide_))
-        engine.SetAI(localSide_, engine.IsAIFogOfWar(localSide_));
-    qx::_isai[localSide_] = true;
+    // Of the players of a side only its commander's A/I plays: another would move the same units again.
+    const bool plays = !HasSession() || IsSideCommander(localSide_);
+    for (int side = 0; side < 2; ++side) {
+        if (side == localSide_ && plays) {
+            if (!engine.IsAIControlled(side))
+                engine.SetAI(side, engine.IsAIFogOfWar(side));
+            qx::_isai[side] = true;
+            continue;
+        }
+        // Switching a side's A/I off also lifts its fog of war, which stays the game's.
+        const bool fog = engine.IsAIFogOfWar(side);
+        engine.UnsetAI(side);
+        engine.SetFogOfWar(side, fog);
+        qx::_isai[side] = false;
+    }
 }
 
 std::string ModemMenu::WorkingFile(const char* name) {

@@ -15,13 +15,13 @@
 #include "PlayerDialog.h"
 #include "Profile.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 #include <sstream>
 
 namespace {
 
 constexpr const char* Section = "Options";
+constexpr const char* SessionLostText = "You are no longer in the network session";
 
 // The player id a text of 'e' or 'j' begins with; none when it holds no number.
 std::optional<uint32_t> LeadingId(const std::string& text) {
@@ -73,10 +73,37 @@ bool ModemMenu::AskPlayer(PlayerChoice& choice, bool hostFixed) {
 void ModemMenu::AttachSession(std::unique_ptr<SessionLink> link) {
     TRACE_OP(1, "ModemMenu::AttachSession");
     session_ = std::move(link);
-    if (session_)
+    if (session_) {
         sessionPlayer_ = session_->LocalId();
-    else
+        knownHost_ = session_->HostId();
+    } else {
         sessionPlayer_.reset();
+    }
+}
+
+// Posted on every machine that is still in the session after its host went, once it is back in it. Texts
+// in flight with the old host are lost, so the battles may differ: a member back under the new host says
+// so with its join, and the host answers it with the full state and the players (ReadJoin). A full state
+// sent to all at once would miss the members that have not come back yet.
+void ModemMenu::BecameHost() {
+    TRACE_OP(1, "ModemMenu::BecameHost");
+    if (!session_ || !IsNetworked())
+        return;
+    knownHost_ = session_->HostId();
+    LOG_AT(LOG_ENGINE, false, INFO, ID_TEXT, "ModemMenu::BecameHost",
+           "player %u hosts the network session now", static_cast<unsigned>(knownHost_));
+    MatchHostSide();
+    if (!session_->IsHost()) {
+        SendJoin();
+        return;
+    }
+    if (playMode_ == NetworkHost)
+        return;
+    MessageBoxX("You are now the host computer", "Multi-Player Message", MB_OK);
+    playMode_ = NetworkHost;
+    multiDialog_->SetHost(true);
+    // Its battle is the one every member takes on: its A/I may go on at once.
+    TestModeFollowCommand();
 }
 
 void ModemMenu::CloseSession() {
@@ -104,7 +131,7 @@ bool ModemMenu::MayDispatch(uint32_t from, const std::string& text) {
     const Control& engine = Engine();
     const int mover = engine.side == 0 || engine.side == 1 ? engine.side : -1;
     NetRights::Sender sender;
-    sender.host = from == qx::PeerSession::HostId;
+    sender.host = session_ && from == session_->HostId();
     sender.moverCommander = mover >= 0 && Leads(players_[mover], from);
     sender.moverPlayer = mover >= 0 && Lists(players_[mover], from);
     if (letter == 'e' || letter == 'j')
@@ -155,16 +182,13 @@ void ModemMenu::NetworkStartFailed(const char* text) {
         return;
     std::fprintf(stderr, "Direct Play Error: %s\n", text);
     std::fflush(stderr);
-    QCoreApplication::exit(ExitNetworkFailed);
+    EndProgram(ExitNetworkFailed);
 }
 
 void ModemMenu::OnBecameHost() {
     TRACE_OP(1, "ModemMenu::OnBecameHost");
-    if (!session_ || !session_->IsHost() || playMode_ == NetworkHost)
-        return;
-    MessageBoxX("You are now the host computer", "Multi-Player Message", MB_OK);
-    playMode_ = NetworkHost;
-    multiDialog_->SetHost(true);
+    if (session_)
+        QueueEvent([this] { BecameHost(); });
 }
 
 // One session at a time: the caller command while hosting leaves the host's session first, as the
@@ -190,7 +214,8 @@ void ModemMenu::OnModemClient() {
     update();
     auto link = std::make_unique<PeerLink>(*this);
     qx::PeerSession& peer = link->Peer();
-    if (!peer.Initialize() || !peer.CreateDeviceAddress("", NetPort()))
+    // A caller listens too, on the host's interface, should the session ever need it as its host.
+    if (!peer.Initialize() || !peer.CreateDeviceAddress(NetListenAddress(), NetPort()))
         return NetworkStartFailed("Error initializing Direct Play");
     peer.SetPassword(choice.password);
     if (!peer.SetPeerName(choice.name))
@@ -206,6 +231,7 @@ void ModemMenu::OnModemClient() {
         return NetworkStartFailed("Error establishing system as caller");
     }
     sessionPlayer_ = session_->LocalId();
+    knownHost_ = session_->HostId();
     playMode_ = NetworkCaller;
     withHostSide_ = choice.withHost;
     localSide_ = withHostSide_ ? 0 : 1;
@@ -250,7 +276,7 @@ void ModemMenu::OnNetworkText(uint32_t from, const std::string& text) {
     TRACE_OP(2, "ModemMenu::OnNetworkText");
     if (!session_ || from == 0 || text.empty())
         return;
-    inbound_.push_back({from, text});
+    inbound_.push_back({from, text, {}});
     DrainInbound();
 }
 
@@ -259,7 +285,7 @@ void ModemMenu::OnPlayerJoined() {
     if (!session_)
         return;
     if (auto member = session_->PopMember())
-        PlayerJoined(member->first, member->second);
+        QueueEvent([this, joined = *member] { PlayerJoined(joined.first, joined.second); });
 }
 
 void ModemMenu::OnPlayerLeft() {
@@ -267,7 +293,7 @@ void ModemMenu::OnPlayerLeft() {
     if (!session_)
         return;
     if (auto member = session_->PopMember())
-        PlayerLeft(member->first, member->second);
+        QueueEvent([this, left = *member] { PlayerLeft(left.first, left.second); });
 }
 
 void ModemMenu::OnResyncWithRemote() {
@@ -277,6 +303,22 @@ void ModemMenu::OnResyncWithRemote() {
     if (localSide_ != Engine().side)
         return ErrorMessage("Resync can only be performed under local control");
     SendAll();
+}
+
+// The host dropped this machine, or no member took it back after its host went: what it plays on is no
+// longer anybody's battle.
+void ModemMenu::OnSessionLost() {
+    TRACE_OP(1, "ModemMenu::OnSessionLost");
+    if (!session_)
+        return;
+    LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::OnSessionLost",
+           "player %u is no longer in the network session",
+           static_cast<unsigned>(sessionPlayer_.value_or(0)));
+    CloseMode();
+    MessageBoxX(SessionLostText, "Multi-Player Message", MB_OK);
+    ErrorMessage(SessionLostText);
+    if (testMode)
+        EndProgram(ExitNetworkFailed);
 }
 
 std::string ModemMenu::SessionPassword() {

@@ -190,6 +190,15 @@ void ModemMenu::DeassignOrganization() {
     }
 }
 
+// The side this machine now plays sees its whole battle; the other keeps the fog of war the first had.
+void ModemMenu::LiftFogOfWar(int side) {
+    TRACE_OP(2, "ModemMenu::LiftFogOfWar");
+    Control& engine = Engine();
+    const bool fog = engine.IsAIFogOfWar(side);
+    engine.SetFogOfWar(side, false);
+    engine.SetFogOfWar(OtherSide(side), fog);
+}
+
 void ModemMenu::MarkPlayerDone(uint32_t id, int side) {
     TRACE_OP(2, "ModemMenu::MarkPlayerDone");
     if (side != 0 && side != 1)
@@ -200,6 +209,13 @@ void ModemMenu::MarkPlayerDone(uint32_t id, int side) {
             break;
         }
     multiDialog_->RefreshPlayerLists();
+}
+
+void ModemMenu::MatchHostSide() {
+    TRACE_OP(2, "ModemMenu::MatchHostSide");
+    const int hostSide = session_ ? SideOfPlayer(session_->HostId()) : -1;
+    if (hostSide >= 0)
+        withHostSide_ = hostSide == localSide_;
 }
 
 void ModemMenu::ModemReady() {
@@ -228,16 +244,8 @@ void ModemMenu::OnMultiPlayerDialog() {
 void ModemMenu::PlayerJoined(const std::string& name, uint32_t id) {
     TRACE_OP(1, "ModemMenu::PlayerJoined");
     ErrorMessage(("Player '" + name + "' has joined the game").c_str());
-    if (playMode_ != NetworkHost)
-        return;
-    // A battle still waiting for the caller's key goes out to everybody once it arrives.
-    if (!WaitingForCaller())
-        SendAllTo(id);
-    for (int side = 0; side < 2; ++side)
-        for (const ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next) {
-            SendPlayer(node->value, side, id);
-            SendOrganizations(node->value, side, id);
-        }
+    if (playMode_ == NetworkHost)
+        ResyncPlayer(id);
 }
 
 // A player who leaves hands their organisations to the commander of their side, so that no unit is
@@ -245,6 +253,8 @@ void ModemMenu::PlayerJoined(const std::string& name, uint32_t id) {
 void ModemMenu::PlayerLeft(const std::string& name, uint32_t id) {
     TRACE_OP(1, "ModemMenu::PlayerLeft");
     const bool wasCommander = IsSideCommander(localSide_);
+    // The host's leave is followed by the session's migration and the new host's full state.
+    const bool hostLeft = session_ && id == knownHost_;
     std::vector<int> held[2];
     for (int side = 0; side < 2; ++side)
         for (const ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next)
@@ -271,6 +281,9 @@ void ModemMenu::PlayerLeft(const std::string& name, uint32_t id) {
         ShowBox("You are the Commander for your side");
         ResetTimer();
         multiDialog_->SetCommander(true);
+        // Its battle may lack the old host's last texts: it plays on once the new host's has come.
+        if (!hostLeft)
+            TestModeFollowCommand();
     }
 }
 
@@ -305,7 +318,14 @@ bool ModemMenu::ReadJoin(const std::string& text) {
     std::string name;
     if (!ReadId(in, id) || !ReadSide(in, side) || !ReadName(in, name))
         return false;
-    if (localSide_ != 0)
+    // A player already listed is back after its host went: it keeps its place and takes this battle.
+    if (SideOfPlayer(id) >= 0) {
+        ResyncPlayer(id);
+        return true;
+    }
+    if (testMode)
+        side = TestModeSide();
+    else if (localSide_ != 0)
         side = OtherSide(side);
     AddPlayer(name.c_str(), side, id);
     return true;
@@ -350,9 +370,12 @@ bool ModemMenu::ReadPlayer(const std::string& text) {
     std::string name;
     if (!ReadSideIdName(text, side, id, name))
         return false;
-    if (IsOwnId(id))
-        localSide_ = side;
+    const bool own = IsOwnId(id);
+    if (own && side != localSide_)
+        TakeSide(side);
     AddPlayer(name.c_str(), side, id);
+    if (own)
+        TestModeAI();
     return true;
 }
 
@@ -378,10 +401,7 @@ bool ModemMenu::ReadSwitchSide(const std::string& text) {
     if (IsOwnId(id)) {
         withHostSide_ = !withHostSide_;
         localSide_ = side;
-        Control& engine = Engine();
-        const bool fog = engine.IsAIFogOfWar(side);
-        engine.SetFogOfWar(side, false);
-        engine.SetFogOfWar(OtherSide(side), fog);
+        LiftFogOfWar(side);
         if (CommandedHighlightShown())
             HighlightAssigned();
         else
@@ -450,6 +470,18 @@ void ModemMenu::ResetPlayerLists() {
     AddPlayer(name.c_str(), localSide_, *sessionPlayer_);
     multiDialog_->SetHost(true);
     multiDialog_->SetCommander(true);
+}
+
+void ModemMenu::ResyncPlayer(uint32_t id) {
+    TRACE_OP(1, "ModemMenu::ResyncPlayer");
+    // A battle still waiting for the caller's key goes out to everybody once it arrives.
+    if (!WaitingForCaller())
+        SendAllTo(id);
+    for (int side = 0; side < 2; ++side)
+        for (const ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next) {
+            SendPlayer(node->value, side, id);
+            SendOrganizations(node->value, side, id);
+        }
 }
 
 void ModemMenu::SendAllTo(uint32_t player) {
@@ -535,6 +567,14 @@ bool ModemMenu::SideHasRoom(int side, uint32_t id) const {
     return others < MaxPlayersPerSide;
 }
 
+int ModemMenu::SideOfPlayer(uint32_t id) const {
+    for (int side = 0; side < 2; ++side)
+        for (const ListNode<MultiPlayer>* node = players_[side].head; node; node = node->next)
+            if (node->value.id == id)
+                return side;
+    return -1;
+}
+
 void ModemMenu::SwapPlayerLists() {
     TRACE_OP(1, "ModemMenu::SwapPlayerLists");
     std::swap(players_[0], players_[1]);
@@ -560,4 +600,29 @@ void ModemMenu::SwitchPlayer() {
     if (CommandedHighlightShown())
         HighlightAssigned();
     SendSwitchSide(other, player.id, player.name);
+}
+
+void ModemMenu::TakeSide(int side) {
+    TRACE_OP(1, "ModemMenu::TakeSide");
+    localSide_ = side;
+    LiftFogOfWar(side);
+    MatchHostSide();
+    View()->RedrawAll();
+}
+
+void ModemMenu::TestModeFollowCommand() {
+    TRACE_OP(1, "ModemMenu::TestModeFollowCommand");
+    // The leaves of a session that let this machine go end nothing but the session.
+    if (!testMode || !IsNetworked() || (session_ && session_->IsOut()))
+        return;
+    const bool playing = Engine().IsAIControlled(localSide_);
+    TestModeAI();
+    if (!playing && Engine().IsAIControlled(localSide_) && IsLocalControl())
+        StartLocalAI();
+}
+
+// Asked on the host, whose own side wins a tie.
+int ModemMenu::TestModeSide() const {
+    const int other = OtherSide(localSide_);
+    return ListCount(players_[other]) < ListCount(players_[localSide_]) ? other : localSide_;
 }

@@ -8,7 +8,6 @@
 #include "MessageBox.h"
 #include "Misc.h"
 #include "ModemMenu.h"
-#include "PeerSession.h"
 #include "Spotted.h"
 #include "UnitItem.h"
 #include "WaitCursor.h"
@@ -74,6 +73,10 @@ void ModemMenu::DrainInbound() {
     while (!readerBusy_ && !advanceHeld_ && !joining_ && !inbound_.empty()) {
         const Inbound item = inbound_.front();
         inbound_.pop_front();
+        if (item.event) {
+            item.event();
+            continue;
+        }
         if (item.from != 0 && !MayDispatch(item.from, item.text))
             continue;
         const uint32_t outer = dispatchSender_;
@@ -311,7 +314,13 @@ void ModemMenu::NackData(char letter) {
 
 void ModemMenu::OnReceive(const std::string& text) {
     TRACE_OP(2, "ModemMenu::OnReceive");
-    inbound_.push_back({0, text});
+    inbound_.push_back({0, text, {}});
+    DrainInbound();
+}
+
+void ModemMenu::QueueEvent(std::function<void()> event) {
+    TRACE_OP(2, "ModemMenu::QueueEvent");
+    inbound_.push_back({0, {}, std::move(event)});
     DrainInbound();
 }
 
@@ -364,7 +373,7 @@ bool ModemMenu::ReadAll(const std::string& text) {
         return false;
     // The sides follow the host's full state; a resync from another member changes no one's side.
     const bool fromMember = IsNetworked() && dispatchSender_ != 0;
-    const bool fromHost = !fromMember || dispatchSender_ == qx::PeerSession::HostId;
+    const bool fromHost = !fromMember || (session_ && dispatchSender_ == session_->HostId());
     const int newSide = !fromHost ? localSide_ : withHostSide_ ? side : OtherSide(side);
     if (newSide != localSide_)
         SwapPlayerLists();

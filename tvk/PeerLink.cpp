@@ -28,6 +28,8 @@ PeerLink::PeerLink(ModemMenu& window) : window_(window), peer_(new qx::PeerSessi
                      [owner] { Guarded([owner] { owner->OnPlayerLeft(); }); });
     QObject::connect(peer_, &qx::PeerSession::BecameHost, peer_,
                      [owner] { Guarded([owner] { owner->OnBecameHost(); }); });
+    QObject::connect(peer_, &qx::PeerSession::SessionLost, peer_,
+                     [owner] { Guarded([owner] { owner->OnSessionLost(); }); });
 }
 
 PeerLink::~PeerLink() {
@@ -45,8 +47,16 @@ void PeerLink::Close() {
     peer_->Close();
 }
 
+uint32_t PeerLink::HostId() const {
+    return peer_->HostPlayerId();
+}
+
 bool PeerLink::IsHost() const {
     return peer_->IsHost();
+}
+
+bool PeerLink::IsOut() const {
+    return peer_->IsOut();
 }
 
 uint32_t PeerLink::LocalId() const {

@@ -23,6 +23,8 @@ public:
     bool Send(uint32_t to, const std::string& text) override;
     uint32_t LocalId() const override;
     bool IsHost() const override;
+    uint32_t HostId() const override;
+    bool IsOut() const override;
     std::string NameOf(uint32_t id) const override;
     void Close() override;
     std::optional<std::pair<std::string, uint32_t>> PopMember() override;

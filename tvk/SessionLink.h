@@ -13,6 +13,10 @@ public:
     virtual bool Send(uint32_t to, const std::string& text) = 0;
     virtual uint32_t LocalId() const = 0;
     virtual bool IsHost() const = 0;
+    // The member that hosts the session now: the first host until a migration hands it on.
+    virtual uint32_t HostId() const = 0;
+    // The host dropped this machine, or no survivor took it back after its host went.
+    virtual bool IsOut() const = 0;
     // The name the session knows a member by, this machine's own included; empty for none.
     virtual std::string NameOf(uint32_t id) const = 0;
     virtual void Close() = 0;

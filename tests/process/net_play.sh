@@ -9,75 +9,7 @@
 set -uo pipefail
 root=$1 build=$2 program=$3 case=$4
 
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null
-  done
-  [ -n "${KEEP_HOME:-}" ] || rm -rf "$scratch"
-}
-trap cleanup EXIT
-source "$root/scripts/home.sh"
-
-status=0
-fail() {
-  echo "$*"
-  status=1
-}
-
-# A home with its folders for the user's files, and a profile holding the session's port and password;
-# the host listens on 127.0.0.1 only.
-prepare() {
-  local name=$1 port=$2 secret=$3 home="$scratch/$1" user="$scratch/$1-user"
-  qx_assemble_home "$root" "$build" "$home"
-  ln -sf "$program" "$home/morvane"
-  mkdir -p "$user/config/Quillon LLC" "$user/data" "$user/cache" "$user/tmp" "$user/runtime"
-  chmod 700 "$user/runtime"
-  printf '[Options]\nnetport=%s\nnetpassword=%s\nnetlisten=127.0.0.1\n' "$port" "$secret" \
-    >"$user/config/Quillon LLC/morvane.ini"
-}
-
-# Starts the game in a home in the background; its pid is left in $started.
-start() {
-  local name=$1 home="$scratch/$1" user="$scratch/$1-user"
-  shift
-  (
-    export HOME="$user" XDG_CONFIG_HOME="$user/config" XDG_DATA_HOME="$user/data" XDG_CACHE_HOME="$user/cache"
-    export TMPDIR="$user/tmp" XDG_RUNTIME_DIR="$user/runtime" QT_QPA_PLATFORM=offscreen
-    cd "$home" && exec timeout 900 ./morvane "$@"
-  ) >"$scratch/$name.out" 2>&1 &
-  started=$!
-  pids+=("$started")
-}
-
-# The port a host logged that it listens on; empty when it logged none within a minute.
-port_of() {
-  local log="$scratch/$1/Logs/engine.log" port="" tries=0
-  while [ -z "$port" ] && [ "$tries" -lt 600 ]; do
-    port=$(grep -ho "network host listening on port [0-9]*" "$log" 2>/dev/null | head -n 1 | sed 's/.* //')
-    [ -n "$port" ] || sleep 0.1
-    tries=$((tries + 1))
-  done
-  echo "$port"
-}
-
-# The code a run ended with, and its logs checked.
-finish() {
-  local name=$1 pid=$2 expected=$3 home="$scratch/$1"
-  wait "$pid"
-  local code=$?
-  echo "home $name ended with $code"
-  [ "$code" -eq "$expected" ] || fail "home $name: exit code $code, expected $expected"
-  if [ "$expected" -eq 0 ] && grep -h " ERROR " "$home"/Logs/*.log 2>/dev/null; then
-    fail "home $name: ERROR lines in the logs"
-  fi
-  grep -h "state digest" "$home"/Logs/engine.log 2>/dev/null | sed 's/.*state digest //' >"$scratch/$name.digests"
-  if [ "$status" -ne 0 ]; then
-    cat "$scratch/$name.out"
-    tail -n 30 "$home"/Logs/*.log 2>/dev/null
-  fi
-}
+source "$root/tests/process/net_homes.sh"
 
 # The game: A hosts, B calls.
 play_game() {

@@ -23,6 +23,8 @@ public:
     }
     uint32_t LocalId() const override { return localId_; }
     bool IsHost() const override { return host_; }
+    uint32_t HostId() const override { return hostId; }
+    bool IsOut() const override { return out; }
     std::string NameOf(uint32_t id) const override {
         const auto found = names.find(id);
         return found == names.end() ? std::string() : found->second;
@@ -49,6 +51,8 @@ public:
     // The joins and leaves the session announces, oldest first, as the test queues them.
     std::deque<std::pair<std::string, uint32_t>> members;
     bool closed = false;
+    uint32_t hostId = 1;
+    bool out = false;
     uint32_t localId_;
     bool host_;
 };

@@ -1,11 +1,13 @@
 // Network play in the window: hosting and calling over 127.0.0.1, the start's failures, the rights by
 // which a member's text is read or refused, the sender a full state comes from, and what never reaches
 // a log.
+#include "ExitCodes.h"
 #include "FakeSession.h"
 #include "IPAddressDialog.h"
 #include "Logging.h"
 #include "MapStatus.h"
 #include "ModemMenu.h"
+#include "MultiDialog.h"
 #include "PeerLink.h"
 #include "PeerSession.h"
 #include "PlayerDialog.h"
@@ -194,7 +196,9 @@ TEST_F(NetPlayTest, AFailedStartLeavesModeSideAndSessionAsTheyWere) {
     EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
     EXPECT_EQ(window.Session(), nullptr);
 
-    // A port where nothing listens: calling fails, and so does a bad address.
+    // A port where nothing listens: calling fails, and so does a bad address. A caller listens too, on
+    // the interface of the setting.
+    qx::Profile().SetString("Options", "netlisten", "127.0.0.1");
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const int nobody = closed.serverPort();
@@ -351,7 +355,7 @@ TEST_F(NetRightsWindow, TheKeyNeverReachesALogAndTheSenderIsKnownOnlyWhileItsTex
     window.SetPlayMode(ModemMenu::NoMode);
 }
 
-TEST_F(NetRightsWindow, ResyncAndBecomingTheHostAnswerByTheMode) {
+TEST_F(NetRightsWindow, ResyncAnswersByTheModeAndTheSideToMove) {
     MainWindow& window = Window();
     window.Engine().side = 0;
     window.OnResyncWithRemote();
@@ -361,14 +365,6 @@ TEST_F(NetRightsWindow, ResyncAndBecomingTheHostAnswerByTheMode) {
     window.Engine().side = 1;
     window.OnResyncWithRemote();
     EXPECT_EQ(session->Letters(), "s");
-
-    // The session says this machine is not the host: nothing happens.
-    window.OnBecameHost();
-    EXPECT_EQ(window.PlayMode(), ModemMenu::NetworkCaller);
-    session->host_ = true;
-    window.OnBecameHost();
-    EXPECT_TRUE(Asked("You are now the host computer"));
-    EXPECT_EQ(window.PlayMode(), ModemMenu::NetworkHost);
 
     window.SetPlayMode(ModemMenu::NoMode);
     window.OnResyncWithRemote();
@@ -424,6 +420,266 @@ TEST_F(NetRightsWindow, LeavingTheModeDropsTheSessionAndWhatItsTextsStillHeld) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(engine.phase, phase) << "the old session's advance is not carried out";
     EXPECT_EQ(engine.condition, condition) << "no text of the old session is read";
+}
+
+// A machine of a session whose first host (1) has gone, its leave already handled: the lists as the
+// survivors hold them, the session as the migration left it.
+class MigrationWindow : public NetPlayTest {
+protected:
+    using Lists = std::vector<uint32_t>[2];
+
+    MainWindow& Window(uint32_t local, int side, const Lists& lists, bool testRun = false) {
+        MainWindow& window = ShowDemo(MakeWindow());
+        window.testMode = testRun;
+        window.SetProgramEnd([this](int code) { exits.push_back(code); });
+        window.SetPlayMode(ModemMenu::NetworkCaller);
+        window.SetLocalSide(side);
+        auto fake = std::make_unique<FakeSession>(local, false);
+        session = fake.get();
+        window.AttachSession(std::move(fake));
+        for (int listSide = 0; listSide < 2; ++listSide)
+            for (const uint32_t id : lists[listSide]) {
+                MultiPlayer player;
+                player.id = id;
+                player.name = Name(id).c_str();
+                ListAppend(window.Players(listSide), player);
+                session->names[id] = Name(id);
+            }
+        return window;
+    }
+    static std::string Name(uint32_t id) { return "P" + std::to_string(id); }
+    static std::vector<uint32_t> Ids(MainWindow& window, int side) {
+        std::vector<uint32_t> ids;
+        for (const ListNode<MultiPlayer>* node = window.Players(side).head; node; node = node->next)
+            ids.push_back(node->value.id);
+        return ids;
+    }
+    // The full state as a machine playing the side writes it.
+    static std::string StateFrom(MainWindow& window, int side) {
+        const int local = window.LocalSide();
+        window.SetLocalSide(side);
+        std::string state = window.FullStateText();
+        window.SetLocalSide(local);
+        return state;
+    }
+    void TearDown() override {
+        for (auto& window : windows) {
+            window->AIStop();
+            window->SetPlayMode(ModemMenu::NoMode);
+        }
+        NetPlayTest::TearDown();
+    }
+
+    FakeSession* session = nullptr;
+    std::vector<int> exits;
+};
+
+TEST_F(MigrationWindow, EverySurvivorTakesItsSideAgainstTheNewHostAndOnlyTheNewHostTakesOver) {
+    struct Case {
+        const char* what;
+        uint32_t local;
+        int side;
+        bool withHostBefore;
+        uint32_t newHost;
+        bool withHostAfter;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"the new host", 2, 1, false, 2, true, ""},
+        {"back on the side the old host played", 3, 0, true, 2, false, "e3 0 P3"},
+        {"back on the new host's side", 4, 1, false, 2, true, "e4 1 P4"},
+        {"a host in neither list leaves the flag", 3, 0, true, 9, true, "e3 0 P3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow& window = Window(c.local, c.side, {{3}, {2, 4}});
+        window.SetWithHostSide(c.withHostBefore);
+        session->hostId = c.newHost;
+        session->host_ = c.newHost == c.local;
+        const size_t asked = ui.Questions().size();
+        window.OnBecameHost();
+        EXPECT_EQ(window.WithHostSide(), c.withHostAfter);
+        EXPECT_EQ(window.PlayMode(), session->host_ ? ModemMenu::NetworkHost : ModemMenu::NetworkCaller);
+        EXPECT_EQ(window.Multi()->Host(), session->host_);
+        ASSERT_EQ(ui.Questions().size(), asked + (session->host_ ? 1 : 0));
+        if (session->host_) {
+            EXPECT_EQ(ui.Questions().back().text, "You are now the host computer");
+        }
+        // The new host's battle reaches each member when it says that it is back.
+        std::string texts;
+        for (const FakeSession::Sent& item : session->sent)
+            texts += item.text;
+        EXPECT_EQ(texts, c.sent);
+        // Told twice, the new host says nothing more.
+        window.OnBecameHost();
+        EXPECT_EQ(ui.Questions().size(), asked + (session->host_ ? 1 : 0));
+        window.SetPlayMode(ModemMenu::NoMode);
+    }
+}
+
+TEST_F(MigrationWindow, AMemberBackUnderTheNewHostGetsItsBattleAndThePlayersAndKeepsItsPlace) {
+    MainWindow& window = Window(2, 1, {{3, 4}, {2}});
+    session->hostId = 2;
+    session->host_ = true;
+    window.OnBecameHost();
+    ASSERT_EQ(window.PlayMode(), ModemMenu::NetworkHost);
+
+    window.OnNetworkText(4, "e4 0 P4");
+    EXPECT_EQ(session->Letters(), "sdtdtdt");
+    for (const FakeSession::Sent& item : session->sent)
+        EXPECT_EQ(item.to, 4u) << item.text.substr(0, 10);
+    EXPECT_EQ(session->sent[0].text.rfind("s1\n", 0), 0u) << "the new host's side leads its battle";
+    EXPECT_EQ(Ids(window, 0), (std::vector<uint32_t>{3, 4})) << "the player keeps its place";
+
+    // A player new to the session joins as before: to the end of a list, told to everybody.
+    session->sent.clear();
+    window.OnNetworkText(5, "e5 1 P5");
+    EXPECT_EQ(session->Letters(), "d");
+    EXPECT_EQ(session->sent[0].to, 0u);
+    EXPECT_EQ(Ids(window, 0), (std::vector<uint32_t>{3, 4, 5}));
+}
+
+TEST_F(MigrationWindow, AfterAMigrationTheRightsOfTheHostAreTheNewHosts) {
+    MainWindow& window = Window(3, 0, {{3}, {2}});
+    session->hostId = 2;
+    window.OnBecameHost();
+    const struct {
+        uint32_t from;
+        bool refused;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        const std::string line = "refused a text 'y' (0x79) from player " + std::to_string(c.from);
+        window.OnNetworkText(c.from, "y1 0");
+        EXPECT_EQ(Log().find(line) != std::string::npos, c.refused);
+    }
+    // The new host's full state keeps this machine on its own side, the other side from the host's.
+    window.Engine().side = 1;
+    window.OnNetworkText(2, StateFrom(window, 1));
+    EXPECT_EQ(Log().find("refused a text 's'"), std::string::npos);
+    EXPECT_EQ(window.LocalSide(), 0);
+}
+
+TEST_F(MigrationWindow, AnUnattendedHostPutsEachCallerOnTheSideWithFewerPlayersItsOwnOnATie) {
+    for (const int hostSide : {0, 1}) {
+        SCOPED_TRACE(hostSide);
+        const int other = 1 - hostSide;
+        Lists lists;
+        lists[hostSide] = {1};
+        MainWindow& window = Window(1, hostSide, lists, true);
+        window.SetPlayMode(ModemMenu::NetworkHost);
+        session->host_ = true;
+        // Each caller asks for the side opposite the host's: unattended, nobody chose it.
+        for (const uint32_t id : {2u, 3u, 4u, 5u})
+            window.OnNetworkText(id, "e" + std::to_string(id) + " 1 " + Name(id));
+        EXPECT_EQ(Ids(window, hostSide), (std::vector<uint32_t>{1, 3, 5}));
+        EXPECT_EQ(Ids(window, other), (std::vector<uint32_t>{2, 4}));
+        window.SetPlayMode(ModemMenu::NoMode);
+    }
+}
+
+TEST_F(MigrationWindow, ACallerPutOnTheHostsSideByTheHostPlaysWithTheHostAndOnlyACommandersAIPlays) {
+    // Unattended, the caller joined as if not on the host's side, and the host's battle showed it side 1.
+    MainWindow& window = Window(3, 1, {{1}, {2}}, true);
+    window.SetWithHostSide(false);
+    Control& engine = window.Engine();
+    engine.SetFogOfWar(0, true);
+    engine.SetFogOfWar(1, false);
+    window.OnNetworkText(1, "d0 3 P3");
+    EXPECT_EQ(window.LocalSide(), 0);
+    EXPECT_TRUE(window.WithHostSide());
+    EXPECT_FALSE(engine.IsAIFogOfWar(0)) << "the side it plays is seen whole";
+    EXPECT_TRUE(engine.IsAIFogOfWar(1));
+    EXPECT_EQ(Ids(window, 0), (std::vector<uint32_t>{1, 3}));
+    EXPECT_FALSE(engine.IsAIControlled(0)) << "the host commands side 0: its A/I plays it";
+    EXPECT_FALSE(engine.IsAIControlled(1));
+    EXPECT_TRUE(engine.IsAIFogOfWar(1)) << "switching the A/I off keeps the fog";
+
+    // The first caller of side 1 commands it, and its A/I plays it.
+    MainWindow& first = Window(2, 1, {{1}, {}}, true);
+    first.SetWithHostSide(false);
+    ui.AnswerDialog(IDCANCEL); // the key
+    first.OnNetworkText(1, "d1 2 P2");
+    EXPECT_TRUE(Asked("You are the Commander for your side"));
+    EXPECT_TRUE(first.Engine().IsAIControlled(1));
+    EXPECT_FALSE(first.Engine().IsAIControlled(0));
+}
+
+TEST_F(MigrationWindow, ASideLeftWithoutItsCommanderIsPlayedByItsNextPlayersAI) {
+    struct Case {
+        const char* what;
+        Lists lists;
+        uint32_t leaving;
+        bool startsAtOnce;
+    };
+    // This machine (3) plays side 0, which is to move.
+    const Case cases[] = {
+        {"a plain commander: at once", {{4, 3}, {1, 2}}, 4, true},
+        {"the host: once the new host's battle came", {{1, 3}, {2}}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow& window = Window(3, 0, c.lists, true);
+        window.SetWithHostSide(c.leaving == 1);
+        window.TestModeAI();
+        Control& engine = window.Engine();
+        engine.side = 0;
+        ASSERT_FALSE(engine.IsAIControlled(0));
+        session->members.push_back({Name(c.leaving), c.leaving});
+        window.OnPlayerLeft();
+        EXPECT_TRUE(window.IsSideCommander(0));
+        EXPECT_TRUE(Asked("You are the Commander for your side"));
+        EXPECT_EQ(engine.IsAIControlled(0), c.startsAtOnce);
+        EXPECT_EQ(window.Driver().running, c.startsAtOnce);
+        if (c.startsAtOnce) {
+            window.SetPlayMode(ModemMenu::NoMode);
+            continue;
+        }
+        // The survivors migrate to player 2, this machine says it is back, and the new host's battle
+        // arrives on side 0's move.
+        session->hostId = 2;
+        window.OnBecameHost();
+        EXPECT_FALSE(window.WithHostSide());
+        EXPECT_FALSE(window.Driver().running);
+        window.OnNetworkText(2, StateFrom(window, 1));
+        EXPECT_EQ(window.LocalSide(), 0);
+        EXPECT_TRUE(window.Engine().IsAIControlled(0));
+        EXPECT_FALSE(window.Engine().IsAIControlled(1));
+        EXPECT_TRUE(window.Driver().running);
+        window.SetPlayMode(ModemMenu::NoMode);
+    }
+}
+
+TEST_F(MigrationWindow, AJoinOrLeaveWaitsBehindTheTextsTheSessionQueuedBeforeIt) {
+    // The host's phase advance holds the texts behind it; the host's leave came after them.
+    MainWindow& window = Window(3, 0, {{1, 3}, {2}});
+    Control& engine = window.Engine();
+    engine.side = 0;
+    const int turn = engine.turn;
+    const int side = engine.side;
+    window.OnNetworkText(1, "p");
+    session->members.push_back({Name(1), 1});
+    window.OnPlayerLeft();
+    EXPECT_FALSE(window.IsSideCommander(0)) << "the leave waits for the advance";
+    EXPECT_EQ(Ids(window, 0), (std::vector<uint32_t>{1, 3}));
+    EXPECT_TRUE(RunUntil([&] { return window.IsSideCommander(0); }));
+    EXPECT_TRUE(engine.side != side || engine.turn != turn) << "the advance came first";
+}
+
+TEST_F(MigrationWindow, AMachineOutOfTheSessionSaysSoLeavesNetworkPlayAndAnUnattendedRunEnds) {
+    for (const bool testRun : {false, true}) {
+        SCOPED_TRACE(testRun);
+        exits.clear();
+        MainWindow& window = Window(3, 0, {{1, 3}, {2}}, testRun);
+        session->out = true;
+        window.OnSessionLost();
+        EXPECT_TRUE(Asked("You are no longer in the network session"));
+        EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString(), "You are no longer in the network session");
+        EXPECT_NE(Log().find("player 3 is no longer in the network session"), std::string::npos);
+        EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
+        EXPECT_EQ(window.Session(), nullptr);
+        EXPECT_EQ(exits, testRun ? std::vector<int>{ExitNetworkFailed} : std::vector<int>{});
+    }
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+# Shared by the scripts that play a network game between home folders on this machine over 127.0.0.1.
+# Each home has a profile of its own; the games run in the background and every one of them ends with the
+# script. Set root, build and program before sourcing; KEEP_HOME=1 keeps the scratch folder.
+#   prepare NAME PORT SECRET   a home with the session's port and password; the profile also takes the
+#                              lines of $net_settings
+#   start NAME ARGUMENTS...    the game in that home; the pid of its time limit in $started, of the game
+#                              itself in $game
+#   port_of NAME               the port a host logged that it listens on
+#   wait_for NAME TEXT [SECONDS] whether a log of the home holds the text within the time (30 s)
+#   finish NAME PID EXPECTED   waits for the end, checks the code and keeps the digests in $scratch/NAME.digests
+source "$root/scripts/home.sh"
+
+scratch=$(mktemp -d)
+pids=()
+games=()
+net_settings=""
+# A game stopped by a test goes on first, so that it can end.
+net_cleanup() {
+  for pid in "${games[@]}"; do
+    kill -CONT "$pid" 2>/dev/null
+  done
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null
+  done
+  for pid in "${games[@]}"; do
+    kill -KILL "$pid" 2>/dev/null
+  done
+  [ -n "${KEEP_HOME:-}" ] || rm -rf "$scratch"
+}
+trap net_cleanup EXIT
+
+status=0
+fail() {
+  echo "$*"
+  status=1
+}
+
+# A home with its folders for the user's files, and a profile holding the session's port and password;
+# the host listens on 127.0.0.1 only, and so does every caller.
+prepare() {
+  local name=$1 port=$2 secret=$3 home="$scratch/$1" user="$scratch/$1-user"
+  qx_assemble_home "$root" "$build" "$home"
+  ln -sf "$program" "$home/morvane"
+  mkdir -p "$user/config/Quillon LLC" "$user/data" "$user/cache" "$user/tmp" "$user/runtime"
+  chmod 700 "$user/runtime"
+  printf '[Options]\nnetport=%s\nnetpassword=%s\nnetlisten=127.0.0.1\n%s' "$port" "$secret" "$net_settings" \
+    >"$user/config/Quillon LLC/morvane.ini"
+}
+
+# Starts the game in a home in the background, under a time limit.
+start() {
+  local name=$1 home="$scratch/$1" user="$scratch/$1-user"
+  shift
+  (
+    export HOME="$user" XDG_CONFIG_HOME="$user/config" XDG_DATA_HOME="$user/data" XDG_CACHE_HOME="$user/cache"
+    export TMPDIR="$user/tmp" XDG_RUNTIME_DIR="$user/runtime" QT_QPA_PLATFORM=offscreen
+    cd "$home" && exec timeout "${NET_GAME_LIMIT:-900}" ./morvane "$@"
+  ) >"$scratch/$name.out" 2>&1 &
+  started=$!
+  pids+=("$started")
+  # The game is the time limit's child.
+  game=""
+  local tries=0
+  while [ -z "$game" ] && [ "$tries" -lt 100 ]; do
+    game=$(pgrep -P "$started" | head -n 1)
+    [ -n "$game" ] || sleep 0.1
+    tries=$((tries + 1))
+  done
+  [ -z "$game" ] || games+=("$game")
+}
+
+wait_for() {
+  local name=$1 text=$2 seconds=${3:-30} tries=0
+  while [ "$tries" -lt $((seconds * 10)) ]; do
+    grep -qhF -- "$text" "$scratch/$name"/Logs/*.log 2>/dev/null && return 0
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  return 1
+}
+
+# The port a host logged that it listens on; empty when it logged none within a minute.
+port_of() {
+  local log="$scratch/$1/Logs/engine.log" port="" tries=0
+  while [ -z "$port" ] && [ "$tries" -lt 600 ]; do
+    port=$(grep -ho "network host listening on port [0-9]*" "$log" 2>/dev/null | head -n 1 | sed 's/.* //')
+    [ -n "$port" ] || sleep 0.1
+    tries=$((tries + 1))
+  done
+  echo "$port"
+}
+
+# The digest lines "T<turn> P<phase> <digest>" a home has logged so far.
+digests_of() {
+  grep -h "state digest" "$scratch/$1"/Logs/engine.log 2>/dev/null | sed 's/.*state digest //'
+}
+
+# The code a run ended with, and its logs checked.
+finish() {
+  local name=$1 pid=$2 expected=$3 home="$scratch/$1"
+  wait "$pid"
+  local code=$?
+  echo "home $name ended with $code"
+  [ "$code" -eq "$expected" ] || fail "home $name: exit code $code, expected $expected"
+  if [ "$expected" -eq 0 ] && grep -h " ERROR " "$home"/Logs/*.log 2>/dev/null; then
+    fail "home $name: ERROR lines in the logs"
+  fi
+  digests_of "$name" >"$scratch/$name.digests"
+  if [ "$status" -ne 0 ]; then
+    cat "$scratch/$name.out"
+    tail -n 30 "$home"/Logs/*.log 2>/dev/null
+  fi
+}
