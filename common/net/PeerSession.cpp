@@ -411,8 +411,12 @@ void PeerSession::HandleAtHost(Link& link, const PeerFrame& frame) {
         link.hello = true;
         if (frame.type == PeerFrame::Rejoin) {
             // A member that found the host gone before we did: it waits until we take over, or until
-            // its handshake's time runs out and it tries elsewhere.
+            // its handshake's time runs out and it tries elsewhere. One the host has dropped is no
+            // member of ours any more: it is out, whatever its link showed it when it woke.
             if (!isHost_) {
+                PeerFrame::Greeting rejoin;
+                if (PeerFrame::ReadGreeting(payload, rejoin) && !members_.count(rejoin.id))
+                    return Refuse(link, Dropped, "a rejoin of a player no longer in the session");
                 link.rejoin = payload;
                 return;
             }

@@ -273,6 +273,17 @@ TEST_F(PeerMigrationTest, ARejoinThatComesBeforeTheTakeoverWaitsForIt) {
     ASSERT_TRUE(stranger.Next(refused));
     EXPECT_EQ(refused.type, PeerFrame::Reject) << "a caller takes no one in";
 
+    // A member the host has dropped (its leave reached Anne) wakes to a closed link and tries Anne: it
+    // is told at once that it is out, rather than kept waiting for a takeover that never comes.
+    RawPeer dropped(anne->Port());
+    const QByteArray droppedNonce = dropped.Nonce();
+    ASSERT_FALSE(droppedNonce.isEmpty());
+    dropped.Send(RawPeer::Rejoin(droppedNonce, member.token, 9));
+    PeerFrame out;
+    ASSERT_TRUE(dropped.Next(out));
+    ASSERT_EQ(out.type, PeerFrame::Reject);
+    EXPECT_EQ(static_cast<std::uint8_t>(out.payload.at(0)), 4) << "the reason is that it was dropped";
+
     RawPeer early(anne->Port());
     const QByteArray nonce = early.Nonce();
     ASSERT_FALSE(nonce.isEmpty());
