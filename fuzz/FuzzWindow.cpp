@@ -108,6 +108,14 @@ const std::string& Home() {
     return TheState().home;
 }
 
+int Initialize(void (*makeSeeds)(const std::string& folder)) {
+    Window();
+    if (const char* folder = std::getenv("QX_FUZZ_MAKE_SEEDS"))
+        makeSeeds(folder);
+    Reload();
+    return 0;
+}
+
 void Pump() {
     QApplication::processEvents();
 }

@@ -14,6 +14,9 @@ MainWindow& Window();
 void Reload();
 // The home folder, for files an input is written to.
 const std::string& Home();
+// The window made and the demo battle read; with QX_FUZZ_MAKE_SEEDS set, the harness's seeds written to
+// that folder first.
+int Initialize(void (*makeSeeds)(const std::string& folder));
 // Lets queued events and zero-delay timers run.
 void Pump();
 

@@ -48,11 +48,7 @@ void MakeSeeds(const std::string& folder) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzwindow::Window();
-    if (const char* folder = std::getenv("QX_FUZZ_MAKE_SEEDS"))
-        MakeSeeds(folder);
-    fuzzwindow::Reload();
-    return 0;
+    return fuzzwindow::Initialize(MakeSeeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
