@@ -22,7 +22,6 @@ namespace {
 // Nothing before the welcome is longer than a hello with the longest name.
 constexpr std::uint32_t HandshakeFrameLimit = 1024;
 constexpr int NonceSize = 32;
-constexpr int ProofSize = PeerFrame::ProofSize;
 constexpr int UuidSize = PeerFrame::UuidSize;
 constexpr int TickMilliseconds = 1000;
 constexpr int WaitPollMilliseconds = 20;
