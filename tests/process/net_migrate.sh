@@ -13,6 +13,18 @@ NET_GAME_LIMIT=${NET_GAME_LIMIT:-300}
 source "$root/tests/process/net_homes.sh"
 secret="Valcresse-s3cret"
 
+# A caller's home NAME joins as player ID; false when the host did not see it join.
+call_in() {
+  local name=$1 id=$2 which=$3
+  prepare "$name" "$port" "$secret"
+  start "$name" -T -c
+  called=$started called_game=$game
+  wait_for A "player $id joined" || {
+    fail "the $which caller did not join"
+    return 1
+  }
+}
+
 # A hosting, B and C calling in that order; false when one of them is not in the session.
 three_homes() {
   prepare A 0 "$secret"
@@ -23,20 +35,10 @@ three_homes() {
     fail "the host logged no port"
     return 1
   }
-  prepare B "$port" "$secret"
-  start B -T -c
-  first=$started first_game=$game
-  wait_for A "player 2 joined" || {
-    fail "the first caller did not join"
-    return 1
-  }
-  prepare C "$port" "$secret"
-  start C -T -c
-  second=$started second_game=$game
-  wait_for A "player 3 joined" || {
-    fail "the second caller did not join"
-    return 1
-  }
+  call_in B 2 first || return 1
+  first=$called first_game=$called_game
+  call_in C 3 second || return 1
+  second=$called second_game=$called_game
 }
 
 # Waits until a home has logged a number of phases' digests; false after two minutes.
@@ -100,11 +102,9 @@ caller_stopped() {
   done
   wait_for A "silent too long" 1 || fail "the host did not drop the stopped caller"
   kill -0 "$host" 2>/dev/null && kill -0 "$first" 2>/dev/null || fail "a machine playing on ended"
-  # While C wakes, the battle waits for A, held well within the limit.
-  kill -STOP "$host_game"
+  # A must run while C wakes: the drop's reject waits in A's buffer behind what C has not read yet.
   kill -CONT "$second_game"
-  wait_for C "player 3 is no longer in the network session" 15 || fail "home C did not say it is out"
-  kill -CONT "$host_game"
+  wait_for C "player 3 is no longer in the network session" 30 || fail "home C did not say it is out"
   finish C "$second" 6
   finish A "$host" 0
   finish B "$first" 0
