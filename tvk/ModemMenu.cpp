@@ -204,7 +204,10 @@ bool ModemMenu::IsNetworkMode(int mode) {
 
 void ModemMenu::EndProgram(int code) {
     TRACE_OP(1, "ModemMenu::EndProgram");
-    QCoreApplication::exit(code);
+    if (programEnd_)
+        programEnd_(code);
+    else
+        QCoreApplication::exit(code);
 }
 
 void ModemMenu::GetStatusText(CharString& out) {

@@ -385,11 +385,14 @@ public:
     // Escape stops a replay.
     void StopReplay();
     bool ShowReports() const { return showReports_; }
+    // Ends the program with an exit code.
+    using ProgramEnd = std::function<void(int code)>;
+    void SetProgramEnd(ProgramEnd end) { programEnd_ = std::move(end); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // Ends an unattended run with its exit code.
-    virtual void EndProgram(int code);
+    // Ends an unattended run with its exit code, through the hook a test set when there is one.
+    void EndProgram(int code);
 
 private:
     void AddModeCommands();
@@ -456,7 +459,8 @@ private:
     uint32_t dispatchSender_ = 0;
     // The network session's own state (ModemMenuNet.cpp).
     std::unique_ptr<SessionLink> session_;
-    bool joining_ = false;   // a caller waits for its welcome: texts wait for the mode
+    bool joining_ = false; // a caller waits for its welcome: texts wait for the mode
+    ProgramEnd programEnd_;
     uint32_t knownHost_ = 0; // the host as this machine last heard of it
     // The players' state (ModemMenuPlayers.cpp).
     void MultiSelected();

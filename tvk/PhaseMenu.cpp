@@ -281,14 +281,6 @@ void PhaseMenu::EndOfPhase() {
     View()->SetOverlayMode(0);
 }
 
-void PhaseMenu::EndProgram(int code) {
-    TRACE_OP(1, "PhaseMenu::EndProgram");
-    if (programEnd_)
-        programEnd_(code);
-    else
-        QCoreApplication::exit(code);
-}
-
 bool PhaseMenu::FirePlanned() {
     TRACE_OP(2, "PhaseMenu::FirePlanned");
     const Control& engine = Engine();

@@ -23,8 +23,6 @@ public:
     // Runs a program with its arguments to its end: its exit status, none when it did not start.
     using ProcessRunner = std::function<std::optional<int>(const std::string& program,
                                                            const std::vector<std::string>& arguments)>;
-    // Ends the program with an exit code.
-    using ProgramEnd = std::function<void(int code)>;
 
     explicit PhaseMenu(WindowServices services);
     ~PhaseMenu() override;
@@ -56,7 +54,6 @@ public:
     // Ends the run with the code when no A/I step or phase change came for NoProgressLimit; true then.
     bool CheckProgress();
     void SetProcessRunner(ProcessRunner runner) { runner_ = std::move(runner); }
-    void SetProgramEnd(ProgramEnd end) { programEnd_ = std::move(end); }
     PhaseDriver& PhaseSequence() { return *phases_; }
 
     // ---- The phase driver's view ----
@@ -82,7 +79,6 @@ private:
     // Case C of the end of a phase: the battle under a name made of the title, the side and the turn,
     // and the A/I log moved beside the logs under the same stem.
     void BackupSave();
-    void EndProgram(int code) override;
     // True when a unit of the side to move has fire planned.
     bool FirePlanned();
     // From the end of one phase to the start of the next the map's full redraws wait: the release draws
@@ -99,7 +95,6 @@ private:
     std::unique_ptr<PhaseDriver> phases_;
     std::unique_ptr<WaitCursor> waitCursor_;
     ProcessRunner runner_;
-    ProgramEnd programEnd_;
     bool localAdvance_ = true;
     bool redrawsHeld_ = false;
     qx::WaitClock::Duration lastProgress_{};
