@@ -39,7 +39,7 @@ fail() {
 # the host listens on 127.0.0.1 only, and so does every caller.
 prepare() {
   local name=$1 port=$2 secret=$3 home="$scratch/$1" user="$scratch/$1-user"
-  qx_assemble_home "$root" "$build" "$home"
+  qx_assemble_home "$root" "$build" "$home" link
   ln -sf "$program" "$home/morvane"
   mkdir -p "$user/config/Quillon LLC" "$user/data" "$user/cache" "$user/tmp" "$user/runtime"
   chmod 700 "$user/runtime"

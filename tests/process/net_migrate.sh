@@ -13,20 +13,23 @@ NET_GAME_LIMIT=${NET_GAME_LIMIT:-300}
 source "$root/tests/process/net_homes.sh"
 secret="Valcresse-s3cret"
 
-# A caller's home NAME joins as player ID; false when the host did not see it join.
+# A caller's home NAME joins as player ID, waited for by AWAIT (wait_for unless given); false when the
+# host did not see it join.
 call_in() {
-  local name=$1 id=$2 which=$3
+  local name=$1 id=$2 which=$3 await=${4:-wait_for}
   prepare "$name" "$port" "$secret"
   start "$name" -T -c
   called=$started called_game=$game
-  wait_for A "player $id joined" || {
+  "$await" A "player $id joined" 30 || {
     fail "the $which caller did not join"
     return 1
   }
 }
 
-# A hosting, B and C calling in that order; false when one of them is not in the session.
+# A hosting, B and C calling in that order, C awaited by AWAIT; false when one of them is not in the
+# session.
 three_homes() {
+  local await=${1:-wait_for}
   prepare A 0 "$secret"
   start A -T -h Valcresse.scn
   host=$started host_game=$game
@@ -37,7 +40,7 @@ three_homes() {
   }
   call_in B 2 first || return 1
   first=$called first_game=$called_game
-  call_in C 3 second || return 1
+  call_in C 3 second "$await" || return 1
   second=$called second_game=$called_game
 }
 
@@ -84,27 +87,33 @@ host_killed() {
   agree_from B C "$before"
 }
 
-# The demo is over in less time than the silence limit takes: while C is stopped, B, which commands the
-# other side, is held in stops well within the limit, so that the battle waits for it and goes on after
-# the drop.
+# Holds B, which commands the other side, so that the battle waits for it, until home NAME logs TEXT;
+# B wakes for a moment every few seconds, well within the session's silence limit, to answer the host's
+# pings. False when the text does not come within about SECONDS.
+hold_first_until() {
+  local name=$1 text=$2 seconds=$3 rounds=0
+  until grep -qhF -- "$text" "$scratch/$name"/Logs/*.log 2>/dev/null; do
+    [ "$rounds" -lt $((seconds / 5)) ] || return 1
+    rounds=$((rounds + 1))
+    kill -STOP "$first_game"
+    sleep 5
+    kill -CONT "$first_game"
+    sleep 0.3
+  done
+}
+
+# The demo is over in less time than the silence limit takes, so B is held from C's call until C has
+# woken and read the host's drop: the battle cannot end meanwhile and take the host, and with it the
+# reject waiting in its buffer behind what C has not read yet.
 caller_stopped() {
-  three_homes || return
-  phases_logged A 2 || fail "the battle did not get going"
+  three_homes hold_first_until || return
+  hold_first_until C "state digest" 30 || fail "home C did not get into the battle"
   kill -STOP "$second_game"
   echo "stopped home C"
-  local rounds=0
-  until wait_for A "silent too long" 1; do
-    rounds=$((rounds + 1))
-    [ "$rounds" -le 8 ] || break
-    kill -STOP "$first_game"
-    sleep 6
-    kill -CONT "$first_game"
-  done
-  wait_for A "silent too long" 1 || fail "the host did not drop the stopped caller"
+  hold_first_until A "silent too long" 45 || fail "the host did not drop the stopped caller"
   kill -0 "$host" 2>/dev/null && kill -0 "$first" 2>/dev/null || fail "a machine playing on ended"
-  # A must run while C wakes: the drop's reject waits in A's buffer behind what C has not read yet.
   kill -CONT "$second_game"
-  wait_for C "player 3 is no longer in the network session" 30 || fail "home C did not say it is out"
+  hold_first_until C "player 3 is no longer in the network session" 30 || fail "home C did not say it is out"
   finish C "$second" 6
   finish A "$host" 0
   finish B "$first" 0

@@ -36,7 +36,7 @@ if $no_title; then
   start="./notitle"
 else
   source "$root/scripts/home.sh"
-  qx_assemble_home "$root" "$build" "$home"
+  qx_assemble_home "$root" "$build" "$home" link
   ln -sf "$program" "$home/morvane"
   start="./morvane"
 fi

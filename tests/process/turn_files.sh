@@ -56,7 +56,7 @@ pass() {
 }
 
 for home in A B; do
-  qx_assemble_home "$root" "$build" "$scratch/$home"
+  qx_assemble_home "$root" "$build" "$scratch/$home" link
   ln -sf "$program" "$scratch/$home/morvane"
   : >"$scratch/$home.digests"
 done
