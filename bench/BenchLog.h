@@ -1,18 +1,16 @@
 #pragma once
 // A benchmark logs into fresh log files, opened once as a program opens them; each run flushes what it
 // wrote, and the growth of the engine log is what the run wrote.
+#include "BenchScratch.h"
 #include "Logging.h"
 
 #include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace bench_log {
 
 inline const std::filesystem::path& LogFolder() {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("bench_log_" + std::to_string(getpid()));
-    return folder;
+    static const bench_scratch::Folder folder("bench_log");
+    return folder.Path();
 }
 
 // With aiLog false the A/I's lines are not written anywhere.

@@ -1,6 +1,7 @@
 // The picture of the whole 300 x 200 benchmark map in the 2D normal mode written as JPEG, beside
 // filling a fresh image of that size and writing it the same way.
 #include "Auxiliary.h"
+#include "BenchScratch.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Draw.h"
@@ -17,19 +18,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path& OutFolder() {
-    static const fs::path folder = [] {
-        fs::path made = fs::temp_directory_path() / ("bench_snapshot_" + std::to_string(getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
-    return folder;
+    static const bench_scratch::Folder folder("bench_snapshot");
+    return folder.Path();
 }
 
 void EnsureApplication() {

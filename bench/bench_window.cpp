@@ -11,6 +11,7 @@
 #include "AIAction.h"
 #include "AIDriver.h"
 #include "Auxiliary.h"
+#include "BenchScratch.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Draw.h"
@@ -40,7 +41,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <time.h>
-#include <unistd.h>
 
 namespace {
 
@@ -127,9 +127,8 @@ private:
         static char name[] = "bench_window";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
-        home_ =
-            (std::filesystem::temp_directory_path() / ("bench_window_" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(home_);
+        static const bench_scratch::Folder home("bench_window");
+        home_ = home.Path().string();
         for (const char* sub : {"Data", "Scenarios"})
             std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home_ + "/" + sub,
                                   std::filesystem::copy_options::recursive |
@@ -150,11 +149,6 @@ private:
         qx::InstallPlatformHooks();
         qx::Profile().SetInt("Options", "intro", 0);
         GameSettings::Instance().confirmspeeds.Set(false);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-            std::filesystem::remove_all(Instance().home_, ignored);
-        });
     }
 
     std::string home_;
