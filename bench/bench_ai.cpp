@@ -8,7 +8,8 @@
 // A/I turns of one side with both sides under the A/I, their path searches counted and timed. Battle:
 // a whole battle, both sides under the A/I, each side's turn timed in CPU time, on the large
 // battlefield and on two smaller ones drawn as densely. Growth: the power of the hex count that the
-// median side's turn grows as over the three.
+// median side's turn grows as over the three, and that the median side's path-search expansions grow
+// as: a count the machine's load does not blur.
 #include "AIDriver.h"
 #include "Auxiliary.h"
 #include "BenchBattle.h"
@@ -438,6 +439,7 @@ struct SideTurn {
     int side = 0;
     bool night = false;
     double seconds = 0;
+    double expansions = 0; // the states the path searches took off their open lists
 };
 
 // The battle to its end, each side's turns timed; the phases changed as the Turn benchmarks change
@@ -446,25 +448,32 @@ std::vector<SideTurn> PlayBattle(Control& engine, int& capHits) {
     SilentView view(&engine);
     AIDriver driver(engine, view);
     std::vector<SideTurn> turns;
-    auto charge = [&](double started) {
+    double started = 0;
+    double expanded = 0;
+    auto start = [&] {
+        started = CpuSeconds();
+        expanded = static_cast<double>(engine.solver.Expansions());
+    };
+    auto charge = [&] {
         auto turn = std::find_if(turns.begin(), turns.end(), [&](const SideTurn& each) {
             return each.turn == engine.turn && each.side == engine.side;
         });
         if (turn == turns.end())
-            turn = turns.insert(turns.end(), SideTurn{engine.turn, engine.side, !engine.IsDayTurn(), 0});
+            turn = turns.insert(turns.end(), SideTurn{engine.turn, engine.side, !engine.IsDayTurn(), 0, 0});
         turn->seconds += CpuSeconds() - started;
+        turn->expansions += static_cast<double>(engine.solver.Expansions()) - expanded;
     };
     for (;;) {
-        double started = CpuSeconds();
+        start();
         if (engine.IsAIControlled(engine.side))
             capHits += test_support::PlayAIPhase(driver, engine, 20000);
-        charge(started);
+        charge();
         if (!engine.NextPhase())
             break;
-        started = CpuSeconds();
+        start();
         test_support::BeginPhase(engine);
         driver.ResolvePlannedFire();
-        charge(started);
+        charge();
     }
     return turns;
 }
@@ -478,6 +487,7 @@ struct BattleFigures {
     double nightTurns = 0;
     double median = 0;
     double worst = 0;
+    double medianExpansions = 0;
     int worstTurn = 0;
     int worstSide = 0;
     int capHits = 0;
@@ -492,13 +502,17 @@ BattleFigures Summarise(const Control& engine, const std::vector<SideTurn>& turn
     figures.size = std::to_string(engine.width) + "x" + std::to_string(engine.height);
     figures.hexes = static_cast<double>(engine.width) * static_cast<double>(engine.height);
     std::vector<double> seconds;
+    std::vector<double> expansions;
     for (const SideTurn& turn : turns) {
         seconds.push_back(turn.seconds);
+        expansions.push_back(turn.expansions);
         figures.nightTurns += turn.night ? 1 : 0;
-        std::fprintf(stderr, "%s turn %2d side %d%s: %.3f s\n", figures.size.c_str(), turn.turn, turn.side,
-                     turn.night ? " (night)" : "", turn.seconds);
+        std::fprintf(stderr, "%s turn %2d side %d%s: %.3f s, %.0f expansions\n", figures.size.c_str(),
+                     turn.turn, turn.side, turn.night ? " (night)" : "", turn.seconds, turn.expansions);
     }
     std::sort(seconds.begin(), seconds.end());
+    std::sort(expansions.begin(), expansions.end());
+    figures.medianExpansions = expansions.empty() ? 0 : expansions[expansions.size() / 2];
     figures.sideTurns = static_cast<double>(turns.size());
     figures.median = seconds.empty() ? 0 : seconds[seconds.size() / 2];
     figures.worst = seconds.empty() ? 0 : seconds.back();
@@ -555,6 +569,7 @@ void Battle(benchmark::State& state, const Title& title) {
     state.counters["night side turns"] = figures.nightTurns;
     state.counters["median s"] = figures.median;
     state.counters["worst s"] = figures.worst;
+    state.counters["median expansions"] = figures.medianExpansions;
     state.counters["worst turn"] = figures.worstTurn;
     state.counters["worst side"] = figures.worstSide;
     state.counters["cap hits"] = figures.capHits;
@@ -602,28 +617,33 @@ double LogLogSlope(const std::vector<std::pair<double, double>>& points) {
 }
 
 // How a side's turn grows with the map: the median (and the worst) side's turn of the three whole
-// battles against their hex counts. A battle a benchmark before played in this run is taken from it;
-// the others are played here, so that the figure stands alone under a filter too.
+// battles against their hex counts, and the median side's turn's expansions. A battle a benchmark before
+// played in this run is taken from it; the others are played here, so that the figure stands alone under a
+// filter too.
 void BM_BattleGrowth(benchmark::State& state) {
     qx::_loglevel = 0;
     const Title* titles[] = {&Battlefield100x100, &Battlefield200x150, &Large};
     std::vector<std::pair<double, double>> medians;
     std::vector<std::pair<double, double>> worsts;
+    std::vector<std::pair<double, double>> expansions;
     for (auto _ : state) {
         medians.clear();
         worsts.clear();
+        expansions.clear();
         for (const Title* title : titles) {
             auto played = PlayedBattles().find(title->scenario);
             const BattleFigures figures =
                 played != PlayedBattles().end() ? played->second : PlayWholeBattle(state, *title);
             medians.emplace_back(figures.hexes, figures.median);
             worsts.emplace_back(figures.hexes, figures.worst);
+            expansions.emplace_back(figures.hexes, figures.medianExpansions);
             state.counters["median s " + figures.size] = figures.median;
             state.counters["worst s " + figures.size] = figures.worst;
         }
     }
     state.counters["exponent"] = LogLogSlope(medians);
     state.counters["worst exponent"] = LogLogSlope(worsts);
+    state.counters["expansions exponent"] = LogLogSlope(expansions);
 }
 BENCHMARK(BM_BattleGrowth)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -192,6 +192,7 @@ int PathSolver::Solve(State start, State end, std::vector<State>& route, float& 
     unsigned sinceReading = 0;
     for (;;) {
         node = open_.Pop();
+        ++expansions_;
         if (node->state == end)
             break;
         MarkClosed(node);

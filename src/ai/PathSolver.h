@@ -46,6 +46,9 @@ public:
         return state < nodeOf_.size() && nodeOf_[state] && nodeOf_[state]->frame == frame_;
     }
     int NodesInUse() const { return inUse_; }
+    // The states every search of this solver has taken off its open list: the work of the searches,
+    // counted alike on any machine.
+    uint64_t Expansions() const { return expansions_; }
 
 private:
     using NodeCost = std::pair<astar::PathNode*, float>;
@@ -85,4 +88,5 @@ private:
     // frames, which Reset starts again.
     std::vector<uint32_t> closedIn_;
     uint32_t search_ = 0;
+    uint64_t expansions_ = 0;
 };

@@ -142,6 +142,8 @@ TEST(PathSolverTest, ImpossibleStepsTakeNoNodeAndTheirCachedListsServeAgain) {
         EXPECT_EQ((std::vector<State>{0, 1, 2}), route);
         EXPECT_EQ(2.0f, cost);
         EXPECT_EQ(3, solver.NodesInUse());
+        // The count runs on across searches: the end is taken off the list too.
+        EXPECT_EQ(3u * static_cast<uint64_t>(search + 1), solver.Expansions());
     }
     EXPECT_EQ((std::vector<State>{0, 1}), graph.asked);
 }
@@ -180,6 +182,7 @@ TEST(PathSolverTest, StartEqualToEndLeavesTheRouteAndZeroesTheCost) {
     EXPECT_EQ((std::vector<State>{7, 8}), route);
     EXPECT_EQ(0.0f, cost);
     EXPECT_TRUE(graph.asked.empty());
+    EXPECT_EQ(0u, solver.Expansions());
 }
 
 TEST(PathSolverTest, ANeighbourRouteIsExactlyStartAndEnd) {
