@@ -474,7 +474,7 @@ private:
     // The with-host-side flag from this machine's side against the side the session's host plays in the
     // lists; kept when the host is in neither list.
     void MatchHostSide();
-    // The side a player is listed in; -1 for none.
+    // The side a player is listed in (a player is in one list at most); -1 for none.
     int SideOfPlayer(uint32_t id) const;
     // This machine is put on a side by the host: its view and its A/I follow, and it plays with the
     // host when the host plays that side.

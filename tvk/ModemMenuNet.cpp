@@ -41,13 +41,6 @@ int LeadingSide(const std::string& text) {
     return side;
 }
 
-bool Lists(const List<MultiPlayer>& players, uint32_t id) {
-    for (const ListNode<MultiPlayer>* node = players.head; node; node = node->next)
-        if (node->value.id == id)
-            return true;
-    return false;
-}
-
 bool Leads(const List<MultiPlayer>& players, uint32_t id) {
     return players.head && players.head->value.id == id;
 }
@@ -133,7 +126,7 @@ bool ModemMenu::MayDispatch(uint32_t from, const std::string& text) {
     NetRights::Sender sender;
     sender.host = session_ && from == session_->HostId();
     sender.moverCommander = mover >= 0 && Leads(players_[mover], from);
-    sender.moverPlayer = mover >= 0 && Lists(players_[mover], from);
+    sender.moverPlayer = mover >= 0 && SideOfPlayer(from) == mover;
     if (letter == 'e' || letter == 'j')
         sender.aboutItself = LeadingId(text) == from;
     if (letter == 't') {
