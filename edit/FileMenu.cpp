@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 namespace edit {
@@ -352,10 +353,23 @@ bool FileMenu::OpenScenario(const CharString& path) {
     return OpenFile(path, NameOf(path));
 }
 
+// A file that does not read leaves the open scenario, its kept lines, its name and its modified flag as
+// they were: it is read into a scratch engine first, and the window's engine reads it from its start
+// only when that succeeded.
 bool FileMenu::ReadData(std::istream& in, const char* path) {
     TRACE_OP(1, "FileMenu::ReadData");
     update();
     WaitCursor wait;
+    {
+        auto scratch = std::make_unique<Control>();
+        ScenarioFile kept;
+        if (!kept.ReadData(*scratch, in))
+            return false;
+    }
+    in.clear();
+    if (!in.seekg(0))
+        return false;
+    qx::_data_error = false;
     const bool blink = View()->ShowsBlink();
     View()->SetBlink(false);
     const bool result = kept_.ReadData(Engine(), in);

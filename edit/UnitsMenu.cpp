@@ -354,6 +354,12 @@ void UnitsMenu::PlaceSelection(int x, int y) {
     }
     auto* unit = static_cast<UnitItem*>(item);
     Control& engine = Engine();
+    // A unit stands in one place only, supply units too: a second counter would not read back.
+    if (engine.UsesUnit(unit, CurrentStrategy(), CurrentOperation())) {
+        ErrorMessage((CharString(unit->name) + " is already on the map or scheduled").c_str());
+        RebuildUnitDialog();
+        return;
+    }
     if (unit->mobility == MobilityAIR) {
         ListAppend(engine.airUnits, Counter(unit));
         units->RemoveSelected();
@@ -372,8 +378,7 @@ void UnitsMenu::PlaceSelection(int x, int y) {
         ErrorMessage(placed.c_str());
         return;
     }
-    if (unit->type != TypeSUP)
-        units->RemoveSelected();
+    units->RemoveSelected();
     if (placementCombined_)
         engine.CombineOrBreakdown(x, y, nullptr, 0, true);
     const int last = ListCount(engine.stacks(x, y)) - 1;

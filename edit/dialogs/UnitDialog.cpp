@@ -55,31 +55,10 @@ void UnitDialog::Rebuild(const Strategy* strategy, const Operation* operation) {
     operation_ = operation;
     const Item* selected = tree_->GetSelectedObject();
     tree_->Fill();
-    const Date none(0, 1, 1, 0);
-    for (const ListNode<Strategy>* s = engine_->strategies.head; s; s = s->next)
-        for (const ListNode<Operation>* o = s->value.operations.head; o; o = o->next)
-            if (&s->value != strategy || &o->value == operation)
-                for (const ListNode<Scheduled>* group = o->value.scheduled.head; group; group = group->next)
-                    for (const ListNode<Counter>* c = group->value.counters.head; c; c = c->next)
-                        RemoveUnitAndAttached(c->value, -1, -1, none, false);
-    for (int x = 0; x < engine_->width; ++x)
-        for (int y = 0; y < engine_->height; ++y) {
-            for (const ListNode<Counter>* c = engine_->stacks(x, y).head; c; c = c->next)
-                RemoveUnitAndAttached(c->value, x, y, none, true);
-            for (const ListNode<Counter>* c = engine_->hexLists(x, y).head; c; c = c->next)
-                RemoveUnitAndAttached(c->value, x, y, none, true);
-        }
-    for (const ListNode<Scheduled>* group = engine_->scheduled.head; group; group = group->next)
-        for (const ListNode<Counter>* c = group->value.counters.head; c; c = c->next)
-            RemoveUnitAndAttached(c->value, group->value.arrival.x, group->value.arrival.y, group->value.date,
-                                  true);
-    for (const List<Reinforce>& side : engine_->reinforcements)
-        for (const ListNode<Reinforce>* group = side.head; group; group = group->next)
-            for (const ListNode<Counter>* c = group->value.counters.head; c; c = c->next)
-                RemoveUnitAndAttached(c->value, group->value.arrival.x, group->value.arrival.y, none, true);
-    for (const ListNode<Counter>* c = engine_->airUnits.head; c; c = c->next)
-        if (c->value.unit && c->value.unit->type != TypeSUP)
-            RemoveUnit(c->value.unit, -1, -1, none, true);
+    engine_->VisitUsedCounters(strategy, operation,
+                               [this](const Counter& counter, int x, int y, const Date& date, bool report) {
+                                   RemoveUnitAndAttached(counter, x, y, date, report);
+                               });
     if (QTreeWidgetItem* entry = tree_->FindItem(selected)) {
         tree_->setCurrentItem(entry);
         tree_->scrollToItem(entry);
@@ -93,7 +72,7 @@ void UnitDialog::RemoveSelected() {
 
 void UnitDialog::RemoveUnit(const UnitItem* unit, int x, int y, const Date& date, bool report) {
     TRACE_OP(4, "UnitDialog::RemoveUnit");
-    if (!unit || unit->type == TypeSUP)
+    if (!unit)
         return;
     if (QTreeWidgetItem* entry = tree_->FindItem(unit)) {
         tree_->SelectAfterRemove(entry);

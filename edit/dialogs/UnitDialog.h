@@ -21,7 +21,8 @@ public:
     bool OnInitDialog() override;
     // Fills the tree with the whole order of battle, then takes out every unit the scenario uses: on the
     // map and in the hexes' deception lists, in scheduled groups, in the sides' reinforcement groups, in
-    // the air list, and in the operations other than the alternatives of the given strategy.
+    // the air list, and in the operations other than the alternatives of the given strategy. Supply units
+    // too: the reader takes every unit in one place only.
     void Rebuild(const Strategy* strategy, const Operation* operation);
     // After the selected unit was placed: its entry goes, and the next deepest one is selected.
     void RemoveSelected();

@@ -1,24 +1,53 @@
 #include "ScenarioFile.h"
 
 #include "CompoundItem.h"
+#include "CountingStreamBuffer.h"
+#include "Logging.h"
 #include "Scenario.h"
 #include "UnitItem.h"
 
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <string>
 
 namespace {
 
-// Lines of any length, each without its line end; a last line without one counts too.
-bool ReadKeptLine(std::istream& in, CharString& line) {
+enum class KeptLine { Read, End, Refused };
+
+// Lines of any length, each without its line end; a last line without one counts too. One CR before the
+// line end belongs to the end (a file written with CR LF), any further ones to the line. A NUL cannot
+// be kept in a line: the line is marked as the read's failure.
+KeptLine ReadKeptLine(std::istream& in, CharString& line) {
     std::string text;
-    if (!std::getline(in, text))
-        return false;
+    for (int c = in.peek(); c != std::char_traits<char>::eof() && c != '\n'; c = in.peek())
+        text.push_back(static_cast<char>(in.get()));
+    const bool ended = in.peek() == '\n';
+    if (!ended && text.empty())
+        return KeptLine::End;
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ScenarioFile::ReadData",
+               "Line %d holds a NUL character at column %d, which a description line cannot keep",
+               StreamLine(in), static_cast<int>(nul) + 1);
+        qx::_data_error = true;
+    }
+    if (ended)
+        in.get();
+    if (nul != std::string::npos)
+        return KeptLine::Refused;
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
     line = text.c_str();
-    return true;
+    return KeptLine::Read;
+}
+
+// A line that ends in a CR gets one more before its newline, which the reader takes for the line end.
+void WriteKeptLine(std::ostream& out, const CharString& line) {
+    out << line;
+    if (line.Length() > 0 && line.c_str()[line.Length() - 1] == '\r')
+        out << '\r';
+    out << '\n';
 }
 
 // The start date of the scenario is the date of its first turn.
@@ -56,13 +85,18 @@ bool ScenarioFile::ReadData(Scenario& engine, std::istream& in) {
     Clear();
     if (!engine.Read(in))
         return false;
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); // the rest of the terminating line
     CharString line;
-    ReadKeptLine(in, line); // the rest of the terminating line
-    if (!ReadKeptLine(in, scenarioAuthor))
+    KeptLine read = ReadKeptLine(in, scenarioAuthor);
+    while (read == KeptLine::Read) {
+        read = ReadKeptLine(in, line);
+        if (read == KeptLine::Read)
+            ListAppend(scenarioDescription, line);
+    }
+    if (read == KeptLine::End)
         return true;
-    while (ReadKeptLine(in, line))
-        ListAppend(scenarioDescription, line);
-    return true;
+    Clear();
+    return false;
 }
 
 void ScenarioFile::SummaryAIOrders(const Units& engine, std::ostream& out) {
@@ -168,7 +202,7 @@ void ScenarioFile::WriteSummary(const Scenario& engine, std::ostream& out) const
 
 void ScenarioFile::WriteTrailingLines(std::ostream& out) const {
     TRACE_OP(1, "ScenarioFile::WriteTrailingLines");
-    scenarioAuthor.WriteLine(out, '\n');
+    WriteKeptLine(out, scenarioAuthor);
     for (const ListNode<CharString>* node = scenarioDescription.head; node; node = node->next)
-        node->value.WriteLine(out, '\n');
+        WriteKeptLine(out, node->value);
 }

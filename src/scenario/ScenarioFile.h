@@ -18,10 +18,12 @@ public:
 
     // No author, no description.
     void Clear();
-    // Scenario::Read, then the author and the description after the terminating line; after a failed
-    // read both stay empty, as nothing after the failure belongs to them.
+    // Scenario::Read, then the author and the description after the terminating line, each line as its
+    // bytes stand; a line holding a NUL, which no line could keep, fails the read. After a failed read
+    // both stay empty, as nothing after the failure belongs to them.
     bool ReadData(Scenario& engine, std::istream& in);
-    // Units::Write, then the kept lines: at least the author line, even an empty one.
+    // Units::Write, then the kept lines: at least the author line, even an empty one; each reads back
+    // as it was.
     bool WriteData(const Units& engine, std::ostream& out) const;
     void WriteTrailingLines(std::ostream& out) const;
 

@@ -28,6 +28,7 @@
 #include "Withdraw.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 
 class BoundingBox;
@@ -466,6 +467,18 @@ public:
     // True when both are null, or the strategy is one of the list's and the operation one of its own: the
     // editor's current pair still names records, whatever replaced the lists meanwhile.
     bool HoldsStrategyPair(const Strategy* strategy, const Operation* operation) const;
+    // Where a counter the scenario uses stands: its hex, or the arrival hex of its group (-1, -1 for the
+    // air list and the operations); the date of its scheduled group (year 0 elsewhere); whether a second
+    // use of its unit there is an error. The operations of the given strategy other than the given one
+    // are left out: they are the alternatives the given one is chosen among, and may share units.
+    using UsedCounterVisit = std::function<void(const Counter&, int x, int y, const Date& date, bool report)>;
+    // The operations first, then the map with the hexes' deception lists, the scheduled groups, the
+    // sides' waiting groups and the air list.
+    void VisitUsedCounters(const Strategy* strategy, const Operation* operation,
+                           const UsedCounterVisit& visit) const;
+    // A counter of the unit, or one it is combined into, is among those visited; supply units too, as the
+    // reader takes a unit in one place only.
+    bool UsesUnit(const UnitItem* unit, const Strategy* strategy, const Operation* operation) const;
 
     // ---- Editing the schedule ----
     // A copy of the record, before the first whose date is later, or of the same date when the two

@@ -407,3 +407,44 @@ void Units::StrategyRemoved(int strategyNumber) {
         }
     }
 }
+
+bool Units::UsesUnit(const UnitItem* unit, const Strategy* strategy, const Operation* operation) const {
+    TRACE_OP(1, "Units::UsesUnit");
+    bool used = false;
+    VisitUsedCounters(
+        strategy, operation, [unit, &used](const Counter& counter, int, int, const Date&, bool) {
+            if (counter.unit == unit)
+                used = true;
+            for (const ListNode<UnitItem*>* node = counter.attached.head; node && !used; node = node->next)
+                used = node->value == unit;
+        });
+    return unit && used;
+}
+
+void Units::VisitUsedCounters(const Strategy* strategy, const Operation* operation,
+                              const UsedCounterVisit& visit) const {
+    TRACE_OP(1, "Units::VisitUsedCounters");
+    const Date none(0, 1, 1, 0);
+    for (const ListNode<Strategy>* s = strategies.head; s; s = s->next)
+        for (const ListNode<Operation>* o = s->value.operations.head; o; o = o->next)
+            if (&s->value != strategy || &o->value == operation)
+                for (const ListNode<Scheduled>* group = o->value.scheduled.head; group; group = group->next)
+                    for (const ListNode<Counter>* c = group->value.counters.head; c; c = c->next)
+                        visit(c->value, -1, -1, none, false);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            for (const ListNode<Counter>* c = stacks(x, y).head; c; c = c->next)
+                visit(c->value, x, y, none, true);
+            for (const ListNode<Counter>* c = hexLists(x, y).head; c; c = c->next)
+                visit(c->value, x, y, none, true);
+        }
+    for (const ListNode<Scheduled>* group = scheduled.head; group; group = group->next)
+        for (const ListNode<Counter>* c = group->value.counters.head; c; c = c->next)
+            visit(c->value, group->value.arrival.x, group->value.arrival.y, group->value.date, true);
+    for (const List<Reinforce>& waiting : reinforcements)
+        for (const ListNode<Reinforce>* group = waiting.head; group; group = group->next)
+            for (const ListNode<Counter>* c = group->value.counters.head; c; c = c->next)
+                visit(c->value, group->value.arrival.x, group->value.arrival.y, none, true);
+    for (const ListNode<Counter>* c = airUnits.head; c; c = c->next)
+        visit(c->value, -1, -1, none, true);
+}

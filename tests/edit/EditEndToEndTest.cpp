@@ -2,15 +2,24 @@
 // moved, a unit placed from the unit dialog, mines and a trench laid, an objective and a supply source
 // set, the map shifted, an air unit and an availability change added, the scenario saved. The saved file
 // then passes the demo scenario's checks and the game's engine plays it two turns headless.
+#include "AIBridgeDialogs.h"
 #include "AirSupportDialog.h"
 #include "CountingStreamBuffer.h"
+#include "DescDialog.h"
 #include "EditTestSupport.h"
+#include "HeaderDialog.h"
 #include "HeadlessAI.h"
 #include "HexDialogs.h"
+#include "HexInfo.h"
 #include "ItemTables.h"
 #include "OrgTree.h"
 #include "Random.h"
+#include "ReinforceDialog.h"
+#include "ReleaseDialogs.h"
 #include "ScenarioChecks.h"
+#include "ScheduleDialog.h"
+#include "StrategyDialogs.h"
+#include "SupplyVarDialog.h"
 #include "UnitDialog.h"
 #include "UnitItem.h"
 
@@ -18,8 +27,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidgetItemIterator>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +60,55 @@ protected:
                     return {x, y};
             }
         return {};
+    }
+    // The scripted dialog of a command, as its own class.
+    template <class D> void Answer(std::function<void(D&)> act, int code = IDOK) {
+        ui.AnswerDialog([act = std::move(act), code](QDialog& dialog) {
+            act(dynamic_cast<D&>(dialog));
+            return code;
+        });
+    }
+    // The hot spot at the hex with the stack positions (from 0) selected in the panel.
+    void SelectUnits(int x, int y, const std::vector<int>& indices) {
+        window->MakeHotSpot(x, y);
+        window->Panel()->SetHexUnits(x, y, indices);
+    }
+    Item* ItemNamed(const char* name) {
+        List<Item*> found;
+        Engine().ob.FindByName(name, found);
+        Item* item = found.head ? found.head->value : nullptr;
+        ListFreeAll(found);
+        return item;
+    }
+    // A reinforcement of the hex's selected units on the date, as Units > Add Reinforcement makes it.
+    void AddReinforcement(int x, int y, const std::vector<int>& indices, const Date& date) {
+        SelectUnits(x, y, indices);
+        Answer<edit::ReinforceDialog>([date](edit::ReinforceDialog& d) {
+            using edit::ReinforceDialog;
+            d.Combo(ReinforceDialog::YearId)
+                ->setCurrentIndex(d.Combo(ReinforceDialog::YearId)->findData(date.year));
+            d.Combo(ReinforceDialog::MonthId)->setCurrentIndex(date.month - 1);
+            d.Combo(ReinforceDialog::DayId)->setCurrentIndex(date.day - 1);
+            d.Combo(ReinforceDialog::HourId)->setCurrentIndex(date.hour);
+            d.Edit(ReinforceDialog::ProbabilityId)->setText("100");
+        });
+        window->Commands().Execute(602);
+    }
+    // The saved file is read back by the editor and by the game's reader without error, and each writes
+    // back what it read.
+    void ExpectSavedReadsBack(const std::string& path) {
+        const std::string saved = test_support::ReadText(path);
+        ASSERT_TRUE(window->OpenScenario(path.c_str())) << ErrorLog();
+        std::ostringstream rewritten;
+        ASSERT_TRUE(window->WriteData(rewritten));
+        EXPECT_EQ(rewritten.str(), saved) << "the editor writes back what it read";
+        auto game = std::make_unique<Control>();
+        std::istringstream file(saved);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        ASSERT_TRUE(game->Scenario::Read(in)) << "fails at or before line " << counting.ReportLine();
+        EXPECT_EQ(edittest::EngineText(*game), edittest::EngineText(Engine()))
+            << "the game reads what was written";
     }
     bool Quiet(int x, int y) {
         const Control& engine = Engine();
@@ -230,6 +291,353 @@ TEST_F(EditEndToEndTest, AnAuthorsSessionIsSavedAndTheGamePlaysIt) {
     EXPECT_FALSE(record.ended);
     EXPECT_EQ(record.phases, 2 * 2 * 4) << "two turns of two sides in four phases";
     EXPECT_FALSE(record.steps.empty());
+}
+
+// A designer's session on the demo: every editing command in turn, each followed by Save, the file
+// reopened by the editor and read by the game's reader as it was written, and a short headless game of it.
+TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays) {
+    const std::vector<int> air = edittest::AddAirUnits(home, {"MF 5"});
+    ASSERT_EQ(air.size(), 1u);
+    StartOnDemoWithKeys();
+    const std::string path = HomePath("Scenarios/Session.scn");
+    ui.AnswerFile(path);
+    window->Commands().Execute(104);
+    ASSERT_FALSE(window->IsModified()) << ErrorLog();
+    Control& engine = Engine();
+    const HexPair camp = QuietHex(2);
+    ASSERT_NE(camp.x, -1);
+    // The hex of the first counter of a unit of the side whose type is given, and the unit.
+    const auto findTop = [&engine](int side, int type) {
+        for (int x = 1; x < engine.width - 1; ++x)
+            for (int y = 1; y < engine.height - 1; ++y) {
+                const Counter* top = engine.TopCounter(x, y);
+                if (top && top->Side() == side && top->unit->type == type)
+                    return HexPair{x, y};
+            }
+        return HexPair{};
+    };
+    const auto select = [this](HexPair hex) { SelectUnits(hex.x, hex.y, {0}); };
+    const Date day2(1914, 9, 23, 6);
+
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const Step steps[] = {
+        {"Header",
+         [&] {
+             Answer<edit::HeaderDialog>([](edit::HeaderDialog& d) {
+                 d.Edit(101)->setText("Valcresse: a designer's crossing");
+                 d.Edit(117)->setText("25");
+             });
+             window->Commands().Execute(201);
+         }},
+        {"Description",
+         [&] {
+             Answer<edit::DescDialog>([](edit::DescDialog& d) {
+                 d.AuthorEdit()->setText("A designer");
+                 d.TextEdit()->setPlainText("The fords at dawn.");
+             });
+             window->Commands().Execute(202);
+         }},
+        {"move by right click",
+         [&] {
+             const HexPair from = findTop(0, TypeINF);
+             LeftClick(from.x, from.y);
+             select(from);
+             window->Commands().Execute(1801);
+             RightClick(camp.x, camp.y);
+             window->Commands().Execute(1801);
+         }},
+        {"keypad move",
+         [&] {
+             select(camp);
+             window->Commands().Execute(1702);
+         }},
+        {"strength, fatigue and state",
+         [&] {
+             select(findTop(1, TypeINF));
+             for (int id : {308, 308, 309, 311, 315, 316, 305, 303, 302})
+                 window->Commands().Execute(id);
+         }},
+        {"remove from map",
+         [&] {
+             select(findTop(0, TypeMG));
+             ui.AnswerBox(IDYES);
+             window->Commands().Execute(325);
+         }},
+        {"place a unit from the tree",
+         [&] {
+             OrgTree& tree = window->AvailableUnits()->Tree();
+             QTreeWidgetItem* first = nullptr;
+             for (QTreeWidgetItemIterator it(&tree); *it && !first; ++it)
+                 if (Item* object = OrgTree::ObjectOf(*it);
+                     object && object->IsUnit() && static_cast<UnitItem*>(object)->mobility != MobilityAIR)
+                     first = *it;
+             ASSERT_NE(first, nullptr);
+             tree.setCurrentItem(first);
+             const HexPair near = QuietHex(camp.x + 3);
+             RightClick(near.x, near.y);
+         }},
+        {"an air unit into the air list",
+         [&] {
+             OrgTree& tree = window->AvailableUnits()->Tree();
+             tree.setCurrentItem(tree.FindItem(engine.ob.FindUnit(air[0])));
+             RightClick(camp.x, camp.y);
+         }},
+        {"mines, trench and objective",
+         [&] {
+             const HexPair hex = QuietHex(camp.x + 9);
+             window->Commands().Execute(506);
+             LeftClick(hex.x, hex.y);
+             window->Commands().Execute(506);
+             Answer<edit::SetObjectiveDialog>([](edit::SetObjectiveDialog& d) {
+                 d.Nations()->setCurrentIndex(d.Nations()->findText("French"));
+                 d.Edit(edit::SetObjectiveDialog::ValueId)->setText("40");
+                 d.Types()->setCurrentIndex(1);
+             });
+             window->Commands().Execute(501);
+         }},
+        {"supply source",
+         [&] {
+             LeftClick(camp.x, camp.y);
+             Answer<edit::SideValueDialog>([](edit::SideValueDialog& d) {
+                 d.Button(1)->setChecked(true);
+                 d.ValueEdit()->setText("70");
+             });
+             window->Commands().Execute(502);
+         }},
+        {"map shifted a row down",
+         [&] {
+             Answer<edit::ShiftDialog>([](edit::ShiftDialog& d) { d.Edit(102)->setText("1"); });
+             window->Commands().Execute(525);
+         }},
+        {"add reinforcement",
+         [&] {
+             const HexPair hex = findTop(0, TypeINF);
+             AddReinforcement(hex.x, hex.y, {0}, day2);
+         }},
+        {"modify the scheduled reinforcement",
+         [&] {
+             Answer<edit::ScheduleDialog>([](edit::ScheduleDialog& d) {
+                 d.List()->setCurrentRow(d.List()->count() - 1);
+                 d.OnModify();
+             });
+             Answer<edit::ReinforceDialog>([](edit::ReinforceDialog& d) {
+                 d.Combo(edit::ReinforceDialog::HourId)->setCurrentIndex(8);
+                 d.Combo(edit::ReinforceDialog::ConditionalId)->setCurrentIndex(1);
+             });
+             window->Commands().Execute(601);
+         }},
+        {"add release",
+         [&] {
+             Item* division = ItemNamed("9th Division");
+             Answer<edit::RelAddDialog>([division](edit::RelAddDialog& d) {
+                 d.Tree().setCurrentItem(d.Tree().FindItem(division));
+                 d.Edit(edit::ProbabilityId)->setText("60");
+             });
+             window->Commands().Execute(603);
+         }},
+        {"modify a release",
+         [&] {
+             Answer<edit::ReleaseDialog>([](edit::ReleaseDialog& d) {
+                 d.List()->setCurrentRow(0);
+                 d.OnModify();
+             });
+             Answer<edit::RelModifyDialog>([](edit::RelModifyDialog& d) {
+                 d.Combo(edit::ScheduleDateIds[2])->setCurrentIndex(22);
+                 d.Box(edit::FixesId)->setChecked(true);
+             });
+             window->Commands().Execute(604);
+         }},
+        {"add withdrawal",
+         [&] {
+             Item* division = ItemNamed("61e Division");
+             Answer<edit::WithdrawDialog>([](edit::WithdrawDialog& d) { d.OnAdd(); });
+             Answer<edit::WithAddDialog>([division](edit::WithAddDialog& d) {
+                 d.Tree().setCurrentItem(d.Tree().FindItem(division));
+                 d.Combo(edit::ScheduleDateIds[2])->setCurrentIndex(22);
+             });
+             window->Commands().Execute(606);
+         }},
+        {"add supply variation",
+         [&] {
+             Answer<edit::SupplyVarDialog>([](edit::SupplyVarDialog& d) { d.OnAdd(); });
+             Answer<edit::AddVarDialog>([](edit::AddVarDialog& d) {
+                 d.Edit(edit::AddVarDialog::ChangeId)->setText("-10");
+                 d.Edit(edit::AddVarDialog::ProbabilityId)->setText("100");
+             });
+             window->Commands().Execute(605);
+         }},
+        {"add strategy and operation",
+         [&] {
+             Answer<edit::StrategyDialog>([](edit::StrategyDialog& d) {
+                 d.OnAdd();
+                 d.OnDoubleClick();
+                 d.List()->setCurrentRow(0);
+             });
+             Answer<edit::AddStrategyDialog>([](edit::AddStrategyDialog& d) {
+                 d.Edit(edit::AddStrategyDialog::NameId)->setText("Hold the fords");
+                 d.Combo(edit::AddStrategyDialog::SideId)->setCurrentIndex(0);
+             });
+             Answer<edit::ViewStrategyDialog>([](edit::ViewStrategyDialog& d) { d.OnAdd(); });
+             Answer<edit::AddOperationDialog>([](edit::AddOperationDialog& d) {
+                 d.Edit(edit::AddOperationDialog::NameId)->setText("Stand");
+             });
+             window->Commands().Execute(609);
+         }},
+        {"A/I orders",
+         [&] {
+             Item* division = ItemNamed("61e Division");
+             const HexPair target = engine.OrgCentre(division);
+             window->HighlightOrganization(division);
+             window->MakeHotSpot(target.x, target.y);
+             ui.AnswerDialog(IDOK);
+             window->Commands().Execute(701);
+             window->HighlightOrganization(ItemNamed("9th Division"));
+             ui.AnswerDialog(IDOK);
+             window->Commands().Execute(702);
+             window->HighlightOrganization(nullptr);
+         }},
+        {"A/I bridge order and deploy hex",
+         [&] {
+             window->MakeHotSpot(camp.x, camp.y);
+             Answer<edit::AIBridgeAddDialog>(
+                 [](edit::AIBridgeAddDialog& d) { d.Edit(edit::AIBridgeAddDialog::TurnId)->setText("2"); });
+             window->Commands().Execute(705);
+             window->Commands().Execute(707);
+         }},
+        {"delete the scheduled reinforcement",
+         [&] {
+             ui.AnswerBox(IDOK);
+             Answer<edit::ScheduleDialog>([](edit::ScheduleDialog& d) {
+                 d.List()->setCurrentRow(d.List()->count() - 1);
+                 d.OnDelete();
+             });
+             window->Commands().Execute(601);
+         }},
+    };
+
+    SetRandomSeed(5);
+    qx::SetFreshSeedSource([fresh = 5u]() mutable { return fresh += 7919; });
+    std::string previous = test_support::ReadText(path);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        ASSERT_TRUE(window->IsModified()) << "the command marks the scenario";
+        window->Commands().Execute(103);
+        ASSERT_FALSE(window->IsModified()) << ErrorLog();
+        const std::string saved = test_support::ReadText(path);
+        EXPECT_NE(saved, previous) << "the command changed the scenario";
+        previous = saved;
+        ExpectSavedReadsBack(path);
+        test_support::HeadlessRun run;
+        run.turns = 2;
+        const test_support::HeadlessRecord record = test_support::PlayHeadless(saved, run);
+        EXPECT_TRUE(record.opened);
+        EXPECT_EQ(record.capHits, 0);
+        EXPECT_FALSE(record.saves.empty());
+    }
+    EXPECT_TRUE(ui.Exhausted());
+    EXPECT_TRUE(ui.Questions().empty() || !Asked("file data error")) << ErrorLog();
+}
+
+// The date of a saved battle: its third line.
+Date DateOf(const std::string& battle) {
+    std::istringstream text(battle);
+    std::string skip;
+    std::getline(text, skip);
+    std::getline(text, skip);
+    Date at;
+    text >> at.year >> at.month >> at.day >> at.hour;
+    return at;
+}
+
+std::unique_ptr<Control> BattleOf(const std::string& battle) {
+    auto read = std::make_unique<Control>();
+    std::istringstream file(battle);
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    if (!read->Read(in))
+        return nullptr;
+    return read;
+}
+
+// The designer: a battalion becomes a reinforcement of its own side for a later hour of the
+// battle, saved and played headless; at the end of its side's phase of that hour it stands on the map.
+// The release of a formation's fixed units and a withdrawal made in the editor happen on their dates too.
+TEST_F(EditEndToEndTest, AReinforcementReleaseAndWithdrawalMadeInTheEditorHappenInTheGameOnTheirDates) {
+    StartOnDemo();
+    Control& engine = Engine();
+    UnitItem* battalion = engine.ob.FindUnit(20); // 2/243e RI
+    ASSERT_NE(engine.TopCounter(28, 17), nullptr);
+    ASSERT_EQ(engine.TopCounter(28, 17)->unit, battalion);
+    const Date arrival(1914, 9, 23, 10);
+    AddReinforcement(28, 17, {0}, arrival);
+    ASSERT_EQ(engine.stacks(28, 17).head, nullptr);
+
+    // The 244e RI's battalions stand fixed; the editor releases them for the same hour, for certain.
+    Item* regiment = engine.ob.FindItem(23);
+    ListFreeAll(engine.releases);
+    Answer<edit::RelAddDialog>([regiment](edit::RelAddDialog& d) {
+        d.Tree().setCurrentItem(d.Tree().FindItem(regiment));
+        d.Combo(edit::ScheduleDateIds[2])->setCurrentIndex(22);
+        d.Combo(edit::ScheduleDateIds[3])->setCurrentIndex(10);
+        d.Edit(edit::ProbabilityId)->setText("100");
+    });
+    window->Commands().Execute(603);
+    ASSERT_EQ(ListCount(engine.releases), 1);
+    // The 242e RI withdraws at that hour.
+    Item* leaving = engine.ob.FindItem(12);
+    ListFreeAll(engine.withdrawals);
+    Answer<edit::WithdrawDialog>([](edit::WithdrawDialog& d) { d.OnAdd(); });
+    Answer<edit::WithAddDialog>([leaving](edit::WithAddDialog& d) {
+        d.Tree().setCurrentItem(d.Tree().FindItem(leaving));
+        d.Combo(edit::ScheduleDateIds[2])->setCurrentIndex(22);
+        d.Combo(edit::ScheduleDateIds[3])->setCurrentIndex(10);
+        d.Edit(edit::ProbabilityId)->setText("100");
+    });
+    window->Commands().Execute(606);
+    ASSERT_EQ(ListCount(engine.withdrawals), 1);
+
+    const std::string path = HomePath("Scenarios/Arrival.scn");
+    ui.AnswerFile(path);
+    window->Commands().Execute(104);
+    ASSERT_FALSE(window->IsModified());
+    const std::string saved = test_support::ReadText(path);
+
+    SetRandomSeed(3);
+    qx::SetFreshSeedSource([fresh = 3u]() mutable { return fresh += 7919; });
+    test_support::HeadlessRun run;
+    run.turns = 16;
+    const test_support::HeadlessRecord record = test_support::PlayHeadless(saved, run);
+    ASSERT_TRUE(record.opened);
+    // The last phase of the arrival hour: both sides have had their Movement phase.
+    int last = -1;
+    for (size_t i = 0; i < record.saves.size(); ++i)
+        if (DateOf(record.saves[i]) == arrival)
+            last = static_cast<int>(i);
+    ASSERT_GE(last, 0) << "the game reaches " << arrival.Text();
+    const std::unique_ptr<Control> battle = BattleOf(record.saves[static_cast<size_t>(last)]);
+    ASSERT_NE(battle, nullptr);
+    int x = -1;
+    int y = -1;
+    EXPECT_NE(battle->FindUnit(battle->ob.FindUnit(20), x, y, false, false), 0)
+        << "the reinforcement stands on the map at " << arrival.Text();
+    bool scheduled = false;
+    for (const ListNode<Scheduled>* node = battle->scheduled.head; node; node = node->next)
+        for (const ListNode<Counter>* c = node->value.counters.head; c; c = c->next)
+            scheduled = scheduled || c->value.unit->id == 20;
+    EXPECT_FALSE(scheduled);
+    for (int hx = 0; hx < battle->width; ++hx)
+        for (int hy = 0; hy < battle->height; ++hy)
+            for (const ListNode<Counter>* c = battle->stacks(hx, hy).head; c; c = c->next) {
+                EXPECT_FALSE(battle->ob.FindItem(23)->Contains(c->value.unit) &&
+                             (c->value.flags & CounterFixed))
+                    << c->value.unit->name.c_str() << " is released";
+                EXPECT_FALSE(battle->ob.FindItem(12)->Contains(c->value.unit))
+                    << c->value.unit->name.c_str() << " has withdrawn";
+            }
 }
 
 } // namespace

@@ -185,4 +185,86 @@ TEST_F(FileMenuTest, CloseInAReadOnlyFolderAsksAndOffersSaveAs) {
     EXPECT_FALSE(cancelled);
 }
 
+// A file that is not a scenario leaves the open one as it was: its data, kept lines, name, caption and
+// modified flag; a Save afterwards writes the open scenario where it came from.
+TEST_F(FileMenuTest, AFailedOpenLeavesTheOpenScenarioAsItWas) {
+    WriteDescribedCopy("described.scn");
+    std::filesystem::copy_file(HomePath("Scenarios/Valcresse.map"), HomePath("Scenarios/map.scn"));
+    const std::string broken = test_support::ReadText(HomePath(DemoScenario));
+    test_support::WriteText(HomePath("Scenarios/cut.scn"), broken.substr(0, broken.find("\n2 ")) + "\n2 x\n");
+    Start("Scenarios/described.scn");
+    ASSERT_EQ(window->Title(), "described.scn") << ErrorLog();
+    const std::string fileBefore = test_support::ReadText(HomePath("Scenarios/described.scn"));
+    for (const bool modified : {false, true}) {
+        for (const char* bad : {"Scenarios/map.scn", "Scenarios/cut.scn"}) {
+            SCOPED_TRACE(std::string(bad) + (modified ? " modified" : ""));
+            window->SetModified(modified);
+            const std::string engineBefore = EngineText(window->Engine());
+            const std::string captionBefore = window->windowTitle().toStdString();
+            if (modified)
+                ui.AnswerBox(IDNO); // the changes are not saved before the open
+            ui.AnswerFile(HomePath(bad));
+            window->Commands().Execute(102);
+            EXPECT_TRUE(ui.Exhausted());
+            EXPECT_TRUE(Asked("file data error"));
+            EXPECT_EQ(EngineText(window->Engine()), engineBefore);
+            EXPECT_EQ(window->Kept().scenarioAuthor, "A. Author");
+            EXPECT_EQ(ListCount(window->Kept().scenarioDescription), 2);
+            EXPECT_EQ(window->Title(), "described.scn");
+            EXPECT_EQ(window->windowTitle().toStdString(), captionBefore);
+            EXPECT_EQ(window->IsModified(), modified);
+        }
+    }
+    window->Commands().Execute(103);
+    EXPECT_EQ(test_support::ReadText(HomePath("Scenarios/described.scn")), fileBefore);
+}
+
+// The author and description lines read back byte for byte after any number of saves, or the file is
+// refused on opening when a line holds what no line can keep.
+TEST_F(FileMenuTest, KeptLinesSurviveSavesByteForByte) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string lines; // after the terminating line
+        std::string author;
+        std::vector<std::string> description;
+    };
+    const Case cases[] = {
+        {"plain", "Author\nOne\nTwo\n", "Author", {"One", "Two"}},
+        {"CR LF line ends", "Author\r\nOne\r\n", "Author", {"One"}},
+        {"two CRs at the end", "Author\r\r\nOne\r\r\r\n", "Author\r", {"One\r\r"}},
+        {"a CR inside", "Au\rthor\nO\rne\n", "Au\rthor", {"O\rne"}},
+        {"an empty author and line", "\n\nThird\n", "", {"", "Third"}},
+        {"a last line without its end", "Author\nLast", "Author", {"Last"}},
+        {"a NUL in the author", "Au\0thor\nOne\n"s, "", {}},
+        {"a NUL in a description line", "Author\nOne\nT\0wo\n"s, "", {}},
+    };
+    const std::string demo = test_support::ReadText(HomePath(DemoScenario));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::WriteText(HomePath("Scenarios/kept.scn"), demo + c.lines);
+        window.reset();
+        Start("Scenarios/kept.scn");
+        const bool refused = c.lines.find('\0') != std::string::npos;
+        if (refused) {
+            EXPECT_TRUE(window->Filename().IsBlank());
+            EXPECT_TRUE(Asked("kept.scn file data error, at or before line"));
+            EXPECT_NE(ErrorLog().find("holds a NUL character"), std::string::npos) << ErrorLog();
+            continue;
+        }
+        ASSERT_FALSE(window->Filename().IsBlank()) << ErrorLog();
+        for (int save = 0; save < 3; ++save) {
+            window->SetModified(true);
+            window->Commands().Execute(103);
+            ASSERT_TRUE(window->OpenScenario("Scenarios/kept.scn"));
+            EXPECT_EQ(std::string(window->Kept().scenarioAuthor.c_str()), c.author) << "save " << save;
+            std::vector<std::string> description;
+            for (const ListNode<CharString>* node = window->Kept().scenarioDescription.head; node;
+                 node = node->next)
+                description.emplace_back(node->value.c_str());
+            EXPECT_EQ(description, c.description) << "save " << save;
+        }
+    }
+}
+
 } // namespace

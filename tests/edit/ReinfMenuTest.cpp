@@ -277,6 +277,46 @@ TEST_F(ReinfMenuTest, ModifyRefusesWhatAddRefusesAndKeepsTheRecord) {
     }
 }
 
+// The conditional location chosen in Modify is the record's, and the saved file keeps it.
+TEST_F(ReinfMenuTest, ModifyKeepsANewConditionalHex) {
+    AddReinforcement(StackOf(1), Later);
+    ListNode<Scheduled>* node = Engine().scheduled.head;
+    for (; node && !(node->value.date == Later); node = node->next) {
+    }
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->value.conditional.x, -1);
+    const int row = ListIndexOf(Engine().scheduled, node) - 1;
+    // The listed objectives, column by column: the last one is chosen.
+    HexPair last;
+    for (int x = 0; x < Engine().width; ++x)
+        for (int y = 0; y < Engine().height; ++y)
+            if (Engine().objectives(x, y).type == ObjectiveNormal ||
+                Engine().objectives(x, y).type == ObjectiveSurrender)
+                last = {x, y};
+    ASSERT_NE(last.x, -1);
+    Answer<ScheduleDialog>([row](ScheduleDialog& d) {
+        d.List()->setCurrentRow(row);
+        d.OnModify();
+    });
+    AnswerReinforce([](ReinforceDialog& d) {
+        QComboBox* list = d.Combo(ReinforceDialog::ConditionalId);
+        list->setCurrentIndex(list->count() - 1);
+    });
+    window->Commands().Execute(601);
+    EXPECT_EQ(node->value.conditional.x, last.x);
+    EXPECT_EQ(node->value.conditional.y, last.y);
+    EXPECT_TRUE(window->IsModified());
+    Control reread;
+    std::istringstream file(edittest::EngineText(Engine()));
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    ASSERT_TRUE(reread.Scenario::Read(in));
+    bool kept = false;
+    for (const ListNode<Scheduled>* n = reread.scheduled.head; n; n = n->next)
+        kept = kept || (n->value.conditional.x == last.x && n->value.conditional.y == last.y);
+    EXPECT_TRUE(kept);
+}
+
 TEST_F(ReinfMenuTest, DeleteReturnsTheUnitsThroughThePlacementCheckAndMakesTheDefaults) {
     const HexPair hex = StackOf(1);
     const int before = ListCount(Engine().stacks(hex.x, hex.y));

@@ -57,31 +57,33 @@ protected:
     Control engine;
 };
 
+// No unit on the map is offered, supply units neither: the reader takes every unit in one place only, so
+// a second counter of a supply column is a duplicate like any other.
 TEST_F(UnitDialogTest, UnitsOnTheMapAreNotOffered) {
     UnitDialog dialog(&engine);
+    UnitItem* free = FreeUnit(0);
     dialog.Rebuild(nullptr, nullptr);
-    EXPECT_FALSE(Offered(dialog.Tree()).empty());
+    EXPECT_EQ(Offered(dialog.Tree()), std::vector<UnitItem*>{free}) << "the demo places every other unit";
     int onMap = 0;
+    UnitItem* supply = nullptr;
     for (int x = 0; x < engine.width; ++x)
         for (int y = 0; y < engine.height; ++y)
-            for (const ListNode<Counter>* c = engine.stacks(x, y).head; c; c = c->next, ++onMap)
-                EXPECT_EQ(c->value.unit->type == TypeSUP, IsOffered(dialog.Tree(), c->value.unit))
-                    << c->value.unit->name.c_str();
+            for (const ListNode<Counter>* c = engine.stacks(x, y).head; c; c = c->next, ++onMap) {
+                EXPECT_FALSE(IsOffered(dialog.Tree(), c->value.unit)) << c->value.unit->name.c_str();
+                if (c->value.unit->type == TypeSUP)
+                    supply = c->value.unit;
+            }
     EXPECT_GT(onMap, 0);
     EXPECT_TRUE(ui.Questions().empty());
 
-    // Supply units may be used any number of times.
-    const UnitItem* supply = nullptr;
-    for (int x = 0; x < engine.width && !supply; ++x)
-        for (int y = 0; y < engine.height && !supply; ++y)
-            for (const ListNode<Counter>* c = engine.stacks(x, y).head; c && !supply; c = c->next)
-                if (c->value.unit->type == TypeSUP)
-                    supply = c->value.unit;
     ASSERT_TRUE(supply);
-    ListAppend(engine.stacks(0, 0), Counter(const_cast<UnitItem*>(supply)));
+    ListAppend(engine.stacks(0, 0), Counter(supply));
     dialog.Rebuild(nullptr, nullptr);
-    EXPECT_TRUE(IsOffered(dialog.Tree(), supply));
-    EXPECT_TRUE(ui.Questions().empty());
+    EXPECT_FALSE(IsOffered(dialog.Tree(), supply));
+    ASSERT_EQ(1u, ui.Questions().size());
+    EXPECT_EQ(
+        ui.Questions()[0].text.rfind(std::string("Duplicate unit in scenario: ") + supply->name.c_str(), 0),
+        0u);
 }
 
 TEST_F(UnitDialogTest, UnitsInDeceptionListsAndReinforcementGroupsAreNotOffered) {

@@ -187,6 +187,52 @@ TEST_F(UnitsMenuTest, AUnitRemovedFromTheMapIsOfferedAgainAndPlacedFromTheTree) 
     EXPECT_EQ(window->Panel()->SelectedIndices(), std::vector<int>{0});
 }
 
+// A unit stands in one place: the tree offers none that is on the map or scheduled, supply columns
+// included, at start-up and after File > Open; and a right click refuses one that the scenario took
+// after the tree was built, on the map, in the schedule or in the air list.
+TEST_F(UnitsMenuTest, AUnitAlreadyPlacedIsNeitherOfferedNorPlacedAgain) {
+    StartOnDemo();
+    UnitItem* column = Engine().ob.FindUnit(59);
+    ASSERT_TRUE(column && column->type == TypeSUP);
+    int x = -1;
+    int y = -1;
+    ASSERT_NE(Engine().FindUnit(column, x, y, false, false), 0);
+    EXPECT_FALSE(Offered(column)) << "at start-up";
+    ASSERT_TRUE(window->OpenScenario(edittest::DemoScenario.c_str()));
+    EXPECT_FALSE(Offered(column)) << "after File > Open";
+
+    const HexPair empty = Empty();
+    const auto takeBehindTheTree = [this](UnitItem* unit, int how) {
+        if (how == 0) {
+            Engine().PlaceCounter(Counter(unit), 1, 1);
+        } else if (how == 1) {
+            Reinforce group;
+            ListAppend(group.counters, Counter(unit));
+            group.arrival = {1, 1};
+            ListAppend(Engine().scheduled, Scheduled(group, Date(1914, 9, 23, 6), 100));
+        } else {
+            ListAppend(Engine().airUnits, Counter(unit));
+        }
+    };
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        const HexPair hex = Battalion(0);
+        ASSERT_NE(hex.x, -1);
+        Select(hex, {0});
+        UnitItem* unit = Top(hex).unit;
+        ui.AnswerBox(IDYES);
+        window->Commands().Execute(325);
+        ASSERT_TRUE(Offered(unit));
+        Tree().setCurrentItem(Tree().FindItem(unit));
+        takeBehindTheTree(unit, how);
+        const std::string before = edittest::EngineText(Engine());
+        RightClick(empty.x, empty.y);
+        EXPECT_EQ(Status(), std::string(unit->name.c_str()) + " is already on the map or scheduled");
+        EXPECT_EQ(edittest::EngineText(Engine()), before);
+        EXPECT_FALSE(Offered(unit)) << "the tree is rebuilt";
+    }
+}
+
 TEST_F(UnitsMenuTest, AnActivePlacementModeMakesARightClickClearInsteadOfPlacing) {
     StartOnDemo();
     const HexPair empty = Empty();

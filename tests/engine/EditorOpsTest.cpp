@@ -175,4 +175,70 @@ TEST_F(EditorOpsTest, TheHeaderPutsStormAndEarlyTerminationInTheGroundFlags) {
     EXPECT_EQ(engine->optionFlags, OptionManualDefensiveFire);
 }
 
+// Every value of the header lands in its own field of the engine: each is distinct from all others, so a
+// value put into a neighbour's field, or one side's into the other's, shows.
+TEST_F(EditorOpsTest, TheHeaderPutsEachValueIntoItsOwnField) {
+    ScenarioHeader header;
+    header.Load(*engine);
+    header.title = "Distinct";
+    header.start = Phase(0, MovementPhase, Date(1944, 6, 9, 14));
+    header.start.lastTurn = 17;
+    const int levels[4] = {-310, -120, 140, 330};
+    std::copy(std::begin(levels), std::end(levels), header.victoryLevels);
+    header.supplyLevel[0] = 81;
+    header.supplyLevel[1] = 82;
+    header.missileExperience[0] = 11;
+    header.missileExperience[1] = 12;
+    header.persistentChemicalLimit[0] = 21;
+    header.persistentChemicalLimit[1] = 22;
+    header.nonPersistentChemicalLimit[0] = 31;
+    header.nonPersistentChemicalLimit[1] = 32;
+    header.nuclearLimit[0] = 41;
+    header.nuclearLimit[1] = 42;
+    header.artilleryMineLimit[0] = 51;
+    header.artilleryMineLimit[1] = 52;
+    header.visibilityMin = 2;
+    header.visibility = 5;
+    header.visibilityMax = 8;
+    header.bestCondition = 1;
+    header.condition = 2;
+    header.worstCondition = 3;
+    ASSERT_STREQ(header.Check().c_str(), "");
+    header.Apply(*engine);
+
+    EXPECT_STREQ(engine->title.c_str(), "Distinct");
+    EXPECT_EQ(engine->year, 1944);
+    EXPECT_EQ(engine->day, 9);
+    EXPECT_EQ(engine->hour, 14);
+    EXPECT_EQ(engine->lastTurn, 17);
+    EXPECT_EQ(engine->firstSide, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(engine->victoryLevels[i], levels[i]) << i;
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(engine->supplyLevel[side], 81 + side);
+        EXPECT_EQ(engine->missileExperience[side], 11 + side);
+        EXPECT_EQ(engine->persistentChemicalLimit[side], 21 + side);
+        EXPECT_EQ(engine->nonPersistentChemicalLimit[side], 31 + side);
+        EXPECT_EQ(engine->nuclearLimit[side], 41 + side);
+        EXPECT_EQ(engine->artilleryMineLimit[side], 51 + side);
+    }
+    EXPECT_EQ(engine->visibilityMin, 2);
+    EXPECT_EQ(engine->visibility, 5);
+    EXPECT_EQ(engine->visibilityMax, 8);
+    EXPECT_EQ(engine->bestCondition, 1);
+    EXPECT_EQ(engine->condition, 2);
+    EXPECT_EQ(engine->worstCondition, 3);
+
+    // What the engine then holds is what the dialog shows when it opens again.
+    ScenarioHeader shown;
+    shown.Load(*engine);
+    EXPECT_EQ(std::vector<int>(std::begin(shown.victoryLevels), std::end(shown.victoryLevels)),
+              std::vector<int>(std::begin(levels), std::end(levels)));
+    EXPECT_EQ(shown.nuclearLimit[0], 41);
+    EXPECT_EQ(shown.nuclearLimit[1], 42);
+    EXPECT_EQ(shown.bestCondition, 1);
+    EXPECT_EQ(shown.worstCondition, 3);
+}
+
 } // namespace

@@ -131,8 +131,13 @@ TEST_F(EditorScheduleTest, TheChecksOfAReinforcementAndWhatTheyLetThroughReadsBa
         {"probability -1", -1, {4, 4}, {}, 0, "Reinforcement probability is invalid"},
         {"arrival off the map", 100, {KitWidth, 4}, {}, 0, "Reinforcement arrival hex is invalid"},
         {"arrival at -1", 100, {-1, -1}, {}, 0, "Reinforcement arrival hex is invalid"},
+        {"arrival past the bottom edge", 100, {4, KitHeight}, {}, 0, "Reinforcement arrival hex is invalid"},
+        {"arrival above the top edge", 100, {4, -1}, {}, 0, "Reinforcement arrival hex is invalid"},
+        {"arrival at the bottom edge", 100, {4, KitHeight - 1}, {}, 0, ""},
         {"conditional on the map", 100, {4, 4}, {2, 2}, 0, ""},
         {"conditional off the map", 100, {4, 4}, {2, KitHeight}, 0, "Hex (2, 8) is not on the map"},
+        {"conditional with only x at -1", 100, {4, 4}, {-1, 5}, 0, "Hex (-1, 5) is not on the map"},
+        {"conditional with only y at -1", 100, {4, 4}, {5, -1}, 0, "Hex (5, -1) is not on the map"},
         {"scatter at the bound", 100, {4, 4}, {}, Reinforce::MaxScatter, ""},
         {"scatter past the bound",
          100,
@@ -158,7 +163,9 @@ TEST_F(EditorScheduleTest, TheChecksOfAReinforcementAndWhatTheyLetThroughReadsBa
         ASSERT_TRUE(reread.scheduled.head);
         EXPECT_EQ(reread.scheduled.head->value.probability, c.probability);
         EXPECT_EQ(reread.scheduled.head->value.scatter, c.scatter);
+        EXPECT_EQ(reread.scheduled.head->value.arrival.y, c.arrival.y);
         EXPECT_EQ(reread.scheduled.head->value.conditional.x, c.conditional.x);
+        EXPECT_EQ(reread.scheduled.head->value.conditional.y, c.conditional.y);
     }
 }
 

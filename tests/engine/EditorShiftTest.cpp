@@ -144,6 +144,45 @@ std::vector<Store> Stores() {
              });
          },
          true},
+        {"2 scheduled, conditional hex",
+         [](Control& e, int x, int y) {
+             Scheduled group(KitGroup(e, KitArmour0, x, y), Date(1944, 6, 7, 8), 100);
+             group.conditional = HexPair{x, y};
+             ListAppend(e.scheduled, group);
+         },
+         [](const Control& e, int x, int y) {
+             return AnyOf(e.scheduled,
+                          [&](const Scheduled& s) { return s.conditional.x == x && s.conditional.y == y; });
+         },
+         true},
+        {"4 waiting, conditional hex",
+         [](Control& e, int x, int y) {
+             Reinforce group = KitGroup(e, KitArmour1, x, y);
+             group.conditional = HexPair{x, y};
+             ListAppend(e.reinforcements[1], group);
+         },
+         [](const Control& e, int x, int y) {
+             return AnyOf(e.reinforcements[1],
+                          [&](const Reinforce& r) { return r.conditional.x == x && r.conditional.y == y; });
+         },
+         true},
+        {"27 strategy, conditional hex",
+         [](Control& e, int x, int y) {
+             Operation operation(CharString("Op"));
+             Scheduled group(KitGroup(e, KitInfantry1, x, y), Date(1944, 6, 8, 6), 100);
+             group.conditional = HexPair{x, y};
+             ListAppend(operation.scheduled, group);
+             Strategy strategy(CharString("Plan"), 1, Date(1944, 6, 7, 8));
+             ListAppend(strategy.operations, operation);
+             ListAppend(e.strategies, strategy);
+         },
+         [](const Control& e, int x, int y) {
+             return AnyOf(e.strategies, [&](const Strategy& s) {
+                 const Scheduled& group = s.operations.head->value.scheduled.head->value;
+                 return group.conditional.x == x && group.conditional.y == y;
+             });
+         },
+         true},
         named("28 wired bridge", setGrid(&Units::wiredBridges)),
         named("29 ferry", setGrid(&Units::ferries)),
         named("30 congestion", intGrid(&Units::congestionAge, 2)),

@@ -147,6 +147,8 @@ TEST_F(ScenarioFieldsTest, WhatTheChecksAcceptReadsBackAsEntered) {
         OrderRow("hold order not direct", false, 2, 0, -1, -1, false),
         OrderRow("destination off the map", false, 2, 0, 10, 3, false),
         OrderRow("destination half none", false, 2, 0, -1, 3, false),
+        OrderRow("direct, only x none", false, 2, 0, -1, 5, true),
+        OrderRow("direct, only y none", false, 2, 0, 5, -1, true),
         BridgeCommandRow(9, 7, true),
         BridgeCommandRow(10, 3, false),
         BridgeCommandRow(3, -1, false),

@@ -125,6 +125,9 @@ void XCWindow::OnFileNew() {
 void XCWindow::OnFileOpen() {
     TRACE_OP(1, "XCWindow::OnFileOpen");
     PauseAutoScroll("XCWindow::OnFileOpen");
+    // Changes let go for the file about to open are kept, and marked, when no file opens.
+    const bool wasModified = modified;
+    const int writesBefore = writes_;
     if (CanClose()) {
         XCData xcdata;
         OpenData(xcdata);
@@ -134,8 +137,8 @@ void XCWindow::OnFileOpen() {
         update();
         const int answer = dialog.DoModal();
         update();
-        if (answer == IDOK)
-            OpenFile(dialog.GetPathName(), dialog.GetFileName());
+        if (answer != IDOK || !OpenFile(dialog.GetPathName(), dialog.GetFileName()))
+            modified = modified || (wasModified && writes_ == writesBefore);
     }
     ResumeAutoScroll("XCWindow::OnFileOpen");
 }
@@ -241,6 +244,7 @@ bool XCWindow::WriteFile() {
     switch (result) {
     case ReplaceResult::Done:
         modified = false;
+        ++writes_;
         return true;
     case ReplaceResult::OpenFailed:
         LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, function, "%s file open error", _filename.c_str());

@@ -89,4 +89,5 @@ private:
     qx::CommandRouter commands_;
     qx::TimerTable timers_;
     bool firstPaintDone_ = false;
+    int writes_ = 0; // files written so far
 };
