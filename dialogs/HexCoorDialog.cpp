@@ -52,6 +52,14 @@ bool HexCoorDialog::OnInitDialog() {
     return result;
 }
 
+void HexCoorDialog::OnOK() {
+    TRACE_OP(1, "HexCoorDialog::OnOK");
+    int read = 0;
+    if (ReadField(101, field::AnyInteger.Named("X"), read) &&
+        ReadField(102, field::AnyInteger.Named("Y"), read))
+        CSmartDialog::OnOK();
+}
+
 // The integer conversion of the C library, with its overflow clamped instead of left undefined.
 int HexCoorDialog::ReadCoordinate(const QString& text) {
     const QByteArray bytes = text.left(MaxText).toLatin1();

@@ -25,6 +25,8 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnDestroy() override;
+    // A column or row that is not a whole number is refused; the dialog stays open.
+    void OnOK() override;
 
 private:
     QLineEdit* xEdit_ = nullptr;

@@ -71,6 +71,8 @@ ApplWindow::~ApplWindow() {
 void ApplWindow::AddCommands() {
     TRACE_OP(1, "ApplWindow::AddCommands");
     qx::CommandRouter& router = Commands();
+    // A refusal in the status bar stays until the next command: that one shows its own or none.
+    router.SetBeforeCommand([this]() { UpdateStatusText(); });
     router.Add(1801, [this]() { OnMovePlaceMode(); });
     router.SetPrompt(1801, "Toggle Move/Place Mode\nToggle Move/Place Mode");
     router.AddUpdate(1801, [this](qx::CommandUi& ui) {
@@ -210,8 +212,6 @@ void ApplWindow::MakeDialogs() {
     view_->SetCurrentHexCallback(new ClassCallbackk<JumpDialog>(jump_.get(), &JumpDialog::RepaintRequest));
     unitDialog_ = std::make_unique<UnitDialog>(engine_.get(), this);
     unitDialog_->setWindowFlag(Qt::Tool);
-    unitDialog_->show();
-    PlaceWindowBottomRight(unitDialog_.get());
 }
 
 void ApplWindow::MakeHotSpot(int x, int y) {
@@ -260,8 +260,15 @@ void ApplWindow::OnDialogHelp(QWidget* dialog) {
     OpenManualAt(EditorManual(), dialog->windowTitle().toLatin1().constData());
 }
 
+// The unit dialog is shown once the main window is on the screen: only then can it stand over it as
+// its tool window; shown before, the maximised main window would cover it.
 void ApplWindow::OnFirstPaint() {
     TRACE_OP(1, "ApplWindow::OnFirstPaint");
+    if (unitDialog_) {
+        unitDialog_->show();
+        PlaceWindowBottomRight(unitDialog_.get());
+        unitDialog_->raise();
+    }
     CheckStartup();
 }
 

@@ -302,7 +302,9 @@ void FileMenu::OnSubScenario() {
         return;
     const CharString previousName = _filename;
     const CharString previousTitle = title;
-    Engine().ShiftMap(-x, -y, width, height);
+    // The scenario is cut to the area the game shows of the sub-map.
+    const Map::SubmapArea area = Map::SubmapAreaOf(x, y, width, height);
+    Engine().ShiftMap(-area.x, -area.y, area.width, area.height);
     Engine().mapFile = CharString::Concat("Scenarios\\", name.c_str());
     _filename = save.GetPathName();
     title = save.GetFileName();

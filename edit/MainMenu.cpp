@@ -61,7 +61,7 @@ const qx::MenuEntry Entries[] = {
     {402, "Toggle Bridge"},
     {403, "Toggle Has Boats"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "&Hexes"},
+    {MenuPopup, "He&xes"},
     {501, "Add/Remove Objective"},
     {502, "Add/Remove Supply Source"},
     {503, "Add/Remove SAM Sites"},

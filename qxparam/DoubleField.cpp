@@ -1,5 +1,6 @@
 #include "DoubleField.h"
 
+#include "FieldRange.h"
 #include "FieldText.h"
 #include "Logging.h"
 
@@ -13,6 +14,13 @@ double DoubleField::GetValue() const {
 
 bool DoubleField::HoldsNumber() const {
     return !edit_ || IsNumberText(EditText(), true);
+}
+
+CharString DoubleField::Refusal() const {
+    TRACE_OP(4, "DoubleField::Refusal");
+    double value = 0.0;
+    return edit_ ? RealRange{Label().c_str(), -MaxMagnitude, MaxMagnitude}.Read(EditText(), value)
+                 : CharString("");
 }
 
 void DoubleField::SetValue(double value) {

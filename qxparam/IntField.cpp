@@ -1,5 +1,6 @@
 #include "IntField.h"
 
+#include "FieldRange.h"
 #include "FieldText.h"
 #include "Logging.h"
 
@@ -13,6 +14,12 @@ int IntField::GetValue() const {
 
 bool IntField::HoldsNumber() const {
     return !edit_ || IsNumberText(EditText(), false);
+}
+
+CharString IntField::Refusal() const {
+    TRACE_OP(4, "IntField::Refusal");
+    int value = 0;
+    return edit_ ? field::AnyInteger.Named(Label().c_str()).Read(EditText(), value) : CharString("");
 }
 
 void IntField::SetValue(int value) {

@@ -9,6 +9,8 @@ public:
     // The edit box read as IntFromText reads it; the last value set before the box exists.
     int GetValue() const;
     bool HoldsNumber() const override;
+    // Any whole number a 32-bit integer holds: a longer one is refused, not cut.
+    CharString Refusal() const override;
     void SetValue(int value);
 
 protected:

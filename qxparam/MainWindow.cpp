@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "PlatformTypes.h"
 #include "xmfc/Gdi.h"
+#include "xmfc/SmartDialog.h"
 
 #include <QGridLayout>
 #include <QMenuBar>
@@ -56,15 +57,15 @@ const qx::CommandPrompt Prompts[] = {
 const char* const ReadyText = "Ready";
 const char* const Filter = "Parameter Data Files (*.pdt)|*.pdt|";
 
-// The first value field of a group, or of the groups in it, whose edit box is not a number, with the
-// group it lies in.
-const ValueField* FieldWithoutNumber(const CompoundField& group, const CompoundField*& owner) {
+// The first value field of a group, or of the groups in it, whose edit box is not a number of its
+// range, with the group it lies in.
+const ValueField* RefusedField(const CompoundField& group, const CompoundField*& owner) {
     for (const auto& child : group.Children()) {
         if (const auto* inner = dynamic_cast<const CompoundField*>(child.get())) {
-            if (const ValueField* found = FieldWithoutNumber(*inner, owner))
+            if (const ValueField* found = RefusedField(*inner, owner))
                 return found;
         } else if (const auto* value = dynamic_cast<const ValueField*>(child.get());
-                   value && !value->HoldsNumber()) {
+                   value && value->Refusal().Length() > 0) {
             owner = &group;
             return value;
         }
@@ -161,17 +162,17 @@ void MainWindow::FieldsToData() {
 bool MainWindow::FormHoldsNumbers() {
     TRACE_OP(1, "MainWindow::FormHoldsNumbers");
     const CompoundField* group = nullptr;
-    const ValueField* field = FieldWithoutNumber(*root_, group);
+    const ValueField* field = RefusedField(*root_, group);
     if (!field)
         return true;
     QLineEdit* edit = field->EditControl();
     const std::string text = "The field \"" + std::string(field->Label().c_str()) + "\" of \"" +
-                             group->Label().c_str() + "\" does not hold a number: \"" +
-                             edit->text().left(40).toStdString() + "\".\nEnter a number there before saving.";
-    MessageBoxX(text.c_str(), "Parameter Data", MB_OK | MB_ICONERROR);
+                             group->Label().c_str() + "\" " +
+                             (field->HoldsNumber() ? "holds" : "does not hold a number:") + " \"" +
+                             edit->text().left(40).toStdString() + "\".\n" + field->Refusal().c_str() +
+                             ".\nCorrect it there before saving.";
     ScrollVertical(std::min(0, 1 - edit->y() / RowHeight));
-    edit->setFocus();
-    edit->selectAll();
+    RefuseInput(edit, text.c_str(), "Parameter Data");
     return false;
 }
 

@@ -18,6 +18,9 @@ public:
     int GetWidth() const override;
     // The edit box is one number of the field's kind and nothing else.
     virtual bool HoldsNumber() const = 0;
+    // "" when the edit box holds a number of the field's range, else the refusal naming the field and
+    // its range.
+    virtual CharString Refusal() const = 0;
     bool IsModified() const override;
     void MoveTo(int x, int y) override;
     void SetModified(bool modified) override;

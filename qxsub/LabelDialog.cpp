@@ -136,4 +136,11 @@ bool LabelDialog::OnInitDialog() {
     return result;
 }
 
+void LabelDialog::OnOK() {
+    TRACE_OP(1, "LabelDialog::OnOK");
+    int size = 0;
+    if (ReadField(SizeId, FieldRange{"Size", 0, MaxSize}, size))
+        CSmartDialog::OnOK();
+}
+
 } // namespace qxsub

@@ -36,6 +36,8 @@ protected:
     // The text (its first 79 characters), the size (the number the first 9 characters of its box begin
     // with, 0 without one, held to 0..3), the justification and the type become the kept values.
     void OnDestroy() override;
+    // A size that is not a whole number of 0..3 is refused; the dialog stays open.
+    void OnOK() override;
 
 private:
     MapLabel kept_;

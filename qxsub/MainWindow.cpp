@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "Control.h"
+#include "CountingStreamBuffer.h"
 #include "GameEvents.h"
 #include "JumpDialog.h"
 #include "LabelDialog.h"
@@ -497,6 +498,13 @@ bool MainWindow::ReadData(std::istream& in, const char* path) {
         break;
     case Submap::ReadResult::Refused:
         ClearDocument();
+        result = false;
+        break;
+    case Submap::ReadResult::NotMap:
+        // Reported once, by the file's reading, before anything is asked.
+        ClearDocument();
+        SetDataErrorReason("it is not a map file");
+        qx::_data_error = true;
         result = false;
         break;
     case Submap::ReadResult::NotSubmap: {

@@ -70,21 +70,22 @@ bool Submap::MoveLowerRightCorner(int newX, int newY) {
     TRACE_OP(1, "Submap::MoveLowerRightCorner");
     if (newX < x || newY < y)
         return false;
-    width = newX - x + 1;
-    height = newY - y + 1;
+    const Map::SubmapArea area = Map::SubmapAreaOf(x, y, newX - x + 1, newY - y + 1);
+    width = area.width;
+    height = area.height;
     return true;
 }
 
 bool Submap::MoveUpperLeftCorner(int newX, int newY) {
     TRACE_OP(1, "Submap::MoveUpperLeftCorner");
-    newX -= newX % 2;
-    if (newX >= x + width || newY >= y + height)
+    const Map::SubmapArea area = Map::SubmapAreaOf(newX, newY, x + width - newX, y + height - newY);
+    if (area.x >= x + width || newY >= y + height)
         return false;
-    ShiftLabels(newX, newY);
-    width += x - newX;
-    height += y - newY;
-    x = newX;
-    y = newY;
+    ShiftLabels(area.x, area.y);
+    x = area.x;
+    y = area.y;
+    width = area.width;
+    height = area.height;
     return true;
 }
 
@@ -92,7 +93,9 @@ Submap::ReadResult Submap::Read(std::istream& in) {
     TRACE_OP(1, "Submap::Read");
     ListFreeAll(labels);
     int first = -1;
-    if (!(in >> first) || first != 0)
+    if (!(in >> first) || (first != 0 && (first < Map::OldestVersion || first > Map::NewestVersion)))
+        return ReadResult::NotMap;
+    if (first != 0)
         return ReadResult::NotSubmap;
     CharString name;
     int readX = 0;
@@ -101,13 +104,18 @@ Submap::ReadResult Submap::Read(std::istream& in) {
     int readHeight = 0;
     if (!Map::ReadSubHeader(in, name, readX, readY, readWidth, readHeight))
         return ReadResult::Refused;
+    // The frame is what the game will show; the labels keep their places on the base map.
+    const Map::SubmapArea area = Map::SubmapAreaOf(readX, readY, readWidth, readHeight);
     baseName = name;
-    x = readX;
-    y = readY;
-    width = readWidth;
-    height = readHeight;
-    for (MapLabel label; label.Read(in);)
+    x = area.x;
+    y = area.y;
+    width = area.width;
+    height = area.height;
+    for (MapLabel label; label.Read(in);) {
+        label.x += readX - area.x;
+        label.y += readY - area.y;
         ListAppend(labels, label);
+    }
     return ReadResult::Read;
 }
 

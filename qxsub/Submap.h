@@ -18,7 +18,8 @@ namespace qxsub {
 class Submap {
 public:
     enum class ReadResult {
-        NotSubmap, // the first number is not 0: a full map file, or no map file at all
+        NotMap,    // no map file at all: the first word is no map format version
+        NotSubmap, // the first number is a full map file's version
         Refused,   // a sub-map file whose header cannot be used (logged)
         Read,
     };
@@ -33,8 +34,9 @@ public:
     // A new sub-map on the whole of a base map: its name, corner (0, 0), the map's size, no labels.
     void SetBase(const char* baseName, const Map& map);
     // The labels are emptied first. The header must pass the checks of every sub-map reader
-    // (Map::ReadSubHeader): a bare base name and a rectangle some map can hold. Then labels one per line
-    // in file order to the first that cannot be read.
+    // (Map::ReadSubHeader): a bare base name and a rectangle some map can hold, which becomes the area
+    // the game shows (Map::SubmapAreaOf). Then labels one per line in file order to the first that
+    // cannot be read, each kept at its place on the base map.
     ReadResult Read(std::istream& in);
     // "0", the base name, the corner and the size, then one line per label; false when the stream failed.
     bool Write(std::ostream& out) const;
@@ -46,12 +48,12 @@ public:
 
     // ---- Editing ----
     // The upper-left corner goes to (x, y), an odd column lowered to the even one left of it; the
-    // lower-right corner stays, and so does every label on the map (their stored positions change by
-    // the corner's move). False, nothing changed, unless the hex lies left of and above the lower-right
-    // corner.
+    // lower-right corner stays (the width rounded up to even), and so does every label on the map (their
+    // stored positions change by the corner's move). False, nothing changed, unless the hex lies left of
+    // and above the lower-right corner.
     bool MoveUpperLeftCorner(int x, int y);
-    // The lower-right corner goes to (x, y); the width is not rounded. False, nothing changed, when the
-    // hex lies left of or above the upper-left corner.
+    // The lower-right corner goes to (x, y), the width rounded up to even as the game shows it. False,
+    // nothing changed, when the hex lies left of or above the upper-left corner.
     bool MoveLowerRightCorner(int x, int y);
     // Every label gets x + (corner x - x) and y + (corner y - y).
     void ShiftLabels(int newX, int newY);

@@ -320,8 +320,7 @@ bool FileMenu::NewScenario(const char* name) {
         qx::_data_error = false;
         read = Engine().New(in, choice.aiOn, choice.fog, report, static_cast<int>(choice.ruleMask));
         if (!read) {
-            LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "FileMenu::NewScenario",
-                   "%s file data error, at or before line %d", path.c_str(), counting.ReportLine());
+            ReportDataError(path.c_str(), counting.ReportLine());
             if (unattended)
                 EndUnattendedRun("Unable to read scenario file", path.c_str());
         }

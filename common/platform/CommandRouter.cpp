@@ -162,6 +162,8 @@ bool CommandRouter::Execute(int id) {
     if (found->second.action && !found->second.action->isEnabled())
         return false;
     const RangeHandler handler = found->second.handler; // the handler may replace itself
+    if (before_)
+        before_();
     handler(id);
     return true;
 }

@@ -85,6 +85,8 @@ public:
     void SetPrompts(std::span<const CommandPrompt> table);
     // The commands that change the game: refused while the nested event pump runs.
     void MarkGameChanging(int first, int last);
+    // Runs before every command that runs (the editors clear the last refusal shown).
+    void SetBeforeCommand(Handler before) { before_ = std::move(before); }
 
     // The action of an id, made on first use (disabled until an update says otherwise).
     QAction* Action(int id);
@@ -128,6 +130,7 @@ private:
     std::map<QKeySequence, int> keys_;
     std::vector<std::pair<int, int>> gameChanging_;
     std::set<int> idleIds_;
+    Handler before_;
     QTimer idle_;
 };
 

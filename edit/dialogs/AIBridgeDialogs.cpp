@@ -55,6 +55,8 @@ AIBridgeAddDialog::AIBridgeAddDialog(const AIBridgeCommand& command, QWidget* pa
                         i, 1);
     }
     grid->addLayout(ButtonRow(true, true), 5, 0, 1, 2);
+    AddHexField(HexId, "Hex");
+    AddField(TurnId, field::Turn);
 }
 
 AIBridgeAddDialog::~AIBridgeAddDialog() = default;

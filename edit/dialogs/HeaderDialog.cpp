@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 namespace {
 
@@ -58,6 +57,34 @@ constexpr PairIds NonPersistentIds{"Non-Persistent Chemical Limits", 1039, 1041,
 constexpr PairIds NuclearIds{"Tactical Nuke Limits", 1043, 1045, 1044, 1046};
 constexpr PairIds MineIds{"Artillery Mine Limits", 1035, 1037, 1036, 1038};
 
+// Every number edit of the three forms and its field; a form without the edit skips it.
+struct EditField {
+    int id;
+    FieldRange range;
+};
+constexpr EditField EditFields[] = {
+    {TurnsId, field::Turn.Named("Turns")},
+    {VisibilityId, field::Visibility.Named("Current visibility")},
+    {VisibilityMinId, field::Visibility.Named("Minimum visibility")},
+    {VisibilityMaxId, field::Visibility.Named("Maximum visibility")},
+    {VictoryIds[0], field::Points.Named("Major Defeat")},
+    {VictoryIds[1], field::Points.Named("Minor Defeat")},
+    {VictoryIds[2], field::Points.Named("Minor Victory")},
+    {VictoryIds[3], field::Points.Named("Major Victory")},
+    {SupplyIds[0], field::Supply.Named("Supply level")},
+    {SupplyIds[1], field::Supply.Named("Supply level")},
+    {MissileIds.edit0, field::Limit.Named("Guided Missile Experience")},
+    {MissileIds.edit1, field::Limit.Named("Guided Missile Experience")},
+    {PersistentIds.edit0, field::Limit.Named("Persistent Chemical Limit")},
+    {PersistentIds.edit1, field::Limit.Named("Persistent Chemical Limit")},
+    {NonPersistentIds.edit0, field::Limit.Named("Non-Persistent Chemical Limit")},
+    {NonPersistentIds.edit1, field::Limit.Named("Non-Persistent Chemical Limit")},
+    {NuclearIds.edit0, field::Limit.Named("Tactical Nuke Limit")},
+    {NuclearIds.edit1, field::Limit.Named("Tactical Nuke Limit")},
+    {MineIds.edit0, field::Limit.Named("Artillery Mine Limit")},
+    {MineIds.edit1, field::Limit.Named("Artillery Mine Limit")},
+};
+
 QLabel* Labelled(QWidget* parent, const char* text) {
     return new QLabel(text, parent);
 }
@@ -88,6 +115,8 @@ QLineEdit* HeaderDialog::AddEdit(int id) {
 QComboBox* HeaderDialog::AddList(int id) {
     TRACE_OP(2, "HeaderDialog::AddList");
     auto* list = new QComboBox(this);
+    // The lists are filled as the dialog shows: each takes the width of its longest entry then.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     list->setObjectName(QString::number(id));
     SetControl(id, list);
     return list;
@@ -305,15 +334,23 @@ bool HeaderDialog::OnInitDialog() {
     if (auto* corps = qobject_cast<QCheckBox*>(Control(CorpsId)))
         corps->setChecked(header_.corpsAttachments);
     Edit(AIFileId)->setText(QString::fromLatin1(header_.aiFile.c_str()));
+    // Filled after the layout first measured them, the lists would keep the width of their first look.
+    for (int id : {YearId, MonthId, DayId, HourId, SideId, ConditionId, BestId, WorstId})
+        List(id)->setMinimumWidth(List(id)->sizeHint().width());
     return result;
 }
 
 void HeaderDialog::OnOK() {
     TRACE_OP(1, "HeaderDialog::OnOK");
+    for (const EditField& edit : EditFields) {
+        int value = 0;
+        if (!ReadField(edit.id, edit.range, value))
+            return;
+    }
     ReadControls();
     const CharString refusal = header_.Check();
     if (refusal.Length() > 0) {
-        qx::ShowBox(refusal.c_str(), "Header Dialog", MB_OK | MB_ICONWARNING);
+        Refuse(0, refusal.c_str());
         return;
     }
     CSmartDialog::OnOK();
@@ -357,7 +394,10 @@ void HeaderDialog::ReadControls() {
 int HeaderDialog::ReadEdit(int id, int fallback) const {
     TRACE_OP(2, "HeaderDialog::ReadEdit");
     const QLineEdit* edit = Edit(id);
-    return edit ? std::atoi(edit->text().left(MaxText).toLatin1().constData()) : fallback;
+    int value = fallback;
+    if (edit)
+        field::AnyInteger.Read(edit->text().left(MaxText).toStdString(), value);
+    return value;
 }
 
 void HeaderDialog::ReadPair(int edit0, int edit1, int (&values)[2]) const {

@@ -200,6 +200,23 @@ bool SetObjectiveDialog::OnInitDialog() {
     return result;
 }
 
+void SetObjectiveDialog::OnOK() {
+    TRACE_OP(1, "SetObjectiveDialog::OnOK");
+    int first = 1;
+    int last = 0;
+    int points = 0;
+    if (!ReadField(ValueId, field::Points.Named("Value"), points) ||
+        !ReadField(StartTurnId, field::Turn.Named("Start Turn"), first) ||
+        !ReadField(EndTurnId, field::EndTurn, last))
+        return;
+    if (last != 0 && last < first) {
+        Refuse(EndTurnId, "End Turn must be 0 or lie between the Start Turn and " +
+                              CharString(std::to_string(PreOrder::MaxTurn).c_str()));
+        return;
+    }
+    CSmartDialog::OnOK();
+}
+
 // ---- SideValueDialog ----
 
 SideValueDialog::SideValueDialog(Kind kind, int side, int value, QWidget* parent)
@@ -245,13 +262,10 @@ bool SideValueDialog::OnInitDialog() {
 
 void SideValueDialog::OnOK() {
     TRACE_OP(1, "SideValueDialog::OnOK");
-    if (kind_ == Kind::SupplySource && !buttons_[0]->isChecked()) {
-        const CharString refusal = field::Supply.Check(ReadInteger(edit_->text()));
-        if (refusal.Length() > 0) {
-            qx::ShowBox(refusal.c_str(), windowTitle().toLatin1().constData(), MB_OK | MB_ICONWARNING);
-            return;
-        }
-    }
+    const FieldRange range = kind_ == Kind::SupplySource ? field::Supply.Named("Value") : field::SAMRange;
+    int value = 0;
+    if (!buttons_[0]->isChecked() && !ReadField(ValueId, range, value))
+        return;
     CSmartDialog::OnOK();
 }
 
@@ -277,6 +291,14 @@ void ShiftDialog::OnDestroy() {
     dx_ = ReadInteger(Edit(101)->text());
     dy_ = ReadInteger(Edit(102)->text());
     CSmartDialog::OnDestroy();
+}
+
+void ShiftDialog::OnOK() {
+    TRACE_OP(1, "ShiftDialog::OnOK");
+    int shift = 0;
+    if (ReadField(101, field::MapShift.Named("X Shift"), shift) &&
+        ReadField(102, field::MapShift.Named("Y Shift"), shift))
+        CSmartDialog::OnOK();
 }
 
 } // namespace edit

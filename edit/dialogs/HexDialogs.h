@@ -72,6 +72,8 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnDestroy() override;
+    // The value and the turns go through their fields; an end turn before the start is refused.
+    void OnOK() override;
 
 private:
     Objective objective_;
@@ -98,7 +100,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnDestroy() override;
-    // A supply value the scenario reader would refuse is refused; the dialog stays open.
+    // A supply value or a range outside its field is refused; the dialog stays open.
     void OnOK() override;
 
 private:
@@ -117,6 +119,9 @@ public:
     int DX() const { return dx_; }
     int DY() const { return dy_; }
     QLineEdit* Edit(int id) const;
+
+protected:
+    void OnOK() override;
 
 protected:
     void OnDestroy() override;

@@ -33,6 +33,13 @@ int Converted(const QLineEdit& edit) {
     return std::atoi(edit.text().toLatin1().constData());
 }
 
+// The end turn of an order is 0 for none or lies from its turn on.
+CharString CheckTurns(int turn, int endTurn) {
+    if (endTurn == 0 || endTurn >= turn)
+        return "";
+    return ("End Turn must be 0 or lie between the Turn and " + std::to_string(PreOrder::MaxTurn)).c_str();
+}
+
 template <class T> const T* Numbered(const List<T>& list, int number) {
     const ListNode<T>* node = number >= 1 ? ListNodeAt(list, number) : nullptr;
     return node ? &node->value : nullptr;
@@ -55,9 +62,17 @@ TurnDialog::TurnDialog(QWidget* parent) : FormDialog("TurnDialog", "A/I Order Tu
     grid->addWidget(new QLabel("Turn A/I order expires:", this), 1, 0);
     grid->addWidget(AddEdit(EndTurnId), 1, 1);
     grid->addLayout(ButtonRow(true, false), 2, 0, 1, 2);
+    AddField(TurnId, field::OrderTurn);
+    AddField(EndTurnId, field::EndTurn);
 }
 
 TurnDialog::~TurnDialog() = default;
+
+CharString TurnDialog::CheckResult(int& control) {
+    TRACE_OP(1, "TurnDialog::CheckResult");
+    control = EndTurnId;
+    return CheckTurns(Converted(*Edit(TurnId)), Converted(*Edit(EndTurnId)));
+}
 
 bool TurnDialog::OnInitDialog() {
     TRACE_OP(1, "TurnDialog::OnInitDialog");
@@ -88,9 +103,18 @@ ModOrderDialog::ModOrderDialog(const PreOrder& order, QWidget* parent)
     grid->addWidget(AddEdit(LocationId), 2, 1);
     grid->addWidget(AddBox(DirectId, "Direct?"), 3, 0, 1, 2);
     grid->addLayout(ButtonRow(true, false), 4, 0, 1, 2);
+    AddField(TurnId, field::OrderTurn);
+    AddField(EndTurnId, field::EndTurn);
+    AddHexField(LocationId, "Location");
 }
 
 ModOrderDialog::~ModOrderDialog() = default;
+
+CharString ModOrderDialog::CheckResult(int& control) {
+    TRACE_OP(1, "ModOrderDialog::CheckResult");
+    control = EndTurnId;
+    return CheckTurns(Converted(*Edit(TurnId)), Converted(*Edit(EndTurnId)));
+}
 
 bool ModOrderDialog::OnInitDialog() {
     TRACE_OP(1, "ModOrderDialog::OnInitDialog");

@@ -21,7 +21,7 @@ class Units;
 
 namespace edit {
 
-// Turn and end turn of a new order (edits 1065 and 1069), read with the C library's conversion.
+// Turn and end turn of a new order (edits 1065 and 1069).
 class TurnDialog : public FormDialog {
     Q_OBJECT
 public:
@@ -34,6 +34,7 @@ public:
     int EndTurn() const { return endTurn_; }
 
 protected:
+    CharString CheckResult(int& control) override;
     bool OnInitDialog() override;
     void OnDestroy() override;
 
@@ -57,6 +58,7 @@ public:
     const PreOrder& Result() const { return result_; }
 
 protected:
+    CharString CheckResult(int& control) override;
     bool OnInitDialog() override;
     void OnDestroy() override;
 

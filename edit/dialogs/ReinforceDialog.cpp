@@ -3,6 +3,8 @@
 #include "Logging.h"
 #include "Misc.h"
 #include "Reinforce.h"
+#include "ScenarioFields.h"
+#include "Scheduled.h"
 #include "Units.h"
 
 #include <QCheckBox>
@@ -87,6 +89,10 @@ void ReinforceDialog::Build() {
         grid->addWidget(new QLabel(edits[i].first, this), 2 + i / 2, (i % 2) * 2);
         grid->addWidget(AddEdit(edits[i].second), 2 + i / 2, (i % 2) * 2 + 1);
     }
+    AddField(ProbabilityId, field::Probability);
+    AddField(ProtectionId, field::Protection);
+    AddHexField(LocationId, "Location");
+    AddField(ScatterId, field::Scatter);
     auto* flags = new QGroupBox("Flags", this);
     auto* flagLayout = new QGridLayout(flags);
     int placed = 0;
@@ -111,6 +117,16 @@ void ReinforceDialog::Build() {
     grid->addWidget(new QLabel("Conditional Location", this), 6, 0);
     grid->addWidget(AddCombo(ConditionalId), 6, 1, 1, 3);
     grid->addLayout(ButtonRow(true, true), 7, 0, 1, 4);
+}
+
+CharString ReinforceDialog::CheckResult(int& control) {
+    TRACE_OP(1, "ReinforceDialog::CheckResult");
+    ReadResult();
+    const Scheduled record(Reinforce(List<Counter>(), result_.protection, result_.scatter, result_.flags,
+                                     result_.arrival, result_.conditional),
+                           result_.date, result_.probability);
+    control = field::Probability.Holds(result_.probability) ? LocationId : ProbabilityId;
+    return CheckScheduled(engine_, record);
 }
 
 void ReinforceDialog::FillConditional() {
@@ -166,6 +182,20 @@ bool ReinforceDialog::OnInitDialog() {
 // Read whichever button closed the dialog; the command uses it only after OK.
 void ReinforceDialog::OnDestroy() {
     TRACE_OP(1, "ReinforceDialog::OnDestroy");
+    ReadResult();
+    FormDialog::OnDestroy();
+}
+
+void ReinforceDialog::OnEntryMode(int id) {
+    TRACE_OP(2, "ReinforceDialog::OnEntryMode");
+    for (const FlagBox& box : FlagBoxes)
+        if ((box.bit & EntryModes) && box.id != id)
+            if (QCheckBox* check = Box(box.id))
+                check->setChecked(false);
+}
+
+void ReinforceDialog::ReadResult() {
+    TRACE_OP(2, "ReinforceDialog::ReadResult");
     result_.date = ReadDate({YearId, MonthId, DayId, HourId}, shown_.date);
     result_.probability = ReadNumber(ProbabilityId, shown_.probability);
     result_.protection = ReadNumber(ProtectionId, shown_.protection);
@@ -189,15 +219,6 @@ void ReinforceDialog::OnDestroy() {
     result_.conditional = entry >= 1 && entry <= static_cast<int>(hexes_.size())
                               ? hexes_[static_cast<size_t>(entry - 1)]
                               : HexPair{};
-    FormDialog::OnDestroy();
-}
-
-void ReinforceDialog::OnEntryMode(int id) {
-    TRACE_OP(2, "ReinforceDialog::OnEntryMode");
-    for (const FlagBox& box : FlagBoxes)
-        if ((box.bit & EntryModes) && box.id != id)
-            if (QCheckBox* check = Box(box.id))
-                check->setChecked(false);
 }
 
 const char* ReinforceDialog::TemplateName(Form form) {

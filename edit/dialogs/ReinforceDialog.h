@@ -62,6 +62,8 @@ public:
     const std::vector<HexPair>& ConditionalHexes() const { return hexes_; }
 
 protected:
+    // The record as the Scheduled list would store it.
+    CharString CheckResult(int& control) override;
     bool OnInitDialog() override;
     void OnDestroy() override;
 
@@ -69,6 +71,7 @@ private:
     void Build();
     void FillConditional();
     void OnEntryMode(int id);
+    void ReadResult();
 
     Form form_;
     Values shown_;

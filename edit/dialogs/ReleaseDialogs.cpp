@@ -31,6 +31,7 @@ void AddScheduleControls(FormDialog& dialog, QGridLayout& grid, int row, bool re
     dialog.AddDateRow(grid, row, ScheduleDateIds, true);
     grid.addWidget(new QLabel("Probability", &dialog), row + 2, 0);
     grid.addWidget(dialog.AddEdit(ProbabilityId), row + 2, 1);
+    dialog.AddField(ProbabilityId, field::Probability);
     if (release) {
         grid.addWidget(dialog.AddBox(TriggeredId, "Is Triggered"), row + 3, 0, 1, 2);
         grid.addWidget(dialog.AddBox(FixesId, "FIXES Organization"), row + 3, 2, 1, 2);
@@ -61,6 +62,14 @@ OrgDateDialog::OrgDateDialog(const char* templateName, const char* caption, cons
 
 OrgDateDialog::~OrgDateDialog() = default;
 
+CharString OrgDateDialog::CheckResult(int& control) {
+    TRACE_OP(1, "OrgDateDialog::CheckResult");
+    ReadResult();
+    control = result_.formation ? ProbabilityId : TreeId;
+    return release_ ? CheckRelease(result_)
+                    : CheckWithdrawal(Withdraw(result_.date, result_.probability, result_.formation));
+}
+
 bool OrgDateDialog::OnInitDialog() {
     TRACE_OP(1, "OrgDateDialog::OnInitDialog");
     const bool result = CSmartDialog::OnInitDialog();
@@ -76,13 +85,18 @@ bool OrgDateDialog::OnInitDialog() {
 
 void OrgDateDialog::OnDestroy() {
     TRACE_OP(1, "OrgDateDialog::OnDestroy");
+    ReadResult();
+    FormDialog::OnDestroy();
+}
+
+void OrgDateDialog::ReadResult() {
+    TRACE_OP(2, "OrgDateDialog::ReadResult");
     result_.formation = tree_->GetSelectedObject();
     result_.date = ReadDate(ScheduleDateIds, engine_);
     result_.probability = ReadNumber(ProbabilityId, ProbabilityShown);
     result_.flags =
         release_ ? ReleaseFlags(Box(TriggeredId)->isChecked(), Box(FixesId)->isChecked(), result_.probability)
                  : 0;
-    FormDialog::OnDestroy();
 }
 
 RelAddDialog::RelAddDialog(const ::Control& engine, QWidget* parent)
@@ -112,6 +126,13 @@ RelModifyDialog::RelModifyDialog(const Release& release, QWidget* parent)
 
 RelModifyDialog::~RelModifyDialog() = default;
 
+CharString RelModifyDialog::CheckResult(int& control) {
+    TRACE_OP(1, "RelModifyDialog::CheckResult");
+    ReadResult();
+    control = ProbabilityId;
+    return CheckRelease(result_);
+}
+
 bool RelModifyDialog::OnInitDialog() {
     TRACE_OP(1, "RelModifyDialog::OnInitDialog");
     const bool result = CSmartDialog::OnInitDialog();
@@ -124,11 +145,16 @@ bool RelModifyDialog::OnInitDialog() {
 
 void RelModifyDialog::OnDestroy() {
     TRACE_OP(1, "RelModifyDialog::OnDestroy");
+    ReadResult();
+    FormDialog::OnDestroy();
+}
+
+void RelModifyDialog::ReadResult() {
+    TRACE_OP(2, "RelModifyDialog::ReadResult");
     result_.date = ReadDate(ScheduleDateIds, shown_.date);
     result_.probability = ReadNumber(ProbabilityId, shown_.probability);
     result_.flags =
         ReleaseFlags(Box(TriggeredId)->isChecked(), Box(FixesId)->isChecked(), result_.probability);
-    FormDialog::OnDestroy();
 }
 
 // ---- ReleaseDialog ----

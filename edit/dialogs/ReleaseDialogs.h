@@ -39,10 +39,14 @@ public:
     const Release& Result() const { return result_; }
 
 protected:
+    // The organisation, the date and the probability, as a release or a withdrawal would store them.
+    CharString CheckResult(int& control) override;
     bool OnInitDialog() override;
     void OnDestroy() override;
 
 private:
+    void ReadResult();
+
     const ::Control& engine_;
     bool release_;
     OrgTree* tree_;
@@ -78,10 +82,13 @@ public:
     const Release& Result() const { return result_; }
 
 protected:
+    CharString CheckResult(int& control) override;
     bool OnInitDialog() override;
     void OnDestroy() override;
 
 private:
+    void ReadResult();
+
     Release shown_;
     Release result_;
 };

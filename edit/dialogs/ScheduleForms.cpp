@@ -45,6 +45,8 @@ QPushButton* FormDialog::AddButton(int id, const char* text) {
 
 QComboBox* FormDialog::AddCombo(int id) {
     auto* combo = new QComboBox(this);
+    // The lists are filled as the dialog shows: each takes the width of its longest entry then.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setObjectName(QString::number(id));
     SetControl(id, combo);
     return combo;
@@ -65,6 +67,14 @@ QLineEdit* FormDialog::AddEdit(int id) {
     edit->setObjectName(QString::number(id));
     SetControl(id, edit);
     return edit;
+}
+
+void FormDialog::AddField(int id, const FieldRange& range) {
+    fields_.push_back({id, range, nullptr});
+}
+
+void FormDialog::AddHexField(int id, const char* label) {
+    fields_.push_back({id, field::AnyInteger, label});
 }
 
 QListWidget* FormDialog::AddListLayout(const char* label, int listId,
@@ -116,6 +126,11 @@ QBoxLayout* FormDialog::ButtonRow(bool cancel, bool help) {
     return row;
 }
 
+CharString FormDialog::CheckResult(int& control) {
+    control = 0;
+    return "";
+}
+
 QComboBox* FormDialog::Combo(int id) const {
     return qobject_cast<QComboBox*>(Control(id));
 }
@@ -136,6 +151,23 @@ void FormDialog::FillDate(const std::array<int, 4>& ids, const Date& date) {
 void FormDialog::FillNumber(int id, int value) {
     if (QLineEdit* edit = Edit(id))
         edit->setText(QString::asprintf("%d", value));
+}
+
+void FormDialog::OnOK() {
+    TRACE_OP(1, "FormDialog::OnOK");
+    for (const EditField& edit : fields_) {
+        int x = 0;
+        int y = 0;
+        if (edit.hexLabel ? !ReadHexField(edit.id, edit.hexLabel, x, y) : !ReadField(edit.id, edit.range, x))
+            return;
+    }
+    int control = 0;
+    const CharString refusal = CheckResult(control);
+    if (refusal.Length() > 0) {
+        Refuse(control, refusal.c_str());
+        return;
+    }
+    CSmartDialog::OnOK();
 }
 
 Date FormDialog::ReadDate(const std::array<int, 4>& ids, const Date& shown) const {

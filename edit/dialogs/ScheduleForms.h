@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QBoxLayout;
 class QCheckBox;
@@ -58,6 +59,26 @@ public:
     void ReadPair(int id, int& x, int& y) const;
     // OK, Cancel and Help (each when asked) at the right of a row.
     QBoxLayout* ButtonRow(bool cancel, bool help);
+    // The number edits read through their fields at OK, in the order added; a hex edit holds two
+    // whole numbers.
+    void AddField(int id, const FieldRange& range);
+    void AddHexField(int id, const char* label);
+
+protected:
+    // Every field, then the dialog's check of the record they make; a refusal keeps the dialog open
+    // with what was entered and the focus on the refused control.
+    void OnOK() override;
+    // The record the controls make, checked as the scenario reader would read it: "" to close, else
+    // the refusal and, in control, the id to put the focus on.
+    virtual CharString CheckResult(int& control);
+
+private:
+    struct EditField {
+        int id;
+        FieldRange range;
+        const char* hexLabel;
+    };
+    std::vector<EditField> fields_;
 };
 
 // The title's year range.

@@ -36,6 +36,8 @@ AddVarDialog::AddVarDialog(QWidget* parent)
     grid->addWidget(AddBox(OneTimeId, "One Time Change"), 6, 0, 1, 3);
     grid->addWidget(AddBox(GlobalId, "Is Global"), 7, 0, 1, 3);
     grid->addLayout(ButtonRow(true, true), 8, 0, 1, 3);
+    AddField(ChangeId, field::Supply.Named("Change"));
+    AddField(ProbabilityId, field::Probability);
 }
 
 AddVarDialog::~AddVarDialog() = default;

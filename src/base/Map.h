@@ -34,6 +34,7 @@ public:
     static constexpr int ElevationLevels = 14;
     // The version Map::Write writes; layers of versions above 3 are enciphered.
     static constexpr int NewestVersion = 4;
+    static constexpr int OldestVersion = 1;
     // Every width and height read from a file lies in 1..MaxSide.
     static constexpr int MaxSide = 512;
     // The folder of the map files under the home folder, where a sub-map's base map lies too: the game,
@@ -146,6 +147,19 @@ public:
     bool ReadSubBase(const char* name);
     // True when the corner lies on this base map; otherwise logs it against the base's name.
     bool HoldsSubCorner(int x, int y, const char* name) const;
+    // The part of its base map a sub-map shows, decided here once for the game and the submap editor:
+    // a hex column keeps its neighbours only when moved by an even step, so an odd corner column is
+    // lowered to the even one left of it, and the width reaches the file's right edge from there,
+    // rounded up to the even width every map of more than one column has. A rectangle of this form is
+    // its own result.
+    struct SubmapArea {
+        int x;
+        int y;
+        int width;
+        int height;
+        bool operator==(const SubmapArea&) const = default;
+    };
+    static SubmapArea SubmapAreaOf(int x, int y, int subWidth, int subHeight);
     void SeedCipher(const char* key) const;
     // The newest version, enciphered with MapKeyString.
     bool Write(std::ostream& out) const;

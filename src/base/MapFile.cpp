@@ -8,6 +8,7 @@
 #include "Misc.h"
 #include "Random.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -28,7 +29,6 @@
 // A layer marker line is followed by the layer's body; a missing layer keeps its defaults.
 namespace {
 
-constexpr int OldestVersion = 1;
 constexpr int FirstEncipheredVersion = 4;
 
 bool Refuse() {
@@ -489,13 +489,18 @@ bool Map::ReadSub(std::istream& in) {
     int subHeight = 0;
     if (!ReadSubHeader(in, name, x, y, subWidth, subHeight))
         return false;
+    const SubmapArea area = SubmapAreaOf(x, y, subWidth, subHeight);
     Map base;
-    if (!base.ReadSubBase(name) || !base.HoldsSubCorner(x, y, name))
+    if (!base.ReadSubBase(name) || !base.HoldsSubCorner(area.x, area.y, name))
         return Refuse();
-    base.Shift(-x, -y);
-    base.Resize(subWidth, subHeight);
-    for (MapLabel label; label.Read(in);)
+    base.Shift(-area.x, -area.y);
+    base.Resize(area.width, area.height);
+    // The file places its labels from its own corner.
+    for (MapLabel label; label.Read(in);) {
+        label.x += x - area.x;
+        label.y += y - area.y;
         base.ApplyLabel(label);
+    }
     Swap(base);
     return true;
 }
@@ -526,6 +531,13 @@ bool Map::ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int&
         return Refuse();
     }
     return true;
+}
+
+Map::SubmapArea Map::SubmapAreaOf(int x, int y, int subWidth, int subHeight) {
+    TRACE_OP(2, "Map::SubmapAreaOf");
+    const int left = x - (x & 1);
+    const int reach = std::min(x + subWidth - left, MaxSide);
+    return {left, y, reach < 2 ? 1 : reach + (reach & 1), subHeight};
 }
 
 void Map::SeedCipher(const char* key) const {

@@ -44,8 +44,7 @@ bool Count::ReadModuleData() {
     std::istream in(&buffer);
     qx::_data_error = false;
     if (!pdata.Read(in)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Count::ReadModuleData",
-               "%s file data error, at or before line %d", path->c_str(), buffer.ReportLine());
+        ReportDataError(path->c_str(), buffer.ReportLine());
         return false;
     }
     return true;

@@ -11,14 +11,6 @@
 
 #include <string>
 
-CharString FieldRange::Check(int value) const {
-    TRACE_OP(4, "FieldRange::Check");
-    if (Holds(value))
-        return "";
-    return (std::string(label) + " must lie between " + std::to_string(min) + " and " + std::to_string(max))
-        .c_str();
-}
-
 CharString CheckBridgeCommand(const Map& map, const AIBridgeCommand& command) {
     TRACE_OP(2, "CheckBridgeCommand");
     CharString refusal = field::FirstSide.Check(command.side);

@@ -4,6 +4,7 @@
 // writes reads back as it was. A few fields are narrower than what the reader takes, where a wider
 // value would read back changed: a turn below 1 of an A/I order, a release probability outside 1-100.
 #include "CharString.h"
+#include "FieldRange.h"
 #include "Misc.h"
 #include "PreOrder.h"
 #include "Reinforce.h"
@@ -16,16 +17,6 @@ class Release;
 class Scheduled;
 class SupplyVariation;
 class Withdraw;
-
-struct FieldRange {
-    const char* label;
-    int min;
-    int max;
-
-    constexpr bool Holds(int value) const { return value >= min && value <= max; }
-    // "" when the value fits, else "<label> must lie between <min> and <max>".
-    CharString Check(int value) const;
-};
 
 namespace field {
 
@@ -41,15 +32,27 @@ constexpr FieldRange Turn{"Turn", 1, PreOrder::MaxTurn};
 constexpr FieldRange Month{"Month", 1, 12};
 constexpr FieldRange Day{"Day", 1, 31};
 constexpr FieldRange Hour{"Hour", 0, 23};
+// Points of victory levels and objectives: any whole number.
+constexpr FieldRange Points{"Points", INT_MIN, INT_MAX};
+// The per-side limits of the modern header; none is 0.
+constexpr FieldRange Limit{"Limit", 0, INT_MAX};
+// The last turn of a timed objective, 0 for none.
+constexpr FieldRange EndTurn{"End Turn", 0, PreOrder::MaxTurn};
+// How far the editor's Shift moves everything on the map, in hexes.
+constexpr FieldRange MapShift{"Shift", -10000, 10000};
 
 // Per-hex values: the owner of a supply source or SAM site, -1 for none.
 constexpr FieldRange HexOwner{"Side", -1, 1};
+// The range of a SAM site, in hexes.
+constexpr FieldRange SAMRange{"Range", 0, INT_MAX};
 
 // Scheduled events. A release below 1 percent reads back as one released on contact.
 constexpr FieldRange ReleaseProbability{"Probability", 1, 100};
 constexpr FieldRange Probability{"Probability", 0, 100};
 // The random steps of an arriving group; the reader refuses more.
 constexpr FieldRange Scatter{"Scatter", 0, Reinforce::MaxScatter};
+// The protection radius of an arriving group, in hexes.
+constexpr FieldRange Protection{"Protection", 0, INT_MAX};
 // A/I bridge orders: the three commands, on a turn of the battle.
 constexpr FieldRange BridgeCommand{"Command", 0, 2};
 

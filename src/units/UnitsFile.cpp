@@ -111,8 +111,10 @@ bool ClaimUnits(std::istream& in, const Counter& counter) {
     }
     if (!twice)
         return true;
-    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ClaimUnits",
-           "Unit %d at line %d is already on the map or scheduled", twice->id, StreamLine(in));
+    const std::string reason = "Unit " + std::to_string(twice->id) + " at line " +
+                               std::to_string(StreamLine(in)) + " is already on the map or scheduled";
+    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ClaimUnits", "%s", reason.c_str());
+    SetDataErrorReason(reason.c_str());
     return Fail();
 }
 
@@ -351,8 +353,7 @@ bool Units::ReadOrderOfBattle() {
     std::istream obIn(&buffer);
     qx::_data_error = false;
     if (!ob.Read(obIn)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Units::ReadModuleData",
-               "%s file data error, at or before line %d", path->c_str(), buffer.ReportLine());
+        ReportDataError(path->c_str(), buffer.ReportLine());
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "Auxiliary.h"
+#include "CountingStreamBuffer.h"
 #include "Logging.h"
 #include "Random.h"
 #include "Units.h"
@@ -115,8 +116,7 @@ int Units::GetWeather(const Date& date, int percentages[WeatherConditions], int&
         if (!(fields >> stormChance))
             stormChance = 0;
         if (!WeatherEntryInRange(chances, lowest, highest, stormChance)) {
-            LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Units::GetWeather",
-                   "%s file data error, at or before line %d", path.c_str(), lineNumber);
+            ReportDataError(path.c_str(), lineNumber);
             return -1;
         }
         if (!(Date(entryYear, entryMonth, entryDay, 0) <= date))

@@ -159,5 +159,34 @@ TEST_F(DataError, ReportGoesToBothLogsWithABox) {
     EXPECT_EQ(lines[0].rfind(expected, 0), 0u);
     EXPECT_NE(lines[0].find("ReportDataError()) Scenarios\\main.scn file data error, at or before line 3"),
               std::string::npos);
-    EXPECT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Scenarios\\main.scn could not be read.\nThe data at or before line 3 is not "
+                             "what the file should hold.");
+}
+
+// The box names the file, the line and the reader's reason in plain words; the log keeps its technical
+// line. A new reading forgets a reason that was never reported.
+TEST_F(DataError, TheBoxGivesTheReasonAndTheLogTheTechnicalLine) {
+    std::istringstream text("0\n");
+    {
+        CountingStreamBuffer counting(text.rdbuf());
+        SetDataErrorReason("Unit 59 at line 67 is already on the map or scheduled");
+        ReportDataError("Scenarios/A.scn", 67);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Scenarios/A.scn could not be read.\nAt or before line 67: Unit 59 at line 67 is "
+              "already on the map or scheduled.");
+    EXPECT_EQ(boxes[0].text.find("ERROR ID"), std::string::npos);
+    EXPECT_EQ(boxes[0].text.find("CountingStreamBuffer.cpp"), std::string::npos);
+    const auto lines = addons_test::ReadLines(ErrorLog());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[ERROR ID 1000] (CountingStreamBuffer.cpp, line "), std::string::npos);
+    EXPECT_NE(lines[0].find("Scenarios/A.scn file data error, at or before line 67"), std::string::npos);
+
+    SetDataErrorReason("a reason never reported");
+    CountingStreamBuffer next(text.rdbuf());
+    EXPECT_EQ(DataErrorText("B.scn", 2),
+              "B.scn could not be read.\nThe data at or before line 2 is not what the "
+              "file should hold.");
 }

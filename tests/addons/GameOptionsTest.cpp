@@ -61,8 +61,7 @@ TEST_F(Options, AFailingListenerIsLoggedAndTheChangeStays) {
     EXPECT_TRUE(contours.Set(true));
     EXPECT_TRUE(contours.Get());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("[ERROR ID 0]"), std::string::npos);
-    EXPECT_NE(boxes[0].text.find(") Error in callback for option Contours\n"), std::string::npos);
+    EXPECT_EQ(boxes[0].text, "Error in callback for option Contours");
     EXPECT_TRUE(std::filesystem::exists(EngineLog()));
     EXPECT_FALSE(std::filesystem::exists(ErrorLog()));
     contours.Set(false);

@@ -153,8 +153,11 @@ TEST_F(Logging, ErrorWithBoxShowsOneBoxAndNoneInTestMode) {
     logit(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "f.cpp", 2, "F", "%s not found", "x.map");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "ERROR");
-    EXPECT_EQ(boxes[0].text,
-              "2024-03-05 07:08:09 testmod: [ERROR ID 100] (f.cpp, line 2, F()) x.map not found\n");
+    // The box says what went wrong; the time, the ids and the source stay in the log.
+    EXPECT_EQ(boxes[0].text, "x.map not found");
+    EXPECT_EQ(ReadLines(ErrorLog()),
+              (std::vector<std::string>{
+                  "2024-03-05 07:08:09 testmod: [ERROR ID 100] (f.cpp, line 2, F()) x.map not found"}));
     EXPECT_EQ(boxes[0].type, MB_OK);
     EXPECT_EQ(ReadText(ErrorLog()), ReadText(EngineLog()));
 
@@ -202,7 +205,7 @@ TEST_F(Logging, OverlongMessageIsCutAtTheBufferSize) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find('\n'), text.size() - 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].text, text.substr(text.find("] ") + 2, text.size() - text.find("] ") - 3));
 }
 
 TEST_F(Logging, PausesAutoScrollWhileTheBoxIsOpen) {
@@ -249,7 +252,7 @@ TEST_F(Logging, SetLogLevelReportsAChangeOnly) {
     EXPECT_EQ(lines[2],
               "2024-03-05 07:08:09 testmod: [INFO ID 1] in SetLogLevel(), old log level 0, new log level 3");
     EXPECT_NE(lines[3].find("[TRACE ID 2012]"), std::string::npos);
-    EXPECT_EQ(boxes[0].text, lines[2] + "\n");
+    EXPECT_EQ(boxes[0].text, "in SetLogLevel(), old log level 0, new log level 3");
 }
 
 // Trace and DEBUG lines wait in the buffer; the next INFO, WARNING or ERROR line writes them first and

@@ -121,24 +121,27 @@ TEST_F(HeaderDialogTest, ValuesTheReaderRefusesKeepTheDialogOpen) {
     const int result = Run(
         Sample(Date(1914, 9, 22, 6)), [](HeaderDialog& d) { d.Edit(109)->setText("120"); }, out);
     EXPECT_EQ(IDCANCEL, result);
-    EXPECT_TRUE(Asked("Visibility must lie between 0 and 99"));
+    EXPECT_TRUE(Asked("Maximum visibility must lie between 0 and 99"));
     EXPECT_EQ(IDCANCEL,
               Run(
                   Sample(Date(1914, 9, 22, 6)), [](HeaderDialog& d) { d.Edit(107)->setText("0"); }, out));
-    EXPECT_TRUE(Asked("Turn must lie between 1 and"));
+    EXPECT_TRUE(Asked("Turns must lie between 1 and"));
 }
 
-TEST_F(HeaderDialogTest, NonNumericTextReadsAsZero) {
+// Text that is not a number is refused by its field rather than read as 0.
+TEST_F(HeaderDialogTest, NonNumericTextIsRefusedByItsField) {
     ScenarioHeader out;
-    ASSERT_EQ(IDOK, Run(
-                        Sample(Date(1914, 9, 22, 6)),
-                        [](HeaderDialog& d) {
-                            d.Edit(116)->setText("many");
-                            d.Edit(101)->setText("New title");
-                        },
-                        out));
-    EXPECT_EQ(0, out.victoryLevels[0]);
-    EXPECT_STREQ("New title", out.title.c_str());
+    ScenarioHeader sample = Sample(Date(1914, 9, 22, 6));
+    sample.victoryLevels[0] = 40;
+    EXPECT_EQ(IDCANCEL, Run(
+                            sample,
+                            [](HeaderDialog& d) {
+                                d.Edit(116)->setText("many");
+                                d.Edit(101)->setText("New title");
+                            },
+                            out));
+    EXPECT_TRUE(Asked("Major Defeat must lie between -2147483648 and 2147483647"));
+    EXPECT_EQ(40, out.victoryLevels[0]) << "the header keeps its value";
 }
 
 TEST_F(HeaderDialogTest, TheAIFileIsChosenInTheDataFolderByItsBareName) {

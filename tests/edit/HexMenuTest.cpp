@@ -296,7 +296,7 @@ TEST_F(HexMenuTest, ASupplySourceAndASAMSiteTakeTheSideAndTheValue) {
         return IDOK;
     });
     window->Commands().Execute(502);
-    EXPECT_TRUE(Asked("Supply must lie between"));
+    EXPECT_TRUE(Asked("Value must lie between -"));
     EXPECT_EQ(window->Engine().supplySources(hex.x, hex.y).value, 70);
     ui.AnswerDialog([](QDialog& dialog) {
         auto& source = static_cast<edit::SideValueDialog&>(dialog);

@@ -165,8 +165,8 @@ TEST_F(ReinfMenuTest, AddingIsRefusedWithoutUnitsAndForValuesTheReaderWouldNotKe
         const char* refusal;
     };
     const Case cases[] = {
-        {"probability 101", ReinforceDialog::ProbabilityId, "101", "Reinforcement probability is invalid"},
-        {"probability -1", ReinforceDialog::ProbabilityId, "-1", "Reinforcement probability is invalid"},
+        {"probability 101", ReinforceDialog::ProbabilityId, "101", "Probability must lie between 0 and 100"},
+        {"probability -1", ReinforceDialog::ProbabilityId, "-1", "Probability must lie between 0 and 100"},
         {"a hex off the map", ReinforceDialog::LocationId, "60 40", "Reinforcement arrival hex is invalid"},
         {"scatter past the bound", ReinforceDialog::ScatterId, "11", "Scatter must lie between 0 and 10"},
     };
@@ -183,12 +183,15 @@ TEST_F(ReinfMenuTest, AddingIsRefusedWithoutUnitsAndForValuesTheReaderWouldNotKe
             SetText(d, c.id, c.text);
         });
         window->Commands().Execute(602);
-        EXPECT_EQ(Status(), c.refusal);
+        // The dialog refused its OK and stayed open: the box says why, the status bar is untouched.
+        ASSERT_FALSE(ui.Questions().empty());
+        EXPECT_EQ(ui.Questions().back().text, c.refusal);
+        EXPECT_EQ(ui.Questions().back().caption, "Reinforce Dialog");
+        EXPECT_NE(Status(), c.refusal);
         EXPECT_EQ(ListCount(engine.stacks(hex.x, hex.y)), before) << "the units stay";
         EXPECT_EQ(ListCount(engine.scheduled), scheduled);
     }
-    // The refused dialog's values are the next defaults all the same.
-    EXPECT_EQ(window->Defaults().scatter, 11);
+    EXPECT_NE(window->Defaults().scatter, 11) << "a dialog that was not confirmed makes no defaults";
 }
 
 TEST_F(ReinfMenuTest, EntryModesExcludeOneAnotherAndTheOldTemplateKeepsTheFlagsItHasNoBoxFor) {
@@ -271,8 +274,8 @@ TEST_F(ReinfMenuTest, ModifyRefusesWhatAddRefusesAndKeepsTheRecord) {
         AnswerReinforce([text](ReinforceDialog& d) { SetText(d, ReinforceDialog::ProbabilityId, text); });
         window->Commands().Execute(601);
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().text, "Reinforcement probability is invalid");
-        EXPECT_EQ(ui.Questions().back().caption, "Reinforcement Modification Error");
+        EXPECT_EQ(ui.Questions().back().text, "Probability must lie between 0 and 100");
+        EXPECT_EQ(ui.Questions().back().caption, "Reinforce Dialog");
         EXPECT_EQ(node->value.probability, probability);
     }
 }
@@ -425,7 +428,7 @@ TEST_F(ReinfMenuTest, ReleasesOfOneDateStandLatestFirstAndModifyMovesThem) {
     });
     window->Commands().Execute(603);
     EXPECT_EQ(ListCount(engine.releases), 3);
-    EXPECT_EQ(Status(), "Probability must lie between 0 and 100");
+    EXPECT_EQ(ui.Questions().back().text, "Probability must lie between 0 and 100");
 
     std::vector<std::string> lines;
     Answer<ReleaseDialog>([&lines](ReleaseDialog& d) {
@@ -691,7 +694,7 @@ TEST_F(ReinfMenuTest, OrdersAreAddedListedSteppedModifiedAndDeleted) {
     window->Commands().Execute(701);
     Answer<TurnDialog>([](TurnDialog& d) { SetText(d, TurnDialog::TurnId, "0"); });
     window->Commands().Execute(709);
-    EXPECT_EQ(Status(), "Turn must lie between 1 and 1000000");
+    EXPECT_EQ(ui.Questions().back().text, "Turn must lie between 1 and 1000000");
     Answer<TurnDialog>([](TurnDialog& d) { SetText(d, TurnDialog::TurnId, "5"); });
     window->Commands().Execute(702);
     ASSERT_EQ(ListCount(engine.preOrders), 2);

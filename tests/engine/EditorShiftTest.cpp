@@ -238,7 +238,7 @@ TEST_F(EditorShiftTest, EveryHexBearingStoreFollowsTheShiftAndTheFileReadsBack) 
         {-2, -1, -1, -1, 9, 7, 9, 7}, // every unit two columns right and one row down
         {2, 1, 6, 6, 5, 5, 5, 5},     // a sub-map that holds the corner
         {0, 0, 6, 5, -1, -1, 5, 4},   // one that leaves it out
-        {3, 1, 6, 6, 3, 5, 3, 5},     // an odd corner takes the map's rounding: column 4 becomes 0
+        {3, 1, 6, 6, 5, 5, 5, 5},     // an odd corner: the sub-map shows from column 2, 8 columns wide
     };
     for (const Store& store : Stores()) {
         for (const Cut& cut : cuts) {
@@ -248,7 +248,11 @@ TEST_F(EditorShiftTest, EveryHexBearingStoreFollowsTheShiftAndTheFileReadsBack) 
             BuildKit(edited);
             store.put(edited, 7, 6);
             ASSERT_TRUE(store.at(edited, 7, 6));
-            ASSERT_TRUE(edited.ShiftMap(-cut.x, -cut.y, cut.width, cut.height));
+            // A cut takes the area the game shows of the sub-map, as the editor's conversion does.
+            const Map::SubmapArea area = cut.width == -1
+                                             ? Map::SubmapArea{cut.x, cut.y, -1, -1}
+                                             : Map::SubmapAreaOf(cut.x, cut.y, cut.width, cut.height);
+            ASSERT_TRUE(edited.ShiftMap(-area.x, -area.y, area.width, area.height));
             if (cut.width != -1) {
                 WriteSubMap(cut.x, cut.y, cut.width, cut.height);
                 edited.mapFile = "Scenarios\\sub.map";
@@ -270,7 +274,7 @@ TEST_F(EditorShiftTest, EveryHexBearingStoreFollowsTheShiftAndTheFileReadsBack) 
     }
 }
 
-// The sub-map rounds an odd corner to keep the columns' parity; the units round with it and stand on the
+// The sub-map lowers an odd corner to keep the columns' parity; the units move with it and stand on the
 // terrain they stood on.
 TEST_F(EditorShiftTest, OddShiftsKeepUnitsOnTheirTerrain) {
     for (int corner : {1, 3}) {
@@ -278,8 +282,9 @@ TEST_F(EditorShiftTest, OddShiftsKeepUnitsOnTheirTerrain) {
         Control edited;
         BuildKit(edited);
         Place(edited, KitInfantry0, 5, 5); // the forest
-        Place(edited, KitInfantry1, 2, 2); // the town... cut away for corner 3
-        ASSERT_TRUE(edited.ShiftMap(-corner, 0, 6, 8));
+        Place(edited, KitInfantry1, 2, 2); // the town
+        const Map::SubmapArea area = Map::SubmapAreaOf(corner, 0, 6, 8);
+        ASSERT_TRUE(edited.ShiftMap(-area.x, -area.y, area.width, area.height));
         WriteSubMap(corner, 0, 6, 8);
         edited.mapFile = "Scenarios\\sub.map";
         Control reread;

@@ -147,7 +147,7 @@ TEST_F(WindowFileTest, OpeningAMissingFileReportsNotFoundAndKeepsTheDocument) {
     window.OnFileOpen();
     EXPECT_EQ(window.reads, 1) << "ReadData must not run for a missing file";
     EXPECT_TRUE(Asked(Path("gone.btl") + " not found"));
-    EXPECT_TRUE(Asked("ID 100"));
+    EXPECT_FALSE(Asked("ID 100")) << "the box holds no log line";
     EXPECT_EQ(std::string(window.Filename()), old);
     EXPECT_EQ(std::string(window.Title()), "old.btl");
 }
@@ -158,7 +158,8 @@ TEST_F(WindowFileTest, AReadFailureReportsItsLineAndRestoresTheOldName) {
     const std::string bad = Write("bad.btl", "10\n20\n30\n40\nfifty\n60\n");
     ui.AnswerFile(bad);
     window.OnFileOpen();
-    EXPECT_TRUE(Asked(bad + " file data error, at or before line 5"));
+    EXPECT_TRUE(
+        Asked(bad + " could not be read.\nThe data at or before line 5 is not what the file should hold."));
     EXPECT_EQ(std::string(window.Filename()), old);
     EXPECT_EQ(std::string(window.Title()), "old.btl");
     EXPECT_EQ(window.numbers, (std::vector<int>{1, 2}));
@@ -201,8 +202,8 @@ TEST_F(WindowFileTest, SaveAsIntoAMissingFolderReportsAnOpenErrorAndStaysModifie
     const std::string target = Path("no such folder/battle.btl");
     ui.AnswerFile(target);
     window.OnFileSaveAs();
-    EXPECT_TRUE(Asked(target + " file open error"));
-    EXPECT_TRUE(Asked("ID 102"));
+    EXPECT_TRUE(Asked(target + " cannot be written: No such file or directory."));
+    EXPECT_FALSE(Asked("ID 102")) << "the box holds no log line";
     EXPECT_TRUE(window.IsModified());
     EXPECT_FALSE(std::filesystem::exists(target));
 }
@@ -214,10 +215,27 @@ TEST_F(WindowFileTest, AFailedWriteLeavesThePreviousFileIntact) {
     window.Modify();
     ui.AnswerFile(target);
     window.OnFileSaveAs();
-    EXPECT_TRUE(Asked(target + " file write error"));
+    EXPECT_TRUE(Asked(target + " cannot be written"));
     EXPECT_EQ(Read(target), "old content\n");
     EXPECT_TRUE(window.IsModified());
     EXPECT_TRUE(Leftovers().empty()) << "no temporary file is left";
+}
+
+// A file its owner made read-only is not replaced behind their back, whoever runs the program; the box
+// says why it cannot be written rather than naming a step of the save.
+TEST_F(WindowFileTest, SavingOverAReadOnlyFileSaysItCannotBeWrittenAndWhy) {
+    const std::string target = Write("battle.btl", "1\n");
+    ASSERT_TRUE(window.OpenFile(target.c_str(), "battle.btl"));
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    window.numbers = {8, 9};
+    window.Modify();
+    window.OnFileSave();
+    ASSERT_FALSE(ui.Questions().empty());
+    EXPECT_EQ(ui.Questions().back().text, target + " cannot be written: the file is read-only.");
+    EXPECT_FALSE(Asked("close error"));
+    EXPECT_EQ(Read(target), "1\n");
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(WindowFileTest, ASaveReplacesTheFileAndKeepsItsPermissions) {

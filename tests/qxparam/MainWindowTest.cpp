@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheFileAndTheEdits) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     window->Commands().Execute(103);
     ::setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_TRUE(Asked("file close error") || Asked("file write error"));
+    EXPECT_TRUE(Asked(path + " cannot be written: File too large.")) << ui.Questions().back().text;
     EXPECT_EQ(WholeFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home + "/Data"), {}), 1);
     EXPECT_EQ(Leaf("Dawn").intField->EditControl()->text(), "6");
@@ -197,6 +197,13 @@ TEST_F(MainWindowTest, AFieldThatIsNotANumberIsNamedAndNothingIsSaved) {
         {"Bunker Prob", "0.5x", 104,
          "The field \"Bunker Prob\" of \"Misc Values\" does not hold a number: \"0.5x\"."},
         {"Dawn", "", 103, "The field \"Dawn\" of \"Time Parameters\" does not hold a number: \"\"."},
+        // A number outside its field is not cut to the nearest value it can hold.
+        {"Max Road", "99999999999", 103,
+         "The field \"Max Road\" of \"Stacking Values\" holds \"99999999999\".\nMax Road must lie between "
+         "-2147483648 and 2147483647."},
+        {"Digging In", "-1e308", 104,
+         "The field \"Digging In\" of \"Misc Values\" holds \"-1e308\".\nDigging In must lie between "
+         "-1000000 and 1000000."},
     };
     for (const Case& c : cases) {
         const QString original = static_cast<ValueField&>(Leaf(c.label).Field()).EditControl()->text();

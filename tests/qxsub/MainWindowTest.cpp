@@ -147,7 +147,7 @@ TEST_F(QxsubWindowTest, CornerClicksMoveTheRectangleAndTheShading) {
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(window->StatusBar()->PaneText(1).toStdString(), "(7, 3)");
     Click(false, 20, 18);
-    EXPECT_EQ(window->View()->SubmapRect(), QRect(6, 3, 15, 16));
+    EXPECT_EQ(window->View()->SubmapRect(), QRect(6, 3, 16, 16)) << "an odd width shows as the game shows it";
     // Ctrl and Shift clicks act as plain ones.
     Click(true, 9, 5, Qt::ControlModifier);
     EXPECT_EQ(window->View()->SubmapRect().topLeft(), QPoint(8, 5));

@@ -90,7 +90,7 @@ TEST_F(SubmapReading, AFullMapIsNoSubmapAndABadHeaderIsRefused) {
     Submap submap;
     EXPECT_EQ(ReadText(submap, test_support::ReadText(HomePath("Scenarios/Valcresse.map"))),
               Submap::ReadResult::NotSubmap);
-    EXPECT_EQ(ReadText(submap, ""), Submap::ReadResult::NotSubmap);
+    EXPECT_EQ(ReadText(submap, ""), Submap::ReadResult::NotMap);
     // The checks of every reader: a bare base name, a rectangle a map can hold.
     EXPECT_EQ(ReadText(submap, "0\nScenarios\\Valcresse.map\n0 0 2 2\n"), Submap::ReadResult::Refused);
     EXPECT_EQ(ReadText(submap, "0\n..\\Valcresse.map\n0 0 2 2\n"), Submap::ReadResult::Refused);
@@ -132,7 +132,7 @@ TEST(SubmapCorners, TheUpperLeftCornerMovesToAnEvenColumnAndTheLowerRightStays) 
     EXPECT_EQ(submap.width, 10);
     EXPECT_EQ(submap.height, 18);
     EXPECT_TRUE(submap.MoveLowerRightCorner(8, 3));
-    EXPECT_EQ(submap.width, 3) << "the width is not rounded";
+    EXPECT_EQ(submap.width, 4) << "an odd width is rounded up to the even one the game shows";
     // On the upper-left corner itself: one hex.
     EXPECT_TRUE(submap.MoveLowerRightCorner(6, 3));
     EXPECT_EQ(submap.width, 1);

@@ -3,6 +3,7 @@
 // blank lines part paragraphs, a line "- item" is an item of a list and a line "! picture.png caption"
 // shows a picture of the pictures folder. Each PDF file then gets its destinations and its outline.
 //   mkmanuals <output folder> <texts folder> <pictures folder>
+#include "ContentsLine.h"
 #include "EditorHelpCaptions.h"
 #include "HelpCaptions.h"
 #include "PdfDests.h"
@@ -136,10 +137,11 @@ public:
                 if (i >= count)
                     break;
                 const QRect place(12 + column * columnWidth, y_, columnWidth - (columns > 1 ? 12 : 0), line);
-                painter_.drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
-                                  QString::fromStdString(headings[static_cast<size_t>(i)]));
-                painter_.drawText(place, Qt::AlignRight | Qt::AlignVCenter,
-                                  QString::number(pages[static_cast<size_t>(i)] + 1));
+                const manuals::ContentsLine entry = manuals::LayOutContentsLine(
+                    QFontMetrics(font, painter_.device()), place, headings[static_cast<size_t>(i)],
+                    pages[static_cast<size_t>(i)] + 1);
+                painter_.drawText(entry.headingPlace, Qt::AlignLeft | Qt::AlignVCenter, entry.heading);
+                painter_.drawText(entry.numberPlace, Qt::AlignRight | Qt::AlignVCenter, entry.number);
             }
             y_ += line;
         }

@@ -1,6 +1,8 @@
 #include "CountingStreamBuffer.h"
 
+#include "Auxiliary.h"
 #include "Logging.h"
+#include "MessageBox.h"
 
 #include <cstring>
 
@@ -8,7 +10,16 @@ namespace qx {
 bool _data_error = false;
 }
 
-CountingStreamBuffer::CountingStreamBuffer(std::streambuf* source) : source_(source) {}
+namespace {
+std::string& DataErrorReason() {
+    static std::string reason;
+    return reason;
+}
+} // namespace
+
+CountingStreamBuffer::CountingStreamBuffer(std::streambuf* source) : source_(source) {
+    DataErrorReason().clear();
+}
 
 CountingStreamBuffer::~CountingStreamBuffer() {
     if (end_ != nullptr && gptr() < end_)
@@ -105,10 +116,26 @@ CountingStreamBuffer::int_type CountingStreamBuffer::underflow() {
     }
 }
 
+std::string DataErrorText(const char* path, int line) {
+    TRACE_OP(2, "DataErrorText");
+    std::string text = std::string(path ? path : "") + " could not be read.\n";
+    if (DataErrorReason().empty())
+        return text + "The data at or before line " + std::to_string(line) +
+               " is not what the file should hold.";
+    return text + "At or before line " + std::to_string(line) + ": " + DataErrorReason() + ".";
+}
+
 void ReportDataError(const char* path, int line) {
     TRACE_OP(1, "ReportDataError");
-    logit(LOG_ERROR, true, ERROR, ID_DATA, __FILE__, __LINE__, "ReportDataError",
+    logit(LOG_ERROR, false, ERROR, ID_DATA, __FILE__, __LINE__, "ReportDataError",
           "%s file data error, at or before line %d", path ? path : "", line);
+    if (!qx::_test_mode)
+        MessageBoxX(DataErrorText(path, line).c_str(), "File Error", MB_OK | MB_ICONERROR);
+    DataErrorReason().clear();
+}
+
+void SetDataErrorReason(const char* reason) {
+    DataErrorReason() = reason ? reason : "";
 }
 
 int StreamLine(std::istream& in) {

@@ -5,6 +5,7 @@
 // an error between two line ends expects.
 #include <istream>
 #include <streambuf>
+#include <string>
 
 namespace qx {
 extern bool _data_error; // raised by a reader that found bad content
@@ -54,5 +55,11 @@ private:
 // The line a reader stands on; 0 when the stream does not count lines.
 int StreamLine(std::istream& in);
 
-// Logs "%s file data error, at or before line %d" (ERROR 1000, error log, box).
+// Logs "%s file data error, at or before line %d" (ERROR 1000, error log) and shows a person the
+// file, the line and the reason given since the file's buffer was made, in plain words.
 void ReportDataError(const char* path, int line);
+// The reason a reader refused a file's content, for the report of its data error; a new counting
+// buffer forgets it, so that a reason never outlives the reading it belongs to.
+void SetDataErrorReason(const char* reason);
+// The text of the report's box: the file, the line and the reason when one was given.
+std::string DataErrorText(const char* path, int line);

@@ -224,6 +224,7 @@ public:
         const int n = std::vsnprintf(at_, static_cast<size_t>(end_ - at_) + 1, format, args);
         at_ = n > 0 ? std::min(end_, at_ + n) : at_;
     }
+    size_t Length() const { return static_cast<size_t>(at_ - begin_); }
     // Ends the line; its length with the line end.
     size_t Finish() {
         *at_++ = '\n';
@@ -377,12 +378,16 @@ void logit_write(int destination, bool showBox, int kind, int id, const char* fi
     std::array<char, qx::LogLineSize> buffer;
     LineComposer composer(buffer);
     ComposePrefix(composer, kind, id, file, line, function);
+    const size_t prefix = composer.Length();
     composer.PutFormatted(format, args);
     const size_t length = composer.Finish();
     Deliver(destination, buffer.data(), length, (kind == TRACE || kind == DEBUG) && !showBox, function);
 
-    if (showBox && !qx::_test_mode)
-        qx::ShowBox(buffer.data(), qx::LogKindLabel(kind), MB_OK);
+    // A person reads what went wrong; the time, the ids and the source stay in the log.
+    if (showBox && !qx::_test_mode) {
+        buffer[length - 1] = '\0';
+        qx::ShowBox(buffer.data() + prefix, qx::LogKindLabel(kind), MB_OK);
+    }
     qx::_pause_auto_scrollX = paused;
 }
 

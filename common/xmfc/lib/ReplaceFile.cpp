@@ -2,7 +2,9 @@
 
 #include "Logging.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -18,6 +20,12 @@ std::string SaveTarget(const std::string& path) {
     return error ? path : real.string();
 }
 
+// The system's words for the last failure; none when the failure set no error number.
+void Explain(std::string* reason) {
+    if (reason)
+        *reason = errno != 0 ? std::strerror(errno) : "";
+}
+
 // The permissions a new save gets: the replaced file's, else the usual ones for a new file.
 mode_t SaveMode(const std::string& target) {
     struct stat info {};
@@ -29,15 +37,29 @@ mode_t SaveMode(const std::string& target) {
 }
 } // namespace
 
+std::string ReplaceFailureText(const std::string& name, ReplaceResult result, const std::string& reason) {
+    TRACE_OP(2, "ReplaceFailureText");
+    if (result == ReplaceResult::ReadOnly)
+        return name + " cannot be written: the file is read-only.";
+    const std::string why = reason.empty() ? "the disk refused the data" : reason;
+    return name + " cannot be written: " + why + ".";
+}
+
 ReplaceResult ReplaceFile(const std::string& path, bool binary,
-                          const std::function<bool(std::ostream&)>& write) {
+                          const std::function<bool(std::ostream&)>& write, std::string* reason) {
     TRACE_OP(2, "ReplaceFile");
     const std::string target = SaveTarget(path);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)
+        return ReplaceResult::ReadOnly;
     std::string temporary = target + ".tmpXXXXXX";
     const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        Explain(reason);
         return ReplaceResult::OpenFailed;
+    }
     ::fchmod(descriptor, SaveMode(target));
+    errno = 0;
     std::ofstream out(temporary, binary ? std::ios::out | std::ios::binary : std::ios::out);
     ReplaceResult result = ReplaceResult::Done;
     if (!out.is_open()) {
@@ -51,6 +73,8 @@ ReplaceResult ReplaceFile(const std::string& path, bool binary,
         if (out.fail() || ::fsync(descriptor) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
             result = ReplaceResult::CloseFailed;
     }
+    if (result != ReplaceResult::Done)
+        Explain(reason);
     ::close(descriptor);
     if (result != ReplaceResult::Done)
         std::remove(temporary.c_str());

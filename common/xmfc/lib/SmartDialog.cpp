@@ -1,5 +1,6 @@
 #include "xmfc/SmartDialog.h"
 
+#include "Auxiliary.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Profile.h"
@@ -9,6 +10,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
 
@@ -87,6 +89,16 @@ LayoutRatios LayoutRatiosOf(const LayoutItem& item, const QRect& control, const 
     ratios.sizeX = ((item.grow & GROW_WIDTH) ? 100 : 0) / dW;
     ratios.sizeY = ((item.grow & GROW_HEIGHT) ? 100 : 0) / dH;
     return ratios;
+}
+
+void RefuseInput(QWidget* control, const char* text, const char* caption) {
+    TRACE_OP(1, "RefuseInput");
+    MessageBoxX(text, caption, MB_OK | MB_ICONWARNING);
+    if (!control)
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
 }
 
 CSmartDialog::CSmartDialog(const char* templateName, QWidget* parent, float vertical, float horizontal,
@@ -350,9 +362,45 @@ std::string CSmartDialog::PreferenceName(const char* key) const {
     return name_ + "_" + key;
 }
 
+bool CSmartDialog::ReadField(int id, const FieldRange& range, int& value) {
+    TRACE_OP(2, "CSmartDialog::ReadField");
+    const auto* edit = qobject_cast<QLineEdit*>(Control(id));
+    if (!edit)
+        return true;
+    const CharString refusal = range.Read(edit->text().toStdString(), value);
+    if (refusal.Length() == 0)
+        return true;
+    Refuse(id, refusal.c_str());
+    return false;
+}
+
+bool CSmartDialog::ReadHexField(int id, const char* label, int& x, int& y) {
+    TRACE_OP(2, "CSmartDialog::ReadHexField");
+    const auto* edit = qobject_cast<QLineEdit*>(Control(id));
+    if (!edit)
+        return true;
+    const QStringList parts = edit->text().simplified().split(' ', Qt::SkipEmptyParts);
+    int read[2] = {0, 0};
+    bool whole = parts.size() == 2;
+    for (qsizetype i = 0; whole && i < 2; ++i)
+        whole = field::AnyInteger.Read(parts[i].toStdString(), read[i]).Length() == 0;
+    if (!whole) {
+        Refuse(id, (std::string(label) + " must be two whole numbers, the column and the row").c_str());
+        return false;
+    }
+    x = read[0];
+    y = read[1];
+    return true;
+}
+
 int CSmartDialog::ReadPreference(const char* key, int fallback) const {
     TRACE_OP(1, "CSmartDialog::ReadPreference");
     return qx::Profile().GetInt(Section, PreferenceName(key), fallback);
+}
+
+void CSmartDialog::Refuse(int id, const char* text) {
+    TRACE_OP(1, "CSmartDialog::Refuse");
+    RefuseInput(id != 0 ? Control(id) : nullptr, text, windowTitle().toLatin1().constData());
 }
 
 void CSmartDialog::reject() {

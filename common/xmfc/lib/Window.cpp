@@ -239,22 +239,26 @@ bool XCWindow::WriteFile() {
     if (qx::_loglevel >= 1)
         LOG_AT(LOG_ENGINE, false, INFO, 1, function, "in %s(), opening %s for writing", function,
                _filename.c_str());
-    const ReplaceResult result =
-        ReplaceFile(DiskPath(_filename), binaryMode, [this](std::ostream& out) { return WriteData(out); });
-    switch (result) {
-    case ReplaceResult::Done:
+    std::string reason;
+    const ReplaceResult result = ReplaceFile(
+        DiskPath(_filename), binaryMode, [this](std::ostream& out) { return WriteData(out); }, &reason);
+    if (result == ReplaceResult::Done) {
         modified = false;
         ++writes_;
         return true;
-    case ReplaceResult::OpenFailed:
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, function, "%s file open error", _filename.c_str());
-        break;
-    case ReplaceResult::WriteFailed:
-        LOG_AT(LOG_ERROR, true, ERROR, ID_WRITE, function, "%s file write error", _filename.c_str());
-        break;
-    case ReplaceResult::CloseFailed:
-        LOG_AT(LOG_ERROR, true, ERROR, ID_CLOSE, function, "%s file close error", _filename.c_str());
-        break;
     }
+    // The log keeps the step that failed; the person reads why the file cannot be written.
+    const bool readOnly = result == ReplaceResult::ReadOnly;
+    const int id = result == ReplaceResult::WriteFailed   ? ID_WRITE
+                   : result == ReplaceResult::CloseFailed ? ID_CLOSE
+                                                          : ID_OPEN;
+    const char* step = result == ReplaceResult::WriteFailed   ? "write"
+                       : result == ReplaceResult::CloseFailed ? "close"
+                                                              : "open";
+    LOG_AT(LOG_ERROR, false, ERROR, id, function, "%s file %s error (%s)", _filename.c_str(), step,
+           readOnly ? "read-only" : reason.c_str());
+    if (!qx::_test_mode)
+        MessageBoxX(ReplaceFailureText(_filename.c_str(), result, reason).c_str(), "File Error",
+                    MB_OK | MB_ICONERROR);
     return false;
 }

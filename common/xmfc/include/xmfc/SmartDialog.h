@@ -4,6 +4,8 @@
 // of its monitor, never smaller than its designed size, and with a resizing layout for its
 // controls. The non-modal form passes the program's keys on to the main window and cannot be
 // shown behind the program's back.
+#include "FieldRange.h"
+
 #include <QDialog>
 #include <QTimer>
 #include <map>
@@ -36,6 +38,10 @@ QRect KeptOnWorkArea(QRect r, const QRect& workArea, bool resizable, const QSize
 // Moves a window onto the work area of its monitor; r is its rectangle (position and size).
 void KeepOnMonitor(QWidget* window, const QRect& r);
 
+// Shows why a typed value was refused in a box with the caption given, then puts the focus on the
+// control with its text selected, so that the person corrects it where it was typed.
+void RefuseInput(QWidget* control, const char* text, const char* caption);
+
 class CSmartDialog : public QDialog {
     Q_OBJECT
 public:
@@ -62,6 +68,14 @@ public:
     // A resizable dialog gets a size grip and the resizing layout; others keep their size.
     void SetResizable(bool on) { resizable_ = on; }
     bool IsResizable() const { return resizable_; }
+
+    // The edit box of the id read through its field at OK; false, with the box shown and the focus on
+    // the edit, when the field refuses the text. The dialog then stays open with what was entered.
+    bool ReadField(int id, const FieldRange& range, int& value);
+    // An edit box holding a hex as two whole numbers, the column and the row.
+    bool ReadHexField(int id, const char* label, int& x, int& y);
+    // A refusal of what was entered in the control of the id (none when 0).
+    void Refuse(int id, const char* text);
 
     const std::string& Name() const { return name_; }
     QRect InitialPlacement() const;
