@@ -11,6 +11,7 @@
 #include "Logging.h"
 #include "MainMenu.h"
 #include "MapStatus.h"
+#include "MediaLayout.h"
 #include "Misc.h"
 #include "Profile.h"
 #include "ReinfDialogParts.h"
@@ -111,8 +112,9 @@ void ApplWindow::CreateToolBar() {
     } else {
         ids.assign(std::begin(ShortButtons), std::end(ShortButtons));
     }
-    toolBar_ = new FlowToolBar(FlowToolBar::InitialsStrip(Commands(), ids, ImageSize), ImageSize, ButtonSize,
-                               ButtonSize.height() + 2, client_);
+    const QImage strip(QString(media::ResourcePrefix) + QString::number(media::EditorToolBarId) + ".bmp");
+    toolBar_ = new FlowToolBar(FlowToolBar::PickedStrip(strip, media::EditorToolBarCommands, ids, ImageSize),
+                               ImageSize, ButtonSize, ButtonSize.height() + 2, client_);
     toolBar_->SetButtons(ids.data(), static_cast<int>(ids.size()));
     toolBar_->show();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace media {
 
@@ -462,6 +463,48 @@ inline constexpr std::array<int, 3> ToolBarImageSizes = {20, 30, 40};
 inline constexpr int ToolBarStaticButtons = 70;                        // the 83 entries less 13 separators
 inline constexpr std::array<int, 3> DrawnStripFirstIds = {24, 31, 38}; // + category 0-6
 inline constexpr int ToolBarCategories = 7;
+
+// The commands of the tool bars, in the order of their pictures in the strips; a 0 is a separator, which
+// has no picture. The static bar: a separator after every fifth of these.
+inline constexpr std::array<int, ToolBarStaticButtons> ToolBarStaticCommands = {
+    202,  1107, 103,  301,  302,  307,  305,  306,  313,  314,  315,  311,  308,  312,  316,  318, 504,  502,
+    309,  310,  401,  404,  403,  402,  602,  701,  705,  706,  707,  1701, 1702, 807,  815,  806, 811,  821,
+    809,  812,  810,  817,  803,  804,  901,  905,  903,  902,  904,  1022, 1016, 814,  801,  816, 1007, 1011,
+    1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009, 1010, 1703, 1704, 1708, 1827};
+// A drawn bar: the common part, whose category selector shows each category's command three times in a
+// row (one wide button in three pictures), then the category's own buttons.
+inline constexpr std::array<int, 38> DrawnCommonCommands = {
+    1827, 1703, 1704, 1708, 815,  813,  1107, 103,  0,    1325, 1325, 1325, 1326,
+    1326, 1326, 1327, 1327, 1327, 1328, 1328, 1328, 1329, 1329, 1329, 1330, 1330,
+    1330, 1331, 1331, 1331, 0,    1812, 1811, 1810, 1809, 1821, 202,  0};
+inline constexpr int DrawnCommonEnd = 37; // the separator after the common part
+inline constexpr std::array<int, 63> DrawnAllCommands = {
+    301,  302,  307,  305,  306,  313,  314,  315,  311,  308,  312,  316,  318,  504,  502, 309,
+    310,  401,  404,  403,  402,  602,  701,  705,  706,  707,  1701, 1702, 807,  806,  811, 821,
+    809,  812,  810,  817,  803,  804,  901,  905,  903,  902,  904,  1022, 1016, 814,  801, 816,
+    1001, 1007, 1011, 1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009, 1010};
+inline constexpr std::array<int, 16> DrawnUnitCommands = {301, 302, 307, 305, 306, 313, 314, 315,
+                                                          311, 308, 312, 901, 905, 903, 902, 904};
+inline constexpr std::array<int, 6> DrawnCombatCommands = {316, 318, 504, 502, 309, 310};
+inline constexpr std::array<int, 4> DrawnEngineerCommands = {401, 404, 403, 402};
+inline constexpr std::array<int, 5> DrawnReportCommands = {602, 701, 705, 706, 707};
+inline constexpr std::array<int, 15> DrawnMapCommands = {1701, 1702, 807, 806, 811, 821, 809, 812,
+                                                         810,  817,  803, 804, 814, 801, 816};
+inline constexpr std::array<int, 17> DrawnHighlightCommands = {
+    1022, 1016, 1001, 1007, 1011, 1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009, 1010};
+inline constexpr std::array<std::span<const int>, ToolBarCategories> DrawnCategoryCommands = {
+    DrawnAllCommands,    DrawnUnitCommands, DrawnCombatCommands,   DrawnEngineerCommands,
+    DrawnReportCommands, DrawnMapCommands,  DrawnHighlightCommands};
+inline constexpr std::array<int, 3> DrawnImageSizes = {24, 32, 40};
+
+// The editors' tool bars take their pictures by command from a strip of their own (one picture of
+// ToolBarImageSizes[0] per command, in this order), whichever of their bars they show.
+inline constexpr int EditorToolBarId = 45;
+inline constexpr std::array<int, 36> EditorToolBarCommands = {
+    1801, 101, 102, 103, 304,  303,  305, 307, 308, 309,  310, 311, 315,  319,  325,  501,  502,  504,
+    505,  506, 510, 511, 1600, 1601, 901, 902, 903, 1001, 907, 910, 1011, 1007, 1015, 1013, 1024, 1501};
+inline constexpr int SubmapToolBarId = 46;
+inline constexpr std::array<int, 8> SubmapToolBarCommands = {1401, 101, 102, 103, 1501, 1502, 902, 1201};
 inline constexpr int TreePictureWidth = 18;
 inline constexpr int TreePictureHeight = 12;
 inline constexpr int OrgsPictures = 12;

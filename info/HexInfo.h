@@ -197,6 +197,7 @@ private:
     bool sideOneRight = true;
     int hexX = 0;
     int hexY = 0;
+    bool hexShown = false; // a hex was set since the panel was made or reset
     int position = Left;
     std::unique_ptr<MemoryBitmap> blankboxH, blankboxV, terrainH, terrainV, nameBar;
     std::array<std::unique_ptr<MemoryBitmap>, 59> unitBoxes;

@@ -99,6 +99,9 @@ void HexInfo::DrawNow() {
     dc.setBackground(Qt::white);
     dc.setPen(Qt::black);
     DrawBackground(dc);
+    // Before the window gives it a hex (a battle loaded, the hot spot set) the panel has nothing to say.
+    if (!hexShown)
+        return;
     DrawUnits(dc);
     DrawTerrain(dc);
 }

@@ -260,8 +260,8 @@ void HexInfo::OnCreate() {
     for (size_t i = 0; i < shiftPictures.size(); ++i)
         shiftPictures[i] = LoadInfoPicture(ShiftFiles[i]);
     image = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-    image.fill(Qt::black);
     ComputeCapacity();
+    DrawAll();
 }
 
 void HexInfo::OnTabDown() {
@@ -285,6 +285,7 @@ void HexInfo::Reset() {
     TRACE_OP(1, "HexInfo::Reset");
     hexX = 0;
     hexY = 0;
+    hexShown = false;
     ClearPictures();
     LoadAllPictures();
     // The list must not keep the previous battle's stack: commands would act on counters that are gone.
@@ -301,10 +302,15 @@ void HexInfo::ReleaseDrawing() {
 
 void HexInfo::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!ClientInvalid() && (image.width() < width() || image.height() < height()))
+    ComputeCapacity();
+    if (ClientInvalid())
+        return;
+    if (image.width() < width() || image.height() < height())
         image = QImage(std::max(image.width(), width()), std::max(image.height(), height()),
                        QImage::Format_RGB32);
-    ComputeCapacity();
+    // A larger image starts as whatever its memory held, and the background is tiled only as far as the
+    // panel reached: the panel is drawn for its new size before it is shown.
+    DrawAll();
 }
 
 void HexInfo::RightButtonDown() {
@@ -362,6 +368,7 @@ void HexInfo::SetHexUnits(int x, int y, const std::vector<int>& indices) {
     TRACE_OP(2, "HexInfo::SetHexUnits");
     hexX = x;
     hexY = y;
+    hexShown = true;
     firstShown = 0;
     FillUnitList(indices);
     Output();

@@ -8,6 +8,7 @@
 #include "LabelDialog.h"
 #include "Logging.h"
 #include "MapEdit.h"
+#include "MediaLayout.h"
 #include "MessageBox.h"
 #include "Misc.h"
 #include "PlatformTypes.h"
@@ -327,8 +328,9 @@ void MainWindow::OnCreate() {
     AddCommands();
     Commands().BuildMenuBar(menuBar(), Menu);
     const std::vector<int> ids(std::begin(ToolBarIds), std::end(ToolBarIds));
-    toolBar_ = new FlowToolBar(FlowToolBar::InitialsStrip(Commands(), ids, ImageSize), ImageSize, ButtonSize,
-                               ButtonSize.height() + 2, centralWidget());
+    const QImage strip(QString(media::ResourcePrefix) + QString::number(media::SubmapToolBarId) + ".bmp");
+    toolBar_ = new FlowToolBar(FlowToolBar::PickedStrip(strip, media::SubmapToolBarCommands, ids, ImageSize),
+                               ImageSize, ButtonSize, ButtonSize.height() + 2, centralWidget());
     toolBar_->SetButtons(ids.data(), static_cast<int>(ids.size()));
     auto* layout = static_cast<QVBoxLayout*>(centralWidget()->layout());
     layout->addWidget(toolBar_);

@@ -1,5 +1,5 @@
 # Shared by scripts/run and scripts/test: installs the Debian packages the build needs (and those given
-# to qx_install_packages), quickly doing nothing when they are all present.
+# to qx_install_packages), quickly doing nothing when they are all present, and configures the build.
 QX_PACKAGES=(g++ cmake ninja-build ccache pkg-config clang-format git libgtest-dev libgmock-dev libbenchmark-dev
              qt6-base-dev qt6-multimedia-dev libgl-dev
              # Qt's media player builds its pipelines from these elements and crashes without them.
@@ -48,9 +48,18 @@ qx_apt() {
   done
 }
 
-qx_configure_and_build() {
+# qx_configure DIR [cmake options]
+qx_configure() {
   local dir=$1
   shift
   cmake -S "$QX_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+# Configures and builds everything: the programs, the tools, the tests and the benchmarks.
+# qx_configure_and_build DIR [cmake options]
+qx_configure_and_build() {
+  local dir=$1
+  shift
+  qx_configure "$dir" "$@"
   cmake --build "$dir" -j "$(nproc)"
 }

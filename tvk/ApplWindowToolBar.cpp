@@ -13,30 +13,6 @@
 #include <QScreen>
 
 namespace {
-// The buttons of the static bar, a separator after every fifth.
-const int StaticButtons[] = {
-    202,  1107, 103,  301,  302,  307,  305,  306,  313,  314,  315,  311,  308,  312,  316,  318, 504,  502,
-    309,  310,  401,  404,  403,  402,  602,  701,  705,  706,  707,  1701, 1702, 807,  815,  806, 811,  821,
-    809,  812,  810,  817,  803,  804,  901,  905,  903,  902,  904,  1022, 1016, 814,  801,  816, 1007, 1011,
-    1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009, 1010, 1703, 1704, 1708, 1827};
-
-const int CommonButtons[] = {1827, 1703, 1704, 1708, 815,  813,  1107, 103,  0,    1325, 1325, 1325, 1326,
-                             1326, 1326, 1327, 1327, 1327, 1328, 1328, 1328, 1329, 1329, 1329, 1330, 1330,
-                             1330, 1331, 1331, 1331, 0,    1812, 1811, 1810, 1809, 1821, 202,  0};
-constexpr int CommonEnd = 37; // the separator after the common part
-
-const std::vector<int> CategoryButtons[media::ToolBarCategories] = {
-    {301,  302,  307,  305,  306,  313,  314,  315,  311,  308,  312,  316,  318,  504,  502, 309,
-     310,  401,  404,  403,  402,  602,  701,  705,  706,  707,  1701, 1702, 807,  806,  811, 821,
-     809,  812,  810,  817,  803,  804,  901,  905,  903,  902,  904,  1022, 1016, 814,  801, 816,
-     1001, 1007, 1011, 1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009, 1010},
-    {301, 302, 307, 305, 306, 313, 314, 315, 311, 308, 312, 901, 905, 903, 902, 904},
-    {316, 318, 504, 502, 309, 310},
-    {401, 404, 403, 402},
-    {602, 701, 705, 706, 707},
-    {1701, 1702, 807, 806, 811, 821, 809, 812, 810, 817, 803, 804, 814, 801, 816},
-    {1022, 1016, 1001, 1007, 1011, 1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009, 1010}};
-
 struct StaticSize {
     int buttonWidth, buttonHeight, image, barHeight;
 };
@@ -77,10 +53,10 @@ void ApplWindow::MakeToolBar() {
     } else if (category < 0) {
         const StaticSize& size = StaticSizes[type - 3];
         std::vector<int> ids;
-        for (size_t i = 0; i < std::size(StaticButtons); ++i) {
+        for (size_t i = 0; i < media::ToolBarStaticCommands.size(); ++i) {
             if (i > 0 && i % 5 == 0)
                 ids.push_back(0);
-            ids.push_back(StaticButtons[i]);
+            ids.push_back(media::ToolBarStaticCommands[i]);
         }
         staticBar_ =
             new FlowToolBar(Resource(media::ToolBarStaticIds[static_cast<size_t>(type - 3)]), size.image,
@@ -90,8 +66,9 @@ void ApplWindow::MakeToolBar() {
         staticButtonWidth_ = size.buttonWidth;
         toolBarWidget_ = staticBar_;
     } else {
-        std::vector<int> ids(std::begin(CommonButtons), std::end(CommonButtons));
-        const std::vector<int>& own = CategoryButtons[std::min(category, media::ToolBarCategories - 1)];
+        std::vector<int> ids(media::DrawnCommonCommands.begin(), media::DrawnCommonCommands.end());
+        const std::span<const int> own = media::DrawnCategoryCommands[static_cast<size_t>(
+            std::min(category, media::ToolBarCategories - 1))];
         ids.insert(ids.end(), own.begin(), own.end());
         ids = WithNext(ids, next);
         const int strip = media::DrawnStripFirstIds[static_cast<size_t>(type - 3)] + category;
@@ -156,10 +133,10 @@ void ApplWindow::WrapDrawn(int width) {
         const QRect r = drawnBar_->ItemRect(i);
         const int left = r.left();
         const int right = r.right() + 1;
-        bool wrap = i == CommonEnd;
-        if (i > CommonEnd)
+        bool wrap = i == media::DrawnCommonEnd;
+        if (i > media::DrawnCommonEnd)
             wrap = 2 * right - left + 2 >= width;
-        else if (i + 1 < CommonEnd)
+        else if (i + 1 < media::DrawnCommonEnd)
             wrap = i > 0 && right + (drawnBar_->IsSeparator(i + 1) ? 2 : right - left) > width;
         drawnBar_->SetWrap(i, wrap);
     }

@@ -162,6 +162,38 @@ TEST_F(HexInfoTest, ResetDropsTheSelectionOfThePreviousStack) {
     EXPECT_TRUE(panel->SelectedIndices().empty());
 }
 
+// Until the window gives it a hex, the panel shows its background tiles and nothing else: as it is
+// made, as a battle starts (Reset) and after it grew with the frame; the first hex brings the terrain.
+TEST_F(HexInfoTest, BeforeItsFirstHexThePanelShowsOnlyItsBackground) {
+    Place(*engine, KitInfantry0, 2, 2);
+    for (const int position : {HexInfo::Left, HexInfo::Bottom}) {
+        SCOPED_TRACE(position);
+        const bool vertical = position == HexInfo::Left;
+        const QRgb background = QImage(QString::fromStdString(ProbeHome + "/Info/" +
+                                                              (vertical ? "BlankboxV.bmp" : "BlankboxH.bmp")))
+                                    .pixel(0, 0);
+        auto onlyBackground = [&](HexInfo& panel) {
+            const QImage shown = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != background)
+                        return false;
+            return true;
+        };
+        auto panel = MakePanel(position, 2);
+        EXPECT_TRUE(onlyBackground(*panel)) << "as made";
+        panel->Reset();
+        EXPECT_TRUE(onlyBackground(*panel)) << "as a battle starts";
+        panel->resize(vertical ? panel->width() : panel->width() + 400,
+                      vertical ? panel->height() + 400 : panel->height());
+        EXPECT_TRUE(onlyBackground(*panel)) << "grown";
+        panel->SetHex(2, 2);
+        EXPECT_FALSE(onlyBackground(*panel)) << "with a hex";
+        panel->Reset();
+        EXPECT_TRUE(onlyBackground(*panel)) << "the next battle";
+    }
+}
+
 TEST_F(HexInfoTest, SpottingStateThreeShowsOnlyHeadquartersAndSelectsNothing) {
     Place(*engine, KitInfantry0, 2, 2);
     Place(*engine, KitDivHQ0, 2, 2);

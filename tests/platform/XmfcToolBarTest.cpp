@@ -1,5 +1,6 @@
 #include "CommandRouter.h"
 #include "XmfcTestSupport.h"
+#include "xmfc/FlowToolBar.h"
 #include "xmfc/XCDrawnToolBar.h"
 
 #include <QMouseEvent>
@@ -140,3 +141,22 @@ TEST_F(XmfcToolBar, AColourMapRecoloursTheStrip) {
     mapped.show();
     EXPECT_EQ(mapped.grab().toImage().pixel(0, 0), mapped.palette().color(QPalette::Button).rgb());
 }
+
+namespace {
+
+// A bar's strip picked by command from a program's strip: the pictures in the bar's order, none for a
+// separator, an empty place for a command the program's strip has no picture of.
+TEST(FlowToolBarStrip, PicksEachCommandsPictureInTheBarsOrder) {
+    xmfctest::WithApplication application;
+    const QImage strip = Strip(4, 20, 20).copy(0, 0, 80, 20); // four pictures of 20 x 20, grey 10 to 13
+    const int stripIds[] = {101, 102, 103, 104};
+    const QImage picked = FlowToolBar::PickedStrip(strip, stripIds, {103, 0, 101, 999, 104}, 20);
+    ASSERT_EQ(picked.size(), QSize(80, 20));
+    const auto level = [&](int place) { return qRed(picked.pixel(place * 20 + 10, 5)); };
+    EXPECT_EQ(level(0), 12);
+    EXPECT_EQ(level(1), 10);
+    EXPECT_EQ(qAlpha(picked.pixel(2 * 20 + 10, 5)), 0);
+    EXPECT_EQ(level(3), 13);
+}
+
+} // namespace

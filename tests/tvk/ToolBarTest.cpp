@@ -1,7 +1,11 @@
 // The tool bar: the kind the settings choose and the row breaks for the frame's width and the screen.
+#include "MediaLayout.h"
 #include "TvkTestSupport.h"
 #include "xmfc/FlowToolBar.h"
 #include "xmfc/XCDrawnToolBar.h"
+
+#include <QImage>
+#include <QToolButton>
 
 namespace {
 
@@ -15,6 +19,57 @@ std::vector<int> Breaks(const FlowToolBar& bar) {
         if (bar.Wraps(i))
             at.push_back(i);
     return at;
+}
+
+// The first screen, as the window shows it with the settings a new player has: every button of the tool
+// bar is its command's picture from the strip of the bar's size and category (the pictograms the media
+// tests check), the bottom row's for a checked button. The static bars' buttons carry the pictures of
+// their strips as well.
+TEST_F(ToolBarTest, TheFirstScreensButtonsShowTheirCommandsPictures) {
+    WriteProfile("[Options]\nintro=0\n");
+    MainWindow& window = MakeWindow();
+    window.resize(1280, 800);
+    window.show();
+    XCDrawnToolBar* bar = window.DrawnToolBar();
+    ASSERT_TRUE(bar);
+    const QImage screen = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage strip =
+        QImage(QString(media::ResourcePrefix) + QString::number(media::DrawnStripFirstIds[1]) + ".bmp")
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(strip.isNull());
+    const QPoint origin = bar->mapTo(&window, QPoint(0, 0));
+    int image = 0;
+    for (int i = 0; i < bar->ButtonCount(); ++i) {
+        if (bar->IsSeparator(i))
+            continue;
+        const QRect r = bar->ItemRect(i);
+        const QImage shown = screen.copy(r.translated(origin));
+        const QImage up = strip.copy(image * r.width(), 0, r.width(), r.height());
+        const QImage down = strip.copy(image * r.width(), r.height(), r.width(), r.height());
+        EXPECT_TRUE(shown == up || shown == down) << "button " << i << ", command " << bar->CommandAt(i);
+        ++image;
+    }
+    EXPECT_EQ(image * bar->ItemRect(0).width(), strip.width());
+
+    for (int type = 3; type <= 5; ++type) {
+        SCOPED_TRACE(type);
+        GameSettings::Instance().toolbarcategory.Set(ToolBarCategoryValue(-1));
+        GameSettings::Instance().toolbartype.Set(ToolBarTypeValue(type));
+        FlowToolBar* flow = window.StaticToolBar();
+        ASSERT_TRUE(flow);
+        const int size = media::ToolBarImageSizes[static_cast<size_t>(type - 3)];
+        const QImage pictures =
+            QImage(QString(media::ResourcePrefix) +
+                   QString::number(media::ToolBarStaticIds[static_cast<size_t>(type - 3)]) + ".bmp")
+                .convertToFormat(QImage::Format_ARGB32);
+        const QList<QToolButton*> buttons = flow->findChildren<QToolButton*>();
+        ASSERT_EQ(buttons.size(), static_cast<qsizetype>(media::ToolBarStaticButtons));
+        for (int b = 0; b < buttons.size(); ++b) {
+            const QImage icon =
+                buttons[b]->icon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(icon, pictures.copy(b * size, 0, size, size)) << "button " << b;
+        }
+    }
 }
 
 TEST_F(ToolBarTest, StaticAllToUnitAtMediumGivesTwoRowsFromThreeOhOne) {

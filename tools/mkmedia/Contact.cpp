@@ -4,7 +4,9 @@
 #include "Sheets.h"
 
 #include <QFont>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 using namespace media;
 namespace fs = std::filesystem;
@@ -49,10 +51,104 @@ void Contact(const SheetSpec& spec, const std::string& path, const std::string& 
     image.save(QString::fromStdString(out), "PNG");
 }
 
+// One strip of tool-bar pictures, read from the built-in resources.
+struct StripSheet {
+    int resource;
+    std::string title;
+    std::vector<int> ids; // the command of each picture
+    int size;
+    bool twoRows;
+};
+
+std::vector<int> DrawnIds(int category) {
+    std::vector<int> ids;
+    for (int id : DrawnCommonCommands) {
+        if (id != 0)
+            ids.push_back(id);
+    }
+    const std::span<const int> own = DrawnCategoryCommands[static_cast<size_t>(category)];
+    ids.insert(ids.end(), own.begin(), own.end());
+    return ids;
+}
+
+// The strips doubled in size, a row of at most 24 pictures under each command's number (the pressed
+// pictures of a drawn bar under the others).
+void StripContact(const std::vector<StripSheet>& strips, const std::string& resources,
+                  const std::string& out) {
+    constexpr int PerRow = 24, Zoom = 2, Label = 12, Title = 18;
+    int width = 0, height = 0;
+    for (const StripSheet& s : strips) {
+        const int rows = (static_cast<int>(s.ids.size()) + PerRow - 1) / PerRow;
+        width = std::max(width, std::min(PerRow, static_cast<int>(s.ids.size())) * (s.size * Zoom + 4));
+        height += Title + rows * (Label + (s.twoRows ? 2 : 1) * s.size * Zoom + 4);
+    }
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 250));
+    QPainter p(&image);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(10);
+    int y = 0;
+    for (const StripSheet& s : strips) {
+        const QImage strip(QString::fromStdString(resources + "/" + std::to_string(s.resource) + ".bmp"));
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QColor(20, 20, 20));
+        p.drawText(QRect(2, y, image.width(), Title), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(s.title));
+        font.setBold(false);
+        p.setFont(font);
+        y += Title;
+        const int cw = s.size * Zoom + 4, ch = Label + (s.twoRows ? 2 : 1) * s.size * Zoom + 4;
+        for (size_t i = 0; i < s.ids.size(); ++i) {
+            const int x = static_cast<int>(i % PerRow) * cw;
+            const int top = y + static_cast<int>(i / PerRow) * ch;
+            p.setPen(QColor(60, 60, 60));
+            p.drawText(QRect(x + 2, top, cw, Label), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::number(s.ids[i]));
+            const QRect source(static_cast<int>(i) * s.size, 0, s.size, (s.twoRows ? 2 : 1) * s.size);
+            p.drawImage(QRect(x + 2, top + Label, s.size * Zoom, source.height() * Zoom), strip, source);
+        }
+        y += (static_cast<int>(s.ids.size()) + PerRow - 1) / PerRow * ch;
+    }
+    p.end();
+    image.save(QString::fromStdString(out), "PNG");
+}
+
+void ToolBarContacts(const std::string& resources, const std::string& folder) {
+    static const char* const Sizes[3] = {"small", "medium", "large"};
+    static const char* const Categories[ToolBarCategories] = {"All",    "Unit", "Combat",   "Engineer",
+                                                              "Report", "Map",  "Highlight"};
+    const std::vector<int> statics(ToolBarStaticCommands.begin(), ToolBarStaticCommands.end());
+    std::vector<StripSheet> bars;
+    for (size_t t = 0; t < 3; ++t)
+        bars.push_back({ToolBarStaticIds[t], std::string("The game's static bar, ") + Sizes[t], statics,
+                        ToolBarImageSizes[t], false});
+    bars.push_back({EditorToolBarId,
+                    "The scenario editor's bar",
+                    {EditorToolBarCommands.begin(), EditorToolBarCommands.end()},
+                    ToolBarImageSizes[0],
+                    false});
+    bars.push_back({SubmapToolBarId,
+                    "The submap editor's bar",
+                    {SubmapToolBarCommands.begin(), SubmapToolBarCommands.end()},
+                    ToolBarImageSizes[0],
+                    false});
+    StripContact(bars, resources, folder + "/ToolBars.png");
+    for (size_t t = 0; t < 3; ++t) {
+        std::vector<StripSheet> drawn;
+        for (int c = 0; c < ToolBarCategories; ++c)
+            drawn.push_back({DrawnStripFirstIds[t] + c,
+                             std::string("The game's drawn bar, ") + Sizes[t] + ", category " + Categories[c],
+                             DrawnIds(c), DrawnImageSizes[t], true});
+        StripContact(drawn, resources, folder + "/ToolBarsDrawn-" + Sizes[t] + ".png");
+    }
+}
+
 } // namespace
 
-int WriteContactSheets(const std::string& home, const std::string& folder) {
+int WriteContactSheets(const std::string& home, const std::string& resources, const std::string& folder) {
     MakeFolder(folder);
+    ToolBarContacts(resources, folder);
     for (const SheetSpec& spec : MapSheets(DefaultLayout)) {
         const std::string path = home + "/" + MapFolder + "/" + SheetFileName(spec, Scale100);
         Contact(spec, path, folder + "/" + spec.name + ".png");

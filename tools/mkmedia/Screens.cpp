@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "Nations.h"
+#include "Pictograms.h"
 #include "Silhouettes.h"
 
 #include <QFont>
@@ -290,87 +291,60 @@ void WriteScreens(const std::string& home, bool probe) {
 
 namespace {
 
-const std::vector<int>& StaticCommands() {
-    static const std::vector<int> ids = {
-        202,  1107, 103,  301,  302,  307,  305,  306,  313,  314,  315,  311,  308,  312,
-        316,  318,  504,  502,  309,  310,  401,  404,  403,  402,  602,  701,  705,  706,
-        707,  1701, 1702, 807,  815,  806,  811,  821,  809,  812,  810,  817,  803,  804,
-        901,  905,  903,  902,  904,  1022, 1016, 814,  801,  816,  1007, 1011, 1002, 1008,
-        1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009, 1010, 1703, 1704, 1708, 1827};
-    return ids;
+std::vector<int> StaticCommands() {
+    return {ToolBarStaticCommands.begin(), ToolBarStaticCommands.end()};
 }
 
+// A drawn bar's pictures: the common part's then the category's, separators left out.
 std::vector<int> DrawnCommands(int category) {
-    std::vector<int> ids = {1827, 1703, 1704, 1708, 815, 813, 1107, 103};
-    for (int c = 1325; c <= 1331; ++c)
-        ids.insert(ids.end(), {c, c, c});
-    ids.insert(ids.end(), {1812, 1811, 1810, 1809, 1821, 202});
-    static const std::vector<int> own[ToolBarCategories] = {
-        {301,  302,  307,  305,  306,  313,  314,  315,  311,  308,  312,  316,  318,  504,  502, 309,
-         310,  401,  404,  403,  402,  602,  701,  705,  706,  707,  1701, 1702, 807,  806,  811, 821,
-         809,  812,  810,  817,  803,  804,  901,  905,  903,  902,  904,  1022, 1016, 814,  801, 816,
-         1001, 1007, 1011, 1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009, 1010},
-        {301, 302, 307, 305, 306, 313, 314, 315, 311, 308, 312, 901, 905, 903, 902, 904},
-        {316, 318, 504, 502, 309, 310},
-        {401, 404, 403, 402},
-        {602, 701, 705, 706, 707},
-        {1701, 1702, 807, 806, 811, 821, 809, 812, 810, 817, 803, 804, 814, 801, 816},
-        {1022, 1016, 1001, 1007, 1011, 1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009,
-         1010}};
-    ids.insert(ids.end(), own[category].begin(), own[category].end());
+    std::vector<int> ids;
+    for (int id : DrawnCommonCommands) {
+        if (id != 0)
+            ids.push_back(id);
+    }
+    const std::span<const int> own = DrawnCategoryCommands[static_cast<size_t>(category)];
+    ids.insert(ids.end(), own.begin(), own.end());
     return ids;
 }
 
-// A command's picture: a bevelled face coloured by its menu, with a pictogram or its short name.
-void CommandImage(QPainter& p, const QRect& r, int id, bool pressed, int part) {
+// A command's picture: a bevelled face coloured by its menu with the command's pictogram; the category
+// selector's wide buttons carry their category's name across their three pictures instead.
+void CommandImage(QPainter& p, const QRect& r, CommandSet set, int id, bool pressed, int part) {
     const int menu = id / 100;
     static const QColor tints[] = {QColor(176, 184, 196), QColor(196, 186, 160), QColor(170, 196, 170),
                                    QColor(200, 176, 170), QColor(186, 176, 200), QColor(170, 190, 204)};
     const QColor face = pressed ? Shade(tints[menu % 6], 0.8) : tints[menu % 6];
-    p.fillRect(r, face);
-    p.setPen(pressed ? Shade(face, 0.5) : Shade(face, 1.4));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(pressed ? Shade(face, 1.4) : Shade(face, 0.5));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    const int s = r.height();
-    if (id >= 1325 && id <= 1331) {
+    const bool selector = set == CommandSet::Game && id >= 1325 && id <= 1331;
+    // The selector's three pictures make one wide button: no edge nor gap between them.
+    const QRect area = selector && part < 2 ? r.adjusted(0, 0, 1, 0) : r;
+    p.fillRect(area, face);
+    const QColor light = pressed ? Shade(face, 0.5) : Shade(face, 1.4);
+    const QColor dark = pressed ? Shade(face, 1.4) : Shade(face, 0.5);
+    p.setPen(light);
+    p.drawLine(area.topLeft(), area.topRight());
+    if (!selector || part == 0)
+        p.drawLine(area.topLeft(), area.bottomLeft());
+    p.setPen(dark);
+    p.drawLine(area.bottomLeft(), area.bottomRight());
+    if (!selector || part == 2)
+        p.drawLine(area.topRight(), area.bottomRight());
+    if (selector) {
         static const char* names[] = {"All", "Unit", "Combat", "Engineer", "Report", "Map", "Highlight"};
-        QFont f = Font(std::max(8, s / 3), true);
+        QFont f = Font(std::max(8, r.height() * 9 / 20), true);
         p.setFont(f);
         p.setPen(QColor(30, 30, 40));
-        const QRect whole(r.left() - part * r.width(), r.top(), 3 * r.width(), r.height());
+        const QRect whole(r.left() - part * (r.width() + 1), r.top(), 3 * (r.width() + 1) - 1, r.height());
         p.save();
-        p.setClipRect(r);
+        p.setClipRect(area);
         p.drawText(whole, Qt::AlignCenter, names[id - 1325]);
         p.restore();
         return;
     }
-    static const std::pair<int, const char*> labels[] = {
-        {202, ">>"},  {201, ">>"},   {1107, "AI"}, {103, "Sv"},  {301, "Tp"},  {302, "Bt"},  {307, "$"},
-        {305, "Tr"},  {306, "Rl"},   {313, "Ft"},  {314, "Pt"},  {315, "Rm"},  {311, "Cb"},  {308, "Dg"},
-        {312, "Rc"},  {316, "Ar"},   {318, "Air"}, {504, "As"},  {502, "Cx"},  {309, "DR"},  {310, "DF"},
-        {401, "Br"},  {404, "Dm"},   {403, "LM"},  {402, "CM"},  {602, "Ar"},  {701, "St"},  {705, "V"},
-        {706, "CR"},  {707, "W"},    {1701, "+"},  {1702, "-"},  {807, "FS"},  {815, "J"},   {806, "Lb"},
-        {811, "Co"},  {821, "#"},    {809, "Ct"},  {812, "%"},   {810, "El"},  {817, "SM"},  {803, "Ob"},
-        {804, "Su"},  {901, "Vi"},   {905, "Re"},  {903, "Tg"},  {902, "Cm"},  {904, "Mx"},  {1022, "HD"},
-        {1016, "RS"}, {814, "?"},    {801, "U"},   {816, "Dv"},  {1001, "Sp"}, {1007, "Fx"}, {1011, "Am"},
-        {1002, "MP"}, {1008, "Is"},  {1003, "Br"}, {1012, "Fa"}, {1013, "Dt"}, {1006, "NF"}, {1020, "TM"},
-        {1004, "HQ"}, {1005, "En"},  {1023, "Rc"}, {1009, "Or"}, {1010, "HO"}, {1703, ">|"}, {1704, "|<"},
-        {1708, "Rm"}, {1827, "M/F"}, {813, "Org"}, {1812, "<"},  {1811, "="},  {1810, ">"},  {1809, ">>"},
-        {1821, "||"}};
-    const char* text = "?";
-    for (const auto& [key, label] : labels) {
-        if (key == id)
-            text = label;
-    }
-    p.setFont(Font(std::max(7, s * 2 / 5), true));
-    p.setPen(QColor(24, 24, 36));
-    p.drawText(r.adjusted(1, 1, 0, 0), Qt::AlignCenter, text);
+    const QRectF square = QRectF(r).adjusted(1, 1, 0, 0);
+    PaintPictogram(p, pressed ? square.translated(0.5, 0.5) : square, set, id);
 }
 
-QImage Strip(const std::vector<int>& ids, int size, bool twoRows) {
+QImage Strip(const std::vector<int>& ids, int size, bool twoRows, CommandSet set = CommandSet::Game) {
     QImage image = Opaque(static_cast<int>(ids.size()) * size, twoRows ? 2 * size : size);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -380,7 +354,7 @@ QImage Strip(const std::vector<int>& ids, int size, bool twoRows) {
             int part = 0;
             for (size_t j = i; j > 0 && ids[j - 1] == ids[i]; --j)
                 ++part;
-            CommandImage(p, QRect(static_cast<int>(i) * size, row * size, size - 1, size - 1), ids[i],
+            CommandImage(p, QRect(static_cast<int>(i) * size, row * size, size - 1, size - 1), set, ids[i],
                          row == 1, part);
         }
     }
@@ -457,12 +431,17 @@ void WriteResources(const std::string& folder) {
     for (int t = 0; t < 3; ++t)
         bmp(std::to_string(ToolBarStaticIds[static_cast<size_t>(t)]) + ".bmp",
             Strip(StaticCommands(), ToolBarImageSizes[static_cast<size_t>(t)], false));
-    const int drawnSizes[3] = {24, 32, 40};
     for (int t = 0; t < 3; ++t) {
         for (int cat = 0; cat < ToolBarCategories; ++cat)
             bmp(std::to_string(DrawnStripFirstIds[static_cast<size_t>(t)] + cat) + ".bmp",
-                Strip(DrawnCommands(cat), drawnSizes[t], true));
+                Strip(DrawnCommands(cat), DrawnImageSizes[static_cast<size_t>(t)], true));
     }
+    bmp(std::to_string(EditorToolBarId) + ".bmp",
+        Strip({EditorToolBarCommands.begin(), EditorToolBarCommands.end()}, ToolBarImageSizes[0], false,
+              CommandSet::Editor));
+    bmp(std::to_string(SubmapToolBarId) + ".bmp",
+        Strip({SubmapToolBarCommands.begin(), SubmapToolBarCommands.end()}, ToolBarImageSizes[0], false,
+              CommandSet::Submap));
     // Tree pictures: white is the mask.
     auto tree = [&](const std::string& name, int count, auto paint) {
         QImage image = Opaque(count * TreePictureWidth, TreePictureHeight);

@@ -55,6 +55,10 @@ void PaintSymbol2D(QPainter& p, const Cell& c, bool small);
 void PaintSymbol3D(QPainter& p, const Cell& c);
 void PaintExplosion(QPainter& p, const Cell& c);
 void PaintFiring(QPainter& p, const Cell& c);
+// A marker of the symbol sheets (index of its cell) and a unit symbol in black (base symbol), centred on
+// the painter's origin; k = 1 is their size on the large sheet.
+void PaintMapMarker(QPainter& p, int index, double k);
+void PaintUnitGlyph(QPainter& p, int base, double k);
 void PaintCounterSlab(QPainter& p, const Cell& c, int nation);
 void PaintNationCell2D(QPainter& p, const Cell& c, int nation);
 void PaintNationCell3D(QPainter& p, const Cell& c, int nation);

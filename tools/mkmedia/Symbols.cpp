@@ -776,3 +776,11 @@ void PaintFiring(QPainter& p, const Cell& c) {
         p.drawPolygon(QPolygonF() << side * 1.5 * k << dir * len * 0.6 << -side * 1.5 * k);
     }
 }
+
+void PaintMapMarker(QPainter& p, int index, double k) {
+    PaintMarker(p, index, k);
+}
+
+void PaintUnitGlyph(QPainter& p, int base, double k) {
+    PaintGlyph(p, base, k, false);
+}

@@ -2,7 +2,8 @@
 //   mkmedia [--only <text>] <home> <data>   the media of the home folder (<data> holds Data/*.oob)
 //   mkmedia --probe [--alt] <home>          the probe pictures the drawing tests use
 //   mkmedia --resources <folder>            the built-in resources and their media.qrc
-//   mkmedia --contact <home> <folder>       contact sheets (PNG, cells numbered) of a home's sheets
+//   mkmedia --contact <home> <resources> <folder>   contact sheets (PNG, cells numbered) of a home's
+//                                           sheets and of the tool bars' strips among the resources
 #include "CompoundItem.h"
 #include "Contact.h"
 #include "HexInfo.h"
@@ -31,7 +32,7 @@ namespace {
 int Usage() {
     std::cerr
         << "usage: mkmedia [--only <text>] <home> <data> | --probe [--alt] <home> | --resources <folder> | "
-           "--contact <home> <folder>\n";
+           "--contact <home> <resources> <folder>\n";
     return 2;
 }
 
@@ -166,8 +167,8 @@ int main(int argc, char** argv) {
     } else if (argc >= 3 && std::strcmp(argv[1], "--probe") == 0) {
         const bool alt = argc == 4 && std::strcmp(argv[2], "--alt") == 0;
         rc = WriteProbe(argv[argc - 1], alt);
-    } else if (argc == 4 && std::strcmp(argv[1], "--contact") == 0) {
-        rc = WriteContactSheets(argv[2], argv[3]);
+    } else if (argc == 5 && std::strcmp(argv[1], "--contact") == 0) {
+        rc = WriteContactSheets(argv[2], argv[3], argv[4]);
     } else if (argc == 5 && std::strcmp(argv[1], "--only") == 0) {
         rc = WriteHome(argv[3], argv[4], argv[2]);
     } else if (argc == 3 && argv[1][0] != '-') {

@@ -5,7 +5,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <algorithm>
 
@@ -41,40 +40,6 @@ void FlowToolBar::Bind(Item& item) {
     router->WatchIdle(id);
 }
 
-QImage FlowToolBar::InitialsStrip(qx::CommandRouter& router, const std::vector<int>& ids, int imageSize) {
-    TRACE_OP(1, "FlowToolBar::InitialsStrip");
-    const int buttons =
-        static_cast<int>(std::count_if(ids.begin(), ids.end(), [](int id) { return id != 0; }));
-    QImage strip(std::max(1, buttons) * imageSize, imageSize, QImage::Format_ARGB32);
-    strip.fill(Qt::transparent);
-    QPainter painter(&strip);
-    QFont font = painter.font();
-    font.setPixelSize(std::max(6, imageSize * 9 / 20));
-    font.setBold(true);
-    painter.setFont(font);
-    int at = 0;
-    for (const int id : ids) {
-        if (id == 0)
-            continue;
-        QString text = router.Action(id)->text().remove('&').section('\t', 0, 0);
-        if (text.isEmpty())
-            text = router.Tip(id).section('(', 0, 0);
-        QString initials;
-        for (const QString& word : text.split(QRegularExpression("[ /-]")))
-            if (!word.isEmpty() && initials.size() < 2 && word.front().isLetterOrNumber())
-                initials += word.front().toUpper();
-        if (initials.isEmpty())
-            initials = QString::number(id);
-        const QRect cell(at * imageSize, 0, imageSize, imageSize);
-        painter.setPen(QColor(90, 90, 90));
-        painter.drawRect(cell.adjusted(1, 1, -2, -2));
-        painter.setPen(Qt::black);
-        painter.drawText(cell, Qt::AlignCenter, initials);
-        ++at;
-    }
-    return strip;
-}
-
 int FlowToolBar::CommandAt(int index) const {
     return index >= 0 && index < ButtonCount() ? items_[static_cast<size_t>(index)].id : 0;
 }
@@ -100,6 +65,29 @@ void FlowToolBar::Layout() {
         }
     }
     updateGeometry();
+}
+
+QImage FlowToolBar::PickedStrip(const QImage& strip, std::span<const int> stripIds,
+                                const std::vector<int>& ids, int imageSize) {
+    TRACE_OP(1, "FlowToolBar::PickedStrip");
+    const int buttons =
+        static_cast<int>(std::count_if(ids.begin(), ids.end(), [](int id) { return id != 0; }));
+    QImage picked(std::max(1, buttons) * imageSize, imageSize, QImage::Format_ARGB32);
+    picked.fill(Qt::transparent);
+    QPainter painter(&picked);
+    int at = 0;
+    for (const int id : ids) {
+        if (id == 0)
+            continue;
+        const auto found = std::find(stripIds.begin(), stripIds.end(), id);
+        if (found != stripIds.end()) {
+            const int from = static_cast<int>(found - stripIds.begin());
+            painter.drawImage(QPoint(at * imageSize, 0), strip,
+                              QRect(from * imageSize, 0, imageSize, imageSize));
+        }
+        ++at;
+    }
+    return picked;
 }
 
 int FlowToolBar::Rows() const {

@@ -4,6 +4,7 @@
 // window's router and shows the enabled and checked state of the command's action.
 #include <QImage>
 #include <QWidget>
+#include <span>
 #include <vector>
 
 class QToolButton;
@@ -19,10 +20,11 @@ public:
                 QWidget* parent = nullptr);
     ~FlowToolBar() override;
 
-    // A strip for programs without button pictures of their own: each command's initials (from its menu
-    // text, else from its tool tip, else its number) in a frame, in the order of the ids; separators
-    // (0) take no picture.
-    static QImage InitialsStrip(qx::CommandRouter& router, const std::vector<int>& ids, int imageSize);
+    // The strip of a bar from a program's strip of pictures by command (stripIds in the order of its
+    // pictures): the pictures of the ids in their order; separators (0) take no picture, a command
+    // without one an empty place.
+    static QImage PickedStrip(const QImage& strip, std::span<const int> stripIds, const std::vector<int>& ids,
+                              int imageSize);
 
     // Sets the items (0 = separator).
     void SetButtons(const int* ids, int count);

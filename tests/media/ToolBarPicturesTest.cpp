@@ -1,0 +1,147 @@
+// The tool bars' strips: every button of a bar shows a picture of its own, with ink at every size.
+#include "MediaLayout.h"
+
+#include <QImage>
+#include <QString>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace media;
+
+namespace {
+
+// Per channel, how far a pixel must stand from the button's face to count as ink.
+constexpr int InkStep = 64;
+
+struct Bar {
+    std::string name;
+    int resource;
+    std::vector<int> ids; // the command of each picture of the strip
+    int size;
+};
+
+std::vector<Bar> Bars() {
+    std::vector<Bar> bars;
+    const std::vector<int> statics(ToolBarStaticCommands.begin(), ToolBarStaticCommands.end());
+    for (size_t t = 0; t < 3; ++t)
+        bars.push_back({"static " + std::to_string(t), ToolBarStaticIds[t], statics, ToolBarImageSizes[t]});
+    for (size_t t = 0; t < 3; ++t) {
+        for (int c = 0; c < ToolBarCategories; ++c) {
+            std::vector<int> ids;
+            for (int id : DrawnCommonCommands)
+                if (id != 0)
+                    ids.push_back(id);
+            const std::span<const int> own = DrawnCategoryCommands[static_cast<size_t>(c)];
+            ids.insert(ids.end(), own.begin(), own.end());
+            bars.push_back({"drawn " + std::to_string(t) + " category " + std::to_string(c),
+                            DrawnStripFirstIds[t] + c, ids, DrawnImageSizes[t]});
+        }
+    }
+    bars.push_back({"scenario editor", EditorToolBarId,
+                    std::vector<int>(EditorToolBarCommands.begin(), EditorToolBarCommands.end()),
+                    ToolBarImageSizes[0]});
+    bars.push_back({"submap editor", SubmapToolBarId,
+                    std::vector<int>(SubmapToolBarCommands.begin(), SubmapToolBarCommands.end()),
+                    ToolBarImageSizes[0]});
+    return bars;
+}
+
+bool Apart(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) > InkStep || std::abs(qGreen(a) - qGreen(b)) > InkStep ||
+           std::abs(qBlue(a) - qBlue(b)) > InkStep;
+}
+
+// A button's picture as its ink: the pixels that stand apart from its face (the most common colour),
+// and their colours.
+struct Picture {
+    int id = 0;
+    QImage image;
+    std::vector<bool> ink;
+    int inked = 0;
+};
+
+Picture Read(const QImage& strip, int id, int first, int count, int size) {
+    Picture picture;
+    picture.id = id;
+    // The picture's inside: the bevel of the face and the gap between buttons are the same everywhere.
+    picture.image =
+        strip.copy(first * size + 1, 1, count * size - 2, size - 2).convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.image.height(); ++y)
+        for (int x = 0; x < picture.image.width(); ++x)
+            ++counts[picture.image.pixel(x, y)];
+    QRgb face = 0;
+    int most = 0;
+    for (const auto& [colour, n] : counts) {
+        if (n > most) {
+            most = n;
+            face = colour;
+        }
+    }
+    for (int y = 0; y < picture.image.height(); ++y) {
+        for (int x = 0; x < picture.image.width(); ++x) {
+            const bool on = Apart(picture.image.pixel(x, y), face);
+            picture.ink.push_back(on);
+            picture.inked += on ? 1 : 0;
+        }
+    }
+    return picture;
+}
+
+// The pictures of a bar's buttons: a command shown several times in a row is one wide button.
+std::vector<Picture> Pictures(const Bar& bar, const QImage& strip) {
+    std::vector<Picture> pictures;
+    for (size_t i = 0; i < bar.ids.size();) {
+        size_t end = i + 1;
+        while (end < bar.ids.size() && bar.ids[end] == bar.ids[i])
+            ++end;
+        pictures.push_back(Read(strip, bar.ids[i], static_cast<int>(i), static_cast<int>(end - i), bar.size));
+        i = end;
+    }
+    return pictures;
+}
+
+// The pixels where two pictures of one size differ: ink on one and not the other, or inks of other colours.
+int Differences(const Picture& a, const Picture& b) {
+    int differ = 0;
+    for (int y = 0; y < a.image.height(); ++y) {
+        for (int x = 0; x < a.image.width(); ++x) {
+            const size_t at = static_cast<size_t>(y * a.image.width() + x);
+            if (a.ink[at] != b.ink[at] || (a.ink[at] && Apart(a.image.pixel(x, y), b.image.pixel(x, y))))
+                ++differ;
+        }
+    }
+    return differ;
+}
+
+TEST(ToolBarPictures, EveryButtonHasInkAndNoTwoButtonsOfABarShareAPicture) {
+    for (const Bar& bar : Bars()) {
+        SCOPED_TRACE(bar.name);
+        const QImage strip(
+            QString::fromStdString(std::string(QX_MEDIA_RES) + "/" + std::to_string(bar.resource) + ".bmp"));
+        ASSERT_FALSE(strip.isNull());
+        ASSERT_EQ(strip.width(), static_cast<int>(bar.ids.size()) * bar.size);
+        const std::vector<Picture> pictures = Pictures(bar, strip);
+        for (const Picture& picture : pictures) {
+            // A thirtieth of the inside: a shape or a word, not a dot or a stray line.
+            const int area = picture.image.width() * picture.image.height();
+            EXPECT_GE(picture.inked * 30, area) << "command " << picture.id;
+        }
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            for (size_t j = i + 1; j < pictures.size(); ++j) {
+                const Picture& a = pictures[i];
+                const Picture& b = pictures[j];
+                if (a.image.size() != b.image.size())
+                    continue;
+                // At least a fortieth of the inside: the bar of a plus against a minus.
+                const int area = a.image.width() * a.image.height();
+                EXPECT_GE(Differences(a, b) * 40, area) << "commands " << a.id << " and " << b.id;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,1117 @@
+// The tool bars' pictograms. Each is drawn about the centre of a square of 20 units, with strokes of at
+// least 1.4 units, so that it keeps its shape on the 20-pixel buttons; the map's own markers and unit
+// symbols stand for the commands that act on them.
+#include "Pictograms.h"
+
+#include "MediaLayout.h"
+#include "Sheets.h"
+#include "Silhouettes.h"
+
+#include <QPainterPath>
+#include <cmath>
+#include <map>
+
+using namespace media;
+
+namespace {
+
+enum Pic {
+    PicNone,
+    PicNext,
+    PicComputer,
+    PicSave,
+    PicNew,
+    PicOpen,
+    PicStackTop,
+    PicStackBottom,
+    PicKeepMovement,
+    PicTravelMode,
+    PicRailMode,
+    PicOnFoot,
+    PicPatrol,
+    PicRemove,
+    PicCombine,
+    PicDigIn,
+    PicRecon,
+    PicArtillery,
+    PicAir,
+    PicResolveAssault,
+    PicCancelAssault,
+    PicDamageRail,
+    PicDamageFerry,
+    PicBridge,
+    PicDamageBridge,
+    PicLayMines,
+    PicClearMines,
+    PicArrived,
+    PicStrength,
+    PicVictory,
+    PicReport,
+    PicWeather,
+    PicZoomIn,
+    PicZoomOut,
+    PicFullScreen,
+    PicJumpMap,
+    PicLabels,
+    PicCoordinates,
+    PicHexByCoordinate,
+    PicContours,
+    PicCombatModifiers,
+    PicElevations,
+    PicMarkersOnTop,
+    PicObjectives,
+    PicSupply,
+    PicVisible,
+    PicReachable,
+    PicTargets,
+    PicCommandRange,
+    PicMaximumRange,
+    PicDenseStacks,
+    PicRoadLimits,
+    PicFindUnit,
+    PicUnitsOff,
+    PicDivisionMarks,
+    PicOrganisation,
+    PicSpotted,
+    PicFixed,
+    PicLowSupply,
+    PicMoving,
+    PicIsolated,
+    PicDisrupted,
+    PicFatigue,
+    PicDetached,
+    PicUnderStrength,
+    PicTravelUnits,
+    PicHeadquarters,
+    PicEngineers,
+    PicReconUnits,
+    PicOrgHighlight,
+    PicHigherOrg,
+    PicNextStack,
+    PicPreviousStack,
+    PicRoaming,
+    PicMoveFire,
+    PicSlowDown,
+    PicDefaultSpeed,
+    PicSpeedUp,
+    PicTopSpeed,
+    PicPause,
+    PicMovePlace,
+    PicTurnLeft,
+    PicTurnRight,
+    PicMoreStrength,
+    PicLessStrength,
+    PicMoreFatigue,
+    PicLessFatigue,
+    PicToggleDisrupted,
+    PicToggleFixed,
+    PicPlaceObjective,
+    PicPlaceSupply,
+    PicImproved,
+    PicTrench,
+    PicMines,
+    PicBunker,
+    PicPillbox,
+    PicBases,
+    PicHelp,
+    PicCornerLabel
+};
+
+const QColor Ink(28, 28, 36);
+const QColor Paper(250, 248, 236);
+const QColor Blue(48, 88, 176);
+const QColor Red(200, 36, 30);
+const QColor Green(36, 140, 56);
+const QColor Gold(236, 186, 30);
+const QColor Glow(255, 226, 60);
+const QColor Water(80, 140, 210);
+const QColor Earth(150, 104, 56);
+const QColor Steel(120, 126, 136);
+
+QPen Stroke(const QColor& colour, double width) {
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& colour, double width = 2.2) {
+    const QPointF d = to - from;
+    const double len = std::hypot(d.x(), d.y());
+    if (len <= 0)
+        return;
+    const QPointF u = d / len, n(-u.y(), u.x());
+    const double head = width * 1.9;
+    p.setPen(Stroke(colour, width));
+    p.drawLine(from, to - u * head);
+    p.setPen(Stroke(colour, 0.8));
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF() << to << to - u * head * 1.4 + n * head << to - u * head * 1.4 - n * head);
+}
+
+// A unit counter: a square in the side's colour with the infantry cross.
+void Counter(QPainter& p, const QRectF& r, const QColor& fill = QColor(196, 206, 226)) {
+    p.setPen(Stroke(Ink, 1.3));
+    p.setBrush(fill);
+    p.drawRect(r);
+    const QRectF f = r.adjusted(r.width() * 0.22, r.height() * 0.3, -r.width() * 0.22, -r.height() * 0.3);
+    p.setPen(Stroke(Ink, 1.1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(f);
+    p.drawLine(f.topLeft(), f.bottomRight());
+    p.drawLine(f.bottomLeft(), f.topRight());
+}
+
+void Stack(QPainter& p, int count, double size, QPointF at) {
+    for (int i = count - 1; i >= 0; --i)
+        Counter(p, QRectF(at.x() + i * 2.2 - size / 2, at.y() - i * 2.2 - size / 2, size, size),
+                i == 0 ? QColor(196, 206, 226) : QColor(170, 176, 190));
+}
+
+void Disk(QPainter& p, const QRectF& r) {
+    p.setPen(Stroke(Ink, 1.2));
+    p.setBrush(Blue);
+    QPolygonF body;
+    body << r.topLeft() << r.topRight() - QPointF(r.width() * 0.2, 0)
+         << QPointF(r.right(), r.top() + r.height() * 0.2) << r.bottomRight() << r.bottomLeft();
+    p.drawPolygon(body);
+    p.setBrush(Paper);
+    p.drawRect(QRectF(r.left() + r.width() * 0.22, r.top() + r.height() * 0.52, r.width() * 0.56,
+                      r.height() * 0.48));
+    p.setBrush(QColor(200, 206, 214));
+    p.drawRect(QRectF(r.left() + r.width() * 0.28, r.top(), r.width() * 0.4, r.height() * 0.3));
+}
+
+void Magnifier(QPainter& p, QPointF c, double r) {
+    p.setPen(Stroke(Ink, 2.4));
+    p.drawLine(c + QPointF(r, r) * 0.7, c + QPointF(r, r) * 1.55);
+    p.setPen(Stroke(Ink, 1.5));
+    p.setBrush(QColor(210, 232, 250));
+    p.drawEllipse(c, r, r);
+}
+
+void Sign(QPainter& p, QPointF c, double r, bool plus, const QColor& colour) {
+    p.setPen(Stroke(colour, 2));
+    p.drawLine(c - QPointF(r, 0), c + QPointF(r, 0));
+    if (plus)
+        p.drawLine(c - QPointF(0, r), c + QPointF(0, r));
+}
+
+void RedCross(QPainter& p, QPointF c, double r) {
+    p.setPen(QPen(Paper, 4.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+    p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+    p.setPen(QPen(Red, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+    p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+}
+
+void NoSign(QPainter& p, QPointF c, double r) {
+    p.setPen(Stroke(Red, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r, r);
+    p.drawLine(c + QPointF(-r, r) * 0.7, c + QPointF(r, -r) * 0.7);
+}
+
+// The highlight commands share a yellow glow behind what they pick out.
+void HighlightGlow(QPainter& p) {
+    QRadialGradient g(QPointF(0, 0), 10);
+    g.setColorAt(0, Glow);
+    g.setColorAt(0.75, QColor(255, 226, 60, 200));
+    g.setColorAt(1, QColor(255, 226, 60, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QPointF(0, 0), 10, 10);
+}
+
+void Hexagon(QPainter& p, QPointF c, double r, const QBrush& fill, const QPen& pen) {
+    QPolygonF hex;
+    for (int i = 0; i < 6; ++i)
+        hex << c + QPointF(std::cos(i * M_PI / 3), std::sin(i * M_PI / 3)) * r;
+    p.setPen(pen);
+    p.setBrush(fill);
+    p.drawPolygon(hex);
+}
+
+void Silhouette(QPainter& p, SilhouetteKind kind, QPointF foot, double k, const QColor& body = Ink) {
+    p.save();
+    p.translate(foot);
+    PaintSilhouette(p, kind, k, {body, QColor(10, 10, 10), QColor(0, 0, 0), 0});
+    p.restore();
+}
+
+void Marker(QPainter& p, int index, QPointF at, double k) {
+    p.save();
+    p.translate(at);
+    PaintMapMarker(p, index, k);
+    p.restore();
+}
+
+void Glyph(QPainter& p, int base, QPointF at, double k) {
+    p.save();
+    p.translate(at);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Paper);
+    p.drawRect(QRectF(-8.5 * k, -7.5 * k, 17 * k, 11 * k));
+    PaintUnitGlyph(p, base, k);
+    p.restore();
+}
+
+void Flag(QPainter& p, QPointF foot, const QColor& colour) {
+    p.setPen(Stroke(Ink, 1.5));
+    p.drawLine(foot, foot + QPointF(0, -14));
+    p.setPen(Stroke(Ink, 1));
+    p.setBrush(colour);
+    p.drawPolygon(QPolygonF() << foot + QPointF(0, -14) << foot + QPointF(10, -10.5)
+                              << foot + QPointF(0, -7));
+}
+
+void Swords(QPainter& p) {
+    for (int s : {-1, 1}) {
+        p.setPen(Stroke(Steel, 2.2));
+        p.drawLine(QPointF(-7 * s, -7), QPointF(6 * s, 6));
+        p.setPen(Stroke(Ink, 2));
+        p.drawLine(QPointF(2 * s, 5), QPointF(6.5 * s, 0.5));
+        p.drawLine(QPointF(5 * s, 5), QPointF(8 * s, 8));
+    }
+}
+
+void Bridge(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Water);
+    p.drawRect(QRectF(-10, 2, 20, 7));
+    QPainterPath deck;
+    deck.moveTo(-10, -3);
+    deck.lineTo(10, -3);
+    deck.lineTo(10, 6);
+    deck.lineTo(6, 6);
+    deck.arcTo(QRectF(-6, 0, 12, 12), 0, 180);
+    deck.lineTo(-10, 6);
+    deck.closeSubpath();
+    p.setPen(Stroke(Ink, 1.2));
+    p.setBrush(QColor(178, 160, 130));
+    p.drawPath(deck);
+}
+
+void Rails(QPainter& p) {
+    p.setPen(Stroke(Earth, 1.6));
+    for (double x = -8; x <= 8; x += 4)
+        p.drawLine(QPointF(x, -6), QPointF(x, 6));
+    p.setPen(Stroke(Ink, 1.6));
+    p.drawLine(QPointF(-10, -3.5), QPointF(10, -3.5));
+    p.drawLine(QPointF(-10, 3.5), QPointF(10, 3.5));
+}
+
+void Boat(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Water);
+    p.drawRect(QRectF(-10, 3, 20, 6));
+    p.setPen(Stroke(Ink, 1.2));
+    p.setBrush(QColor(150, 96, 50));
+    p.drawPolygon(QPolygonF() << QPointF(-9, -1) << QPointF(9, -1) << QPointF(6, 5) << QPointF(-6, 5));
+    p.setPen(Stroke(Ink, 1.4));
+    p.drawLine(QPointF(-10, -6), QPointF(10, -6));
+}
+
+void MiniMap(QPainter& p, const QRectF& r) {
+    p.setPen(Stroke(Ink, 1.2));
+    p.setBrush(QColor(150, 190, 120));
+    p.drawRect(r);
+    p.setPen(Stroke(Water, 1.6));
+    p.drawLine(QPointF(r.left(), r.bottom() - 3), QPointF(r.right(), r.top() + 4));
+}
+
+void Tree(QPainter& p, int lit) {
+    p.setPen(Stroke(Ink, 1.3));
+    p.drawLine(QPointF(0, -4), QPointF(0, -1));
+    p.drawLine(QPointF(-6, -1), QPointF(6, -1));
+    for (int x : {-6, 0, 6})
+        p.drawLine(QPointF(x, -1), QPointF(x, 2));
+    const QRectF top(-4, -9, 8, 5);
+    p.setBrush(lit == 0 ? Glow : Paper);
+    p.drawRect(top);
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(lit == 1 && i == 0 ? Glow : Paper);
+        p.drawRect(QRectF((i - 1) * 6 - 2.6, 2, 5.2, 5));
+    }
+}
+
+void Gauge(QPainter& p, double angle, const QColor& needle) {
+    p.setPen(Stroke(Ink, 1.4));
+    p.setBrush(Paper);
+    p.drawChord(QRectF(-9, -7, 18, 18), 0, 180 * 16);
+    p.setPen(Stroke(Ink, 1));
+    for (int i = 0; i <= 4; ++i) {
+        const double a = M_PI - i * M_PI / 4;
+        p.drawLine(QPointF(std::cos(a) * 6.5, 2 - std::sin(a) * 6.5),
+                   QPointF(std::cos(a) * 8.5, 2 - std::sin(a) * 8.5));
+    }
+    const double a = M_PI - angle * M_PI / 180;
+    p.setPen(Stroke(needle, 2));
+    p.drawLine(QPointF(0, 2), QPointF(std::cos(a) * 7, 2 - std::sin(a) * 7));
+    p.setBrush(Ink);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(0, 2), 1.5, 1.5);
+}
+
+void Battery(QPainter& p, double level, const QColor& colour) {
+    p.setPen(Stroke(Ink, 1.4));
+    p.setBrush(Paper);
+    p.drawRect(QRectF(-8, -4, 14, 9));
+    p.setBrush(Ink);
+    p.drawRect(QRectF(6, -1.5, 2, 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRect(QRectF(-6.5, -2.5, 11 * level, 6));
+}
+
+void Padlock(QPainter& p, QPointF at) {
+    p.setPen(Stroke(Ink, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(at.x() - 3, at.y() - 7, 6, 8), 0, 180 * 16);
+    p.setPen(Stroke(Ink, 1));
+    p.setBrush(Gold);
+    p.drawRect(QRectF(at.x() - 4.5, at.y() - 3, 9, 7));
+}
+
+void TurnArrow(QPainter& p, bool clockwise) {
+    p.setPen(Stroke(Ink, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(-7, -7, 14, 14), clockwise ? 160 * 16 : 20 * 16, clockwise ? -250 * 16 : 250 * 16);
+    const double a = (clockwise ? 160 - 250 : 20 + 250) * M_PI / 180;
+    const QPointF tip(std::cos(a) * 7, -std::sin(a) * 7);
+    const QPointF along = clockwise ? QPointF(std::sin(a), std::cos(a)) : QPointF(-std::sin(a), -std::cos(a));
+    const QPointF across(std::cos(a), -std::sin(a));
+    p.setPen(Stroke(Ink, 0.8));
+    p.setBrush(Ink);
+    p.drawPolygon(QPolygonF() << tip + along * 4 << tip + across * 3.5 << tip - across * 3.5);
+}
+
+void Pointer(QPainter& p, QPointF at, double s) {
+    p.setPen(Stroke(Ink, 1));
+    p.setBrush(Paper);
+    p.drawPolygon(QPolygonF() << at << at + QPointF(0, 11) * s << at + QPointF(3, 8) * s
+                              << at + QPointF(5.5, 12.5) * s << at + QPointF(7.5, 11.5) * s
+                              << at + QPointF(5, 7.5) * s << at + QPointF(8.5, 7.5) * s);
+}
+
+void Reticle(QPainter& p, QPointF c, double r, const QColor& colour) {
+    p.setPen(Stroke(colour, 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r * 0.62, r * 0.62);
+    for (int i = 0; i < 4; ++i) {
+        const QPointF d(std::cos(i * M_PI / 2), std::sin(i * M_PI / 2));
+        p.drawLine(c + d * r * 0.3, c + d * r);
+    }
+}
+
+void Eye(QPainter& p, double k) {
+    QPainterPath eye;
+    eye.moveTo(-9 * k, 0);
+    eye.quadTo(0, -8 * k, 9 * k, 0);
+    eye.quadTo(0, 8 * k, -9 * k, 0);
+    p.setPen(Stroke(Ink, 1.5));
+    p.setBrush(Paper);
+    p.drawPath(eye);
+    p.setBrush(Blue);
+    p.drawEllipse(QPointF(0, 0), 3.2 * k, 3.2 * k);
+    p.setBrush(Ink);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(0, 0), 1.4 * k, 1.4 * k);
+}
+
+void Page(QPainter& p, const QRectF& r) {
+    p.setPen(Stroke(Ink, 1.3));
+    p.setBrush(Paper);
+    const double fold = r.width() * 0.35;
+    p.drawPolygon(QPolygonF() << r.topLeft() << r.topRight() - QPointF(fold, 0)
+                              << r.topRight() + QPointF(0, fold) << r.bottomRight() << r.bottomLeft());
+    p.drawPolyline(QPolygonF() << r.topRight() - QPointF(fold, 0) << r.topRight() + QPointF(-fold, fold)
+                               << r.topRight() + QPointF(0, fold));
+}
+
+void Mine(QPainter& p, QPointF at) {
+    p.setPen(Stroke(Ink, 1.4));
+    for (int i = 0; i < 4; ++i) {
+        const QPointF d(std::cos(i * M_PI / 4), std::sin(i * M_PI / 4));
+        p.drawLine(at + d * 6, at - d * 6);
+    }
+    p.setBrush(Red);
+    p.drawEllipse(at, 3.8, 3.8);
+}
+
+// The picture of one pictogram, about the origin in a square of -10 .. 10 units.
+void Paint(QPainter& p, Pic pic) {
+    switch (pic) {
+    case PicNone:
+        break;
+    case PicNext:
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(Green);
+        p.drawPolygon(QPolygonF() << QPointF(-7, -7) << QPointF(4, 0) << QPointF(-7, 7));
+        p.setBrush(Ink);
+        p.drawRect(QRectF(4.5, -7, 3, 14));
+        break;
+    case PicComputer:
+        p.setPen(Stroke(Ink, 1.4));
+        p.setBrush(QColor(60, 70, 90));
+        p.drawRect(QRectF(-9, -8, 18, 12));
+        p.setBrush(QColor(120, 220, 140));
+        p.drawRect(QRectF(-7, -6, 14, 8));
+        p.setBrush(Steel);
+        p.drawRect(QRectF(-6, 6, 12, 3));
+        p.drawLine(QPointF(0, 4), QPointF(0, 6));
+        p.setPen(Stroke(Ink, 1.4));
+        p.drawPolyline(QPolygonF() << QPointF(-5, 0) << QPointF(-2, -3) << QPointF(1, -1) << QPointF(5, -4));
+        break;
+    case PicSave:
+        Disk(p, QRectF(-8, -8, 16, 16));
+        break;
+    case PicNew:
+        Page(p, QRectF(-7, -9, 13, 18));
+        Sign(p, QPointF(-0.5, 2), 3.5, true, Green);
+        break;
+    case PicOpen:
+        p.setPen(Stroke(Ink, 1.2));
+        p.setBrush(QColor(214, 170, 70));
+        p.drawPolygon(QPolygonF() << QPointF(-9, -6) << QPointF(-4, -6) << QPointF(-2, -4) << QPointF(7, -4)
+                                  << QPointF(7, 7) << QPointF(-9, 7));
+        p.setBrush(QColor(246, 208, 110));
+        p.drawPolygon(QPolygonF() << QPointF(-6, -1) << QPointF(10, -1) << QPointF(7, 7) << QPointF(-9, 7));
+        break;
+    case PicStackTop:
+    case PicStackBottom:
+        Stack(p, 3, 10, QPointF(-3, 2));
+        Arrow(p, QPointF(7, pic == PicStackTop ? 8 : -8), QPointF(7, pic == PicStackTop ? -9 : 9), Green);
+        break;
+    case PicKeepMovement:
+        for (int i = 0; i < 2; ++i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Earth);
+            p.drawEllipse(QPointF(-6 + i * 5, 4 - i * 8), 2.2, 3.6);
+        }
+        Padlock(p, QPointF(4, 4));
+        break;
+    case PicTravelMode:
+        Silhouette(p, SilTruck, QPointF(-1, 6), 0.62);
+        Marker(p, CellTravelMode, QPointF(1, 1), 0.85);
+        break;
+    case PicRailMode:
+        Silhouette(p, SilTrain, QPointF(0, 5), 0.62);
+        p.setPen(Stroke(Ink, 1.4));
+        p.drawLine(QPointF(-10, 7.5), QPointF(10, 7.5));
+        break;
+    case PicOnFoot:
+        Silhouette(p, SilSoldier, QPointF(-1, 9), 1.05);
+        break;
+    case PicPatrol:
+        p.setPen(Stroke(Blue, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(-7, -7, 14, 14), 30 * 16, 300 * 16);
+        Arrow(p, QPointF(3, -7.5), QPointF(7.5, -3), Blue, 2);
+        Counter(p, QRectF(-3.5, -3.5, 7, 7));
+        break;
+    case PicRemove:
+        Counter(p, QRectF(-7, -7, 14, 14));
+        RedCross(p, QPointF(3, 3), 4.5);
+        break;
+    case PicCombine:
+        Counter(p, QRectF(-9, -5, 9, 9));
+        Counter(p, QRectF(3, -9, 7, 7), QColor(170, 176, 190));
+        Counter(p, QRectF(3, 2, 7, 7), QColor(170, 176, 190));
+        p.setPen(Stroke(Green, 1.6));
+        p.drawLine(QPointF(0, -0.5), QPointF(3, -5));
+        p.drawLine(QPointF(0, -0.5), QPointF(3, 5));
+        break;
+    case PicDigIn:
+        Marker(p, CellImproved, QPointF(0, 3), 0.95);
+        p.setPen(Stroke(Ink, 1.6));
+        p.drawLine(QPointF(4, -9), QPointF(-1, 1));
+        p.setBrush(Steel);
+        p.drawPolygon(QPolygonF() << QPointF(-3, -1) << QPointF(1, 1) << QPointF(-2, 5) << QPointF(-5, 3));
+        break;
+    case PicRecon:
+        p.setPen(Stroke(Ink, 1.3));
+        p.setBrush(QColor(70, 80, 70));
+        p.drawRoundedRect(QRectF(-9, -5, 7, 11), 2, 2);
+        p.drawRoundedRect(QRectF(2, -5, 7, 11), 2, 2);
+        p.drawRect(QRectF(-2, -3, 4, 4));
+        p.setBrush(QColor(150, 200, 240));
+        p.drawEllipse(QPointF(-5.5, 3), 2.6, 2.6);
+        p.drawEllipse(QPointF(5.5, 3), 2.6, 2.6);
+        break;
+    case PicArtillery:
+        p.setPen(Stroke(Ink, 3));
+        p.drawLine(QPointF(-3, 3), QPointF(6, -5));
+        p.setPen(Stroke(Ink, 2));
+        p.drawLine(QPointF(-3, 3), QPointF(-9, 8));
+        p.setPen(Stroke(Ink, 1.4));
+        p.setBrush(Steel);
+        p.drawEllipse(QPointF(-2, 4), 4, 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(250, 160, 30));
+        p.drawPolygon(QPolygonF() << QPointF(6.5, -5.5) << QPointF(10, -10) << QPointF(9.5, -6)
+                                  << QPointF(10, -3));
+        break;
+    case PicAir:
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(QColor(90, 100, 110));
+        p.drawPolygon(QPolygonF() << QPointF(-1.5, -9) << QPointF(1.5, -9) << QPointF(1.5, 9)
+                                  << QPointF(-1.5, 9));
+        p.drawPolygon(QPolygonF() << QPointF(-10, -1) << QPointF(10, -1) << QPointF(10, 2.5)
+                                  << QPointF(-10, 2.5));
+        p.drawPolygon(QPolygonF() << QPointF(-4.5, 6.5) << QPointF(4.5, 6.5) << QPointF(4.5, 9)
+                                  << QPointF(-4.5, 9));
+        p.setPen(Stroke(Ink, 1.2));
+        p.drawLine(QPointF(-3, -9.5), QPointF(3, -9.5));
+        break;
+    case PicResolveAssault:
+        Swords(p);
+        p.setPen(Stroke(Green, 2.4));
+        p.drawPolyline(QPolygonF() << QPointF(1, 6) << QPointF(4, 9) << QPointF(9.5, 2));
+        break;
+    case PicCancelAssault:
+        Swords(p);
+        NoSign(p, QPointF(4.5, 4.5), 4.5);
+        break;
+    case PicDamageRail:
+        Rails(p);
+        RedCross(p, QPointF(0, 0), 5);
+        break;
+    case PicDamageFerry:
+        Boat(p);
+        RedCross(p, QPointF(0, 1), 5);
+        break;
+    case PicBridge:
+        Bridge(p);
+        break;
+    case PicDamageBridge:
+        Bridge(p);
+        RedCross(p, QPointF(0, -2), 5);
+        break;
+    case PicLayMines:
+        Mine(p, QPointF(-2, 3));
+        Arrow(p, QPointF(6, -9), QPointF(6, -1), Green, 2);
+        break;
+    case PicClearMines:
+        Mine(p, QPointF(-1, 1));
+        NoSign(p, QPointF(-1, 1), 8);
+        break;
+    case PicArrived:
+        Arrow(p, QPointF(-10, 0), QPointF(0, 0), Green, 2.4);
+        Counter(p, QRectF(1, -5, 9, 10));
+        break;
+    case PicStrength:
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(Blue);
+        p.drawRect(QRectF(-7, -3, 5, 11));
+        p.setBrush(Red);
+        p.drawRect(QRectF(1, -8, 5, 16));
+        p.setPen(Stroke(Ink, 1.4));
+        p.drawLine(QPointF(-9, 8.5), QPointF(9, 8.5));
+        break;
+    case PicVictory:
+        p.setPen(Stroke(Ink, 1.1));
+        p.setBrush(Gold);
+        p.drawChord(QRectF(-6, -14, 12, 18), 180 * 16, 180 * 16);
+        p.drawRect(QRectF(-1.5, 4, 3, 2.5));
+        p.drawRect(QRectF(-5, 6.5, 10, 2.5));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Stroke(Gold.darker(130), 1.4));
+        p.drawArc(QRectF(-9.5, -5, 6, 6), 90 * 16, 180 * 16);
+        p.drawArc(QRectF(3.5, -5, 6, 6), -90 * 16, 180 * 16);
+        break;
+    case PicReport:
+        Page(p, QRectF(-7, -9, 14, 18));
+        p.setPen(Stroke(Ink, 1.2));
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(QPointF(-4.5, -2.5 + i * 3), QPointF(i % 2 ? 2 : 4.5, -2.5 + i * 3));
+        break;
+    case PicWeather:
+        p.setPen(Stroke(QColor(200, 120, 0), 1.3));
+        p.setBrush(Gold);
+        p.drawEllipse(QPointF(-3, -3), 5, 5);
+        p.setPen(Stroke(Ink, 1.1));
+        p.setBrush(QColor(236, 240, 246));
+        p.drawEllipse(QPointF(0, 4), 4.5, 3.5);
+        p.drawEllipse(QPointF(5, 3), 4, 4);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(-1, 3, 8, 4));
+        break;
+    case PicZoomIn:
+    case PicZoomOut:
+        Magnifier(p, QPointF(-2, -2), 6);
+        Sign(p, QPointF(-2, -2), 3.2, pic == PicZoomIn, Ink);
+        break;
+    case PicFullScreen:
+        p.setPen(Stroke(Ink, 1.2));
+        p.setBrush(QColor(150, 190, 120));
+        p.drawRect(QRectF(-4, -4, 8, 8));
+        for (int i = 0; i < 4; ++i) {
+            const QPointF d(i % 2 ? 1 : -1, i / 2 ? 1 : -1);
+            Arrow(p, d * 4.5, d * 9.5, Ink, 1.6);
+        }
+        break;
+    case PicJumpMap:
+        MiniMap(p, QRectF(-9, -8, 18, 16));
+        p.setPen(Stroke(Red, 1.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(-1, -4, 7, 6));
+        break;
+    case PicLabels:
+        p.setPen(Stroke(Ink, 1.3));
+        p.setBrush(Paper);
+        p.drawPolygon(QPolygonF() << QPointF(-9, -4) << QPointF(5, -4) << QPointF(9, 0) << QPointF(5, 4)
+                                  << QPointF(-9, 4));
+        p.drawLine(QPointF(-6.5, 0), QPointF(2.5, 0));
+        p.setBrush(Ink);
+        p.drawEllipse(QPointF(5.5, 0), 1, 1);
+        break;
+    case PicCoordinates:
+        Hexagon(p, QPointF(2, 2), 6.5, QColor(150, 190, 120), Stroke(Ink, 1.3));
+        p.setPen(Stroke(Ink, 1.4));
+        p.drawLine(QPointF(-9, -8), QPointF(10, -8));
+        p.drawLine(QPointF(-8, -9), QPointF(-8, 10));
+        for (int i = 0; i < 4; ++i) {
+            p.drawLine(QPointF(-4 + i * 4.5, -8), QPointF(-4 + i * 4.5, -5.5));
+            p.drawLine(QPointF(-8, -4 + i * 4.5), QPointF(-5.5, -4 + i * 4.5));
+        }
+        break;
+    case PicHexByCoordinate:
+        Hexagon(p, QPointF(-2, 2), 7, QColor(150, 190, 120), Stroke(Ink, 1.3));
+        Arrow(p, QPointF(9, -9), QPointF(-1, 1), Red, 2);
+        break;
+    case PicContours:
+        p.setBrush(Qt::NoBrush);
+        p.setPen(Stroke(Earth, 1.5));
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(i * 0.8, i * 0.5), 9 - i * 3, 7 - i * 2.4);
+        break;
+    case PicCombatModifiers:
+        p.setPen(Stroke(Ink, 1.3));
+        p.setBrush(QColor(200, 206, 220));
+        {
+            QPainterPath shield;
+            shield.moveTo(-7, -8);
+            shield.lineTo(7, -8);
+            shield.lineTo(7, 0);
+            shield.quadTo(6, 6, 0, 9);
+            shield.quadTo(-6, 6, -7, 0);
+            shield.closeSubpath();
+            p.drawPath(shield);
+        }
+        Sign(p, QPointF(0, -3), 2.8, true, Green);
+        Sign(p, QPointF(0, 3.5), 2.8, false, Red);
+        break;
+    case PicElevations:
+        p.setPen(Stroke(Ink, 1.2));
+        p.setBrush(QColor(150, 120, 80));
+        p.drawPolygon(QPolygonF() << QPointF(-10, 8) << QPointF(-3, -6) << QPointF(1, 1) << QPointF(4, -3)
+                                  << QPointF(10, 8));
+        p.setBrush(Paper);
+        p.drawPolygon(QPolygonF() << QPointF(-3, -6) << QPointF(-5, -2) << QPointF(-1, -2));
+        Arrow(p, QPointF(7, -1), QPointF(7, -10), Ink, 1.6);
+        break;
+    case PicMarkersOnTop:
+        Counter(p, QRectF(-9, -3, 12, 12));
+        Marker(p, CellFort, QPointF(3, -3), 0.7);
+        break;
+    case PicObjectives:
+        Flag(p, QPointF(-4, 8), Red);
+        p.setPen(Stroke(Ink, 1.3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(-4, 8), 5, 1.6);
+        break;
+    case PicSupply:
+        Marker(p, CellSupplySource, QPointF(0, 1), 0.95);
+        break;
+    case PicVisible:
+        Eye(p, 1);
+        break;
+    case PicReachable:
+        for (int i = 0; i < 3; ++i)
+            Hexagon(p, QPointF(-5 + i * 5.5, (i % 2 ? -3 : 3)), 3.6, QColor(140, 210, 120), Stroke(Ink, 1));
+        Arrow(p, QPointF(-8, 8), QPointF(7, -7), Green.darker(130), 1.8);
+        break;
+    case PicTargets:
+        Reticle(p, QPointF(0, 0), 9, Red);
+        break;
+    case PicCommandRange:
+        p.setPen(QPen(Blue, 1.6, Qt::DashLine));
+        p.setBrush(QColor(48, 88, 176, 60));
+        p.drawEllipse(QPointF(0, 0), 9.2, 9.2);
+        Glyph(p, 2, QPointF(0, 0), 0.6);
+        break;
+    case PicMaximumRange: {
+        QPainterPath arc;
+        arc.moveTo(-9, 7);
+        arc.quadTo(0, -14, 8, 6);
+        p.setPen(QPen(Ink, 1.5, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(arc);
+        p.setPen(Stroke(Red, 1));
+        p.setBrush(QColor(250, 150, 30));
+        QPolygonF burst;
+        for (int i = 0; i < 12; ++i)
+            burst << QPointF(8, 6) +
+                         QPointF(std::cos(i * M_PI / 6), std::sin(i * M_PI / 6)) * (i % 2 ? 1.5 : 3.5);
+        p.drawPolygon(burst);
+        break;
+    }
+    case PicDenseStacks:
+        Stack(p, 4, 9, QPointF(-3, 3));
+        p.setPen(Stroke(QColor(230, 110, 20), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(-9.5, -9.5, 19, 19));
+        break;
+    case PicRoadLimits:
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(170, 160, 140));
+        p.drawPolygon(QPolygonF() << QPointF(-3, -10) << QPointF(3, -10) << QPointF(9, 10)
+                                  << QPointF(-9, 10));
+        p.setPen(QPen(Paper, 1.4, Qt::DashLine));
+        p.drawLine(QPointF(0, -9), QPointF(0, 9));
+        p.setPen(Stroke(Red, 2.2));
+        p.drawLine(QPointF(-9, -1), QPointF(9, -1));
+        break;
+    case PicFindUnit:
+        Counter(p, QRectF(-8, -8, 10, 10));
+        Magnifier(p, QPointF(1, 1), 5);
+        break;
+    case PicUnitsOff:
+        Counter(p, QRectF(-6, -6, 12, 12));
+        NoSign(p, QPointF(0, 0), 9);
+        break;
+    case PicDivisionMarks:
+        Counter(p, QRectF(-8, -8, 16, 16));
+        p.setPen(Stroke(Ink, 0.8));
+        p.setBrush(QColor(230, 60, 40));
+        p.drawRect(QRectF(-8, 4.5, 16, 3.5));
+        p.setBrush(Gold);
+        p.drawRect(QRectF(-8, -8, 3.5, 16));
+        break;
+    case PicOrganisation:
+        Tree(p, -1);
+        break;
+    case PicSpotted:
+        HighlightGlow(p);
+        Eye(p, 0.8);
+        break;
+    case PicFixed:
+        HighlightGlow(p);
+        Counter(p, QRectF(-7, -7, 11, 11));
+        Padlock(p, QPointF(4, 4));
+        break;
+    case PicLowSupply:
+        HighlightGlow(p);
+        p.setPen(Stroke(Ink, 1.3));
+        p.setBrush(QColor(70, 110, 60));
+        p.drawRoundedRect(QRectF(-6, -6, 12, 15), 1.5, 1.5);
+        p.drawRect(QRectF(-3, -9, 4, 3));
+        p.setBrush(Red);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(-4.5, 5, 9, 2.5));
+        break;
+    case PicMoving:
+        HighlightGlow(p);
+        Counter(p, QRectF(-2, -6, 11, 11));
+        p.setPen(Stroke(Ink, 1.6));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(-9, -3 + i * 3), QPointF(-4, -3 + i * 3));
+        break;
+    case PicIsolated:
+        HighlightGlow(p);
+        Counter(p, QRectF(-4.5, -4.5, 9, 9));
+        p.setPen(QPen(Red, 1.8, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(0, 0), 8.5, 8.5);
+        break;
+    case PicDisrupted:
+        HighlightGlow(p);
+        Marker(p, CellDisrupted, QPointF(0, 0), 0.85);
+        break;
+    case PicFatigue:
+        HighlightGlow(p);
+        Battery(p, 0.25, Red);
+        break;
+    case PicDetached:
+        HighlightGlow(p);
+        Counter(p, QRectF(-9, -8, 8, 8));
+        Counter(p, QRectF(2, 1, 8, 8));
+        p.setPen(Stroke(Red, 1.6));
+        p.drawLine(QPointF(-3, 0), QPointF(-1, 2));
+        p.drawLine(QPointF(1, -1), QPointF(3, 1));
+        break;
+    case PicUnderStrength:
+        HighlightGlow(p);
+        p.setPen(Stroke(Ink, 1.3));
+        p.setBrush(Paper);
+        p.drawEllipse(QPointF(0, 0), 8, 8);
+        p.setBrush(Red);
+        p.drawPie(QRectF(-8, -8, 16, 16), 90 * 16, 270 * 16);
+        break;
+    case PicTravelUnits:
+        HighlightGlow(p);
+        Counter(p, QRectF(-7, -7, 14, 14));
+        Marker(p, CellTravelMode, QPointF(0, 0), 0.62);
+        break;
+    case PicHeadquarters:
+        HighlightGlow(p);
+        Glyph(p, 2, QPointF(0, 0), 0.8);
+        break;
+    case PicEngineers:
+        HighlightGlow(p);
+        Glyph(p, 30, QPointF(0, 1), 0.9);
+        break;
+    case PicReconUnits:
+        HighlightGlow(p);
+        Glyph(p, 32, QPointF(0, 1), 0.9);
+        break;
+    case PicOrgHighlight:
+        HighlightGlow(p);
+        Tree(p, 1);
+        break;
+    case PicHigherOrg:
+        HighlightGlow(p);
+        Tree(p, 0);
+        break;
+    case PicNextStack:
+    case PicPreviousStack: {
+        const bool next = pic == PicNextStack;
+        Stack(p, 2, 9, QPointF(next ? 4 : -4, 1));
+        Arrow(p, QPointF(next ? -10 : 10, 1), QPointF(next ? -2 : 2, 1), Blue, 2.4);
+        break;
+    }
+    case PicRoaming:
+        for (int i = 0; i < 4; ++i) {
+            const QPointF d(std::cos(i * M_PI / 2), std::sin(i * M_PI / 2));
+            Arrow(p, d * 2, d * 9.5, Ink, 1.8);
+        }
+        break;
+    case PicMoveFire:
+        Pointer(p, QPointF(-8, -9), 0.95);
+        Reticle(p, QPointF(4, 4), 6, Red);
+        break;
+    case PicSlowDown:
+        Gauge(p, 30, Green);
+        break;
+    case PicDefaultSpeed:
+        Gauge(p, 90, Ink);
+        break;
+    case PicSpeedUp:
+        Gauge(p, 140, QColor(230, 120, 20));
+        break;
+    case PicTopSpeed:
+        Gauge(p, 178, Red);
+        break;
+    case PicPause:
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(Ink);
+        p.drawRect(QRectF(-6, -7, 4, 14));
+        p.drawRect(QRectF(2, -7, 4, 14));
+        break;
+    case PicMovePlace:
+        Pointer(p, QPointF(-8, -9), 0.95);
+        Counter(p, QRectF(0, 0, 9, 9));
+        break;
+    case PicTurnLeft:
+    case PicTurnRight:
+        TurnArrow(p, pic == PicTurnRight);
+        break;
+    case PicMoreStrength:
+    case PicLessStrength:
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(Blue);
+        p.drawRect(QRectF(-8, -2, 5, 10));
+        p.drawRect(QRectF(-2, -7, 5, 15));
+        Sign(p, QPointF(6.5, -5), 3, pic == PicMoreStrength, pic == PicMoreStrength ? Green : Red);
+        break;
+    case PicMoreFatigue:
+    case PicLessFatigue:
+        p.save();
+        p.translate(-1, 3);
+        Battery(p, pic == PicMoreFatigue ? 0.25 : 0.8, pic == PicMoreFatigue ? Red : Green);
+        p.restore();
+        Sign(p, QPointF(6.5, -6), 3, pic == PicMoreFatigue, pic == PicMoreFatigue ? Red : Green);
+        break;
+    case PicToggleDisrupted:
+        Marker(p, CellDisrupted, QPointF(0, 0), 0.95);
+        break;
+    case PicToggleFixed:
+        Counter(p, QRectF(-8, -8, 12, 12));
+        Padlock(p, QPointF(4, 4));
+        break;
+    case PicPlaceObjective:
+        Flag(p, QPointF(-4, 9), Red);
+        break;
+    case PicPlaceSupply:
+        Marker(p, CellSupplySource, QPointF(0, 1), 0.95);
+        break;
+    case PicImproved:
+        Marker(p, CellImproved, QPointF(0, 3), 0.95);
+        break;
+    case PicTrench:
+        Marker(p, CellTrench, QPointF(0, 0), 0.95);
+        break;
+    case PicMines:
+        Mine(p, QPointF(0, 0));
+        break;
+    case PicBunker:
+        Marker(p, CellBunker, QPointF(0, 1), 0.95);
+        break;
+    case PicPillbox:
+        Marker(p, CellPillbox, QPointF(0, 0), 1);
+        break;
+    case PicBases:
+        p.setPen(Stroke(Ink, 1.2));
+        p.setBrush(QColor(120, 120, 110));
+        p.drawEllipse(QPointF(0, 5), 9, 4);
+        Silhouette(p, SilSoldier, QPointF(0, 6), 0.8);
+        break;
+    case PicHelp: {
+        p.setPen(Stroke(Ink, 1.2));
+        p.setBrush(Blue);
+        p.drawEllipse(QPointF(0, 0), 9, 9);
+        QPainterPath hook;
+        hook.moveTo(-3, -2.5);
+        hook.cubicTo(-3, -7, 4, -7, 3.5, -2.5);
+        hook.cubicTo(3, 0, 0, 0, 0, 2.5);
+        p.setPen(Stroke(Paper, 2.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(hook);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Paper);
+        p.drawEllipse(QPointF(0, 5.6), 1.4, 1.4);
+        break;
+    }
+    case PicCornerLabel:
+        p.setPen(Stroke(Red, 2.2));
+        p.drawPolyline(QPolygonF() << QPointF(-9, -1) << QPointF(-9, -9) << QPointF(-1, -9));
+        p.save();
+        p.translate(2, 4);
+        p.scale(0.7, 0.7);
+        Paint(p, PicLabels);
+        p.restore();
+        break;
+    }
+}
+
+Pic GamePic(int id) {
+    static const std::map<int, Pic> table = {{201, PicNext},
+                                             {202, PicNext},
+                                             {1107, PicComputer},
+                                             {103, PicSave},
+                                             {301, PicStackTop},
+                                             {302, PicStackBottom},
+                                             {307, PicKeepMovement},
+                                             {305, PicTravelMode},
+                                             {306, PicRailMode},
+                                             {313, PicOnFoot},
+                                             {314, PicPatrol},
+                                             {315, PicRemove},
+                                             {311, PicCombine},
+                                             {308, PicDigIn},
+                                             {312, PicRecon},
+                                             {316, PicArtillery},
+                                             {318, PicAir},
+                                             {504, PicResolveAssault},
+                                             {502, PicCancelAssault},
+                                             {309, PicDamageRail},
+                                             {310, PicDamageFerry},
+                                             {401, PicBridge},
+                                             {404, PicDamageBridge},
+                                             {403, PicLayMines},
+                                             {402, PicClearMines},
+                                             {602, PicArrived},
+                                             {701, PicStrength},
+                                             {705, PicVictory},
+                                             {706, PicReport},
+                                             {707, PicWeather},
+                                             {1701, PicZoomIn},
+                                             {1702, PicZoomOut},
+                                             {807, PicFullScreen},
+                                             {815, PicJumpMap},
+                                             {806, PicLabels},
+                                             {811, PicCoordinates},
+                                             {821, PicHexByCoordinate},
+                                             {809, PicContours},
+                                             {812, PicCombatModifiers},
+                                             {810, PicElevations},
+                                             {817, PicMarkersOnTop},
+                                             {803, PicObjectives},
+                                             {804, PicSupply},
+                                             {901, PicVisible},
+                                             {905, PicReachable},
+                                             {903, PicTargets},
+                                             {902, PicCommandRange},
+                                             {904, PicMaximumRange},
+                                             {1022, PicDenseStacks},
+                                             {1016, PicRoadLimits},
+                                             {814, PicFindUnit},
+                                             {801, PicUnitsOff},
+                                             {816, PicDivisionMarks},
+                                             {813, PicOrganisation},
+                                             {1001, PicSpotted},
+                                             {1007, PicFixed},
+                                             {1011, PicLowSupply},
+                                             {1002, PicMoving},
+                                             {1008, PicIsolated},
+                                             {1003, PicDisrupted},
+                                             {1012, PicFatigue},
+                                             {1013, PicDetached},
+                                             {1006, PicUnderStrength},
+                                             {1020, PicTravelUnits},
+                                             {1004, PicHeadquarters},
+                                             {1005, PicEngineers},
+                                             {1023, PicReconUnits},
+                                             {1009, PicOrgHighlight},
+                                             {1010, PicHigherOrg},
+                                             {1703, PicNextStack},
+                                             {1704, PicPreviousStack},
+                                             {1708, PicRoaming},
+                                             {1827, PicMoveFire},
+                                             {1812, PicSlowDown},
+                                             {1811, PicDefaultSpeed},
+                                             {1810, PicSpeedUp},
+                                             {1809, PicTopSpeed},
+                                             {1821, PicPause}};
+    const auto found = table.find(id);
+    return found == table.end() ? PicNone : found->second;
+}
+
+Pic EditorPic(int id) {
+    static const std::map<int, Pic> table = {
+        {1801, PicMovePlace},   {101, PicNew},           {102, PicOpen},         {103, PicSave},
+        {304, PicTurnLeft},     {303, PicTurnRight},     {305, PicTravelMode},   {307, PicMoreStrength},
+        {308, PicLessStrength}, {309, PicMoreFatigue},   {310, PicLessFatigue},  {311, PicToggleDisrupted},
+        {315, PicToggleFixed},  {319, PicCombine},       {325, PicRemove},       {501, PicPlaceObjective},
+        {502, PicPlaceSupply},  {504, PicImproved},      {505, PicTrench},       {506, PicMines},
+        {510, PicBunker},       {511, PicPillbox},       {1600, PicZoomIn},      {1601, PicZoomOut},
+        {901, PicUnitsOff},     {902, PicBases},         {903, PicObjectives},   {1001, PicVisible},
+        {907, PicContours},     {910, PicJumpMap},       {1011, PicFixed},       {1007, PicDisrupted},
+        {1015, PicLowSupply},   {1013, PicOrgHighlight}, {1024, PicTravelUnits}, {1501, PicHelp}};
+    const auto found = table.find(id);
+    return found == table.end() ? PicNone : found->second;
+}
+
+Pic SubmapPic(int id) {
+    static const std::map<int, Pic> table = {{1401, PicCornerLabel}, {101, PicNew},     {102, PicOpen},
+                                             {103, PicSave},         {1501, PicZoomIn}, {1502, PicZoomOut},
+                                             {902, PicJumpMap},      {1201, PicHelp}};
+    const auto found = table.find(id);
+    return found == table.end() ? PicNone : found->second;
+}
+
+} // namespace
+
+bool PaintPictogram(QPainter& p, const QRectF& square, CommandSet set, int id) {
+    const Pic pic = set == CommandSet::Game     ? GamePic(id)
+                    : set == CommandSet::Editor ? EditorPic(id)
+                                                : SubmapPic(id);
+    if (pic == PicNone)
+        return false;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(square.center());
+    p.scale(square.width() / 20, square.height() / 20);
+    Paint(p, pic);
+    p.restore();
+    return true;
+}
