@@ -84,12 +84,18 @@ void Units::ApplyScheduledGroup(ListNode<Scheduled>* entry) {
     ListRemove(scheduled, entry);
 }
 
+// An operation's group without counters is never scheduled, here or when the side chooses the operation:
+// it would bring nothing, and a saved battle does not keep it, so a battle read back and the peer count
+// the same list.
 void Units::ApplyStrategy(Strategy* strategy, Operation* operation) {
     TRACE_OP(1, "Units::ApplyStrategy");
     if (!strategy)
         return;
-    if (operation)
-        ListAppendAll(scheduled, operation->scheduled);
+    for (const ListNode<Scheduled>* entry = operation ? operation->scheduled.head : nullptr; entry;
+         entry = entry->next) {
+        if (entry->value.counters.head)
+            ListAppend(scheduled, entry->value);
+    }
     RemoveStrategy(strategy);
 }
 
@@ -355,6 +361,8 @@ void Units::StrategyReport(Strategy* strategy, Operation* operation, List<int>& 
     bool chain = false;
     for (const ListNode<Scheduled>* entry = operation ? operation->scheduled.head : nullptr; entry;
          entry = entry->next) {
+        if (!entry->value.counters.head)
+            continue;
         ListNode<Scheduled>* added = ListAppend(scheduled, entry->value);
         if (!(added->value.date <= now) || added->value.Side() != side)
             continue;

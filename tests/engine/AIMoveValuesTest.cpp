@@ -406,6 +406,38 @@ TEST_F(AIMoveValuesFixture, AHoldOneStepFromTheEnemyKeepsTwoStepsAway) {
     }
 }
 
+// One neighbour of (4, 4) lies toward the HQ with the danger of the row, every other at danger 0: holding
+// takes it only when its danger is at least 2 and at least the unit's own.
+TEST_F(AIMoveValuesFixture, HoldingTowardTheHQTakesANeighbourOfDangerTwoOrMoreNoLessThanItsOwn) {
+    struct Row {
+        int here;
+        int neighbour;
+        bool taken;
+    };
+    const Row rows[] = {{1, 1, false}, {1, 2, true}, {2, 2, true}, {3, 2, false}, {3, 3, true}};
+    const HexPair hq{4, 0};
+    HexPair toward;
+    ASSERT_TRUE(engine->Adjacent(DirectionSet::Up, 4, 4, toward.x, toward.y));
+    const AIMove::MobilitySet feet = AIMove::MobilityBit(MobilityFT);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "danger " << row.here << " to " << row.neighbour);
+        GiveOrder(4, 0).hqAt = hq;
+        for (int x = 0; x < KitWidth; ++x) {
+            for (int y = 0; y < KitHeight; ++y)
+                engine->danger(x, y) = 0;
+        }
+        engine->danger(4, 4) = row.here;
+        engine->danger(toward.x, toward.y) = row.neighbour;
+        const HexPair hold = engine->HoldTowardHQ(4, 4, feet);
+        if (row.taken) {
+            EXPECT_EQ(toward.x, hold.x);
+            EXPECT_EQ(toward.y, hold.y);
+        } else {
+            EXPECT_EQ(-1, hold.x) << hold.x << "," << hold.y;
+        }
+    }
+}
+
 TEST_F(AIMoveValuesFixture, ALineStepFromItsTargetFindsNoHex) {
     EXPECT_EQ(-1, engine->LineStepChoice(3, 3, 3, 3, 2, AIMove::MobilityBit(MobilityFT)).x);
 }

@@ -298,6 +298,32 @@ TEST_F(StackCheckTest, RefusalsInOrder) {
     EXPECT_EQ(Check(3, 3, right.x, right.y, 1), "");
 }
 
+// The moving stack's own points against "Max Stacking", into an empty hex that never tests them: 600
+// men count 600, 30 vehicles ten to one 300.
+TEST_F(StackCheckTest, AStackOfExactlyTheLimitMovesAndOnePointMoreDoesNot) {
+    struct Row {
+        const char* name;
+        int limit;
+        int count;
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {"infantry and armour at the limit", 900, 2, ""},
+        {"infantry and armour a point over", 899, 2, "Movement exceeds maximum stacking limitation"},
+        {"infantry alone at the limit", 600, 1, ""},
+        {"infantry alone a point over", 599, 1, "Movement exceeds maximum stacking limitation"},
+    };
+    Place(*engine, KitInfantry0, 3, 3);
+    Place(*engine, KitArmour0, 3, 3);
+    const HexPair up = Next(3, 3, D::Up);
+    ASSERT_EQ(nullptr, engine->stacks(up.x, up.y).head);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine->pdata.maxStacking = row.limit;
+        EXPECT_EQ(Check(3, 3, up.x, up.y, row.count), row.refusal);
+    }
+}
+
 TEST_F(StackCheckTest, AllowanceRules) {
     Counter& infantry = Place(*engine, KitInfantry0, 5, 4);
     engine->pdata.moveCost[TerrainForest][MobilityFT] = 40;

@@ -4,6 +4,7 @@
 #include "Draw.h"
 #include "HexInfo.h"
 #include "MapStatus.h"
+#include "Random.h"
 #include "TvkTestSupport.h"
 #include "UnitItem.h"
 
@@ -25,6 +26,19 @@ public:
 
 private:
     std::vector<std::string>& log_;
+};
+
+// The game's random source while it lives: any draw is a fault of the test's action.
+class NoDraws : public Random {
+public:
+    NoDraws() { GlobalRandom().Script(this); }
+    ~NoDraws() override { GlobalRandom().Script(nullptr); }
+    NoDraws(const NoDraws&) = delete;
+    NoDraws& operator=(const NoDraws&) = delete;
+    double Next() override {
+        ADD_FAILURE() << "a random draw";
+        return 0.99;
+    }
 };
 
 // An attacker of the side to move beside an enemy stack put next to it.
@@ -248,6 +262,69 @@ TEST_F(AssaultMenuTest, ADropOfRefusedUnitsLeavesNoPlanItSetButKeepsAPlanThatWas
     EXPECT_EQ(engine.defendX, ex);
     EXPECT_TRUE(Committed(window, ground->from, ground->attacker));
     EXPECT_FALSE(Committed(window, ground->from, ground->hq));
+}
+
+// Each group the engine refuses, whether its first unit or the whole hex is refused: the plan, the marks,
+// the window's changed state and the messages stay as they were, and no trip fire is sought (a search
+// notes the mover's hex and draws).
+TEST_F(AssaultMenuTest, AddingARefusedGroupChangesNothingAndSeeksNoTripFire) {
+    struct Row {
+        const char* name;
+        bool planned;
+        bool committedBefore;
+        uint32_t flags;
+        const char* status;
+    };
+    const Row rows[] = {
+        {"no plan", false, false, 0, "No defending hex has been specified"},
+        {"a unit already committed", true, true, 0, "Unit is already commited to assault"},
+        {"a disrupted unit", true, false, CounterDisrupted, "Cannot assault with Disrupted units"},
+        {"a broken unit", true, false, CounterBroken, "Cannot assault with Broken units"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow& window = Demo();
+        Control& engine = window.Engine();
+        const std::optional<Ground> ground = PlaceEnemy(engine);
+        ASSERT_TRUE(ground);
+        const int fx = ground->from.x();
+        const int fy = ground->from.y();
+        if (row.planned)
+            window.InitAssault(ground->enemy.x(), ground->enemy.y());
+        window.SelectHex(fx, fy, false);
+        window.SelectUnits(fx, fy, &ground->attacker, 1);
+        if (row.committedBefore) {
+            window.OnAddAssault();
+            ASSERT_TRUE(Committed(window, ground->from, ground->attacker));
+        }
+        ListNodeAt(engine.stacks(fx, fy), ground->attacker + 1)->value.flags |= row.flags;
+        std::vector<uint32_t> marks;
+        for (const ListNode<Counter>* node = engine.stacks(fx, fy).head; node; node = node->next)
+            marks.push_back(node->value.workFlags);
+        const QPoint defending(engine.defendX, engine.defendY);
+        const int attackers = engine.attackerCount;
+        const std::string odds = engine.AssaultOdds().c_str();
+        window.SetModified(false);
+        sent.clear();
+        engine.moverHex = HexPair{-7, -7};
+        {
+            const NoDraws noDraws;
+            window.OnAddAssault();
+        }
+        EXPECT_EQ(Status(window), row.status);
+        EXPECT_EQ(QPoint(engine.defendX, engine.defendY), defending);
+        std::vector<uint32_t> after;
+        for (const ListNode<Counter>* node = engine.stacks(fx, fy).head; node; node = node->next)
+            after.push_back(node->value.workFlags);
+        EXPECT_EQ(after, marks);
+        EXPECT_EQ(engine.attackerCount, attackers);
+        EXPECT_EQ(std::string(engine.AssaultOdds().c_str()), odds);
+        EXPECT_FALSE(window.IsModified());
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(engine.moverHex.x, -7);
+        EXPECT_EQ(engine.moverHex.y, -7);
+        windows.clear();
+    }
 }
 
 // A drop on another enemy hex while a plan stands: when it commits nothing the plan stays as it was

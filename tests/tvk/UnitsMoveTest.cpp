@@ -310,6 +310,49 @@ TEST_F(UnitsMoveTest, MinesStopAWalkOrAColumnAtTheFirstHexAndTripFireIsStillChec
     }
 }
 
+// A column stopped at the first hex it enters by mines that leave its units movement ends there: no
+// further step is made or sent, though the units could still go on.
+TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<StepPlace> place = FindStep(engine);
+    ASSERT_TRUE(place);
+    const HexPair from = place->from;
+    const HexPair target{from.x + (from.x < engine.width / 2 ? 3 : -3), from.y};
+    // The column searches its own path, which only knows the mines the side has seen.
+    engine.fogOfWar[OtherSide(engine.side)] = true;
+    HexPositions path;
+    engine.LegacyFastPath(from.x, from.y, target.x, target.y, nullptr, 0, path, false, true);
+    ASSERT_GE(ListCount(path), 3);
+    const HexPair first = path.head->next->value;
+    ListFreeAll(path);
+    // The lightest mines around the stack: their attack costs a third of the allowance.
+    for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+        int nx = 0;
+        int ny = 0;
+        if (!engine.Adjacent(d, from.x, from.y, nx, ny) || engine.stacks(nx, ny).head)
+            continue;
+        engine.SetHexFlag(nx, ny, HexMines1);
+        engine.spotted[0](nx, ny) = 0;
+        engine.spotted[1](nx, ny) = 0;
+    }
+    // Fast units: after the first step and the mines they have the allowance for the rest of the way.
+    for (ListNode<Counter>* node = engine.stacks(from.x, from.y).head; node; node = node->next)
+        node->value.unit->speed *= 4;
+    window.SelectHex(from.x, from.y, true);
+    const std::string status = Status(window);
+
+    alt = true;
+    window.View()->OnRButtonDown(At(window, target));
+    alt = false;
+
+    EXPECT_EQ(Sent("x"), std::vector<std::string>{MoveLine(from, first)}) << Status(window);
+    EXPECT_EQ(Status(window), status);
+    ASSERT_EQ(engine.OccupyingSide(first.x, first.y), engine.side);
+    for (const ListNode<Counter>* node = engine.stacks(first.x, first.y).head; node; node = node->next)
+        EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
+}
+
 TEST_F(UnitsMoveTest, UndoPutsTheUnitsBackUnlessRemoteControlAMultiPlayerModeOrFogOfWarRefuses) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
