@@ -156,8 +156,9 @@ TEST_F(DemoDataTest, AUnitWalksAcrossTheMapAndIsUndone) {
     EXPECT_EQ(engine->TrailMark(start.x, start.y), 0);
 }
 
-// The A/I parameter file: a version-3 file with the default value of every parameter.
-TEST_F(DemoDataTest, AIParametersAreTheDefaults) {
+// The A/I parameter file: a version-3 file with the default value of every parameter of a side; both
+// sides react to their objectives in danger and move on from a taken objective.
+TEST_F(DemoDataTest, AIParametersAreTheDefaultsBesideTheDemosSwitches) {
     std::istringstream file(base_test::ReadText((DemoHome / "Data" / "main.ai").string()));
     std::string label;
     int version = 0;
@@ -167,7 +168,7 @@ TEST_F(DemoDataTest, AIParametersAreTheDefaults) {
     std::vector<int> expected;
     for (int value : perSide)
         expected.insert(expected.end(), {value, value});
-    expected.insert(expected.end(), {0, 0, 0});
+    expected.insert(expected.end(), {0, 1, 1});
     std::vector<int> read;
     for (std::string line; std::getline(file, line);) {
         std::istringstream fields(line);

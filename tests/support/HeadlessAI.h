@@ -27,14 +27,19 @@ public:
             engine_->ClearUndo();
     }
 
-private:
+protected:
     Control* engine_;
 };
 
-// The view of a headless run: nothing to show, each step's text recorded.
+// The view of a headless run: nothing to show, each step's text recorded, the assaults counted by the
+// side that made them.
 class RecordingView : public ForgettingView {
 public:
     using ForgettingView::ForgettingView;
+    void AssaultBegins(HexPair) override {
+        if (engine_ && engine_->side >= 0 && engine_->side <= 1)
+            ++assaults[engine_->side];
+    }
     void Busy(bool) override {}
     void Moved(const CharString& text, const AIMoveStep&) override {
         if (text.Length() > 0)
@@ -53,6 +58,7 @@ public:
     std::vector<std::string> steps;
     int phasesDone = 0;
     int reports = 0;
+    int assaults[2] = {0, 0};
 };
 
 // A view that shows nothing and counts the actions proposed.
@@ -82,9 +88,18 @@ struct HeadlessOutcome {
     // 3 minor victory, 4 major victory.
     int level = 2;
     int objectivePoints = 0;
+    int turn = 0;               // the turn the battle stands at
     int lossPoints[2] = {0, 0}; // by the side that lost them
     int taken[2] = {0, 0};    // objective hexes held at the end by a side that did not hold them at the start
     std::vector<int> holders; // the side holding each objective hex at the end (ObjectiveHolders)
+};
+
+// An objective hex that passed to another side (or to none) at the end of a phase of the turn.
+struct ObjectiveChange {
+    int x = 0;
+    int y = 0;
+    int turn = 0;
+    int side = -1; // the new holder
 };
 
 struct HeadlessRecord {
@@ -96,18 +111,29 @@ struct HeadlessRecord {
     std::vector<std::string> steps;
     std::vector<std::string> saves;      // the saved battle at the end of each phase
     std::vector<std::string> strategies; // each decision: the strategy's position and the operation
+    std::vector<ObjectiveChange> objectiveChanges;
+    int assaults[2] = {0, 0}; // by the side that made them
     HeadlessOutcome outcome;
 };
 
-// The side holding each objective hex, x then y; -1 for none.
-inline std::vector<int> ObjectiveHolders(const Control& engine) {
-    std::vector<int> holders;
+// The objective hexes, x then y.
+inline std::vector<HexPair> ObjectiveHexes(const Control& engine) {
+    std::vector<HexPair> hexes;
     for (int x = 0; x < engine.width; ++x) {
         for (int y = 0; y < engine.height; ++y) {
-            const Objective& objective = engine.objectives(x, y);
-            if (objective.type != ObjectiveNone)
-                holders.push_back(objective.nation < 0 ? -1 : SideOfNation(objective.nation));
+            if (engine.objectives(x, y).type != ObjectiveNone)
+                hexes.push_back(HexPair{x, y});
         }
+    }
+    return hexes;
+}
+
+// The side holding each objective hex, in the order of ObjectiveHexes; -1 for none.
+inline std::vector<int> ObjectiveHolders(const Control& engine) {
+    std::vector<int> holders;
+    for (const HexPair& hex : ObjectiveHexes(engine)) {
+        const Objective& objective = engine.objectives(hex.x, hex.y);
+        holders.push_back(objective.nation < 0 ? -1 : SideOfNation(objective.nation));
     }
     return holders;
 }
@@ -116,6 +142,7 @@ inline HeadlessOutcome OutcomeOf(const Control& engine, const std::vector<int>& 
     HeadlessOutcome outcome;
     outcome.balance = engine.VictoryBalance();
     outcome.objectivePoints = engine.ObjectivePoints();
+    outcome.turn = engine.turn;
     const int* levels = engine.victoryLevels;
     outcome.level = outcome.balance <= levels[0]   ? 0
                     : outcome.balance <= levels[1] ? 1
@@ -177,15 +204,17 @@ inline std::string SavedBattle(const Control& engine) {
     return out.str();
 }
 
-// The phase changes of a headless run: the saved battle at each phase's end, the plotted fire through
-// the step driver, the A/I's strategy decisions logged.
+// The phase changes of a headless run: the saved battle at each phase's end and the objectives that
+// changed hands in the phase, the plotted fire through the step driver, the A/I's strategy decisions
+// logged.
 class HeadlessPhases : public PhaseDriverView {
 public:
     HeadlessPhases(Control& engine, AIDriver& driver, HeadlessRecord& record)
-        : engine_(engine), driver_(driver), record_(record) {}
+        : engine_(engine), driver_(driver), record_(record), holders_(ObjectiveHolders(engine)) {}
     void PhaseEnds() override {
         record_.saves.push_back(SavedBattle(engine_));
         ++record_.phases;
+        NoteObjectiveChanges();
     }
     void BattleEnds() override { record_.ended = true; }
     void PlannedFire() override { driver_.ResolvePlannedFire(); }
@@ -193,10 +222,21 @@ public:
         record_.strategies.push_back(std::to_string(position) + " " + std::to_string(operation));
     }
 
+    void NoteObjectiveChanges() {
+        const std::vector<HexPair> hexes = ObjectiveHexes(engine_);
+        const std::vector<int> holders = ObjectiveHolders(engine_);
+        for (size_t i = 0; i < holders.size() && i < holders_.size(); ++i) {
+            if (holders[i] != holders_[i])
+                record_.objectiveChanges.push_back({hexes[i].x, hexes[i].y, engine_.turn, holders[i]});
+        }
+        holders_ = holders;
+    }
+
 private:
     Control& engine_;
     AIDriver& driver_;
     HeadlessRecord& record_;
+    std::vector<int> holders_; // at the end of the last phase
 };
 
 // The scenario text is read twice: for its optional rules, then to open the battle with them.
@@ -235,6 +275,8 @@ inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRu
             break;
     }
     record.steps = view.steps;
+    record.assaults[0] = view.assaults[0];
+    record.assaults[1] = view.assaults[1];
     record.timeLimitStops = engine->timeLimitStops;
     record.outcome = OutcomeOf(*engine, startHolders);
     return record;

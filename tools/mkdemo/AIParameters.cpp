@@ -21,22 +21,21 @@ constexpr Parameter SideParameters[] = {
     {"HoldLossThreshold", 50}, {"LossFallbackPercent", 70},
 };
 
-constexpr Parameter CommonParameters[] = {
-    {"OrderResetMode", 0},
-    {"ReactToObjectives", 0},
-    {"ReplaceTakenObjectives", 0},
-};
-
 } // namespace
 
 // One value a line; the reader ignores the rest of each line, which names the value.
-bool WriteAIParameters(std::ostream& out) {
+bool WriteAIParameters(std::ostream& out, const AISwitches& switches) {
     out << "Version " << FileVersion << '\n';
     for (const Parameter& parameter : SideParameters) {
         for (int side = 0; side < 2; ++side)
             out << parameter.value << ' ' << parameter.name << ", side " << side << '\n';
     }
-    for (const Parameter& parameter : CommonParameters)
+    const Parameter common[] = {
+        {"OrderResetMode", switches.orderResetMode},
+        {"ReactToObjectives", switches.reactToObjectives ? 1 : 0},
+        {"ReplaceTakenObjectives", switches.replaceTakenObjectives ? 1 : 0},
+    };
+    for (const Parameter& parameter : common)
         out << parameter.value << ' ' << parameter.name << '\n';
     return out.good();
 }

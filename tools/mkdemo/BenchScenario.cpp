@@ -254,7 +254,7 @@ void WriteBattlefield(const std::filesystem::path& folder, const Battlefield& fi
             AddSide(builder, field, shape, map, rules, taken);
         builder.Finish();
     }
-    WriteModules(folder, files, map, ob, rules);
+    WriteModules(folder, files, map, ob, rules, AISwitches());
 
     auto engine = std::make_unique<Control>();
     LoadModules(*engine, folder, files);

@@ -39,10 +39,12 @@ int FrenchDivision(ForceBuilder& b, CompoundItem* group, int& fixedRegiment) {
     CompoundItem* division = b.Formation(group, -1, EchelonD, "61e Division");
     b.Unit(division, EchelonD, FrenchDivHQ, "QG 61e DI", At(22, 19));
     CompoundItem* north = b.Formation(division, -1, EchelonG, "121e Brigade");
-    // The river line from the northern bridge to the ford, with a company at each crossing.
-    AddRegiment(b, north, FrenchRegiment, "241e RI", {At(30, 3), At(28, 8), At(27, 10), At(27, 11)});
-    // In the old fort on Cote 180, in reserve on the plateau and at Fontclaire.
-    AddRegiment(b, north, FrenchRegiment, "242e RI", {At(19, 13), At(24, 14), At(13, 8), At(12, 8)});
+    // The river line from the northern bridge to the ford: machine guns on the northern bridge with a
+    // battalion in the trench behind it.
+    AddRegiment(b, north, FrenchRegiment, "241e RI", {At(29, 4), At(28, 8), At(27, 10), At(30, 3)});
+    // In the old fort on Cote 180, in reserve on the plateau and at Fontclaire; its machine guns hold the
+    // ford.
+    AddRegiment(b, north, FrenchRegiment, "242e RI", {At(19, 13), At(24, 14), At(12, 8), At(27, 11)});
     CompoundItem* south = b.Formation(division, -1, EchelonG, "122e Brigade");
     // The garrison of Valcresse.
     AddRegiment(b, south, FrenchRegiment, "243e RI", {At(28, 18), At(28, 17), At(27, 19), At(29, 18)});
@@ -94,10 +96,11 @@ void AlliedPowers(ForceBuilder& b, DemoFormations& formations) {
 
 // ---- The Central Powers ----
 
-int GermanFirstDivision(ForceBuilder& b, CompoundItem* corps, int& cavalry) {
+int GermanFirstDivision(ForceBuilder& b, CompoundItem* corps, DemoFormations& formations) {
     CompoundItem* division = b.Formation(corps, -1, EchelonD, "47. Reserve-Division");
     b.Unit(division, EchelonD, GermanDivHQ, "Stab 47. RD", At(41, 18));
     CompoundItem* north = b.Formation(division, -1, EchelonG, "93. Res-Inf-Brigade");
+    formations.germanNorthBrigade = north->id;
     // Facing the ford, and at the eastern end of the northern bridge.
     AddRegiment(b, north, GermanRegiment, "RIR 217", {At(31, 5), At(29, 8), At(28, 11), At(30, 7)});
     AddRegiment(b, north, GermanRegiment, "RIR 218", {At(31, 4), At(36, 12), At(34, 15), At(31, 4)});
@@ -112,7 +115,7 @@ int GermanFirstDivision(ForceBuilder& b, CompoundItem* corps, int& cavalry) {
     CompoundItem* horse = b.Formation(division, -1, EchelonR, "Res-Kav-Abt 47");
     b.Unit(horse, EchelonC, GermanCavalry, "1./RKA 47", At(44, 33));
     b.Unit(horse, EchelonC, GermanCavalry, "2./RKA 47", At(41, 36));
-    cavalry = horse->id;
+    formations.germanCavalry = horse->id;
     b.Unit(division, EchelonC, GermanPioneers, "Res-Pi-Kp 47", At(34, 19));
     b.Unit(division, EchelonB, GermanTrain, "Fuhrpark-Kol 47", At(46, 18));
     return division->id;
@@ -151,7 +154,7 @@ void CentralPowers(ForceBuilder& b, DemoFormations& formations) {
     b.Unit(corps, EchelonK, GermanCorpsHQ, "Gen-Kdo XXIV. RK", At(52, 17));
     b.Unit(corps, EchelonB, GermanHeavies, "I./Fussa-Rgt 14", At(43, 20));
     b.Unit(corps, EchelonB, GermanLorries, "Kraftwagen-Kol XXIV", At(56, 17));
-    formations.germanFirstDivision = GermanFirstDivision(b, corps, formations.germanCavalry);
+    formations.germanFirstDivision = GermanFirstDivision(b, corps, formations);
     formations.germanSecondDivision = GermanSecondDivision(b, corps);
 }
 

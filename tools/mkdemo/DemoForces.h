@@ -12,6 +12,7 @@ struct DemoFormations {
     int frenchDivision;
     int frenchFixedRegiment; // held in place until released
     int germanFirstDivision;
+    int germanNorthBrigade; // the 47th's brigade facing the ford and the northern bridge
     int germanSecondDivision;
     int germanCavalry; // withdrawn on the second day
     int britishDivision;

@@ -26,9 +26,11 @@ constexpr int German = 0;
 
 constexpr const char* Title = "Valcresse: the crossings of the Morvane, 22-23 September 1914";
 constexpr int LastTurn = 16;
-// Major defeat, minor defeat, minor victory, major victory, in the attacker's points: two crossings
-// forced at a fair price are a draw, Valcresse taken a victory.
-constexpr int VictoryLevels[4] = {-100, 50, 150, 300};
+// Major defeat, minor defeat, minor victory, major victory, in the attacker's points (the Central Powers
+// hold 103 at the start, and each crossing is worth 100): a crossing or two bought with heavy losses is
+// a defeat, two crossings forced at a fair price a draw, two held cheaply or all three a victory, and
+// Valcresse or the fort taken as well a great one.
+constexpr int VictoryLevels[4] = {-50, 130, 260, 450};
 
 void WriteHeader(Control& engine) {
     engine.title = Title;
@@ -54,6 +56,10 @@ void WriteHeader(Control& engine) {
     engine.condition = ConditionNormal;
     engine.corpsAttachments = true;
 }
+
+// Both sides' A/I guards its objectives in danger rather than the weak stretches of its line, and an
+// attacker whose pre-order's objective is taken goes on to the enemy next to it.
+constexpr AISwitches DemoAISwitches = {0, true, true};
 
 // ---- The ground as the armies left it ----
 
@@ -113,16 +119,16 @@ struct ObjectiveSpec {
 };
 
 const ObjectiveSpec Objectives[] = {
-    {{27, 18}, 150, ObjectiveNormal, French, 1, 0}, // Valcresse
-    {{29, 18}, 50, ObjectiveNormal, French, 1, 0},  // the great bridge
-    {{27, 11}, 50, ObjectiveNormal, French, 1, 0},  // the ford
-    {{30, 3}, 50, ObjectiveNormal, French, 1, 0},   // the northern bridge
-    {{19, 13}, 100, ObjectiveNormal, French, 1, 0}, // the fort on Cote 180
-    {{12, 8}, 50, ObjectiveNormal, French, 1, 0},   // Fontclaire, the British road in
-    {{14, 31}, 50, ObjectiveNormal, French, 11, 0}, // Sarmaize, from the second morning
-    {{22, 26}, 50, ObjectiveNormal, French, 1, 10}, // the station, while the railway matters
-    {{31, 18}, 50, ObjectiveNormal, German, 1, 0},  // Aubrevil
-    {{0, 20}, 300, ObjectiveExit, German, 1, 0},    // the road west out of the valley
+    {{27, 18}, 300, ObjectiveNormal, French, 1, 0},  // Valcresse
+    {{29, 18}, 100, ObjectiveNormal, French, 1, 0},  // the great bridge
+    {{27, 11}, 100, ObjectiveNormal, French, 1, 0},  // the ford
+    {{30, 3}, 100, ObjectiveNormal, French, 1, 0},   // the northern bridge
+    {{19, 13}, 200, ObjectiveNormal, French, 1, 0},  // the fort on Cote 180
+    {{12, 8}, 100, ObjectiveNormal, French, 1, 0},   // Fontclaire, the British road in
+    {{14, 31}, 100, ObjectiveNormal, French, 11, 0}, // Sarmaize, from the second morning
+    {{22, 26}, 100, ObjectiveNormal, French, 1, 10}, // the station, while the railway matters
+    {{31, 18}, 100, ObjectiveNormal, German, 1, 0},  // Aubrevil
+    {{0, 20}, 300, ObjectiveExit, German, 1, 0},     // the road west out of the valley
 };
 
 struct SourceSpec {
@@ -200,9 +206,14 @@ struct OrderSpec {
 
 const OrderSpec PreOrders[] = {
     {&DemoFormations::germanFirstDivision, {29, 18}, 1, false},  // over the great bridge
+    {&DemoFormations::germanNorthBrigade, {30, 3}, 1, false},    // over the northern bridge
+    {&DemoFormations::germanNorthBrigade, {12, 8}, 6, false},    // and west to Fontclaire
     {&DemoFormations::germanSecondDivision, {27, 11}, 3, false}, // over the ford
+    {&DemoFormations::germanSecondDivision, {19, 13}, 8, false}, // on to the fort
     {&DemoFormations::frenchDivision, {-1, -1}, 1, true},        // hold the river line
+    {&DemoFormations::frenchFixedRegiment, {31, 18}, 6, false},  // once released, against Aubrevil
     {&DemoFormations::britishDivision, {22, 19}, 2, false},      // up to the plateau
+    {&DemoFormations::britishDivision, {27, 11}, 11, false},     // and down to the ford on the second morning
 };
 
 void GiveOrders(Control& engine, const DemoFormations& formations) {
@@ -227,7 +238,7 @@ void WriteDemoTitle(const std::filesystem::path& folder) {
     const DemoFormations formations = BuildDemoForces(ob, plan);
     Pdata rules;
     FillRules(rules);
-    WriteModules(folder, DemoFiles, map, ob, rules);
+    WriteModules(folder, DemoFiles, map, ob, rules, DemoAISwitches);
 
     auto engine = std::make_unique<Control>();
     LoadModules(*engine, folder, DemoFiles);

@@ -89,12 +89,13 @@ void LoadModules(Control& engine, const std::filesystem::path& folder, const Mod
 }
 
 void WriteModules(const std::filesystem::path& folder, const ModuleFiles& files, const Map& map, const OB& ob,
-                  const Pdata& rules) {
+                  const Pdata& rules, const AISwitches& switches) {
     WriteTextFile(folder / MapFolder / files.map, [&map](std::ostream& out) { return map.Write(out); });
     WriteTextFile(folder / DataFolder / files.ob, [&ob](std::ostream& out) { return ob.Write(out); });
     WriteTextFile(folder / DataFolder / files.rules,
                   [&rules](std::ostream& out) { return rules.Write(out); });
-    WriteTextFile(folder / DataFolder / files.ai, WriteAIParameters);
+    WriteTextFile(folder / DataFolder / files.ai,
+                  [&switches](std::ostream& out) { return WriteAIParameters(out, switches); });
     WriteTextFile(folder / DataFolder / "Weather.dat", WriteWeatherTable);
 }
 

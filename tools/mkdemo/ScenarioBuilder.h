@@ -2,6 +2,7 @@
 // Putting a scenario together in an engine: the module files loaded as the scenario reader loads
 // them, counters placed where the rules allow them to stand, reinforcement groups scheduled, and the
 // scenario file written once it reads back to the same text.
+#include "AIParameters.h"
 #include "Forces.h"
 
 #include <filesystem>
@@ -21,10 +22,10 @@ struct ModuleFiles {
     const char* ai;
 };
 
-// Writes the map, the order of battle, the parameter data, the A/I parameters and the weather table
-// into the title's folders.
+// Writes the map, the order of battle, the parameter data, the A/I parameters (with the switches) and
+// the weather table into the title's folders.
 void WriteModules(const std::filesystem::path& folder, const ModuleFiles& files, const Map& map, const OB& ob,
-                  const Pdata& rules);
+                  const Pdata& rules, const AISwitches& switches);
 
 // Loads the module files into the engine with the folder as the home folder; the engine's grids then
 // have the map's size and its order of battle is the one the scenario's records name.
