@@ -369,6 +369,20 @@ bool FileMenu::NewScenario(const char* name) {
     return true;
 }
 
+// The turn file is read before its mode is in force for good: a file that is refused leaves the battle in
+// the window, and the mode, as they were.
+bool FileMenu::OpenTurnFile() {
+    TRACE_OP(1, "FileMenu::OpenTurnFile");
+    const CharString name = _filename;
+    const ModeState before = EnterTurnFileMode(startMode_);
+    if (!OldBattle(name.c_str())) {
+        LeaveTurnFileMode(before);
+        return false;
+    }
+    _filename = GameFile(folders::Saves, name.c_str());
+    return true;
+}
+
 bool FileMenu::OldBattle(const char* name) {
     TRACE_OP(1, "FileMenu::OldBattle");
     const CharString path = GameFile(folders::Saves, name);
@@ -390,8 +404,11 @@ bool FileMenu::OldBattle(const char* name) {
     qx::_data_error = false;
     if (ReadData(in, nullptr))
         return true;
-    MessageBoxX("Error reading battle file", "Incorrect password (else file read error)",
-                MB_OK | MB_ICONWARNING);
+    // The battle in the window is the one in play still.
+    View()->RedrawAll();
+    UpdateStatus();
+    const std::string text = "Error reading battle file" + (Refusal().empty() ? "" : "\n" + Refusal());
+    MessageBoxX(text.c_str(), "Incorrect password (else file read error)", MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -449,14 +466,19 @@ void FileMenu::OnFileSelection() {
     if (RefusesStart("Modem host is responsible for starting scenario",
                      "Cannot start new scenario while under Remote Control"))
         return;
+    const CharString previous = _filename;
     if (!FileSelection())
         return;
     // Without a name, a "Yes" to the save question asks for one instead of writing over the chosen file.
     const CharString chosen = _filename;
     _filename = "";
     CanLeaveMode();
+    // A file that did not read leaves the battle in the window under its own name, so that a save never
+    // writes it over the chosen file.
+    const CharString kept = _filename.IsBlank() ? previous : _filename;
     _filename = chosen;
-    StartChosen();
+    if (!StartChosen())
+        _filename = kept;
 }
 
 void FileMenu::OnUserSave() {
@@ -596,8 +618,12 @@ void FileMenu::SignalKey() {
     }
 }
 
-void FileMenu::StartChosen() {
+bool FileMenu::StartChosen() {
     TRACE_OP(1, "FileMenu::StartChosen");
+    const bool turnFile =
+        (startMode_ == PlayByEmail || startMode_ == HotSeat) && openAsBattle_ && !_filename.IsBlank();
+    if (turnFile)
+        return OpenTurnFile();
     switch (startMode_) {
     case NetworkHost:
         OnModemServer();
@@ -609,28 +635,32 @@ void FileMenu::StartChosen() {
         ModemEmailStart();
         break;
     case HotSeat:
-        OnModemHotSeat();
+        StartHotSeat();
         break;
     default: // 0, 4 and 6 start nothing
         break;
     }
     const bool opensHere = startMode_ != NetworkHost && startMode_ != NetworkCaller;
     if (openAsBattle_ && opensHere) {
-        if (!_filename.IsBlank()) {
-            const CharString name = _filename;
-            // Later saves go back to the file that was read, not to its bare name in the home folder.
-            if (OldBattle(name.c_str()))
-                _filename = GameFile(folders::Saves, name.c_str());
-        } else {
+        if (_filename.IsBlank()) {
             SetFolder(folders::Saves);
             OnFileOpen();
+            return true;
         }
+        const CharString name = _filename;
+        // Later saves go back to the file that was read, not to its bare name in the home folder.
+        if (!OldBattle(name.c_str()))
+            return false;
+        _filename = GameFile(folders::Saves, name.c_str());
     } else if (!_filename.IsBlank() && opensHere) {
         const CharString name = _filename;
         // A scenario that does not read leaves no name behind that a save could write over.
-        if (!NewScenario(name.c_str()))
+        if (!NewScenario(name.c_str())) {
             _filename = "";
+            return false;
+        }
     }
+    return true;
 }
 
 bool FileMenu::Startup() {

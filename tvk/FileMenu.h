@@ -73,8 +73,11 @@ private:
     bool RefusesSave();
     // The hot-seat change of player once the side to move is the other player's.
     void ChangePlayer();
-    // Steps 3 to 5 of the start-up check: the start mode's start, then the chosen battle or scenario.
-    void StartChosen();
+    // Steps 3 to 5 of the start-up check: the start mode's start, then the chosen battle or scenario;
+    // false when the chosen file was refused.
+    bool StartChosen();
+    // A turn file chosen with its mode; false when it was refused.
+    bool OpenTurnFile();
     // Ends an unattended run whose battle cannot be had, after a line on standard error.
     void EndUnattendedRun(const char* text, const std::string& path);
 

@@ -126,6 +126,8 @@ bool ModemMenu::CanCommandHex(int x, int y) const {
 }
 
 bool ModemMenu::CanCommandUnit(const Item* unit) const {
+    if (unit && HoldsSide(SideOfNation(unit->nation)))
+        return true;
     return !sessionPlayer_ || PlayerOfUnit(unit) == static_cast<int64_t>(*sessionPlayer_);
 }
 
@@ -217,8 +219,10 @@ void ModemMenu::GetStatusText(CharString& out) {
         out += " (Completed)";
         return;
     }
-    if (IsNetworked() || IsTurnFileMode())
-        out += localSide_ == Engine().side ? " (Local Control)" : " (Remote Control)";
+    if (IsNetworked() || IsTurnFileMode()) {
+        const int mover = Engine().side;
+        out += localSide_ == mover || HoldsSide(mover) ? " (Local Control)" : " (Remote Control)";
+    }
 }
 
 void ModemMenu::HighlightAssigned() {
@@ -234,7 +238,7 @@ void ModemMenu::HighlightAssigned() {
 bool ModemMenu::IsLocalCommander() {
     if (!IsLocalControl())
         return false;
-    return !sessionPlayer_ || IsSideCommander(localSide_);
+    return !sessionPlayer_ || HoldsSide(Engine().side) || IsSideCommander(localSide_);
 }
 
 bool ModemMenu::IsLocalControl() {
@@ -245,6 +249,7 @@ bool ModemMenu::IsLocalControl() {
     case RecordBattle:
         return true;
     case NetworkHost:
+        return localSide_ == Engine().side || HoldsSide(Engine().side);
     case NetworkCaller:
     case HotSeat:
         return localSide_ == Engine().side;

@@ -91,6 +91,8 @@ public:
     // The organisations assigned to this player and to the others of its side, for the map's
     // commanded-units highlight.
     void HighlightAssigned();
+    // The host plays a side whose last player left, under its A/I, until a player joins it.
+    bool HoldsSide(int side) const;
 
     // ---- The network session (ModemMenuNet.cpp); the start-up check and the file selection call the
     // first two ----
@@ -127,6 +129,9 @@ public:
     // What the session events do once their member is known.
     void PlayerJoined(const std::string& name, uint32_t id);
     void PlayerLeft(const std::string& name, uint32_t id);
+    void HoldSide(int side);
+    // Hands a held side to the players who joined it, once a phase of the other side begins.
+    void AdmitHeldJoins();
     void PromotePlayer();
     void RemovePlayer(uint32_t id);
     void ResetAssignments(int side);
@@ -192,6 +197,7 @@ public:
     static constexpr long MaxBattleFile = 16L * 1024 * 1024;
     // The players' key of the network battle files; the reader of 'k' keeps each new one.
     void SetKey(const std::string& key) { key_ = key; }
+    const std::string& Key() const { return key_; }
     void OnNewEncryptionKey();
     void XorWithKey(char* buffer, long length) const;
     bool DecodeBattle(char* buffer, long length) const;
@@ -344,6 +350,9 @@ public:
     void OnModemEmail();
     void OnModemHotSeat();
     void ModemEmailStart();
+    // Leaves the mode in force and starts hot-seat play, the battle in the window cleared: the start-up
+    // and the file selection, whose battle is opened next.
+    void StartHotSeat();
     bool IsPbemEncrypted() const;
     bool IsPbemNoFileSave() const;
     // Writes the turn file; false when the stream failed or a line could not go into it.
@@ -351,6 +360,19 @@ public:
     // Reads a turn file and starts what follows. A file that does not read, or whose password is not
     // given, is refused and leaves the battle, the side and the flags as they were.
     bool EmailRead(std::istream& in);
+    // Why the turn file or network battle file read last was refused, in words for the player; empty
+    // when it read.
+    const std::string& Refusal() const { return refusal_; }
+    // Starts play by e-mail or hot-seat for a turn file that is read next: the battle in the window stays
+    // until the file has read. Gives the mode, side and flag it replaced.
+    struct ModeState {
+        int mode = NoMode;
+        int side = 0;
+        bool withHost = false;
+    };
+    ModeState EnterTurnFileMode(int mode);
+    // Back to the mode before EnterTurnFileMode, the file having been refused.
+    void LeaveTurnFileMode(const ModeState& before);
     // Loads the battle of the working file and starts the turn.
     bool EmailBattleStart(bool newTurn, bool resetView);
     // Begins the turn of the side to move on this machine with the battle in memory: the hot-seat change
@@ -420,6 +442,8 @@ private:
     bool ReadTwoHexes(std::istream& in, int& x, int& y) const;
     // The play-by-e-mail steps.
     void BeginTurn(bool newTurn, bool resetView);
+    // Asks whether a mode that starts from a new battle may close the battle in the window.
+    bool MayCloseBattleFor(const char* mode, const char* file);
     bool EmailBattleIn(const pbem::TurnFile& file);
     bool EmailPassword();
     bool EmailReplayIn(const pbem::TurnFile& file);
@@ -428,6 +452,7 @@ private:
     bool OpenTurnLog(bool append, int id);
     // The plain battle of a turn never stays on the disk.
     static void DropWorkingBattle();
+    static void DropTurnLog();
     void SendCounterRecord(char letter, const std::string& fields, const Counter& counter);
 
     int playMode_ = NoMode;
@@ -440,7 +465,10 @@ private:
     bool encrypted_ = false;  // the turn file read last was scrambled
     bool noFileSave_ = false; // ... and had the "PEMY" header
     std::string passwords_[2];
+    std::string refusal_;
     std::ofstream log_;
+    // The recording of a scrambled turn passed on, whose file is gone from the disk.
+    std::optional<std::vector<std::string>> passedRecording_;
     std::ifstream replay_;
     std::unique_ptr<WaitCursor> replayCursor_; // shown while the replay waits for its next step
     bool showReports_ = true;
@@ -462,6 +490,17 @@ private:
     bool joining_ = false; // a caller waits for its welcome: texts wait for the mode
     ProgramEnd programEnd_;
     uint32_t knownHost_ = 0; // the host as this machine last heard of it
+    // The end of the session the host told of, handled once the texts before it are read.
+    void SessionEnded();
+    // The host's sides without a player, which its A/I plays, and who joined one while it was moving.
+    struct HeldJoin {
+        uint32_t id = 0;
+        int side = 0;
+        std::string name;
+    };
+    void ReleaseSide(int side, uint32_t id);
+    bool heldSides_[2] = {false, false};
+    std::vector<HeldJoin> heldJoins_;
     // The players' state (ModemMenuPlayers.cpp).
     void MultiSelected();
     bool HasSession() const { return sessionPlayer_.has_value(); }

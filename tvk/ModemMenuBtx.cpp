@@ -29,6 +29,7 @@ bool ModemMenu::DecodeBattle(char* buffer, long length) const {
 // one too large leaves the battle, the side and the players as they were.
 bool ModemMenu::ModemRead(std::istream& in) {
     TRACE_OP(1, "ModemMenu::ModemRead");
+    refusal_ = "The key is wrong, or the file is damaged.";
     std::vector<char> buffer;
     char block[65536];
     while (in.read(block, sizeof block) || in.gcount() > 0) {
@@ -57,6 +58,7 @@ bool ModemMenu::ModemRead(std::istream& in) {
         localSide_ = side;
         SwapPlayerLists();
     }
+    refusal_.clear();
     return true;
 }
 

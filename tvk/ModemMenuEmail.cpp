@@ -24,8 +24,11 @@
 namespace {
 
 constexpr int ErrorLogFile = 900;
+constexpr const char* NoPassword = "No password was given.";
+constexpr const char* WrongPassword = "The password is wrong.";
 const char* const BattleFile = "pbemail.xxx";
 const char* const LogFile = "pbemail.yyy";
+constexpr const char* NextStepText = "Choose File > New for a new battle or File > Open for a turn file";
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -87,6 +90,11 @@ void ModemMenu::BeginTurn(bool newTurn, bool resetView) {
     }
 }
 
+void ModemMenu::DropTurnLog() {
+    std::error_code ignored;
+    std::filesystem::remove(qx::ResolvePath(std::string(folders::Saves) + "\\" + LogFile), ignored);
+}
+
 void ModemMenu::DropWorkingBattle() {
     std::error_code ignored;
     std::filesystem::remove(qx::ResolvePath(std::string(folders::Saves) + "\\" + BattleFile), ignored);
@@ -140,19 +148,22 @@ bool ModemMenu::EmailRead(std::istream& in) {
     TRACE_OP(1, "ModemMenu::EmailRead");
     pbem::TurnFile file;
     std::string error;
+    refusal_.clear();
     if (!pbem::ReadTurnFile(in, PbemKey(), file, error)) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ModemMenu::EmailRead", "turn file refused: %s",
                error.c_str());
+        refusal_ = "The file is damaged, or was scrambled with another PBEM key.";
         return false;
     }
     if (!BattleReads(Joined(file.battle))) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ModemMenu::EmailRead", "%s",
                "turn file refused: its battle does not read");
+        refusal_ = "The battle in the file is damaged.";
         return false;
     }
     if (!EmailVerify(file)) {
-        LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::EmailRead", "%s",
-               "turn file refused: the password was not given");
+        LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::EmailRead", "turn file refused: %s",
+               refusal_ == WrongPassword ? "the password is wrong" : "no password was given");
         return false;
     }
     encrypted_ = pbem::IsScrambled(file.header);
@@ -200,6 +211,7 @@ bool ModemMenu::EmailRead(std::istream& in) {
 
 bool ModemMenu::EmailReplayIn(const pbem::TurnFile& file) {
     TRACE_OP(1, "ModemMenu::EmailReplayIn");
+    passedRecording_.reset();
     if (log_.is_open())
         log_.close();
     const std::string path = WorkingFile(LogFile);
@@ -216,7 +228,15 @@ bool ModemMenu::EmailVerify(const pbem::TurnFile& file) {
     if (!pbem::IsScrambled(file.header) || line.empty())
         return true;
     KeyDialog dialog(file.side, this);
-    return dialog.DoModal() == IDOK && pbem::PasswordMatches(line, dialog.key);
+    if (dialog.DoModal() != IDOK) {
+        refusal_ = NoPassword;
+        return false;
+    }
+    if (!pbem::PasswordMatches(line, dialog.key)) {
+        refusal_ = WrongPassword;
+        return false;
+    }
+    return true;
 }
 
 bool ModemMenu::EmailWrite(std::ostream& out) {
@@ -244,7 +264,9 @@ bool ModemMenu::EmailWrite(std::ostream& out) {
         if (log_.fail())
             return false;
     }
-    {
+    if (passedRecording_ && !ownTurn) {
+        file.recording = *passedRecording_;
+    } else {
         const std::string path = WorkingFile(LogFile);
         std::ifstream recording(path, std::ios::binary);
         if (!recording.is_open()) {
@@ -265,12 +287,30 @@ bool ModemMenu::EmailWrite(std::ostream& out) {
                error.c_str());
         return false;
     }
+    // The turn is passed on scrambled: its recording in plain text leaves the disk, as the battle read does.
+    // A later save of the same turn writes the recording kept here.
+    if (scrambled && !ownTurn) {
+        log_.close();
+        DropTurnLog();
+        passedRecording_ = std::move(file.recording);
+    }
     if (battleEnded_ && playMode_ == PlayByEmail && localSide_ != Engine().side)
         MessageBoxX("End of Play-by-Email game", "PBEM Message", MB_OK);
     else if (out.good() && playMode_ == PlayByEmail && !IsLocalControl() && !IsPbemComputerPhase())
         MessageBoxX("Battle file is ready to be E-Mailed to your opponent", "PBEM Message", MB_OK);
     update();
     return out.good();
+}
+
+// The turn file itself opens the turn log and begins the turn once it has read; until then nothing but
+// the mode changes, so that a refused file leaves the battle in the window.
+ModemMenu::ModeState ModemMenu::EnterTurnFileMode(int mode) {
+    TRACE_OP(1, "ModemMenu::EnterTurnFileMode");
+    const ModeState before{playMode_, localSide_, withHostSide_};
+    playMode_ = mode;
+    localSide_ = 0;
+    withHostSide_ = false;
+    return before;
 }
 
 // The battle goes to the side to move on this machine as a reopened file would give it: side, fog
@@ -294,12 +334,32 @@ bool ModemMenu::IsPbemNoFileSave() const {
     return IsPbemEncrypted() && (GameSettings::Instance().nosave.Get() || noFileSave_);
 }
 
+void ModemMenu::LeaveTurnFileMode(const ModeState& before) {
+    TRACE_OP(1, "ModemMenu::LeaveTurnFileMode");
+    playMode_ = before.mode;
+    localSide_ = before.side;
+    withHostSide_ = before.withHost;
+}
+
 void ModemMenu::LogStateDigest() {
     TRACE_OP(2, "ModemMenu::LogStateDigest");
     Control& engine = Engine();
     const std::string digest = qx::HexText(qx::Sha256Of(NormalState(engine)));
     LOG_AT(LOG_ENGINE, false, INFO, 0, "ModemMenu::LogStateDigest", "state digest T%d P%d S%d %s",
            engine.turn, engine.phase, engine.side, digest.c_str());
+}
+
+// A mode that starts from a new battle closes the one in the window: the player is asked first, and
+// told what comes next.
+bool ModemMenu::MayCloseBattleFor(const char* mode, const char* file) {
+    TRACE_OP(1, "ModemMenu::MayCloseBattleFor");
+    // A cleared battle has no title; every scenario has one.
+    if (Engine().title.IsBlank())
+        return true;
+    const std::string question = std::string(mode) + " starts from a new scenario or from " + file +
+                                 ", and closes the battle in the window.\n\nClose this battle and start " +
+                                 mode + "?";
+    return MessageBoxX(question.c_str(), mode, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 void ModemMenu::ModemEmailStart() {
@@ -345,8 +405,11 @@ void ModemMenu::OnModemEmail() {
         CanLeaveMode();
         return;
     }
-    if (CanLeaveMode())
-        ModemEmailStart();
+    if (!MayCloseBattleFor("Play by E-Mail", "an e-mailed turn file") || !CanLeaveMode())
+        return;
+    ModemEmailStart();
+    if (playMode_ == PlayByEmail)
+        ErrorMessage(NextStepText);
 }
 
 void ModemMenu::OnModemHotSeat() {
@@ -355,12 +418,11 @@ void ModemMenu::OnModemHotSeat() {
         CanLeaveMode();
         return;
     }
-    if (!CanLeaveMode() || !OpenTurnLog(false, ErrorLogFile))
+    if (!MayCloseBattleFor("Two-Player Hot-Seat", "a saved hot-seat battle"))
         return;
-    playMode_ = HotSeat;
-    localSide_ = 0;
-    withHostSide_ = false;
-    Reset();
+    StartHotSeat();
+    if (playMode_ == HotSeat)
+        ErrorMessage(NextStepText);
 }
 
 bool ModemMenu::OpenTurnLog(bool append, int id) {
@@ -370,6 +432,7 @@ bool ModemMenu::OpenTurnLog(bool append, int id) {
     log_.clear();
     const std::string path = WorkingFile(LogFile);
     if (!append) {
+        passedRecording_.reset();
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
     }
@@ -388,6 +451,16 @@ std::string ModemMenu::PbemKey() {
     return qx::Profile().GetString("Install", "PbemKey", TitleTableRow(RunningTitleIndex()).displayTitle);
 }
 
+void ModemMenu::StartHotSeat() {
+    TRACE_OP(1, "ModemMenu::StartHotSeat");
+    if (!CanLeaveMode() || !OpenTurnLog(false, ErrorLogFile))
+        return;
+    playMode_ = HotSeat;
+    localSide_ = 0;
+    withHostSide_ = false;
+    Reset();
+}
+
 void ModemMenu::TestModeAI() {
     TRACE_OP(1, "ModemMenu::TestModeAI");
     if (!testMode || !(IsTurnFileMode() || IsNetworked()))
@@ -396,6 +469,8 @@ void ModemMenu::TestModeAI() {
     // Of the players of a side only its commander's A/I plays: another would move the same units again.
     const bool plays = !HasSession() || IsSideCommander(localSide_);
     for (int side = 0; side < 2; ++side) {
+        if (HoldsSide(side))
+            continue;
         if (side == localSide_ && plays) {
             if (!engine.IsAIControlled(side))
                 engine.SetAI(side, engine.IsAIFogOfWar(side));

@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* Section = "Options";
 constexpr const char* SessionLostText = "You are no longer in the network session";
+constexpr const char* SessionEndedText = "The host has ended the network session";
 
 // The player id a text of 'e' or 'j' begins with; none when it holds no number.
 std::optional<uint32_t> LeadingId(const std::string& text) {
@@ -95,6 +96,8 @@ void ModemMenu::BecameHost() {
     MessageBoxX("You are now the host computer", "Multi-Player Message", MB_OK);
     playMode_ = NetworkHost;
     multiDialog_->SetHost(true);
+    // The old host may have been the last player of its side.
+    HoldSide(OtherSide(localSide_));
     // Its battle is the one every member takes on: its A/I may go on at once.
     TestModeFollowCommand();
 }
@@ -108,10 +111,16 @@ void ModemMenu::CloseSession() {
             KillTimer(AdvanceHoldTimer);
             advanceHeld_ = false;
         }
-        session_->Close();
+        // A battle that is over ends the session for all: no member looks for a new host.
+        if (battleEnded_ && session_->IsHost())
+            session_->End();
+        else
+            session_->Close();
         session_.reset();
     }
     sessionPlayer_.reset();
+    heldSides_[0] = heldSides_[1] = false;
+    heldJoins_.clear();
 }
 
 // The rights are judged when a text's turn comes, not when it arrives: a phase advance or a change of
@@ -125,8 +134,10 @@ bool ModemMenu::MayDispatch(uint32_t from, const std::string& text) {
     const int mover = engine.side == 0 || engine.side == 1 ? engine.side : -1;
     NetRights::Sender sender;
     sender.host = session_ && from == session_->HostId();
-    sender.moverCommander = mover >= 0 && Leads(players_[mover], from);
-    sender.moverPlayer = mover >= 0 && SideOfPlayer(from) == mover;
+    // A side without players is the host's to play.
+    const bool hostPlays = sender.host && mover >= 0 && !players_[mover].head;
+    sender.moverCommander = hostPlays || (mover >= 0 && Leads(players_[mover], from));
+    sender.moverPlayer = hostPlays || (mover >= 0 && SideOfPlayer(from) == mover);
     if (letter == 'e' || letter == 'j')
         sender.aboutItself = LeadingId(text) == from;
     if (letter == 't') {
@@ -220,8 +231,11 @@ void ModemMenu::OnModemClient() {
     const bool joined = peer.EnumHosts(address) && peer.Connect();
     joining_ = false;
     if (!joined) {
+        const bool refused = peer.PasswordRefused();
         CloseSession();
-        return NetworkStartFailed("Error establishing system as caller");
+        return NetworkStartFailed(
+            refused ? "The host refused the password: the session password must be the host's"
+                    : "Error establishing system as caller");
     }
     sessionPlayer_ = session_->LocalId();
     knownHost_ = session_->HostId();
@@ -304,6 +318,11 @@ void ModemMenu::OnSessionLost() {
     TRACE_OP(1, "ModemMenu::OnSessionLost");
     if (!session_)
         return;
+    // The host told of the end: what it sent before comes first, the battle's last phase among it.
+    if (session_->Ended()) {
+        QueueEvent([this] { SessionEnded(); });
+        return;
+    }
     LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::OnSessionLost",
            "player %u is no longer in the network session",
            static_cast<unsigned>(sessionPlayer_.value_or(0)));
@@ -312,6 +331,26 @@ void ModemMenu::OnSessionLost() {
     ErrorMessage(SessionLostText);
     if (testMode)
         EndProgram(ExitNetworkFailed);
+}
+
+void ModemMenu::SessionEnded() {
+    TRACE_OP(1, "ModemMenu::SessionEnded");
+    if (!session_)
+        return;
+    LOG_AT(LOG_ENGINE, false, INFO, ID_TEXT, "ModemMenu::SessionEnded", "%s",
+           "the host ended the network session");
+    if (!battleEnded_) {
+        CloseMode();
+        MessageBoxX(SessionEndedText, "Multi-Player Message", MB_OK);
+        ErrorMessage(SessionEndedText);
+        if (testMode)
+            EndProgram(ExitNetworkFailed);
+        return;
+    }
+    // The battle is over here too: it stays in the window.
+    CloseSession();
+    playMode_ = NoMode;
+    ErrorMessage(SessionEndedText);
 }
 
 std::string ModemMenu::SessionPassword() {

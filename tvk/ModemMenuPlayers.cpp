@@ -69,6 +69,8 @@ void ModemMenu::AddPlayer(const CharString& name, int side, uint32_t id) {
         return;
     }
     RemovePlayer(id);
+    if (HoldsSide(side))
+        ReleaseSide(side, id);
     MultiPlayer player;
     player.id = id;
     player.name = name;
@@ -88,6 +90,22 @@ void ModemMenu::AddPlayer(const CharString& name, int side, uint32_t id) {
     }
     if (side != localSide_ && count > 1)
         scrollToEnemy_ = false;
+}
+
+// A player who joined a side the host played while it was moving takes it when a phase of the other side
+// begins: every machine then has the phase advance before the player's 'd', and the side's next phase
+// is the player's everywhere.
+void ModemMenu::AdmitHeldJoins() {
+    TRACE_OP(2, "ModemMenu::AdmitHeldJoins");
+    if (heldJoins_.empty() || playMode_ != NetworkHost)
+        return;
+    std::vector<HeldJoin> joins;
+    joins.swap(heldJoins_);
+    for (const HeldJoin& join : joins)
+        if (join.side == Engine().side)
+            heldJoins_.push_back(join);
+        else if (session_ && !session_->NameOf(join.id).empty())
+            AddPlayer(join.name.c_str(), join.side, join.id);
 }
 
 void ModemMenu::AssignAllOrganizations(MultiPlayer& player, int side) {
@@ -190,6 +208,31 @@ void ModemMenu::DeassignOrganization() {
     }
 }
 
+// A side whose last player left is played by the host's A/I, so that the battle goes on; a player who
+// joins takes it back. The members see the host's texts for a side without players as the side's own.
+void ModemMenu::HoldSide(int side) {
+    TRACE_OP(1, "ModemMenu::HoldSide");
+    if (playMode_ != NetworkHost || side == localSide_ || players_[side].head || heldSides_[side] ||
+        battleEnded_)
+        return;
+    heldSides_[side] = true;
+    Control& engine = Engine();
+    if (!engine.IsAIControlled(side))
+        engine.SetAI(side, engine.IsAIFogOfWar(side));
+    qx::_isai[side] = true;
+    LOG_AT(LOG_ENGINE, false, INFO, ID_TEXT, "ModemMenu::HoldSide",
+           "no player is left on side %d: the host's A/I plays it until a player joins", side);
+    ShowBox(std::string("No player is left on the ") + SideName(side) +
+            " side: the computer plays it until a player joins");
+    UpdateStatus();
+    if (engine.side == side && !engine.title.IsBlank() && !WaitingForCaller())
+        StartLocalAI();
+}
+
+bool ModemMenu::HoldsSide(int side) const {
+    return playMode_ == NetworkHost && (side == 0 || side == 1) && heldSides_[side];
+}
+
 // The side this machine now plays sees its whole battle; the other keeps the fog of war the first had.
 void ModemMenu::LiftFogOfWar(int side) {
     TRACE_OP(2, "ModemMenu::LiftFogOfWar");
@@ -253,6 +296,7 @@ void ModemMenu::PlayerJoined(const std::string& name, uint32_t id) {
 void ModemMenu::PlayerLeft(const std::string& name, uint32_t id) {
     TRACE_OP(1, "ModemMenu::PlayerLeft");
     const bool wasCommander = IsSideCommander(localSide_);
+    const int leftSide = SideOfPlayer(id);
     // The host's leave is followed by the session's migration and the new host's full state.
     const bool hostLeft = session_ && id == knownHost_;
     std::vector<int> held[2];
@@ -277,6 +321,9 @@ void ModemMenu::PlayerLeft(const std::string& name, uint32_t id) {
             SendOrganizations(commander, side, std::nullopt);
     }
     ShowBox("Player '" + name + "' has left the game");
+    std::erase_if(heldJoins_, [id](const HeldJoin& join) { return join.id == id; });
+    if (leftSide >= 0 && !players_[leftSide].head)
+        HoldSide(leftSide);
     if (!wasCommander && IsSideCommander(localSide_)) {
         ShowBox("You are the Commander for your side");
         ResetTimer();
@@ -327,6 +374,13 @@ bool ModemMenu::ReadJoin(const std::string& text) {
         side = TestModeSide();
     else if (localSide_ != 0)
         side = OtherSide(side);
+    // The host's A/I is in the middle of the side's phase: the newcomer takes over when it ends.
+    if (HoldsSide(side) && Engine().side == side && !battleEnded_) {
+        heldJoins_.push_back({id, side, name});
+        ErrorMessage(
+            ("Player '" + name + "' takes the " + SideName(side) + " side when its phase is over").c_str());
+        return true;
+    }
     AddPlayer(name.c_str(), side, id);
     return true;
 }
@@ -421,6 +475,20 @@ bool ModemMenu::ReadSwitchSide(const std::string& text) {
     return true;
 }
 
+void ModemMenu::ReleaseSide(int side, uint32_t id) {
+    TRACE_OP(1, "ModemMenu::ReleaseSide");
+    heldSides_[side] = false;
+    // Switching a side's A/I off also lifts its fog of war, which stays the game's.
+    Control& engine = Engine();
+    const bool fog = engine.IsAIFogOfWar(side);
+    engine.UnsetAI(side);
+    engine.SetFogOfWar(side, fog);
+    qx::_isai[side] = false;
+    LOG_AT(LOG_ENGINE, false, INFO, ID_TEXT, "ModemMenu::ReleaseSide", "player %u takes side %d over",
+           static_cast<unsigned>(id), side);
+    UpdateStatus();
+}
+
 void ModemMenu::RemovePlayer(uint32_t id) {
     TRACE_OP(1, "ModemMenu::RemovePlayer");
     RemovePlayerFromSide(id, 0);
@@ -457,6 +525,8 @@ void ModemMenu::ResetPlayerLists() {
     TRACE_OP(1, "ModemMenu::ResetPlayerLists");
     ListFreeAll(players_[0]);
     ListFreeAll(players_[1]);
+    heldSides_[0] = heldSides_[1] = false;
+    heldJoins_.clear();
     multiDialog_->RefreshPlayerLists();
     multiDialog_->RefreshTrees();
     ResetTimer();
@@ -596,6 +666,12 @@ void ModemMenu::SwitchPlayer() {
         ErrorMessage((std::string(SideName(other)) + " already has 16 players").c_str());
         return;
     }
+    if (HoldsSide(other) && Engine().side == other) {
+        ErrorMessage(
+            (std::string("The computer plays the ") + SideName(other) + " side until its phase is over")
+                .c_str());
+        return;
+    }
     AddPlayer(player.name, other, player.id);
     if (CommandedHighlightShown())
         HighlightAssigned();
@@ -617,7 +693,7 @@ void ModemMenu::TestModeFollowCommand() {
         return;
     const bool playing = Engine().IsAIControlled(localSide_);
     TestModeAI();
-    if (!playing && Engine().IsAIControlled(localSide_) && IsLocalControl())
+    if (!playing && Engine().IsAIControlled(localSide_) && Engine().side == localSide_ && IsLocalControl())
         StartLocalAI();
 }
 

@@ -47,6 +47,15 @@ void PeerLink::Close() {
     peer_->Close();
 }
 
+void PeerLink::End() {
+    TRACE_OP(1, "PeerLink::End");
+    peer_->EndSession();
+}
+
+bool PeerLink::Ended() const {
+    return peer_->Ended();
+}
+
 uint32_t PeerLink::HostId() const {
     return peer_->HostPlayerId();
 }

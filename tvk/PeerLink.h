@@ -27,6 +27,8 @@ public:
     bool IsOut() const override;
     std::string NameOf(uint32_t id) const override;
     void Close() override;
+    void End() override;
+    bool Ended() const override;
     std::optional<std::pair<std::string, uint32_t>> PopMember() override;
 
 private:

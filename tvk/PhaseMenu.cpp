@@ -402,6 +402,7 @@ bool PhaseMenu::PhaseBegins() {
         EndProgram(ExitStoppedByPass);
     }
     ResetTimer();
+    AdmitHeldJoins();
     // The selection is brought up to date once the engine changed the phase.
     UpdateStatus();
     SetModified(true);

@@ -20,6 +20,10 @@ public:
     // The name the session knows a member by, this machine's own included; empty for none.
     virtual std::string NameOf(uint32_t id) const = 0;
     virtual void Close() = 0;
+    // The battle is over: the members are told before the links close, and none looks for a new host.
+    virtual void End() { Close(); }
+    // The host ended the session: no new host follows it.
+    virtual bool Ended() const { return false; }
     // The member of the oldest join or leave not yet handled: its name and id.
     virtual std::optional<std::pair<std::string, uint32_t>> PopMember() { return std::nullopt; }
 };

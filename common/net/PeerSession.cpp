@@ -4,6 +4,7 @@
 #include "PeerFrame.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -12,6 +13,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <sys/socket.h>
 
 namespace qx {
 
@@ -25,6 +28,8 @@ constexpr int NonceSize = 32;
 constexpr int UuidSize = PeerFrame::UuidSize;
 constexpr int TickMilliseconds = 1000;
 constexpr int WaitPollMilliseconds = 20;
+// How long the end of a session waits for one member's link to take the last frames.
+constexpr int EndFlushMilliseconds = 2000;
 
 // Why a host refuses a join or ends a link: the first byte of its reject.
 enum RejectReason : std::uint8_t {
@@ -35,6 +40,7 @@ enum RejectReason : std::uint8_t {
     WrongToken = 5,
     NotAwaited = 6,
     NotHost = 7,
+    SessionOver = 8,
 };
 
 WaitClock::Duration Now() {
@@ -71,6 +77,22 @@ bool ValidName(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString name = decoder.decode(bytes);
     return !decoder.hasError() && name.toUcs4().size() <= PeerSession::MaxNameLength;
+}
+
+// Whether the other end of a socket has closed it: an orderly close or a reset waits in the system until
+// the socket reads, and its notice may come after other links' news. Bytes still to read mean the peer
+// spoke, so it counts as there until they are read.
+bool HungUp(const QTcpSocket& socket) {
+    if (socket.state() != QAbstractSocket::ConnectedState)
+        return true;
+    if (socket.bytesAvailable() > 0)
+        return false;
+    const qintptr descriptor = socket.socketDescriptor();
+    if (descriptor < 0)
+        return true;
+    char byte = 0;
+    const ssize_t got = ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 QByteArray RejectFrame(std::uint8_t reason, const char* why) {
@@ -177,6 +199,7 @@ void PeerSession::Close() {
     password_.clear();
     isHost_ = false;
     out_ = false;
+    ended_ = false;
     localId_ = 0;
     hostId_ = HostId;
     nextId_ = HostId + 1;
@@ -280,6 +303,27 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
     Broadcast(PeerFrame::Encode(PeerFrame::Left, NumberPayload(link.id)), 0);
 }
 
+void PeerSession::EndSession() {
+    TRACE_OP(1, "PeerSession::EndSession");
+    if (isHost_) {
+        for (auto& [serial, link] : links_) {
+            if (!link->open || link->id == 0)
+                continue;
+            QTcpSocket* socket = link->socket;
+            socket->write(RejectFrame(SessionOver, "session ended"));
+            // The program may end next: what is written must be with the system before the link closes,
+            // and what the member sent is read, so that the close is not a reset that loses it.
+            const QDeadlineTimer deadline(EndFlushMilliseconds);
+            while (socket->bytesToWrite() > 0 && !deadline.hasExpired())
+                if (!socket->waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
+                    break;
+            socket->readAll();
+            Retire(*link, true);
+        }
+    }
+    Close();
+}
+
 bool PeerSession::EnumHosts(const std::string& address) {
     TRACE_OP(1, "PeerSession::EnumHosts");
     if (!initialized_ || !CreateHostAddress(address)) {
@@ -287,6 +331,7 @@ bool PeerSession::EnumHosts(const std::string& address) {
                initialized_ ? "bad address" : "not initialized");
         return false;
     }
+    passwordRefused_ = false;
     if (Link* previous = Find(hostSerial_))
         Drop(*previous, "looking for another host");
     auto* socket = new QTcpSocket(this);
@@ -338,8 +383,17 @@ void PeerSession::HandleAtCaller(Link& link, const PeerFrame& frame) {
         return HandleWelcome(link, payload);
     case PeerFrame::Reject: {
         const int reason = payload.isEmpty() ? 0 : static_cast<std::uint8_t>(payload[0]);
+        if (reason == SessionOver && link.id != 0 && link.id == hostId_) {
+            // The battle is over: the host goes, and nobody takes its place.
+            LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::HandleAtCaller", "host %u ended the session",
+                   link.id);
+            ended_ = true;
+            return Drop(link, "the session ended");
+        }
         LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::HandleAtCaller", "refused by %s: reason %d",
                link.address.c_str(), reason);
+        if (link.id == 0 && link.target == 0)
+            passwordRefused_ = reason == WrongPassword;
         if (link.target == 0 || link.id != 0)
             return Drop(link, reason == Dropped ? "dropped by the host" : "refused by the host");
         // The new host does not take us back: the session goes on without us.
@@ -601,8 +655,10 @@ void PeerSession::OnDisconnected(std::uint64_t serial) {
 void PeerSession::OnNewConnection() {
     TRACE_OP(2, "PeerSession::OnNewConnection");
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        // A stranger that has hung up counts no more, though its close may not have been handled yet.
         const auto joining = std::count_if(links_.begin(), links_.end(), [](const auto& entry) {
-            return entry.second->open && entry.second->id == 0;
+            const Link& link = *entry.second;
+            return link.open && link.id == 0 && !HungUp(*link.socket);
         });
         if (joining >= MaxJoining) {
             // Strangers that only connect must not tie up the host: each holds a link for the handshake.

@@ -96,6 +96,9 @@ public:
     std::optional<std::string> PopPlayerName();
     std::optional<PlayerId> PopPlayerId();
     void Close();
+    // The session is over, as at the end of a battle: a host tells every member so before the links
+    // close, and none of them looks for a new host. Then as Close.
+    void EndSession();
 
     PlayerId LocalId() const { return localId_; }
     bool IsHost() const { return isHost_; }
@@ -103,6 +106,10 @@ public:
     PlayerId HostPlayerId() const { return hostId_; }
     // The host dropped this machine, or refused it after its host went: it is out of the session.
     bool IsOut() const { return out_; }
+    // The host ended the session (End): this machine is out of it, and no migration follows.
+    bool Ended() const { return ended_; }
+    // The host refused the password at the last try to join.
+    bool PasswordRefused() const { return passwordRefused_; }
     // The name a member joined under, this machine's own included; empty for no member of the session.
     std::string NameOf(PlayerId id) const;
     // The port this machine listens on, the free one it was given for port 0.
@@ -188,6 +195,8 @@ private:
     bool initialized_ = false;
     bool isHost_ = false;
     bool out_ = false;
+    bool ended_ = false;
+    bool passwordRefused_ = false;
     PlayerId localId_ = 0;
     PlayerId hostId_ = HostId;
     PlayerId nextId_ = HostId + 1;

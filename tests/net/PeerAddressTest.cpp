@@ -82,3 +82,22 @@ TEST(PeerFrameTest, LengthsAreCheckedBeforeTheBodyArrives) {
 }
 
 } // namespace
+
+// The address of a member runs by its length: to the payload's very end it leaves an empty name; one byte
+// short of its length the frame is refused and the member read before stays.
+TEST(PeerFrameTest, AMembersAddressMayEndThePayloadButNotOverrunIt) {
+    const PeerFrame::Member member{7, 24642, "127.0.0.1", ""};
+    const QByteArray exact = PeerFrame::MemberPayload(member);
+    ASSERT_EQ(exact.size(), 12 + 9);
+    PeerFrame::Member read{1, 2, "old", "kept"};
+    ASSERT_TRUE(PeerFrame::ReadMember(exact, read));
+    EXPECT_EQ(read.id, 7u);
+    EXPECT_EQ(read.port, 24642u);
+    EXPECT_EQ(read.address, "127.0.0.1");
+    EXPECT_TRUE(read.name.isEmpty());
+    PeerFrame::Member untouched{1, 2, "old", "kept"};
+    EXPECT_FALSE(PeerFrame::ReadMember(exact.chopped(1), untouched));
+    EXPECT_EQ(untouched.id, 1u);
+    EXPECT_EQ(untouched.address, "old");
+    EXPECT_EQ(untouched.name, "kept");
+}

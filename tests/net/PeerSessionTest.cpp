@@ -479,6 +479,119 @@ TEST_F(PeerSessionTest, NothingIsAnnouncedAfterCloseAndTheSessionCanHostAgain) {
     EXPECT_TRUE(bert.heard->Has(Event::Join, 1));
 }
 
+// Every member sends one text to each other member, then one to all: once a member has every other's
+// text to all, whatever was addressed to it has come too, and nothing addressed to another may be there.
+TEST_F(PeerSessionTest, WithThreeMembersATextToOneReachesOnlyThatOne) {
+    Member host = MakeHost();
+    Member anne = Join(host, "Anne", password);
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(anne && bert);
+    const std::map<PlayerId, const Member*> members = {{1, &host}, {2, &anne}, {3, &bert}};
+    ASSERT_TRUE(
+        RunUntil([&] { return anne.heard->Count(Event::Join) == 2 && bert.heard->Count(Event::Join) == 2; }));
+    for (const auto& [from, member] : members)
+        for (const auto& [to, other] : members) {
+            if (to != from) {
+                ASSERT_TRUE((*member)->Send(to, std::to_string(from) + " to " + std::to_string(to)));
+            }
+        }
+    for (const auto& [from, member] : members)
+        ASSERT_TRUE((*member)->Send(0, std::to_string(from) + " to all"));
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& [id, member] : members)
+            if (member->heard->Count(Event::Text) < 4)
+                return false;
+        return true;
+    }));
+    for (const auto& [id, member] : members) {
+        SCOPED_TRACE("member " + std::to_string(id));
+        std::multiset<std::string> got;
+        for (const Event& text : member->heard->Texts())
+            got.insert(text.text);
+        std::multiset<std::string> expected;
+        for (const auto& [from, other] : members)
+            if (from != id) {
+                expected.insert(std::to_string(from) + " to " + std::to_string(id));
+                expected.insert(std::to_string(from) + " to all");
+            }
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// A stranger that hung up counts no more among those joining, though the host has not handled its close
+// yet: one after the other, quick reconnects are never refused, and neither is a burst after hang-ups.
+TEST_F(PeerSessionTest, StrangersThatHungUpDoNotCountAmongThoseJoining) {
+    Member host = MakeHost();
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        RawPeer peer(host->Port());
+        refused += peer.Nonce().isEmpty() ? 1 : 0;
+        peer.socket.abort();
+    }
+    EXPECT_EQ(refused, 0);
+    // As many as may join at once connect and hang up before the host can see them go.
+    std::vector<std::unique_ptr<RawPeer>> gone;
+    for (int i = 0; i < PeerSession::MaxJoining; ++i) {
+        gone.push_back(std::make_unique<RawPeer>(host->Port()));
+        ASSERT_FALSE(gone.back()->Nonce().isEmpty());
+    }
+    for (auto& peer : gone)
+        peer->socket.abort();
+    RawPeer next(host->Port());
+    EXPECT_FALSE(next.Nonce().isEmpty()) << "the hung-up strangers still counted";
+    Member anne = Join(host, "Anne", password);
+    EXPECT_TRUE(anne);
+}
+
+// The end of the session reaches every member behind what the host sent before it, and none of them
+// looks for a new host: each is out, knows the session ended, and hears that the others left.
+TEST_F(PeerSessionTest, AnEndedSessionIsToldToEveryMemberAndNoneTakesOver) {
+    Member host = MakeHost();
+    Member anne = Join(host, "Anne", password);
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(anne && bert);
+    ASSERT_TRUE(
+        RunUntil([&] { return anne.heard->Count(Event::Join) == 2 && bert.heard->Count(Event::Join) == 2; }));
+    ASSERT_TRUE(host->Send(0, "the last phase"));
+    host->EndSession();
+    for (const Member* member : {&anne, &bert}) {
+        ASSERT_TRUE(RunUntil([&] { return member->heard->Count(Event::Lost) == 1; }));
+        EXPECT_TRUE((*member)->Ended());
+        EXPECT_TRUE((*member)->IsOut());
+        EXPECT_LT(member->heard->IndexOf(Event::Text, 1), member->heard->events.size());
+        EXPECT_LT(member->heard->IndexOf(Event::Text, 1), member->heard->IndexOf(Event::Leave, 1));
+    }
+    // A member out of the session never migrates; one that did would have taken over before that.
+    EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
+    EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+    // A host closed without an end is lost instead: its members go on under a new host.
+    Member again = MakeHost();
+    Member carl = Join(again, "Carl", password);
+    ASSERT_TRUE(carl);
+    again->Close();
+    ASSERT_TRUE(RunUntil([&] { return carl.heard->Count(Event::Became) == 1; }));
+    EXPECT_FALSE(carl->Ended());
+}
+
+// A caller the host turned away for its password knows why; a caller let in does not say so.
+TEST_F(PeerSessionTest, ACallerKnowsWhenTheHostRefusedItsPassword) {
+    Member host = MakeHost();
+    auto caller = std::make_unique<PeerSession>(nullptr);
+    ASSERT_TRUE(caller->Initialize());
+    ASSERT_TRUE(caller->CreateDeviceAddress("127.0.0.1", 0));
+    ASSERT_TRUE(caller->SetPeerName("Guesser"));
+    caller->SetPassword("a guess");
+    const std::string address = "127.0.0.1:" + std::to_string(host->Port());
+    ASSERT_TRUE(caller->EnumHosts(address));
+    EXPECT_FALSE(caller->Connect());
+    EXPECT_TRUE(caller->PasswordRefused());
+    caller->SetPassword(password);
+    ASSERT_TRUE(caller->EnumHosts(address));
+    EXPECT_TRUE(caller->Connect());
+    EXPECT_FALSE(caller->PasswordRefused());
+    caller->Close();
+}
+
 // On a clock that stands still, so that only the limit can turn the last stranger away.
 TEST_F(PeerSessionClockTest, StrangersThatOnlyConnectCannotTieUpTheHost) {
     Member host = MakeHost();

@@ -29,7 +29,18 @@ public:
         const auto found = names.find(id);
         return found == names.end() ? std::string() : found->second;
     }
-    void Close() override { closed = true; }
+    void Close() override {
+        closed = true;
+        if (closings)
+            closings->push_back("close");
+    }
+    void End() override {
+        ended = true;
+        closed = true;
+        if (closings)
+            closings->push_back("end");
+    }
+    bool Ended() const override { return hostEnded; }
     std::optional<std::pair<std::string, uint32_t>> PopMember() override {
         if (members.empty())
             return std::nullopt;
@@ -51,6 +62,10 @@ public:
     // The joins and leaves the session announces, oldest first, as the test queues them.
     std::deque<std::pair<std::string, uint32_t>> members;
     bool closed = false;
+    bool ended = false;     // this machine ended the session (End)
+    bool hostEnded = false; // the host told this machine that the session ended
+    // How the layer let go of the session, kept where the test reads it after the session is gone.
+    std::vector<std::string>* closings = nullptr;
     uint32_t hostId = 1;
     bool out = false;
     uint32_t localId_;

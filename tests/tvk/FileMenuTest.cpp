@@ -1,8 +1,10 @@
 // The File layer's local play: what the window opens at its first paint, the choice of sides of a new
 // battle, single-side play and its saves, and closing; the file selection and the start modes.
+#include "BattleStateSupport.h"
 #include "ChooseDialog.h"
 #include "FakeSession.h"
 #include "FileSelDialog.h"
+#include "KeyDialog.h"
 #include "MapStatus.h"
 #include "RuleDialog.h"
 #include "TvkTestSupport.h"
@@ -46,6 +48,27 @@ protected:
     }
     static std::string Status(MainWindow& window) {
         return window.StatusBar() ? window.StatusBar()->PaneText(0).toStdString() : "(no status bar)";
+    }
+    void AnswerKey(const std::string& key, int result) {
+        ui.AnswerDialog([key, result](QDialog& shown) {
+            if (auto* dialog = dynamic_cast<KeyDialog*>(&shown))
+                dialog->Edit()->setText(QString::fromStdString(key));
+            return result;
+        });
+    }
+    // The file selection answered with the turn file in "Saves" in play by e-mail.
+    void ChooseTurnFile() {
+        ui.AnswerDialog([](QDialog& shown) {
+            auto& dialog = dynamic_cast<FileSelDialog&>(shown);
+            dialog.Radio(FileSelDialog::EmailId)->click();
+            dialog.Radio(FileSelDialog::OldByName)->click();
+            EXPECT_TRUE(dialog.Select("turn.bte"));
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        GameSettings::Instance().encrypt.Set(false);
+        tvktest::WindowFixture::TearDown();
     }
 };
 
@@ -364,6 +387,105 @@ TEST_F(FileMenuTest, TheSelectionCommandLeavesTheModeThenOpensTheChoice) {
     EXPECT_TRUE(ui.Exhausted());
 }
 
+// A turn file refused for its password leaves the battle in the window, the mode and the file name as
+// they were, and the box says which check failed; the right password opens it.
+TEST_F(FileMenuTest, ARefusedTurnFileLeavesTheBattleInTheWindowAndSaysWhy) {
+    {
+        MainWindow& sender = MakeWindow();
+        sender.SetPlayMode(ModemMenu::NoMode);
+        ui.AnswerDialog(IDOK); // the sides
+        ASSERT_TRUE(sender.NewScenario("Valcresse.scn"));
+        sender.SetPlayMode(ModemMenu::PlayByEmail);
+        sender.SetLocalSide(sender.Engine().side);
+        sender.ModemNew();
+        sender.SendAll();
+        GameSettings::Instance().encrypt.Set(true);
+        AnswerKey("Verdun", IDOK);
+        std::ostringstream out;
+        ASSERT_TRUE(sender.EmailWrite(out));
+        GameSettings::Instance().encrypt.Set(false);
+        test_support::WriteText(home + "/Saves/turn.bte", out.str());
+        sender.SetPlayMode(ModemMenu::NoMode);
+    }
+    MainWindow& window = MakeWindow();
+    window.SetPlayMode(ModemMenu::NoMode);
+    ui.AnswerDialog(IDOK);
+    ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+    window.Engine().turn += 1; // a battle of its own, unlike the file's
+    const std::string before = tvktest::NormalState(window.Engine());
+    const std::string name = window.Filename().c_str();
+    struct Case {
+        const char* key;
+        int result;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{"Vimy", IDOK, "The password is wrong."}, Case{"", IDCANCEL, "No password was given."}}) {
+        SCOPED_TRACE(c.why);
+        ChooseTurnFile();
+        ui.AnswerBox(IDNO); // the changed battle is not saved
+        AnswerKey(c.key, c.result);
+        const size_t asked = ui.Questions().size();
+        EXPECT_TRUE(window.Commands().Execute(105));
+        ASSERT_GT(ui.Questions().size(), asked);
+        EXPECT_EQ(ui.Questions().back().text, std::string("Error reading battle file\n") + c.why);
+        EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
+        EXPECT_EQ(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
+        EXPECT_EQ(window.Filename().c_str(), name) << "a save never writes over the refused file";
+        EXPECT_TRUE(ui.Exhausted());
+    }
+    ChooseTurnFile();
+    ui.AnswerBox(IDNO);
+    AnswerKey("Verdun", IDOK);
+    EXPECT_TRUE(window.Commands().Execute(105));
+    EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
+    EXPECT_NE(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
+    EXPECT_EQ(fs::weakly_canonical(home + "/Saves/turn.bte"),
+              fs::weakly_canonical(window.Filename().c_str()));
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
+// Hot-seat and play by e-mail start from a new battle: over a battle in the window the command asks
+// first, and a Cancel keeps the battle and the mode; an OK says what to do next. An empty window is not
+// asked about.
+TEST_F(FileMenuTest, AModeThatStartsAfreshAsksBeforeItClosesTheBattleInTheWindow) {
+    struct Case {
+        int command;
+        int mode;
+        const char* name;
+    };
+    for (const Case& c : {Case{1204, ModemMenu::HotSeat, "Two-Player Hot-Seat"},
+                          Case{1203, ModemMenu::PlayByEmail, "Play by E-Mail"}}) {
+        SCOPED_TRACE(c.name);
+        MainWindow& window = MakeWindow();
+        window.SetPlayMode(ModemMenu::NoMode);
+        ui.AnswerDialog(IDOK);
+        ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+        window.XCWindow::SetModified(false);
+        const std::string before = tvktest::NormalState(window.Engine());
+        ui.AnswerBox(IDCANCEL);
+        EXPECT_TRUE(window.Commands().Execute(c.command));
+        ASSERT_TRUE(Asked("and closes the battle in the window"));
+        EXPECT_EQ(ui.Questions().back().caption, c.name);
+        EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
+        EXPECT_EQ(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
+        ui.AnswerBox(IDOK);
+        EXPECT_TRUE(window.Commands().Execute(c.command));
+        EXPECT_EQ(window.PlayMode(), c.mode);
+        EXPECT_EQ(Status(window), "Choose File > New for a new battle or File > Open for a turn file");
+        window.SetPlayMode(ModemMenu::NoMode);
+
+        MainWindow& empty = MakeWindow();
+        empty.SetPlayMode(ModemMenu::NoMode);
+        const size_t asked = ui.Questions().size();
+        EXPECT_TRUE(empty.Commands().Execute(c.command));
+        EXPECT_EQ(ui.Questions().size(), asked);
+        EXPECT_EQ(empty.PlayMode(), c.mode);
+        empty.SetPlayMode(ModemMenu::NoMode);
+        EXPECT_TRUE(ui.Exhausted());
+    }
+}
+
 TEST_F(FileMenuTest, TheSelectionCommandIsRefusedWhereTheHostOrTheOtherSideDecides) {
     MainWindow& window = MakeWindow();
     window.SetPlayMode(ModemMenu::NetworkCaller);
@@ -552,7 +674,8 @@ TEST_F(FileMenuTest, AWaitingHostOpensItsNetworkBattleWithTheKeyItReceives) {
             EXPECT_EQ(asked, ui.Questions().size());
         } else {
             ASSERT_EQ(asked + 1, ui.Questions().size());
-            EXPECT_EQ("Error reading battle file", ui.Questions().back().text);
+            EXPECT_EQ("Error reading battle file\nThe key is wrong, or the file is damaged.",
+                      ui.Questions().back().text);
             EXPECT_EQ("Incorrect password (else file read error)", ui.Questions().back().caption);
             EXPECT_EQ('\0', LastSent(texts, session));
         }

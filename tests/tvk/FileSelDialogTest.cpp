@@ -308,6 +308,35 @@ TEST_F(FileSelDialogTest, DeleteAsksAndRemovesOnlyTheListedBattleInSaves) {
     EXPECT_TRUE(ui.Exhausted());
 }
 
+// Scenarios are never deleted: in each mode and either order of the New list, Delete asks nothing and
+// the scenario stays, as do the saved battles of the same name that the Old list showed before.
+TEST_F(FileSelDialogTest, DeleteWhileTheNewScenariosAreShownLeavesEveryFileInPlace) {
+    Write("Scenarios/a.scn", ScenarioText("A", 3, "", ""));
+    for (const char* battle : {"Saves/a.btl", "Saves/a.bte", "Saves/a.btt"})
+        Write(battle, BattleText("A", 3));
+    FileSelDialog dialog(nullptr);
+    const size_t asked = ui.Questions().size();
+    for (const int mode : {FileSelDialog::NormalId, FileSelDialog::EmailId, FileSelDialog::HotSeatId})
+        for (const int list : {FileSelDialog::NewByName, FileSelDialog::NewByLength}) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(list));
+            dialog.Radio(mode)->click();
+            dialog.Radio(FileSelDialog::OldByName)->click();
+            ASSERT_FALSE(dialog.Entries().empty());
+            dialog.Radio(list)->click();
+            ASSERT_EQ(std::vector<std::string>{"a.scn"}, dialog.Entries());
+            ASSERT_TRUE(dialog.Select("a.scn"));
+            EXPECT_FALSE(Button(dialog, FileSelDialog::DeleteId)->isEnabled());
+            // Were it asked, the question would be answered yes.
+            ui.AnswerBox(IDOK);
+            dialog.OnDelete();
+            EXPECT_EQ(asked, ui.Questions().size());
+            EXPECT_TRUE(fs::exists(home + "/Scenarios/a.scn"));
+            for (const char* battle : {"/Saves/a.btl", "/Saves/a.bte", "/Saves/a.btt"})
+                EXPECT_TRUE(fs::exists(home + battle)) << battle;
+            EXPECT_EQ(std::vector<std::string>{"a.scn"}, dialog.Entries());
+        }
+}
+
 // Pictures of a size and colour of their own; "bad" writes a file that is no picture.
 void WritePicture(const std::string& path, QRgb colour, bool bad = false) {
     if (bad) {

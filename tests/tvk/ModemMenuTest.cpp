@@ -67,6 +67,43 @@ TEST_F(ModemMenuModes, ModeSideAndEndDecideLocalControlAndTheStatusSuffix) {
     window.SetPlayMode(0);
 }
 
+// A key text is the network session's: read from a recording or a turn file it changes nothing.
+TEST_F(ModemMenuModes, AKeyTextOutsideANetworkSessionLeavesTheKeyAsItWas) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    for (const int mode :
+         {ModemMenu::NoMode, ModemMenu::PlayByEmail, ModemMenu::RecordBattle, ModemMenu::HotSeat}) {
+        SCOPED_TRACE(mode);
+        window.SetPlayMode(mode);
+        window.SetKey("kept");
+        window.Dispatch("kfrom a file");
+        EXPECT_EQ(window.Key(), "kept");
+    }
+    window.SetPlayMode(ModemMenu::NetworkCaller);
+    window.Dispatch("kfrom the host");
+    EXPECT_EQ(window.Key(), "from the host");
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
+// The assaulted hex is spotted for the side that is not moving, whichever side moves; the mover's
+// spotting of it stays as it was.
+TEST_F(ModemMenuModes, AnAssaultSpotsItsHexForTheSideNotMovingOnly) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    Control& engine = window.Engine();
+    const int x = 2;
+    const int y = 3;
+    for (const int mover : {0, 1}) {
+        SCOPED_TRACE(mover);
+        engine.side = mover;
+        for (const int before : {0, 1}) {
+            engine.spotted[mover](x, y) = before;
+            engine.spotted[1 - mover](x, y) = 0;
+            window.Dispatch("a" + std::to_string(x) + " " + std::to_string(y) + " 0");
+            EXPECT_EQ(engine.spotted[1 - mover](x, y), 1);
+            EXPECT_EQ(engine.spotted[mover](x, y), before);
+        }
+    }
+}
+
 TEST_F(ModemMenuModes, LeavingAModeAsksOnlyWhereTheBattleCanBeLost) {
     MainWindow& window = ShowDemo(MakeWindow());
     window.SetModified(true);

@@ -238,7 +238,8 @@ TEST_F(NetPlayTest, ACallerWithTheWrongPasswordIsRefusedAndNoLogHoldsEitherPassw
     const std::string guess = "guessed-wrong";
     MainWindow& caller = Caller(host, false, &guess);
     qx::_loglevel = savedLevel;
-    EXPECT_TRUE(Asked("Error establishing system as caller"));
+    EXPECT_TRUE(Asked("The host refused the password")) << "the caller is told why it was refused";
+    EXPECT_FALSE(Asked("Error establishing system as caller"));
     EXPECT_EQ(caller.PlayMode(), ModemMenu::NoMode);
     EXPECT_EQ(caller.Session(), nullptr);
     EXPECT_EQ(qx::Profile().GetString("Options", "netpassword", ""), guess) << "the typed password is kept";
@@ -664,6 +665,112 @@ TEST_F(MigrationWindow, AJoinOrLeaveWaitsBehindTheTextsTheSessionQueuedBeforeIt)
     EXPECT_EQ(Ids(window, 0), (std::vector<uint32_t>{1, 3}));
     EXPECT_TRUE(RunUntil([&] { return window.IsSideCommander(0); }));
     EXPECT_TRUE(engine.side != side || engine.turn != turn) << "the advance came first";
+}
+
+// The host whose only caller left plays the caller's side under its A/I at once, on its move, and may
+// advance; a newcomer asking for that side in the middle of its phase takes it when a phase of the other
+// side begins, and the A/I lets go of it with its fog of war kept.
+TEST_F(MigrationWindow, AHostLeftAloneOnASidePlaysItUntilANewcomerTakesItOver) {
+    MainWindow& window = Window(1, 0, {{1}, {2}}, true);
+    window.SetPlayMode(ModemMenu::NetworkHost);
+    session->host_ = true;
+    window.TestModeAI();
+    Control& engine = window.Engine();
+    const bool fog = engine.IsAIFogOfWar(1);
+    engine.side = 1;
+    ASSERT_FALSE(window.IsLocalControl());
+    session->members.push_back({Name(2), 2});
+    window.OnPlayerLeft();
+    const std::string other = SideName(1);
+    EXPECT_TRUE(
+        Asked("No player is left on the " + other + " side: the computer plays it until a player joins"));
+    EXPECT_TRUE(window.HoldsSide(1));
+    EXPECT_TRUE(window.IsLocalControl());
+    EXPECT_TRUE(window.IsLocalCommander());
+    EXPECT_TRUE(engine.IsAIControlled(1));
+    EXPECT_TRUE(window.Driver().running) << "the A/I takes up the side's phase";
+    EXPECT_NE(Log().find("no player is left on side 1"), std::string::npos);
+    window.AIStop();
+    window.Commands().Execute(202);
+    EXPECT_NE(window.StatusBar()->PaneText(0).toStdString(),
+              "Cannot advance turn/phase while under Remote Control");
+
+    // A newcomer while the side moves waits for a phase of the other side.
+    engine.side = 1;
+    session->names[3] = Name(3);
+    session->sent.clear();
+    window.OnNetworkText(3, "e3 1 P3");
+    EXPECT_TRUE(Ids(window, 1).empty());
+    EXPECT_EQ(session->Letters(), "");
+    EXPECT_TRUE(window.HoldsSide(1));
+    window.AdmitHeldJoins();
+    EXPECT_TRUE(Ids(window, 1).empty()) << "the side is still the one moving";
+    engine.side = 0;
+    window.AdmitHeldJoins();
+    EXPECT_EQ(Ids(window, 1), (std::vector<uint32_t>{3}));
+    EXPECT_EQ(session->Letters(), "d");
+    EXPECT_FALSE(window.HoldsSide(1));
+    EXPECT_FALSE(engine.IsAIControlled(1));
+    EXPECT_EQ(engine.IsAIFogOfWar(1), fog);
+    engine.side = 1;
+    EXPECT_FALSE(window.IsLocalControl()) << "the newcomer plays the side now";
+}
+
+// On a member, the host's texts for a side without players are the side's own; another member's are not.
+TEST_F(MigrationWindow, TheHostsTextsForASideWithoutPlayersAreRead) {
+    MainWindow& window = Window(3, 0, {{1, 3}, {}});
+    Control& engine = window.Engine();
+    engine.side = 1;
+    const int phase = engine.phase;
+    window.OnNetworkText(3, "p");
+    EXPECT_NE(Log().find("refused a text 'p' (0x70) from player 3"), std::string::npos);
+    window.OnNetworkText(1, "p");
+    EXPECT_TRUE(RunUntil([&] { return engine.phase != phase || engine.side != 1; }));
+    EXPECT_EQ(Log().find("refused a text 'p' (0x70) from player 1"), std::string::npos);
+}
+
+// The host's end of the session comes behind its last texts: a member reads the battle's last phase
+// first. A battle over stays in the window out of network play; one that is not ends the network play
+// as a lost session does. A host whose battle is over ends its session for all; otherwise it only closes.
+TEST_F(MigrationWindow, TheEndOfTheSessionWaitsBehindTheHostsLastTextsAndNoMemberGoesOn) {
+    for (const bool over : {true, false}) {
+        SCOPED_TRACE(over);
+        exits.clear();
+        MainWindow& window = Window(3, 0, {{1, 3}, {2}}, true);
+        Control& engine = window.Engine();
+        engine.side = 1;
+        const int side = engine.side;
+        const int phase = engine.phase;
+        window.OnNetworkText(2, "p");
+        if (over)
+            window.MarkCompleted();
+        session->hostEnded = true;
+        session->out = true;
+        window.OnSessionLost();
+        EXPECT_EQ(window.PlayMode(), ModemMenu::NetworkCaller) << "the end waits behind the advance";
+        EXPECT_TRUE(RunUntil([&] { return window.Session() == nullptr; }));
+        EXPECT_TRUE(engine.side != side || engine.phase != phase) << "the advance came first";
+        EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
+        EXPECT_NE(Log().find("the host ended the network session"), std::string::npos);
+        EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString(), "The host has ended the network session");
+        EXPECT_EQ(exits, over ? std::vector<int>{} : std::vector<int>{ExitNetworkFailed});
+        if (over) {
+            EXPECT_GT(engine.width, 0) << "the battle over stays in the window";
+        }
+    }
+    for (const bool over : {true, false}) {
+        SCOPED_TRACE(over);
+        MainWindow& host = Window(1, 0, {{1}, {2}});
+        host.SetPlayMode(ModemMenu::NetworkHost);
+        session->host_ = true;
+        std::vector<std::string> closings;
+        session->closings = &closings;
+        if (over)
+            host.MarkCompleted();
+        host.XCWindow::SetModified(false);
+        EXPECT_TRUE(host.CanLeaveMode());
+        EXPECT_EQ(closings, std::vector<std::string>{over ? "end" : "close"});
+    }
 }
 
 TEST_F(MigrationWindow, AMachineOutOfTheSessionSaysSoLeavesNetworkPlayAndAnUnattendedRunEnds) {

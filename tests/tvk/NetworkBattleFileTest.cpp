@@ -167,7 +167,8 @@ TEST_F(NetworkBattleFile, ANewKeyIsAskedOnlyOfACaller) {
         return IDOK;
     });
     window.Commands().Execute(1206);
-    EXPECT_EQ("Encryption key:", label);
+    EXPECT_EQ("Encryption key of this game's saved battles:", label)
+        << "the prompt says what the key protects";
     EXPECT_TRUE(ui.Exhausted());
     window.SetPlayMode(ModemMenu::NoMode);
 }

@@ -188,6 +188,38 @@ TEST_F(TurnFiles, RoundTripTableOfEmailFiles) {
 }
 
 // The receiver who watches the sender's turn sees it end in the battle the file carries.
+// A scrambled turn passed on leaves no plain recording on the disk, and saved again it carries the same
+// recording; a plain game keeps its working file.
+TEST_F(TurnFiles, AScrambledTurnPassedOnLeavesNoPlainRecordingBehind) {
+    MainWindow& sender = EmailWindow(true, -1);
+    sender.ModemNew();
+    sender.SendAll();
+    const std::string log = ModemMenu::WorkingFile("pbemail.yyy");
+    ASSERT_TRUE(std::filesystem::exists(log));
+    sender.SetLocalSide(OtherSide(sender.Engine().side)); // the turn is over here
+    GameSettings::Instance().encrypt.Set(true);
+    AnswerKey("Verdun", IDOK);
+    const std::string first = Written(sender);
+    EXPECT_FALSE(std::filesystem::exists(log)) << "the recording in plain text is gone";
+    const std::string again = Written(sender);
+    auto recording = [](const std::string& text) {
+        pbem::TurnFile file;
+        std::string error;
+        std::istringstream in(text);
+        EXPECT_TRUE(pbem::ReadTurnFile(in, ModemMenu::PbemKey(), file, error)) << error;
+        return file.recording;
+    };
+    EXPECT_FALSE(recording(first).empty());
+    EXPECT_EQ(recording(first), recording(again));
+    EXPECT_FALSE(std::filesystem::exists(log));
+
+    GameSettings::Instance().encrypt.Set(false);
+    sender.ModemNew();
+    sender.SendAll();
+    Written(sender);
+    EXPECT_TRUE(std::filesystem::exists(log)) << "a plain game's recording goes on in its file";
+}
+
 TEST_F(TurnFiles, TheTurnsReplayEndsInTheBattleTheFileCarries) {
     MainWindow& sender = EmailWindow(true, -1);
     Control& engine = sender.Engine();

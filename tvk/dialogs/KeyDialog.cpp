@@ -7,9 +7,11 @@
 
 namespace {
 
+// A side's password guards its turn files; without a side, the key scrambles the network game's saved
+// battles, and the prompt says so.
 QString PromptFor(int side) {
     return QString::fromStdString(side == 0 || side == 1 ? std::string(SideName(side)) + " encryption key:"
-                                                         : "Encryption key:");
+                                                         : "Encryption key of this game's saved battles:");
 }
 
 } // namespace
