@@ -23,8 +23,8 @@ Reinforce::Reinforce() : id(NextGroupId()) {
 
 Reinforce::Reinforce(const List<Counter>& group, int protectionRadius, int scatterHexes, uint32_t entryFlags,
                      HexPair arrivalHex, HexPair conditionalHex)
-    : protection(protectionRadius), scatter(scatterHexes), flags(entryFlags), arrival(arrivalHex),
-      conditional(conditionalHex) {
+    : id(NextGroupId()), protection(protectionRadius), scatter(scatterHexes), flags(entryFlags),
+      arrival(arrivalHex), conditional(conditionalHex) {
     TRACE_OP(2, "Reinforce::Reinforce");
     ListAppendAll(counters, group);
 }

@@ -92,6 +92,20 @@ TEST_F(EditorScheduleTest, ReinforcementsStandByDateThenTheFirstSide) {
     }
 }
 
+// The A/I tells a group it goes on placing from a new one by the group's id: each group the editor
+// makes is a group of its own, as each one read from a file is.
+TEST_F(EditorScheduleTest, EachGroupTheEditorMakesIsAGroupOfItsOwn) {
+    std::vector<uint64_t> ids{Reinforce().id};
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(Group(KitInfantry0, Day7, i).id);
+    ids.push_back(Reinforce().id);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_NE(ids[i], 0u) << "group " << i;
+        for (size_t j = i + 1; j < ids.size(); ++j)
+            EXPECT_NE(ids[i], ids[j]) << "groups " << i << " and " << j;
+    }
+}
+
 TEST_F(EditorScheduleTest, ResortPutsAModifiedDateBackInPlace) {
     engine->firstSide = 0;
     for (int i = 1; i <= 3; ++i)
