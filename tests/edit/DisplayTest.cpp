@@ -23,10 +23,15 @@ using edit::HeaderDialog;
 
 class DisplayTest : public edittest::WindowFixture {};
 
+// A tool window shown before its main window is on the screen ends up behind the maximised window.
 TEST_F(DisplayTest, TheUnitDialogStandsOverTheMainWindow) {
-    StartOnDemo();
+    window = std::make_unique<edit::MainWindow>(std::string(edittest::DemoScenario), edit::WindowHooks{});
     edit::UnitDialog* units = window->AvailableUnits();
     ASSERT_NE(units, nullptr);
+    EXPECT_FALSE(units->isVisible()) << "shown before the main window";
+    window->resize(1100, 800);
+    window->show();
+    edittest::Settle();
     EXPECT_TRUE(units->isVisible());
     ASSERT_NE(units->windowHandle(), nullptr);
     EXPECT_EQ(units->windowHandle()->transientParent(), window->windowHandle())
