@@ -62,6 +62,12 @@ ModemMenu::ModemMenu(WindowServices services) : OptionsMenu(std::move(services))
 }
 
 ModemMenu::~ModemMenu() {
+    // An unattended run ends with its battle: the members hear the end before the host's links close.
+    if (session_ && battleEnded_ && session_->IsHost()) {
+        LOG_AT(LOG_ENGINE, false, INFO, ID_TEXT, "ModemMenu::~ModemMenu", "%s",
+               "the battle is over: the network session ends for every member");
+        session_->End();
+    }
     multiDialog_.reset();
     DropWorkingBattle();
     for (List<MultiPlayer>& list : players_)

@@ -112,10 +112,13 @@ void ModemMenu::CloseSession() {
             advanceHeld_ = false;
         }
         // A battle that is over ends the session for all: no member looks for a new host.
-        if (battleEnded_ && session_->IsHost())
+        if (battleEnded_ && session_->IsHost()) {
+            LOG_AT(LOG_ENGINE, false, INFO, ID_TEXT, "ModemMenu::CloseSession", "%s",
+                   "the battle is over: the network session ends for every member");
             session_->End();
-        else
+        } else {
             session_->Close();
+        }
         session_.reset();
     }
     sessionPlayer_.reset();

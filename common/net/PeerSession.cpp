@@ -28,8 +28,7 @@ constexpr int NonceSize = 32;
 constexpr int UuidSize = PeerFrame::UuidSize;
 constexpr int TickMilliseconds = 1000;
 constexpr int WaitPollMilliseconds = 20;
-// How long the end of a session waits for one member's link to take the last frames.
-constexpr int EndFlushMilliseconds = 2000;
+constexpr int EndPollMilliseconds = 10;
 
 // Why a host refuses a join or ends a link: the first byte of its reject.
 enum RejectReason : std::uint8_t {
@@ -306,19 +305,32 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
 void PeerSession::EndSession() {
     TRACE_OP(1, "PeerSession::EndSession");
     if (isHost_) {
+        // The program may end next. Each member is told, the link is shut for sending behind the last
+        // frame, and what the member sends is read until it closes its end, having read ours: a close
+        // with the member's bytes unread would reset the link and lose what it had still to read. All of
+        // it within the handshake's time.
+        const QDeadlineTimer deadline(std::chrono::duration_cast<std::chrono::milliseconds>(HandshakeLimit));
+        std::vector<Link*> told;
         for (auto& [serial, link] : links_) {
             if (!link->open || link->id == 0)
                 continue;
             QTcpSocket* socket = link->socket;
+            socket->disconnect(this);
             socket->write(RejectFrame(SessionOver, "session ended"));
-            // The program may end next: what is written must be with the system before the link closes,
-            // and what the member sent is read, so that the close is not a reset that loses it.
-            const QDeadlineTimer deadline(EndFlushMilliseconds);
-            while (socket->bytesToWrite() > 0 && !deadline.hasExpired())
-                if (!socket->waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
-                    break;
-            socket->readAll();
-            Retire(*link, true);
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0 &&
+                   !deadline.hasExpired())
+                socket->waitForBytesWritten(EndPollMilliseconds);
+            if (socket->socketDescriptor() >= 0)
+                ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+            told.push_back(link.get());
+        }
+        for (Link* link : told) {
+            QTcpSocket* socket = link->socket;
+            while (socket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+                socket->waitForReadyRead(EndPollMilliseconds);
+                socket->readAll();
+            }
+            Retire(*link, false);
         }
     }
     Close();

@@ -8,6 +8,7 @@
 #   port_of NAME               the port a host logged that it listens on
 #   wait_for NAME TEXT [SECONDS] whether a log of the home holds the text within the time (30 s)
 #   finish NAME PID EXPECTED   waits for the end, checks the code and keeps the digests in $scratch/NAME.digests
+#   no_migration_after_the_end NAME  fails when a caller looked for a new host
 source "$root/scripts/home.sh"
 
 scratch=$(mktemp -d)
@@ -93,6 +94,13 @@ port_of() {
 # The digest lines "T<turn> P<phase> <digest>" a home has logged so far.
 digests_of() {
   grep -h "state digest" "$scratch/$1"/Logs/engine.log 2>/dev/null | sed 's/.*state digest //'
+}
+
+# A caller's logs: the battle's end, told by the host, started no search for a new host.
+no_migration_after_the_end() {
+  if grep -h -e "the lowest survivor takes over" -e "hosts the network session now" "$scratch/$1"/Logs/*.log; then
+    fail "home $1 looked for a new host after the battle's end"
+  fi
 }
 
 # The code a run ended with, and its logs checked.

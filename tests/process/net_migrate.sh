@@ -6,6 +6,9 @@
 #            after the kill to the last.
 #   stopped  C is stopped past the session's silence limit: A drops it, A and B play to the end with
 #            equal digests; C, going on, finds itself out of the session, says so and ends with 6.
+#   caller   only A and B play, and B is killed: A plays B's side on; C calls and takes it over, and A and
+#            C play to the end with equal digests.
+#   ended    all three play to the end: neither caller looks for a new host once the battle is over.
 #   net_migrate.sh ROOT BUILD PROGRAM CASE
 set -uo pipefail
 root=$1 build=$2 program=$3 case=$4
@@ -87,19 +90,28 @@ host_killed() {
   agree_from B C "$before"
 }
 
-# Holds B, which commands the other side, so that the battle waits for it, until home NAME logs TEXT;
-# B wakes for a moment every few seconds, well within the session's silence limit, to answer the host's
-# pings. False when the text does not come within about SECONDS.
-hold_first_until() {
-  local name=$1 text=$2 seconds=$3 rounds=0
+# Holds the game PID until home NAME logs TEXT: it wakes for a moment every few seconds, well within the
+# session's silence limit, to answer the pings. False when the text does not come within about SECONDS.
+hold_until() {
+  local pid=$1 name=$2 text=$3 seconds=$4 rounds=0
   until grep -qhF -- "$text" "$scratch/$name"/Logs/*.log 2>/dev/null; do
     [ "$rounds" -lt $((seconds / 5)) ] || return 1
     rounds=$((rounds + 1))
-    kill -STOP "$first_game"
+    kill -STOP "$pid"
     sleep 5
-    kill -CONT "$first_game"
+    kill -CONT "$pid"
     sleep 0.3
   done
+}
+
+# Holds B, which commands the other side, so that the battle waits for it, until home NAME logs TEXT.
+hold_first_until() {
+  hold_until "$first_game" "$@"
+}
+
+# Holds A, whose A/I plays on, until home NAME logs TEXT.
+hold_host_until() {
+  hold_until "$host_game" "$@"
 }
 
 # The demo is over in less time than the silence limit takes, so B is held from C's call until C has
@@ -120,9 +132,63 @@ caller_stopped() {
   agree_from A B 0
 }
 
+# The side a home's last digest line left, 0 or 1; empty before the first.
+last_side() {
+  digests_of "$1" | tail -n 1 | sed -n 's/.* S\([01]\) .*/\1/p'
+}
+
+# A hosts and B calls; B is killed as its side's phase begins. A's A/I plays B's side on; C calls, takes
+# the side at the start of one of A's phases, and A and C play to the end with equal digests from C's
+# first phase.
+caller_killed() {
+  prepare A 0 "$secret"
+  start A -T -h Valcresse.scn
+  host=$started host_game=$game
+  port=$(port_of A)
+  [ -n "$port" ] || {
+    fail "the host logged no port"
+    return
+  }
+  call_in B 2 first || return
+  first=$called first_game=$called_game
+  phases_logged A 6 || fail "the battle did not get going"
+  # B's side moves after each phase of A's side.
+  local tries=0
+  until [ "$(last_side A)" = 0 ] || [ "$tries" -ge 600 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  kill -KILL "$first_game"
+  echo "killed the caller after $(digests_of A | wc -l) phases of home A"
+  wait_for A "no player is left on side 1" 60 || fail "the host did not take the caller's side"
+  # The demo is short: A barely moves until C has joined and taken the side over.
+  call_in C 3 second hold_host_until || return
+  second=$called
+  hold_host_until A "player 3 takes side 1 over" 120 || fail "home C did not take the side over"
+  wait_for C "state digest" 120 || fail "home C did not get into the battle"
+  finish A "$host" 0
+  finish C "$second" 0
+  finish B "$first" 137
+  agree_from C A 0
+}
+
+# The battle's end reaches every member before the host goes: A, B and C play to the end, and no caller
+# looks for a new host after it; all end with 0.
+battle_ended() {
+  three_homes || return
+  finish A "$host" 0
+  finish B "$first" 0
+  finish C "$second" 0
+  no_migration_after_the_end B
+  no_migration_after_the_end C
+  agree_from B C 0
+}
+
 case "$case" in
 host) host_killed ;;
 stopped) caller_stopped ;;
+caller) caller_killed ;;
+ended) battle_ended ;;
 *) fail "no case $case" ;;
 esac
 exit $status

@@ -25,6 +25,7 @@ play_game() {
     start B -T -c
     caller=$started
     finish B "$caller" 0
+    no_migration_after_the_end B
   fi
   finish A "$host" 0
 
@@ -51,6 +52,7 @@ play_stranger() {
     prepare D "$port" "a guess"
     start D -T -c
     finish D "$started" 6
+    grep -q "The host refused the password" "$scratch/D.out" || fail "the caller was not told the host refused the password"
     grep -q "refused join from 127.0.0.1: wrong password" "$scratch/C/Logs/engine.log" ||
       fail "the host logged no refusal of the wrong password"
     if grep -h -e "Valcresse-s3cret" -e "a guess" "$scratch"/C/Logs/*.log "$scratch"/D/Logs/*.log; then
