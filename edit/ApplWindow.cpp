@@ -435,7 +435,7 @@ std::vector<const Counter*> ApplWindow::SelectedCounters() const {
 
 // A hex off the map is no place to go: nothing changes.
 void ApplWindow::SelectHex(int x, int y, bool centre) {
-    TRACE_OP(1, "ApplWindow::SelectHex");
+    TRACE_OP(4, "ApplWindow::SelectHex");
     if (!engine_->OnMap(x, y))
         return;
     MakeHotSpotIfChanged(x, y);

@@ -373,7 +373,7 @@ void Draw::RegionDraw(QPainter& dc, int x0, int y0, int columns, int rows) {
 }
 
 void Draw::SelectUnitsAt(int x, int y, const int* positions, int count) {
-    TRACE_OP(1, "Draw::SelectUnitsAt");
+    TRACE_OP(4, "Draw::SelectUnitsAt");
     if (overlayMode != OverlayVisible) {
         AnimateDraw::SelectUnitsAt(x, y, positions, count);
         return;
@@ -384,7 +384,7 @@ void Draw::SelectUnitsAt(int x, int y, const int* positions, int count) {
 }
 
 void Draw::SetArtilleryMode(bool on) {
-    TRACE_OP(1, "Draw::SetArtilleryMode");
+    TRACE_OP(4, "Draw::SetArtilleryMode");
     artilleryMode = on;
     RedrawAll();
 }

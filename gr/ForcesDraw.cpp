@@ -673,7 +673,7 @@ void ForcesDraw::SetDivisionalMarkings(bool on) {
 }
 
 void ForcesDraw::SetHighlight(int kind) {
-    TRACE_OP(1, "ForcesDraw::SetHighlight");
+    TRACE_OP(4, "ForcesDraw::SetHighlight");
     highlightOrg = nullptr;
     highlightKind = kind == highlightKind ? HighlightNone : kind;
     if (kind == HighlightOrganization || kind == HighlightHigherOrganization || kind == HighlightSpotters)

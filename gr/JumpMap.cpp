@@ -107,7 +107,7 @@ void JumpMap::BuildPicture(int w, int h) {
 }
 
 void JumpMap::DrawJumpMap(QPainter& dc, int w, int h) {
-    TRACE_OP(1, "JumpMap::DrawJumpMap");
+    TRACE_OP(4, "JumpMap::DrawJumpMap");
     if (jumpBitmap.isNull() || jumpBitmap.size() != QSize(w, h))
         BuildPicture(w, h);
     if (!jumpBitmap.isNull())

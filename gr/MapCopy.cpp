@@ -168,7 +168,7 @@ void MapCopy::Report(const std::unique_ptr<Callbackk>& callback) {
 }
 
 void MapCopy::ScrollToHex(int x, int y, bool centre) {
-    TRACE_OP(1, "MapCopy::ScrollToHex");
+    TRACE_OP(4, "MapCopy::ScrollToHex");
     int w = 0;
     int h = 0;
     WindowHexCounts(w, h);

@@ -592,7 +592,7 @@ bool MapDraw::PlaceLabel(const MapLabel& label, LabelPlace& place) const {
 // Only where the old and the new message stand is drawn again, each once: a redraw draws the message
 // only within its own area.
 void MapDraw::SetMessage(const CharString& text, int x, int y) {
-    TRACE_OP(1, "MapDraw::SetMessage");
+    TRACE_OP(2, "MapDraw::SetMessage");
     // The map pixels of a message, its outline and a line's height around them.
     auto area = [this](const CharString& shown, int hx, int hy) {
         if (shown.Length() == 0 || hx == -1 || hy == -1)

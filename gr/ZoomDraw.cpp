@@ -538,7 +538,7 @@ void ZoomDraw::RegionDraw(QPainter& dc, int x0, int y0, int columns, int rows) {
 }
 
 void ZoomDraw::SelectUnitsAt(int x, int y, const int* positions, int count) {
-    TRACE_OP(1, "ZoomDraw::SelectUnitsAt");
+    TRACE_OP(4, "ZoomDraw::SelectUnitsAt");
     // Through the most derived layer, whose overlay may depend on the current hex. Making the hex
     // current clears the marks, so they are set afterwards and the hex shown again with them.
     SetCurrentHex(x, y);
@@ -561,7 +561,7 @@ void ZoomDraw::SetCurrentHex(int x, int y) {
 }
 
 void ZoomDraw::SetSelection(const int* positions, int count) {
-    TRACE_OP(1, "ZoomDraw::SetSelection");
+    TRACE_OP(4, "ZoomDraw::SetSelection");
     MarkSelection(positions, count);
     if (Is3D() && unitBasesShown)
         RedrawHex(currentX, currentY);

@@ -97,7 +97,7 @@ AIMenu::~AIMenu() {
 }
 
 void AIMenu::AICallback() {
-    TRACE_OP(1, "AIMenu::AICallback");
+    TRACE_OP(2, "AIMenu::AICallback");
     if (stepDepth_ > 0) {
         pendingStep_ = !stopHeld_;
         return;
@@ -127,7 +127,7 @@ void AIMenu::AICancel() {
 }
 
 void AIMenu::AIMessage(const CharString& text, int x, int y, int unit, bool flag) {
-    TRACE_OP(1, "AIMenu::AIMessage");
+    TRACE_OP(2, "AIMenu::AIMessage");
     const int stage = driver_->state;
     const bool stays = IsWWI() && stage <= StageIndirectFireFortified;
     if (IsStageHex(HexPair{x, y}) && !stays)
@@ -177,7 +177,7 @@ void AIMenu::AIStop() {
 }
 
 void AIMenu::ArmStep(int milliseconds) {
-    TRACE_OP(1, "AIMenu::ArmStep");
+    TRACE_OP(4, "AIMenu::ArmStep");
     if (!stopHeld_)
         SetTimer(StepTimer, milliseconds);
 }

@@ -39,7 +39,7 @@ CharString LongForm(const CharString& report) {
 } // namespace
 
 void AIMenu::AIFire(int targetX, int targetY, int unit, bool flag) {
-    TRACE_OP(1, "AIMenu::AIFire");
+    TRACE_OP(4, "AIMenu::AIFire");
     Control& engine = Engine();
     const HexPair firing = driver_->hex;
     const Counter* firer =
@@ -122,7 +122,7 @@ void AIMenu::Busy(bool busy) {
 }
 
 void AIMenu::Carried(int stage, const CharString& report, HexPair hex) {
-    TRACE_OP(1, "AIMenu::Carried");
+    TRACE_OP(4, "AIMenu::Carried");
     if (stage == StageAir)
         AirCarried(report);
     else if (stage == StageAssaultFirstPass || stage == StageAssaultSecondPass || stage == StagePlayerAssault)
@@ -132,7 +132,7 @@ void AIMenu::Carried(int stage, const CharString& report, HexPair hex) {
 }
 
 bool AIMenu::CheckTripFire(int x, int y, bool closeOnly) {
-    TRACE_OP(1, "AIMenu::CheckTripFire");
+    TRACE_OP(4, "AIMenu::CheckTripFire");
     return driver_->CheckTripFire(HexPair{x, y}, closeOnly);
 }
 
@@ -144,7 +144,7 @@ bool AIMenu::CheckWired(int x, int y) {
 // The display is cleared as each step begins: the map is drawn again once, and only when the clearing
 // changed what it shows (the artillery marks or a highlight).
 void AIMenu::ClearStepDisplay() {
-    TRACE_OP(1, "AIMenu::ClearStepDisplay");
+    TRACE_OP(4, "AIMenu::ClearStepDisplay");
     Draw& view = *View();
     const bool shown =
         view.ArtilleryModeOn() || view.Highlight() != ForcesDraw::HighlightNone || view.HighlightOrg();
@@ -159,7 +159,7 @@ void AIMenu::ClearStepDisplay() {
 // The window is shown at once before the next step's search, which may take a while, when the player
 // watches the steps; at top speed the map's own redraws have shown each change already.
 void AIMenu::Continues() {
-    TRACE_OP(1, "AIMenu::Continues");
+    TRACE_OP(4, "AIMenu::Continues");
     if (Delay(StageSide()) > 0)
         repaint();
 }
@@ -188,7 +188,7 @@ void AIMenu::Demolition(const char* phrase, HexPair messageHex, HexPair explosio
 // A report the firing side may not read (an unseen hex of a side under the A/I's fog of war) is sent but
 // not shown. The fire's line and hexes are drawn once, as the fire display is cleared.
 void AIMenu::FireCarried(const CharString& report, HexPair target) {
-    TRACE_OP(1, "AIMenu::FireCarried");
+    TRACE_OP(4, "AIMenu::FireCarried");
     const AICarried& carried = driver_->carried;
     if (carried.plotted) {
         ArmStep(Delay(carried.side));
@@ -245,7 +245,7 @@ void AIMenu::MissionFlies(HexPair at, int unit, const Counter& air) {
 }
 
 void AIMenu::Moved(const CharString& text, const AIMoveStep& step) {
-    TRACE_OP(1, "AIMenu::Moved");
+    TRACE_OP(4, "AIMenu::Moved");
     Control& engine = Engine();
     View()->RedrawHexList(step.hexList);
     ModemHexList(step.hexList);
@@ -281,7 +281,7 @@ void AIMenu::PopReports() {
 }
 
 void AIMenu::Propose(int, const CharString& text, HexPair, HexPair second, int unit, bool flag) {
-    TRACE_OP(1, "AIMenu::Propose");
+    TRACE_OP(4, "AIMenu::Propose");
     AIMessage(text, second.x, second.y, unit, flag);
 }
 
@@ -297,7 +297,7 @@ void AIMenu::Reinforced(int position) {
 }
 
 void AIMenu::Reported(const char* caption, const CharString& report, HexPair hex) {
-    TRACE_OP(1, "AIMenu::Reported");
+    TRACE_OP(4, "AIMenu::Reported");
     Control& engine = Engine();
     const std::string kind = caption;
     if (kind == "AA Report") {
@@ -328,7 +328,7 @@ void AIMenu::Reported(const char* caption, const CharString& report, HexPair hex
 }
 
 void AIMenu::SendMovePath(const HexPositions& path) {
-    TRACE_OP(1, "AIMenu::SendMovePath");
+    TRACE_OP(4, "AIMenu::SendMovePath");
     if (!path.head)
         return;
     HexPair previous = path.head->value;
@@ -341,7 +341,7 @@ void AIMenu::SendMovePath(const HexPositions& path) {
 
 // The second and later shots of a loop wait for the delay, so that the map's message can be read.
 void AIMenu::Shot(const AIShot& shot) {
-    TRACE_OP(1, "AIMenu::Shot");
+    TRACE_OP(4, "AIMenu::Shot");
     Control& engine = Engine();
     lastShotAA_ = shot.aa;
     if (shot.aa && shot.pass == 0)
@@ -371,7 +371,7 @@ void AIMenu::Shot(const AIShot& shot) {
 // Below the quiet speed the effects play nothing and only draw the whole map again at once; the fire's
 // hexes are drawn already, so nothing more is.
 void AIMenu::ShowFire(HexPair firing, int unit, HexPair target, bool flying) {
-    TRACE_OP(1, "AIMenu::ShowFire");
+    TRACE_OP(4, "AIMenu::ShowFire");
     if (Delay(Engine().side) < SlowestQuiet)
         return;
     if (flying)
@@ -392,7 +392,7 @@ void AIMenu::ShotResolved(const AIShot& shot, const CharString& report) {
 
 // The area drawn around each hex holds the hex itself.
 void AIMenu::ShowMovedUnits(const HexPositions& shown, const int* units, int count) {
-    TRACE_OP(1, "AIMenu::ShowMovedUnits");
+    TRACE_OP(4, "AIMenu::ShowMovedUnits");
     for (const ListNode<HexPair>* node = shown.head; node; node = node->next) {
         const HexPair hex = node->value;
         if (!Engine().OnMap(hex.x, hex.y))
@@ -416,7 +416,7 @@ void AIMenu::StagesDone(int) {
 }
 
 void AIMenu::StepBegins() {
-    TRACE_OP(1, "AIMenu::StepBegins");
+    TRACE_OP(4, "AIMenu::StepBegins");
     ClearOld();
     View()->SetMessage("", -1, -1);
     ResetAssault();
@@ -429,7 +429,7 @@ void AIMenu::TripFireBegins() {
 }
 
 void AIMenu::TripFireEnds() {
-    TRACE_OP(1, "AIMenu::TripFireEnds");
+    TRACE_OP(4, "AIMenu::TripFireEnds");
     Control& engine = Engine();
     const int stage = driver_->state;
     if (!lastShotAA_ && (engine.IsAIControlled(engine.side) || stage == StagePlayerIndirectFire ||

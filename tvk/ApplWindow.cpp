@@ -145,7 +145,7 @@ bool ApplWindow::CheckStartup() {
 void ApplWindow::ClearDisplay() {}
 
 void ApplWindow::ClearFireDisplay(int firerX, int firerY, int targetX, int targetY) {
-    TRACE_OP(1, "ApplWindow::ClearFireDisplay");
+    TRACE_OP(4, "ApplWindow::ClearFireDisplay");
     engine_->flash.from = HexPair{-1, -1};
     engine_->flash.to = HexPair{-1, -1};
     if ((engine_->optionFlags & OptionManualDefensiveFire) != 0)
@@ -170,7 +170,7 @@ void ApplWindow::ClearMessage() {
 }
 
 void ApplWindow::ClearOld() {
-    TRACE_OP(1, "ApplWindow::ClearOld");
+    TRACE_OP(2, "ApplWindow::ClearOld");
     HexPositions hexes;
     engine_->UndoHexes(hexes);
     engine_->ClearUndo();
@@ -212,7 +212,7 @@ bool ApplWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ApplWindow::GetStatusText(CharString& out) {
-    TRACE_OP(1, "ApplWindow::GetStatusText");
+    TRACE_OP(4, "ApplWindow::GetStatusText");
     out = engine_->StatusText();
 }
 
@@ -330,7 +330,7 @@ void ApplWindow::MarkHex(int x, int y, int side) {
 }
 
 void ApplWindow::MarkHexFlag(int x, int y, bool secondSide) {
-    TRACE_OP(1, "ApplWindow::MarkHexFlag");
+    TRACE_OP(4, "ApplWindow::MarkHexFlag");
     if (!engine_->OnMap(x, y))
         return;
     engine_->SetHexFlag(x, y, secondSide ? HexPlotMark1 : HexPlotMark0);
@@ -338,7 +338,7 @@ void ApplWindow::MarkHexFlag(int x, int y, bool secondSide) {
 }
 
 void ApplWindow::MoveToHex(int x, int y, bool centre) {
-    TRACE_OP(1, "ApplWindow::MoveToHex");
+    TRACE_OP(4, "ApplWindow::MoveToHex");
     SelectHexIfNew(x, y);
     repaint();
     if (engine_->OnMap(x, y))
@@ -499,7 +499,7 @@ bool ApplWindow::PathTo(HexPositions& list, int fromX, int fromY, int toX, int t
 }
 
 void ApplWindow::PopReportSettings() {
-    TRACE_OP(1, "ApplWindow::PopReportSettings");
+    TRACE_OP(4, "ApplWindow::PopReportSettings");
     reportParent_ = savedReportParent_;
     GameSettings::Instance().continuous.Set(savedContinuous_);
     RestoreDelay();
@@ -524,7 +524,7 @@ void ApplWindow::PruneMenu() {
 }
 
 void ApplWindow::PushReportSettings(QWidget* parent, bool continuous, int milliseconds) {
-    TRACE_OP(1, "ApplWindow::PushReportSettings");
+    TRACE_OP(4, "ApplWindow::PushReportSettings");
     GameSettings& settings = GameSettings::Instance();
     savedReportParent_ = reportParent_;
     savedContinuous_ = settings.continuous.Get();
@@ -534,13 +534,13 @@ void ApplWindow::PushReportSettings(QWidget* parent, bool continuous, int millis
 }
 
 void ApplWindow::RedrawArea(int x, int y) {
-    TRACE_OP(1, "ApplWindow::RedrawArea");
+    TRACE_OP(4, "ApplWindow::RedrawArea");
     if (engine_->OnMap(x, y))
         view_->RedrawHexArea(x, y);
 }
 
 void ApplWindow::RefreshHex(int x, int y) {
-    TRACE_OP(1, "ApplWindow::RefreshHex");
+    TRACE_OP(4, "ApplWindow::RefreshHex");
     if (!engine_->OnMap(x, y))
         return;
     const bool current = x == view_->CurrentX() && y == view_->CurrentY();
@@ -603,7 +603,7 @@ void ApplWindow::Reset() {
 }
 
 int ApplWindow::ResetAssault() {
-    TRACE_OP(1, "ApplWindow::ResetAssault");
+    TRACE_OP(4, "ApplWindow::ResetAssault");
     const int x = engine_->defendX;
     const int y = engine_->defendY;
     if (x == -1 || y == -1)
@@ -639,20 +639,20 @@ void ApplWindow::SelectAllUnits() {
 }
 
 void ApplWindow::SelectHex(int x, int y, bool centre) {
-    TRACE_OP(1, "ApplWindow::SelectHex");
+    TRACE_OP(4, "ApplWindow::SelectHex");
     SetCurrentHex(x, y);
     if (engine_->OnMap(x, y))
         view_->ScrollToHex(x, y, centre);
 }
 
 void ApplWindow::SelectHexIfNew(int x, int y) {
-    TRACE_OP(1, "ApplWindow::SelectHexIfNew");
+    TRACE_OP(4, "ApplWindow::SelectHexIfNew");
     if (x != view_->CurrentX() || y != view_->CurrentY())
         SetCurrentHex(x, y);
 }
 
 void ApplWindow::SelectUnits(int x, int y, const int* indexes, int count) {
-    TRACE_OP(1, "ApplWindow::SelectUnits");
+    TRACE_OP(4, "ApplWindow::SelectUnits");
     qx::_in_pause = false;
     if (!engine_->OnMap(x, y))
         return;
@@ -662,14 +662,14 @@ void ApplWindow::SelectUnits(int x, int y, const int* indexes, int count) {
 }
 
 void ApplWindow::SelectUnitsAndScroll(int x, int y, const int* indexes, int count, bool centre) {
-    TRACE_OP(1, "ApplWindow::SelectUnitsAndScroll");
+    TRACE_OP(4, "ApplWindow::SelectUnitsAndScroll");
     SelectUnits(x, y, indexes, count);
     if (engine_->OnMap(x, y))
         view_->ScrollToHex(x, y, centre);
 }
 
 void ApplWindow::SetCurrentHex(int x, int y) {
-    TRACE_OP(1, "ApplWindow::SetCurrentHex");
+    TRACE_OP(4, "ApplWindow::SetCurrentHex");
     qx::_in_pause = false;
     if (!engine_->OnMap(x, y))
         return;
@@ -678,7 +678,7 @@ void ApplWindow::SetCurrentHex(int x, int y) {
 }
 
 int ApplWindow::SetDelay(int milliseconds) {
-    TRACE_OP(1, "ApplWindow::SetDelay");
+    TRACE_OP(4, "ApplWindow::SetDelay");
     const int previous = reportDelay_;
     if (milliseconds != reportDelay_) {
         savedReportDelay_ = reportDelay_;
@@ -734,7 +734,7 @@ const Counter* ApplWindow::StackCounter(int x, int y, int position) const {
 }
 
 void ApplWindow::ShowOverlay() {
-    TRACE_OP(1, "ApplWindow::ShowOverlay");
+    TRACE_OP(4, "ApplWindow::ShowOverlay");
     switch (view_->Overlay()) {
     case Draw::OverlayCommandRange:
         ShowCommandRange();
@@ -841,7 +841,7 @@ void ApplWindow::ToZeroBasedIds(int* values, int n) {
 }
 
 void ApplWindow::UpdateSelected() {
-    TRACE_OP(1, "ApplWindow::UpdateSelected");
+    TRACE_OP(4, "ApplWindow::UpdateSelected");
     qx::_in_pause = false;
     view_->ClearSelection();
     if (engine_->OnMap(view_->CurrentX(), view_->CurrentY()))

@@ -74,7 +74,7 @@ void ApplWindow::OnVictory() {
 }
 
 void ApplWindow::ReportMessage(const char* text, const char* caption, int x, int y) {
-    TRACE_OP(1, "ApplWindow::ReportMessage");
+    TRACE_OP(2, "ApplWindow::ReportMessage");
     if (onMapResults_) {
         view_->SetMessage(text, x, y);
         return;

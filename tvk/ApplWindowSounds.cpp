@@ -95,7 +95,7 @@ void ApplWindow::DigSound(int x, int y, const int* units, int count) {
 }
 
 void ApplWindow::FireEffects(const Counter& firer, int firerX, int firerY, int targetX, int targetY) {
-    TRACE_OP(1, "ApplWindow::FireEffects");
+    TRACE_OP(4, "ApplWindow::FireEffects");
     repaint();
     view_->Refresh2D();
     if (DelayOfSideToMove() < SlowestQuiet)
@@ -110,7 +110,7 @@ void ApplWindow::FireEffects(const Counter& firer, int firerX, int firerY, int t
 }
 
 void ApplWindow::FireEffectsAt(int x, int y, int position, int targetX, int targetY) {
-    TRACE_OP(1, "ApplWindow::FireEffectsAt");
+    TRACE_OP(4, "ApplWindow::FireEffectsAt");
     if (const Counter* unit = StackCounter(x, y, position))
         FireEffects(*unit, x, y, targetX, targetY);
 }

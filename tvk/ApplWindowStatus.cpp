@@ -11,7 +11,7 @@ void ApplWindow::MakeStatusBar() {
 }
 
 void ApplWindow::UpdateStatus() {
-    TRACE_OP(1, "ApplWindow::UpdateStatus");
+    TRACE_OP(4, "ApplWindow::UpdateStatus");
     if (!status_)
         return;
     CharString text;

@@ -84,7 +84,7 @@ bool UnitsMenu::CheckStoppage(const int* units, int count, int x, int y) {
 }
 
 void UnitsMenu::ClearDisplay() {
-    TRACE_OP(1, "UnitsMenu::ClearDisplay");
+    TRACE_OP(4, "UnitsMenu::ClearDisplay");
     PhaseMenu::ClearDisplay();
     HideArtDialog();
     View()->SetArtilleryMode(false);

@@ -161,7 +161,7 @@ void UnitsMenu::FirePlannedTargets(int x, int y) {
 }
 
 void UnitsMenu::HideArtDialog() {
-    TRACE_OP(1, "UnitsMenu::HideArtDialog");
+    TRACE_OP(4, "UnitsMenu::HideArtDialog");
     const bool shown = artDialog_ && artDialog_->isVisible();
     if (shown)
         artDialog_->ShowWindow(SW_HIDE);

@@ -111,7 +111,7 @@ bool UnitsMenu::ChooseAltFire(const int* positions, int count, int x, int y) {
 }
 
 int UnitsMenu::ChooseTargetUnit(const int* positions, int count, int x, int y, int tx, int ty) {
-    TRACE_OP(1, "UnitsMenu::ChooseTargetUnit");
+    TRACE_OP(4, "UnitsMenu::ChooseTargetUnit");
     Control& engine = Engine();
     if (engine.SpottedState(tx, ty) == 1 && engine.AllDirectArtillery(x, y, positions, count)) {
         if (!engine.CanChooseTarget(x, y, positions, count, tx, ty, specialWeapon))
@@ -161,7 +161,7 @@ void UnitsMenu::DirectFire(int tx, int ty) {
 }
 
 void UnitsMenu::FireAt(const int* positions, int count, int x, int y, int tx, int ty) {
-    TRACE_OP(1, "UnitsMenu::FireAt");
+    TRACE_OP(4, "UnitsMenu::FireAt");
     SetModified(true);
     View()->RedrawHex(x, y);
     const bool repeat = AltDown();
@@ -175,7 +175,7 @@ void UnitsMenu::FireAt(const int* positions, int count, int x, int y, int tx, in
 }
 
 void UnitsMenu::FireOnce(const int* positions, int count, int x, int y, int target, int tx, int ty) {
-    TRACE_OP(1, "UnitsMenu::FireOnce");
+    TRACE_OP(4, "UnitsMenu::FireOnce");
     Control& engine = Engine();
     const Counter* aimed = engine.CounterAt(tx, ty, target);
     const int display = aimed ? static_cast<int>(aimed->display) : DirectionSet::None;

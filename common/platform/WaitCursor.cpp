@@ -4,17 +4,17 @@
 #include "UiServices.h"
 
 WaitCursor::WaitCursor() : active_(true) {
-    TRACE_OP(1, "WaitCursor::WaitCursor");
+    TRACE_OP(4, "WaitCursor::WaitCursor");
     qx::Ui().SetWaitCursor(true);
 }
 
 WaitCursor::~WaitCursor() {
-    TRACE_OP(1, "WaitCursor::~WaitCursor");
+    TRACE_OP(4, "WaitCursor::~WaitCursor");
     Restore();
 }
 
 void WaitCursor::Restore() {
-    TRACE_OP(1, "WaitCursor::Restore");
+    TRACE_OP(4, "WaitCursor::Restore");
     if (!active_)
         return;
     active_ = false;

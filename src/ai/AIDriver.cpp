@@ -91,7 +91,7 @@ CharString AIDriver::AirOK(HexPair& at) {
 }
 
 void AIDriver::AIOK() {
-    TRACE_OP(1, "AIDriver::AIOK");
+    TRACE_OP(4, "AIDriver::AIOK");
     if (state < 0 || state >= StageCount)
         return;
     if (IsMovementStage(state))
@@ -111,7 +111,7 @@ CharString AIDriver::AssaultOK(HexPair& at) {
 }
 
 void AIDriver::CheckAI() {
-    TRACE_OP(1, "AIDriver::CheckAI");
+    TRACE_OP(4, "AIDriver::CheckAI");
     view_.StepBegins();
     if (engine_.defendX != -1)
         engine_.AssaultReset();
@@ -139,7 +139,7 @@ void AIDriver::CheckAI() {
 }
 
 bool AIDriver::CheckTripFire(HexPair at, bool closeOnly) {
-    TRACE_OP(1, "AIDriver::CheckTripFire");
+    TRACE_OP(4, "AIDriver::CheckTripFire");
     const bool fired = engine_.FindTripFire(at.x, at.y, closeOnly);
     if (fired)
         ResolveTripFire(at, closeOnly);
@@ -186,7 +186,7 @@ void AIDriver::FirePlannedTargets(int x, int y) {
 
 // In the First World War indirect fire is plotted at the proposal; nothing is fired now.
 CharString AIDriver::FireOK(HexPair& at) {
-    TRACE_OP(1, "AIDriver::FireOK");
+    TRACE_OP(4, "AIDriver::FireOK");
     if (IsPlottedFire()) {
         at = second_;
         carried.plotted = true;
@@ -207,7 +207,7 @@ bool AIDriver::IsPlottedFire() const {
 // The step names its units by their places in the start hex; a stack that left it stands on top of
 // the destination's stack.
 void AIDriver::MoveConsequences(const AIMoveStep& step) {
-    TRACE_OP(1, "AIDriver::MoveConsequences");
+    TRACE_OP(4, "AIDriver::MoveConsequences");
     const HexPair at = hex;
     const HexPair start = step.path.head->value;
     std::vector<int> moved(step.units, step.units + std::clamp(step.count, 0, AIMoveStep::MaxUnits));
@@ -233,7 +233,7 @@ void AIDriver::MoveConsequences(const AIMoveStep& step) {
 }
 
 CharString AIDriver::MoveStep() {
-    TRACE_OP(1, "AIDriver::MoveStep");
+    TRACE_OP(4, "AIDriver::MoveStep");
     AIMoveStep step;
     const CharString text =
         engine_.MoveAI(step.path, step.units, step.count, step.hexList, step.reinforcement, step.direction);
@@ -268,7 +268,7 @@ bool AIDriver::Phased() const {
 }
 
 void AIDriver::PlotFire(HexPair target) {
-    TRACE_OP(1, "AIDriver::PlotFire");
+    TRACE_OP(4, "AIDriver::PlotFire");
     Counter* counter = engine_.CounterAt(hex.x, hex.y, unit);
     if (!counter || !engine_.OnMap(target.x, target.y))
         return;
@@ -292,7 +292,7 @@ void AIDriver::ResolvePlannedFire() {
 
 // The pending trip fire and every further one at the same target.
 void AIDriver::ResolveTripFire(HexPair at, bool closeOnly) {
-    TRACE_OP(1, "AIDriver::ResolveTripFire");
+    TRACE_OP(4, "AIDriver::ResolveTripFire");
     view_.TripFireBegins();
     // A unit that can still fire may be found again; each shot found makes the next search less likely
     // to find one, which ends the loop.

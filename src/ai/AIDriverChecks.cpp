@@ -24,7 +24,7 @@ bool IsAssault(int stage) {
 } // namespace
 
 void AIDriver::AICallback() {
-    TRACE_OP(1, "AIDriver::AICallback");
+    TRACE_OP(4, "AIDriver::AICallback");
     view_.Continues();
     switch (mode) {
     case ModeNextStep:
@@ -87,7 +87,7 @@ void AIDriver::AIAssaultOK() {
 
 // A firing counter gone from its stack gives the engine's cancellation, shown like any report.
 void AIDriver::AIFireOK() {
-    TRACE_OP(1, "AIDriver::AIFireOK");
+    TRACE_OP(4, "AIDriver::AIFireOK");
     carried = AICarried{};
     const Counter* firer = engine_.OnMap(hex.x, hex.y) ? engine_.CounterAt(hex.x, hex.y, unit) : nullptr;
     carried.side = firer ? firer->Side() : engine_.side;
@@ -113,20 +113,20 @@ void AIDriver::AIFireOK() {
 }
 
 void AIDriver::CheckReinf(int position) {
-    TRACE_OP(1, "AIDriver::CheckReinf");
+    TRACE_OP(4, "AIDriver::CheckReinf");
     if (position > 0 && ListNodeAt(engine_.ReinforcementList(-1), position))
         view_.Reinforced(position);
 }
 
 bool AIDriver::CheckWired(HexPair at) {
-    TRACE_OP(1, "AIDriver::CheckWired");
+    TRACE_OP(4, "AIDriver::CheckWired");
     if (!qx::_demodesc.empty())
         ShowDemolition(qx::_demodesc, at, true);
     return false;
 }
 
 void AIDriver::MoveEnds(const CharString& text) {
-    TRACE_OP(1, "AIDriver::MoveEnds");
+    TRACE_OP(4, "AIDriver::MoveEnds");
     if (text.Length() > 0 && IsHexPair(hex)) {
         view_.PushReports();
         CheckWired(hex);
@@ -167,7 +167,7 @@ void AIDriver::TripFireAtAttackers() {
 }
 
 void AIDriver::VisiblePath(const HexPositions& path, HexPositions& shown) {
-    TRACE_OP(1, "AIDriver::VisiblePath");
+    TRACE_OP(4, "AIDriver::VisiblePath");
     if (!path.head)
         return;
     const HexPair first = path.head->value;

@@ -92,7 +92,7 @@ HexPair AIFire::EscapeHex(int x, int y) const {
 }
 
 CharString AIFire::FireAI(int mode, HexPair& firing, HexPair& target, int& unit, bool& flying) {
-    TRACE_OP(1, "AIFire::FireAI");
+    TRACE_OP(2, "AIFire::FireAI");
     mineShot = false;
     NoteLastProposal(mode);
     if (mode == 0)
@@ -119,7 +119,7 @@ CharString AIFire::FireAI(int mode, HexPair& firing, HexPair& target, int& unit,
 }
 
 CharString AIFire::FireOK(HexPair& firing, HexPair& target) {
-    TRACE_OP(1, "AIFire::FireOK");
+    TRACE_OP(2, "AIFire::FireOK");
     firing = aiFiringHex;
     target = aiTargetHex;
     if (!OnMap(firing.x, firing.y) || !OnMap(target.x, target.y))

@@ -12,7 +12,7 @@
 
 CharString AIMove::MoveAI(HexPositions& path, int* units, int& count, HexPositions& hexList,
                           int& reinforcement, DirectionSet& direction) {
-    TRACE_OP(1, "AIMove::MoveAI");
+    TRACE_OP(2, "AIMove::MoveAI");
     bridgeDirection = DirectionSet::None;
     tripFireSuppressed = false;
     disruptionRolled = false;

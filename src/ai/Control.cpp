@@ -352,7 +352,7 @@ void Control::SetFrontLine(Order& order, RandomHolder& random) const {
 }
 
 CharString Control::StatusText() const {
-    TRACE_OP(1, "Control::StatusText");
+    TRACE_OP(4, "Control::StatusText");
     const CharString text = Scenario::StatusText();
     return aiOn[side] ? text + " A/I Control" : text;
 }
@@ -366,7 +366,7 @@ void Control::UnsetAI(int forSide) {
 }
 
 bool Control::Write(std::ostream& out) const {
-    TRACE_OP(1, "Control::Write");
+    TRACE_OP(2, "Control::Write");
     if (!Units::Write(out))
         return false;
     for (int each = 0; each < 2; ++each)
@@ -375,7 +375,7 @@ bool Control::Write(std::ostream& out) const {
 }
 
 bool Control::WriteOrders(std::ostream& out, int forSide) const {
-    TRACE_OP(1, "Control::WriteOrders");
+    TRACE_OP(2, "Control::WriteOrders");
     out << ListCount(orders[forSide]) << '\n';
     for (const ListNode<Order>* node = orders[forSide].head; node; node = node->next) {
         node->value.Write(out);

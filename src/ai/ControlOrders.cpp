@@ -530,7 +530,7 @@ bool Control::ShouldAttack(const List<HexPair>& objectiveHexes) const {
 
 // Depth first: each formation is followed by its sub-formations before its next sibling.
 std::vector<Item*> Control::SideFormations(int forSide) const {
-    TRACE_OP(1, "Control::SideFormations");
+    TRACE_OP(4, "Control::SideFormations");
     std::vector<Item*> formations;
     std::vector<Item*> stack;
     for (const ListNode<Item*>* node = ob.items.head; node; node = node->next) {

@@ -312,7 +312,7 @@ void Control::ShowAssessment(const Assess& assessment) const {
 }
 
 void Control::ShowOrders(int forSide) const {
-    TRACE_OP(1, "Control::ShowOrders");
+    TRACE_OP(4, "Control::ShowOrders");
     if (qx::_loglevel < 1)
         return;
     LOG_AT(LOG_AI, false, INFO, 0, "Control::ShowOrders", "%s: Turn [%d] Side [%s] Total Orders [%d]",

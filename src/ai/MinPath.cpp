@@ -656,7 +656,7 @@ bool MinPath::ReadModuleData() {
 }
 
 bool MinPath::ResetPathOptions() {
-    TRACE_OP(1, "MinPath::ResetPathOptions");
+    TRACE_OP(4, "MinPath::ResetPathOptions");
     pathCount = 1;
     pathPoints = 0;
     pathRailPoints = 0;

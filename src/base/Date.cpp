@@ -83,17 +83,17 @@ std::istream& Date::Read(std::istream& in) {
 }
 
 std::string Date::Text() const {
-    TRACE_OP(1, "Date::Text");
+    TRACE_OP(4, "Date::Text");
     return HourText(hour) + " " + std::to_string(day) + " " + MonthName(month) + " " + std::to_string(year);
 }
 
 std::ostream& Date::Write(std::ostream& out) const {
-    TRACE_OP(1, "Date::Write");
+    TRACE_OP(4, "Date::Write");
     return out << year << ' ' << month << ' ' << day << ' ' << hour;
 }
 
 std::string HourText(int hour) {
-    TRACE_OP(1, "HourText");
+    TRACE_OP(4, "HourText");
     char text[16];
     std::snprintf(text, sizeof text, "%02d:00", hour);
     return text;

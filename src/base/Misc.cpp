@@ -256,7 +256,7 @@ void ClearHexMessage(bool clearText) {
 }
 
 const char* ConditionName(int condition) {
-    TRACE_OP(1, "ConditionName");
+    TRACE_OP(4, "ConditionName");
     switch (condition) {
     case ConditionSoft:
         return "Soft Conditions";
@@ -376,7 +376,7 @@ std::string MaskedStrength(int strength, bool known) {
 }
 
 const char* MonthName(int month) {
-    TRACE_OP(1, "MonthName");
+    TRACE_OP(4, "MonthName");
     static const char* const names[] = {"January",   "February", "March",    "April",
                                         "May",       "June",     "July",     "August",
                                         "September", "October",  "November", "December"};
@@ -389,7 +389,7 @@ const char* NationName(int nation) {
 }
 
 void PauseWait(int milliseconds) {
-    TRACE_OP(1, "PauseWait");
+    TRACE_OP(4, "PauseWait");
     using Duration = qx::WaitClock::Duration;
     qx::WaitClock& clock = qx::TheWaitClock();
     const bool paused = qx::_in_pause;

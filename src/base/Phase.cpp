@@ -85,13 +85,13 @@ std::istream& Phase::Read(std::istream& in) {
 }
 
 std::string Phase::Text(bool phased) const {
-    TRACE_OP(1, "Phase::Text");
+    TRACE_OP(4, "Phase::Text");
     return Date::Text() + " " + SideName(side) + " " + (phased ? PhaseName(phase) : "Turn") + ", Turn " +
            std::to_string(turn) + " of " + std::to_string(lastTurn);
 }
 
 std::ostream& Phase::Write(std::ostream& out) const {
-    TRACE_OP(1, "Phase::Write");
+    TRACE_OP(4, "Phase::Write");
     Date::Write(out);
     return out << ' ' << side << ' ' << phase << ' ' << turn << ' ' << lastTurn;
 }

@@ -64,7 +64,7 @@ CharString AirMine::DisruptMoveReport(const int* positions, int count, int x, in
 }
 
 bool AirMine::DisruptionRoll(const int* positions, int count, int x, int y) {
-    TRACE_OP(1, "AirMine::DisruptionRoll");
+    TRACE_OP(4, "AirMine::DisruptionRoll");
     deceptionDisruption_ = false;
     partisanDisruption_ = false;
     if (!AnyListedGroundTravel(x, y, positions, count))

@@ -166,7 +166,7 @@ CharString AirMine::CalcBomb(int x, int y, int airIndex, Counter& target, bool i
 }
 
 bool AirMine::CanCallAir(bool singleUseOnly) {
-    TRACE_OP(1, "AirMine::CanCallAir");
+    TRACE_OP(4, "AirMine::CanCallAir");
     if ((visibility == 1 && !IsModern()) || StormInForce())
         return Refuse("Weather prevents air support");
     if (Phased() && phase != OffensiveFirePhase)

@@ -116,7 +116,7 @@ bool Ammo::ArtilleryResupply(const Counter& counter, int x, int y) {
 }
 
 void Ammo::BuildHQList() {
-    TRACE_OP(1, "Ammo::BuildHQList");
+    TRACE_OP(4, "Ammo::BuildHQList");
     hqList.clear();
     const auto ours = [this](const Counter& c) { return c.unit && c.unit->IsHQ() && c.Side() == side; };
     // Counters off the map keep their places: the lists are not changed while the list lives.

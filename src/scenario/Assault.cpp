@@ -79,7 +79,7 @@ void Assault::AssaultCalc() {
 }
 
 bool Assault::AssaultCostCheck(const Counter& counter) {
-    TRACE_OP(1, "Assault::AssaultCostCheck");
+    TRACE_OP(4, "Assault::AssaultCostCheck");
     if (counter.moved > 0 && MovementAllowance(counter) < counter.moved + AssaultCost(counter))
         return Refuse("Unit does not have enough Movement Points to assault");
     return true;
@@ -331,14 +331,14 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
 }
 
 bool Assault::CanAddAttack(const Counter& counter) {
-    TRACE_OP(1, "Assault::CanAddAttack");
+    TRACE_OP(2, "Assault::CanAddAttack");
     if (pdata.maxStacking < attackerStacking + StackingPoints(counter))
         return Refuse("Total attacking force exceeds stacking limitations");
     return true;
 }
 
 bool Assault::CanAttack(const Counter& counter) {
-    TRACE_OP(1, "Assault::CanAttack");
+    TRACE_OP(2, "Assault::CanAttack");
     const UnitItem& unit = *counter.unit;
     if (unit.IsHQ())
         return Refuse("HQ units cannot assault");
@@ -374,7 +374,7 @@ bool Assault::CanAttack(const Counter& counter) {
 }
 
 bool Assault::CanAttack(int x, int y, const Counter& counter) {
-    TRACE_OP(1, "Assault::CanAttack");
+    TRACE_OP(2, "Assault::CanAttack");
     const DirectionSet toward(x, y, defendX, defendY);
     if (toward == DirectionSet::None || defendX == -1)
         return Refuse("Cannot assault from non-adjacent hex");

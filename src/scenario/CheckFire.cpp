@@ -30,7 +30,7 @@ CheckFire::~CheckFire() {
 }
 
 bool CheckFire::AllDirectArtillery(int x, int y, const int* positions, int count) const {
-    TRACE_OP(1, "CheckFire::AllDirectArtillery");
+    TRACE_OP(4, "CheckFire::AllDirectArtillery");
     if (!IsWWI())
         return true;
     for (int i = 0; i < count; ++i) {

@@ -221,7 +221,7 @@ bool Move::CanDemolish(const Counter& counter) const {
 }
 
 bool Move::CanDigIn(int x, int y, const int* positions, int count) {
-    TRACE_OP(1, "Move::CanDigIn");
+    TRACE_OP(4, "Move::CanDigIn");
     if (Phased() && phase != 0)
         return Refuse("Unit can only change Digging-In in Movement Phase");
     if (count == 0)
@@ -369,7 +369,7 @@ CharString Move::DamageRailCmd(int x, int y, const int* positions, int count) {
 }
 
 bool Move::DigIn(int x, int y, const int* positions, int count) {
-    TRACE_OP(1, "Move::DigIn");
+    TRACE_OP(4, "Move::DigIn");
     RecordHex(x, y);
     if (!CanDigIn(x, y, positions, count))
         return false;

@@ -96,7 +96,7 @@ bool Move::CanChangeRail(int x, int y, const int* positions, int count) {
 }
 
 bool Move::CanChangeTravel(int x, int y, const int* positions, int count) {
-    TRACE_OP(1, "Move::CanChangeTravel");
+    TRACE_OP(4, "Move::CanChangeTravel");
     const bool assaultPhase = Phased() && phase == AssaultPhase;
     if (Phased() && phase != 0 && !assaultPhase)
         return Refuse("Unit can only change Travel Mode in Movement or Assault Phase");
@@ -165,7 +165,7 @@ bool Move::CanTurn(int x, int y, const int* positions, int count) {
 }
 
 void Move::ClearMoveMarks(int x, int y) {
-    TRACE_OP(1, "Move::ClearMoveMarks");
+    TRACE_OP(4, "Move::ClearMoveMarks");
     for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next)
         node->value.workFlags &= ~WorkMoveMark;
 }
@@ -466,7 +466,7 @@ void Move::ToggleSaveCosts(Counter& counter) const {
 
 // The same share of the allowance stays left after the change.
 void Move::ToggleTravelMode(int x, int y, const int* positions, int count) {
-    TRACE_OP(1, "Move::ToggleTravelMode");
+    TRACE_OP(4, "Move::ToggleTravelMode");
     for (int i = 0; i < count; ++i) {
         Counter* counter = ListedCounter(x, y, positions[i]);
         if (!counter || counter->unit->mobility == MobilityRL || Flagged(*counter, CounterRail))
@@ -508,7 +508,7 @@ Counter* Move::TopMobilityUnit(int x, int y, const int* positions, int count) co
 }
 
 bool Move::TravelChangeCosts(const Counter& counter) const {
-    TRACE_OP(1, "Move::TravelChangeCosts");
+    TRACE_OP(4, "Move::TravelChangeCosts");
     const UnitItem& unit = *counter.unit;
     const bool travel = Flagged(counter, CounterTravel);
     if (!travel && (unit.IsTowedGun() || (IsWWI() && unit.IsMountedInfantry())))
@@ -517,7 +517,7 @@ bool Move::TravelChangeCosts(const Counter& counter) const {
 }
 
 bool Move::TravelMode(int x, int y, const int* positions, int count) {
-    TRACE_OP(1, "Move::TravelMode");
+    TRACE_OP(4, "Move::TravelMode");
     RecordHex(x, y);
     if (!CanChangeTravel(x, y, positions, count))
         return false;

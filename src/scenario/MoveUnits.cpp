@@ -278,7 +278,7 @@ CharString Move::MoveUnits(int x1, int y1, int x2, int y2, int* positions, int c
 // The wired bridges go off once, when the step is carried out and before the undo snapshots, so a
 // demolition cannot be undone. A step that the blast has made impossible does not happen.
 bool Move::MoveUnitsI(int x1, int y1, int x2, int y2, int* positions, int count) {
-    TRACE_OP(1, "Move::MoveUnitsI");
+    TRACE_OP(2, "Move::MoveUnitsI");
     if (!OnMap(x1, y1) || !OnMap(x2, y2))
         return Refuse("Cannot move units to non-adjacent hex");
     int mx = -1;

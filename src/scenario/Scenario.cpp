@@ -219,7 +219,7 @@ bool Scenario::Read(std::istream& in) {
 }
 
 CharString Scenario::StatusText() const {
-    TRACE_OP(1, "Scenario::StatusText");
+    TRACE_OP(4, "Scenario::StatusText");
     std::string text = Units::StatusText().c_str();
     if (IsDawnTurn())
         text += ", Dawn";

@@ -404,7 +404,7 @@ CharString Scenario::FatigueRecovery(HexPositions& reportHexes) {
 
 // A "Day Delta" of 0 would divide by zero: working units then gain no fatigue at night.
 int Scenario::FatigueStep(Counter& counter) {
-    TRACE_OP(1, "Scenario::FatigueStep");
+    TRACE_OP(4, "Scenario::FatigueStep");
     const bool working = Has(counter, 0x2812030) || (IsWWI() && InTravelMode(counter));
     if (!working) {
         if (counter.fatigue == 0)
@@ -495,7 +495,7 @@ CharString Scenario::ImprovedPositions(HexPositions& reportHexes) {
 }
 
 bool Scenario::InNightWindow() const {
-    TRACE_OP(1, "Scenario::InNightWindow");
+    TRACE_OP(4, "Scenario::InNightWindow");
     // In 64 bits: the parameter data may hold any int in its deltas.
     const int64_t dusk = int64_t{pdata.dusk} + (pdata.hasDawnDusk ? pdata.dayDelta : 0);
     if (hour >= dusk + pdata.nightDelta)
@@ -572,7 +572,7 @@ CharString Scenario::MineLayingStep(HexPositions& reportHexes) {
 }
 
 bool Scenario::RecoverLosses(Counter& counter, int x, int y) {
-    TRACE_OP(1, "Scenario::RecoverLosses");
+    TRACE_OP(4, "Scenario::RecoverLosses");
     const int total = counter.TotalStrength();
     if (counter.strength >= total || Has(counter, 0x2a12030) || counter.unit->type == TypeSUP)
         return false;

@@ -117,7 +117,7 @@ void Spotted::Dust(int x, int y, int mover) {
 }
 
 void Spotted::FitChangeMarks() {
-    TRACE_OP(1, "Spotted::FitChangeMarks");
+    TRACE_OP(4, "Spotted::FitChangeMarks");
     if (changed.Width() == width && changed.Height() == height)
         return;
     changed.Allocate(width, height);

@@ -478,7 +478,7 @@ int Target::ElevationModifier(int x1, int y1, int x2, int y2) const {
 
 CharString Target::Fire(int x1, int y1, int x2, int y2, const int* positions, int count, int targetPosition,
                         int kind) {
-    TRACE_OP(1, "Target::Fire");
+    TRACE_OP(2, "Target::Fire");
     tally.Clear();
     FaceTarget(x1, y1, positions, count, x2, y2);
     std::string text;

@@ -92,7 +92,7 @@ bool TripFire::FindAAFire(int x, int y, bool heavyOnly) {
 }
 
 bool TripFire::FindTripFire(int x, int y, bool closeOnly) {
-    TRACE_OP(1, "TripFire::FindTripFire");
+    TRACE_OP(4, "TripFire::FindTripFire");
     moverHex = {x, y};
     firingHex = HexPair();
     if (!IsSpotted(x, y, -1))
@@ -160,7 +160,7 @@ bool TripFire::IsWiredHex(int x, int y) const {
 }
 
 bool TripFire::MoverIsFlying() const {
-    TRACE_OP(1, "TripFire::MoverIsFlying");
+    TRACE_OP(4, "TripFire::MoverIsFlying");
     const Counter* target = CounterAt(moverHex.x, moverHex.y, targetUnit);
     return target && IsFlyingHelicopter(*target);
 }
@@ -236,7 +236,7 @@ CharString TripFire::ResolveAAFire(Counter& helicopter) {
 }
 
 CharString TripFire::ResolveTripFire() {
-    TRACE_OP(1, "TripFire::ResolveTripFire");
+    TRACE_OP(2, "TripFire::ResolveTripFire");
     if (!HasTripFire())
         return "";
     const HexPair from = firingHex;

@@ -42,7 +42,7 @@ Undo::~Undo() {
 }
 
 void Undo::ClearUndo() {
-    TRACE_OP(1, "Undo::ClearUndo");
+    TRACE_OP(4, "Undo::ClearUndo");
     FitTrail();
     for (const ListNode<OldStuff>* node = snapshots.head; node; node = node->next) {
         if (OnMap(node->value.x, node->value.y))
@@ -100,7 +100,7 @@ int Undo::TrailMark(int x, int y) const {
 }
 
 void Undo::UndoHexes(HexPositions& positions) const {
-    TRACE_OP(1, "Undo::UndoHexes");
+    TRACE_OP(4, "Undo::UndoHexes");
     ListFreeAll(positions);
     for (const ListNode<OldStuff>* node = snapshots.head; node; node = node->next)
         ListAppend(positions, HexPair{node->value.x, node->value.y});

@@ -3,7 +3,7 @@
 #include "Logging.h"
 
 HexList::HexList(HexPositions& list) : list_(list) {
-    TRACE_OP(1, "HexList::HexList");
+    TRACE_OP(4, "HexList::HexList");
     CatchUp();
 }
 

@@ -49,7 +49,7 @@ bool Objective::Read(std::istream& in, int fileVersion) {
 }
 
 bool Objective::Write(std::ostream& out) const {
-    TRACE_OP(1, "Objective::Write");
+    TRACE_OP(4, "Objective::Write");
     out << points << ' ' << firstTurn << ' ' << lastTurn << ' ' << type << ' ' << NationKeyword(nation)
         << '\n';
     return out.good();

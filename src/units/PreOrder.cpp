@@ -49,7 +49,7 @@ bool PreOrder::Read(std::istream& in, const OB& ob, int fileVersion) {
 }
 
 bool PreOrder::Write(std::ostream& out) const {
-    TRACE_OP(1, "PreOrder::Write");
+    TRACE_OP(4, "PreOrder::Write");
     out << (formation ? formation->id : -1) << ' ' << x << ' ' << y << ' '
         << (direct ? -startTurn : startTurn) << ' ' << strategy << ' ' << operation << ' ' << endTurn;
     return out.good();

@@ -83,7 +83,7 @@ int Reinforce::Side() const {
 }
 
 bool Reinforce::Write(std::ostream& out) const {
-    TRACE_OP(1, "Reinforce::Write");
+    TRACE_OP(4, "Reinforce::Write");
     out << protection << ' ' << scatter << ' ' << flags << ' ';
     arrival.Write(out) << ' ';
     conditional.Write(out) << ' ' << ListCount(counters);

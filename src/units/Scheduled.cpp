@@ -75,7 +75,7 @@ bool Scheduled::Read(std::istream& in, const OB& ob, int fileVersion) {
 }
 
 bool Scheduled::Write(std::ostream& out) const {
-    TRACE_OP(1, "Scheduled::Write");
+    TRACE_OP(4, "Scheduled::Write");
     date.Write(out) << ' ' << probability << ' ';
     return Reinforce::Write(out);
 }

@@ -26,7 +26,7 @@ bool SupplySource::Read(std::istream& in) {
 }
 
 bool SupplySource::Write(std::ostream& out) const {
-    TRACE_OP(1, "SupplySource::Write");
+    TRACE_OP(4, "SupplySource::Write");
     HexPair{side, value}.Write(out);
     return out.good();
 }

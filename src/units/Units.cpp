@@ -126,7 +126,6 @@ bool Units::IsAIFogOfWar(int /*side*/) const {
 }
 
 List<Reinforce>& Units::ReinforcementList(int forSide) {
-    TRACE_OP(1, "Units::ReinforcementList");
     return reinforcements[forSide == -1 ? side : forSide];
 }
 

@@ -609,7 +609,7 @@ bool Units::Write(std::ostream& out) const {
 }
 
 void Units::WriteCounterRecords(std::ostream& out, int code, const List<Counter>& counters) const {
-    TRACE_OP(1, "Units::WriteCounterRecords");
+    TRACE_OP(4, "Units::WriteCounterRecords");
     for (const ListNode<Counter>* node = counters.head; node; node = node->next) {
         out << code << ' ';
         node->value.Write(out);
@@ -618,7 +618,7 @@ void Units::WriteCounterRecords(std::ostream& out, int code, const List<Counter>
 }
 
 void Units::WriteDirectionRecords(std::ostream& out, int code, const HexGrid<DirectionSet>& grid) const {
-    TRACE_OP(1, "Units::WriteDirectionRecords");
+    TRACE_OP(4, "Units::WriteDirectionRecords");
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (!grid(x, y).IsEmpty())
@@ -658,7 +658,7 @@ bool Units::WriteHeader(std::ostream& out) const {
 }
 
 void Units::WriteIntRecords(std::ostream& out, int code, const HexGrid<int>& grid) const {
-    TRACE_OP(1, "Units::WriteIntRecords");
+    TRACE_OP(4, "Units::WriteIntRecords");
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (grid(x, y) != 0)
@@ -668,7 +668,7 @@ void Units::WriteIntRecords(std::ostream& out, int code, const HexGrid<int>& gri
 }
 
 void Units::WriteRecords(std::ostream& out) const {
-    TRACE_OP(1, "Units::WriteRecords");
+    TRACE_OP(4, "Units::WriteRecords");
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next) {

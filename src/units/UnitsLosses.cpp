@@ -135,7 +135,7 @@ void Units::MapStrengthValues(StrengthTallies& tallies, int sideTotals[2]) const
 }
 
 double Units::MoraleFatigueFactor(int morale) {
-    TRACE_OP(1, "Units::MoraleFatigueFactor");
+    TRACE_OP(4, "Units::MoraleFatigueFactor");
     switch (morale) {
     case 1:
         return 2.0;

@@ -258,7 +258,7 @@ CharString Units::SingleUseReport(HexPositions& hexList) {
 }
 
 CharString Units::StatusText() const {
-    TRACE_OP(1, "Units::StatusText");
+    TRACE_OP(4, "Units::StatusText");
     std::string text =
         Phase::Text((optionFlags & OptionManualDefensiveFire) != 0) + ", " + ConditionName(condition);
     if (StormInForce())

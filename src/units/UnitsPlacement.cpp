@@ -561,7 +561,7 @@ void Units::SetTankDitch(int x, int y, DirectionSet set) {
 }
 
 void Units::SetWiredBridge(int x, int y, DirectionSet set) {
-    TRACE_OP(1, "Units::SetWiredBridge");
+    TRACE_OP(4, "Units::SetWiredBridge");
     SetHexsideSet(*this, wiredBridges, x, y, set);
 }
 

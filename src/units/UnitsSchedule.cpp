@@ -311,7 +311,7 @@ void Units::RenumberPreOrders(int strategyIndex, int operationIndex) {
 }
 
 bool Units::ScheduledDue(const Scheduled& entry) const {
-    TRACE_OP(1, "Units::ScheduledDue");
+    TRACE_OP(4, "Units::ScheduledDue");
     const Date& now = *this;
     return entry.date <= now && entry.Side() == side &&
            (!(entry.flags & ReinforceCheckDaily) || entry.date.hour == hour);

@@ -26,7 +26,7 @@ bool Withdraw::Read(std::istream& in, const OB& ob) {
 }
 
 bool Withdraw::Write(std::ostream& out) const {
-    TRACE_OP(1, "Withdraw::Write");
+    TRACE_OP(4, "Withdraw::Write");
     date.Write(out) << ' ' << probability << ' ' << (formation ? formation->id : -1);
     return out.good();
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts the game unattended in a freshly assembled home folder, with a profile and temporary folder of
 # its own, and checks the code it ends with.
-#   run_game.sh ROOT BUILD PROGRAM EXPECTED_CODE [--no-title] [--pass TEXT] ARGUMENTS...
+#   run_game.sh ROOT BUILD PROGRAM EXPECTED_CODE [--no-title] [--pass TEXT] [--trace-limit N] ARGUMENTS...
 # --no-title runs the program under another name in a folder that holds no title's program.
 # --pass writes the text to the file "pass" in the home folder, which says when the A/I stops.
+# --trace-limit fails the run when its logs hold more than N TRACE lines (at the default log level the
+# hot operations stay silent), and names the operations that wrote the most.
 # A run expected to end with 0 must also leave no ERROR line in its logs and a saved battle in Saves.
 # KEEP_HOME=1 keeps the scratch folder for a look at its logs and saves.
 set -uo pipefail
@@ -17,6 +19,11 @@ fi
 pass=""
 if [ "${1:-}" = --pass ]; then
   pass=$2
+  shift 2
+fi
+trace_limit=""
+if [ "${1:-}" = --trace-limit ]; then
+  trace_limit=$2
   shift 2
 fi
 
@@ -70,6 +77,14 @@ if [ "$expected" -eq 0 ]; then
     fi
     last=$top
   done
+fi
+if [ -n "$trace_limit" ]; then
+  traces=$(cat Logs/*.log 2>/dev/null | grep -c " \[TRACE ID " || true)
+  echo "$traces TRACE lines in the logs, at most $trace_limit allowed"
+  if [ "$traces" -gt "$trace_limit" ]; then
+    grep -h " \[TRACE ID " Logs/*.log | sed -n 's/.*entering \(.*\)()$/\1/p' | sort | uniq -c | sort -rn | head -n 25
+    status=1
+  fi
 fi
 if [ "$status" -ne 0 ] && [ -d Logs ]; then
   tail -n 40 Logs/*.log 2>/dev/null

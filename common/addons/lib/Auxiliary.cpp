@@ -179,7 +179,7 @@ void BusyWait(int seconds) {
 }
 
 bool FileExists(const char* path) {
-    TRACE_OP(1, "FileExists");
+    TRACE_OP(4, "FileExists");
     if (!path || !*path)
         return false;
     std::error_code failed;

@@ -29,7 +29,7 @@ GameEventsBase::GameEventsBase() {
 // Handlers may end subscriptions while the post runs: the walk goes over a copy taken at the start,
 // and a handler whose subscription ended before its turn is skipped.
 void GameEventsBase::Post(int kind, const Scenario* engine) {
-    TRACE_OP(1, "GameEvents::GameEventsBase::Post");
+    TRACE_OP(4, "GameEvents::GameEventsBase::Post");
     CheckKind(kind);
     const std::vector<Handler> snapshot = handlers_[static_cast<size_t>(kind)];
     for (const Handler& handler : snapshot) {

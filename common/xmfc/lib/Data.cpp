@@ -5,25 +5,21 @@ XCData::XCData(int flags_, const char* filter_, const char* defaultExtension_, b
     : flags(flags_), filter(filter_ ? filter_ : ""),
       defaultExtension(defaultExtension_ ? defaultExtension_ : ""), defaultName(""), folder(""),
       binaryMode(binaryMode_) {
-    TRACE_OP(1, "XCData::XCData");
+    TRACE_OP(4, "XCData::XCData");
 }
 
 void XCData::SetDefaultExtension(const char* text) {
-    TRACE_OP(1, "XCData::SetDefaultExtension");
     defaultExtension = text ? text : "";
 }
 
 void XCData::SetDefaultName(const char* text) {
-    TRACE_OP(1, "XCData::SetDefaultName");
     defaultName = text ? text : "";
 }
 
 void XCData::SetFilter(const char* text) {
-    TRACE_OP(1, "XCData::SetFilter");
     filter = text ? text : "";
 }
 
 void XCData::SetFolder(const char* text) {
-    TRACE_OP(1, "XCData::SetFolder");
     folder = text ? text : "";
 }

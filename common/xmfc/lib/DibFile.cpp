@@ -73,7 +73,7 @@ bool Acceptable(const DibInfoHeader& info) {
 } // namespace
 
 DibFile::DibFile(const char* path) {
-    TRACE_OP(1, "DibFile::DibFile");
+    TRACE_OP(4, "DibFile::DibFile");
     if (!path)
         return;
     std::ifstream in(path, std::ios::binary);
@@ -90,7 +90,7 @@ uint32_t DibFile::ColourAt(int i) const {
 }
 
 bool DibFile::Read(std::istream& in) {
-    TRACE_OP(1, "DibFile::Read");
+    TRACE_OP(4, "DibFile::Read");
     uint8_t fileHeader[FileHeaderSize];
     if (!ReadBytes(in, fileHeader, FileHeaderSize) || Word(fileHeader) != 0x4D42)
         return false;

@@ -8,7 +8,7 @@ FrameStrip::FrameStrip(int width, int height) : background_(width, height) {
 }
 
 bool FrameStrip::DrawNext(QPainter& dc) {
-    TRACE_OP(1, "FrameStrip::DrawNext");
+    TRACE_OP(4, "FrameStrip::DrawNext");
     if (frame_ == lastFrame_ && loopFrame_ >= 0)
         SetFrame(loopFrame_);
     if (frame_ < lastFrame_) {

@@ -99,12 +99,12 @@ QFont::StyleHint HintOf(int pitchAndFamily) {
 } // namespace
 
 int BitmapHeight(const QImage& bitmap) {
-    TRACE_OP(1, "BitmapHeight");
+    TRACE_OP(4, "BitmapHeight");
     return bitmap.isNull() ? 0 : bitmap.height();
 }
 
 int BitmapWidth(const QImage& bitmap) {
-    TRACE_OP(1, "BitmapWidth");
+    TRACE_OP(4, "BitmapWidth");
     return bitmap.isNull() ? 0 : bitmap.width();
 }
 
@@ -129,7 +129,7 @@ QImage CreateDdbFromDib(const DibFile& dib) {
 }
 
 int DibColourCount(int bitCount) {
-    TRACE_OP(1, "DibColourCount");
+    TRACE_OP(4, "DibColourCount");
     switch (bitCount) {
     case 1:
         return 2;
@@ -145,7 +145,7 @@ int DibColourCount(int bitCount) {
 }
 
 void DrawDib(QPainter& dc, const QRect& dest, const QPoint& from, const DibFile& dib) {
-    TRACE_OP(1, "DrawDib");
+    TRACE_OP(4, "DrawDib");
     BlitRect(dc, dest, CreateDdbFromDib(dib), from, SRCCOPY);
 }
 

@@ -20,7 +20,7 @@ CTGroupBox::CTGroupBox(const QString& text, QWidget* parent, int style, int exSt
 }
 
 QRect CTGroupBox::FrameRect(const QRect& control, int exStyle) {
-    TRACE_OP(1, "CTGroupBox::FrameRect");
+    TRACE_OP(4, "CTGroupBox::FrameRect");
     // Right and bottom are exclusive, as the frame's lines are drawn on them.
     int left = control.left();
     int top = control.top();

@@ -14,11 +14,9 @@ void MemoryBitmap::Blit(QPainter& dc, const QRect& dest, const QPoint& from) con
 }
 
 int MemoryBitmap::Height() const {
-    TRACE_OP(1, "MemoryBitmap::Height");
     return BitmapHeight(image_);
 }
 
 int MemoryBitmap::Width() const {
-    TRACE_OP(1, "MemoryBitmap::Width");
     return BitmapWidth(image_);
 }

@@ -67,7 +67,7 @@ int XCDrawnToolBar::CommandAt(int index) const {
 bool XCDrawnToolBar::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
-    TRACE_OP(1, "XCDrawnToolBar::event");
+    TRACE_OP(4, "XCDrawnToolBar::event");
     const auto* help = static_cast<QHelpEvent*>(event);
     const int index = ItemAt(help->pos());
     qx::CommandRouter* router = qx::CommandRouter::Of(this);
@@ -100,13 +100,12 @@ int XCDrawnToolBar::ItemAt(const QPoint& at) const {
 }
 
 QRect XCDrawnToolBar::ItemRect(int index) const {
-    TRACE_OP(1, "XCDrawnToolBar::ItemRect");
     return index >= 0 && index < ButtonCount() ? items_[static_cast<size_t>(index)].rect : QRect();
 }
 
 // Items run left to right inside the margins; a row ends after an item that wraps.
 void XCDrawnToolBar::Layout() {
-    TRACE_OP(1, "XCDrawnToolBar::Layout");
+    TRACE_OP(4, "XCDrawnToolBar::Layout");
     const QMargins margins = contentsMargins();
     int x = margins.left();
     int y = margins.top();
@@ -158,7 +157,7 @@ void XCDrawnToolBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void XCDrawnToolBar::OnPaint() {
-    TRACE_OP(1, "XCDrawnToolBar::OnPaint");
+    TRACE_OP(4, "XCDrawnToolBar::OnPaint");
     QPainter dc(this);
     for (size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
@@ -204,7 +203,7 @@ void XCDrawnToolBar::SetSeparatorWidth(int pixels) {
 }
 
 void XCDrawnToolBar::SetWrap(int index, bool on) {
-    TRACE_OP(1, "XCDrawnToolBar::SetWrap");
+    TRACE_OP(4, "XCDrawnToolBar::SetWrap");
     if (index < 0 || index >= ButtonCount())
         return;
     items_[static_cast<size_t>(index)].wrap = on;
@@ -227,6 +226,6 @@ QSize XCDrawnToolBar::sizeHint() const {
 }
 
 bool XCDrawnToolBar::Wraps(int index) const {
-    TRACE_OP(1, "XCDrawnToolBar::Wraps");
+    TRACE_OP(4, "XCDrawnToolBar::Wraps");
     return index >= 0 && index < ButtonCount() && items_[static_cast<size_t>(index)].wrap;
 }

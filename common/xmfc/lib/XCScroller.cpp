@@ -32,11 +32,11 @@ XCScroller::~XCScroller() {
 }
 
 void XCScroller::AfterScrollX(int) {
-    TRACE_OP(1, "XCScroller::AfterScrollX");
+    TRACE_OP(4, "XCScroller::AfterScrollX");
 }
 
 void XCScroller::AfterScrollY(int) {
-    TRACE_OP(1, "XCScroller::AfterScrollY");
+    TRACE_OP(4, "XCScroller::AfterScrollY");
 }
 
 // One step scrolls at most one cell on one axis. The band rules test the client rectangle with its
@@ -77,11 +77,11 @@ void XCScroller::AutoScrollStep() {
 }
 
 void XCScroller::BeforeScrollX(int) {
-    TRACE_OP(1, "XCScroller::BeforeScrollX");
+    TRACE_OP(4, "XCScroller::BeforeScrollX");
 }
 
 void XCScroller::BeforeScrollY(int) {
-    TRACE_OP(1, "XCScroller::BeforeScrollY");
+    TRACE_OP(4, "XCScroller::BeforeScrollY");
 }
 
 int XCScroller::Create() {
@@ -98,7 +98,7 @@ QPoint XCScroller::CursorPosition() const {
 }
 
 bool XCScroller::LineByArrowKey(int key) {
-    TRACE_OP(1, "XCScroller::LineByArrowKey");
+    TRACE_OP(4, "XCScroller::LineByArrowKey");
     switch (key) {
     case Qt::Key_Left:
         LineLeft();
@@ -118,28 +118,28 @@ bool XCScroller::LineByArrowKey(int key) {
 }
 
 void XCScroller::LineDown() {
-    TRACE_OP(1, "XCScroller::LineDown");
+    TRACE_OP(4, "XCScroller::LineDown");
     OnVScroll(SB_LINEDOWN, 0);
     if (!redrawWhole)
         UpdateWindow();
 }
 
 void XCScroller::LineLeft() {
-    TRACE_OP(1, "XCScroller::LineLeft");
+    TRACE_OP(4, "XCScroller::LineLeft");
     OnHScroll(SB_LINEUP, 0);
     if (!redrawWhole)
         UpdateWindow();
 }
 
 void XCScroller::LineRight() {
-    TRACE_OP(1, "XCScroller::LineRight");
+    TRACE_OP(4, "XCScroller::LineRight");
     OnHScroll(SB_LINEDOWN, 0);
     if (!redrawWhole)
         UpdateWindow();
 }
 
 void XCScroller::LineUp() {
-    TRACE_OP(1, "XCScroller::LineUp");
+    TRACE_OP(4, "XCScroller::LineUp");
     OnVScroll(SB_LINEUP, 0);
     if (!redrawWhole)
         UpdateWindow();
@@ -152,14 +152,14 @@ int XCScroller::OnCreate() {
 }
 
 void XCScroller::OnHScroll(int code, int thumbPosition) {
-    TRACE_OP(1, "XCScroller::OnHScroll");
+    TRACE_OP(4, "XCScroller::OnHScroll");
     if (code != SB_ENDSCROLL && code >= SB_LINEUP && code <= SB_BOTTOM)
         ScrollToColumn(ScrollTarget(code, thumbPosition, columnPos, columnsPerPage, lastColumn));
 }
 
 // Qt moves a scroll bar's slider itself after reporting the action; it is set to where the view went.
 void XCScroller::OnScrollBarAction(bool horizontal, int action) {
-    TRACE_OP(1, "XCScroller::OnScrollBarAction");
+    TRACE_OP(4, "XCScroller::OnScrollBarAction");
     QScrollBar* bar = horizontal ? horizontalScrollBar() : verticalScrollBar();
     int code = SB_ENDSCROLL;
     switch (action) {
@@ -203,7 +203,7 @@ void XCScroller::OnTimer(int id) {
 }
 
 void XCScroller::OnVScroll(int code, int thumbPosition) {
-    TRACE_OP(1, "XCScroller::OnVScroll");
+    TRACE_OP(4, "XCScroller::OnVScroll");
     if (code != SB_ENDSCROLL && code >= SB_LINEUP && code <= SB_BOTTOM)
         ScrollToRow(ScrollTarget(code, thumbPosition, rowPos, rowsPerPage, lastRow));
 }
@@ -234,11 +234,11 @@ QRect XCScroller::ScreenRect() const {
 }
 
 void XCScroller::scrollContentsBy(int, int) {
-    TRACE_OP(1, "XCScroller::scrollContentsBy");
+    TRACE_OP(4, "XCScroller::scrollContentsBy");
 }
 
 int XCScroller::ScrollTarget(int code, int thumbPosition, int position, int perPage, int last) const {
-    TRACE_OP(1, "XCScroller::ScrollTarget");
+    TRACE_OP(4, "XCScroller::ScrollTarget");
     switch (code) {
     case SB_LINEUP:
         return position - 1;
@@ -258,7 +258,7 @@ int XCScroller::ScrollTarget(int code, int thumbPosition, int position, int perP
 }
 
 void XCScroller::ScrollTo(int column, int row) {
-    TRACE_OP(1, "XCScroller::ScrollTo");
+    TRACE_OP(4, "XCScroller::ScrollTo");
     column = std::min(column, lastColumn);
     row = std::min(row, lastRow);
     if (column == columnPos && row == rowPos + 1) {
@@ -287,7 +287,7 @@ void XCScroller::ScrollTo(int column, int row) {
 }
 
 void XCScroller::ScrollToColumn(int column) {
-    TRACE_OP(1, "XCScroller::ScrollToColumn");
+    TRACE_OP(4, "XCScroller::ScrollToColumn");
     if (column <= 0 || lastColumn <= 0)
         column = 0;
     else if (column > lastColumn)
@@ -309,7 +309,7 @@ void XCScroller::ScrollToColumn(int column) {
 }
 
 void XCScroller::ScrollToRow(int row) {
-    TRACE_OP(1, "XCScroller::ScrollToRow");
+    TRACE_OP(4, "XCScroller::ScrollToRow");
     if (row <= 0 || lastRow <= 0)
         row = 0;
     else if (row > lastRow)
@@ -346,7 +346,7 @@ void XCScroller::SetAutoScroll(bool on) {
 }
 
 void XCScroller::SetCursorAt(int index, const QCursor& cursor) {
-    TRACE_OP(1, "XCScroller::SetCursorAt");
+    TRACE_OP(4, "XCScroller::SetCursorAt");
     if (index < 0 || index >= CursorCount)
         return;
     cursors[static_cast<size_t>(index)] = cursor;
@@ -355,7 +355,7 @@ void XCScroller::SetCursorAt(int index, const QCursor& cursor) {
 }
 
 void XCScroller::SetCursorIndex(int index) {
-    TRACE_OP(1, "XCScroller::SetCursorIndex");
+    TRACE_OP(4, "XCScroller::SetCursorIndex");
     if (index == cursorIndex || index < 0 || index >= CursorCount)
         return;
     cursorIndex = index;
@@ -366,7 +366,7 @@ void XCScroller::SetCursorIndex(int index) {
 }
 
 void XCScroller::SetHorizontalPos(int column) {
-    TRACE_OP(1, "XCScroller::SetHorizontalPos");
+    TRACE_OP(4, "XCScroller::SetHorizontalPos");
     columnPos = std::clamp(column, 0, lastColumn);
     horizontalScrollBar()->setValue(columnPos);
 }
@@ -390,7 +390,7 @@ void XCScroller::SetScrollListener(Callbackk* listener) {
 }
 
 void XCScroller::SetVerticalPos(int row) {
-    TRACE_OP(1, "XCScroller::SetVerticalPos");
+    TRACE_OP(4, "XCScroller::SetVerticalPos");
     rowPos = std::clamp(row, 0, lastRow);
     verticalScrollBar()->setValue(rowPos);
 }
@@ -415,6 +415,6 @@ void XCScroller::showEvent(QShowEvent* event) {
 
 // Paints what is waiting to be painted now, rather than at the next turn of the event loop.
 void XCScroller::UpdateWindow() {
-    TRACE_OP(1, "XCScroller::UpdateWindow");
+    TRACE_OP(4, "XCScroller::UpdateWindow");
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }

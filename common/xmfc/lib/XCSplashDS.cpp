@@ -116,13 +116,13 @@ void XCSplashDS::OnMciNotify() {
 }
 
 void XCSplashDS::OnTimer() {
-    TRACE_OP(1, "XCSplashDS::OnTimer");
+    TRACE_OP(4, "XCSplashDS::OnTimer");
     reject();
 }
 
 // The picture is drawn unscaled and centred: one larger than the screen is cut equally at all sides.
 void XCSplashDS::paintEvent(QPaintEvent* event) {
-    TRACE_OP(1, "XCSplashDS::paintEvent");
+    TRACE_OP(4, "XCSplashDS::paintEvent");
     QDialog::paintEvent(event);
     if (!HasPicture())
         return;
@@ -139,7 +139,7 @@ void XCSplashDS::showEvent(QShowEvent* event) {
 }
 
 void XCSplashDS::timerEvent(QTimerEvent* event) {
-    TRACE_OP(1, "XCSplashDS::timerEvent");
+    TRACE_OP(4, "XCSplashDS::timerEvent");
     if (event->timerId() == timer_.timerId())
         OnTimer();
     else

@@ -156,7 +156,7 @@ void XCVideo::OnPlayerError() {
 }
 
 void XCVideo::OnTimer() {
-    TRACE_OP(1, "XCVideo::OnTimer");
+    TRACE_OP(4, "XCVideo::OnTimer");
     minimumSeconds_ = 0;
     minimumTimer_.stop();
 }
@@ -169,7 +169,7 @@ void XCVideo::showEvent(QShowEvent* event) {
 }
 
 void XCVideo::timerEvent(QTimerEvent* event) {
-    TRACE_OP(1, "XCVideo::timerEvent");
+    TRACE_OP(4, "XCVideo::timerEvent");
     if (event->timerId() == minimumTimer_.timerId())
         OnTimer();
     else
