@@ -1,5 +1,6 @@
 #pragma once
-// "IP Address Dialog": where the network host is, as "host" or "host:port".
+// "IP Address Dialog": where the network host is, as "host" or "host:port"; it proposes the address
+// confirmed last.
 #include "OneLineDialog.h"
 
 #include <string>
@@ -16,4 +17,5 @@ public:
 
 protected:
     void OnDestroy() override;
+    void OnOK() override;
 };

@@ -90,8 +90,6 @@ void ModemMenu::AddModeCommands() {
     router.Add(1211, [this]() { OnMultiPlayerDialog(); });
     router.Add(1212, [this]() { scrollToEnemy_ = !scrollToEnemy_; });
     router.AddUpdate(1212, [this](qx::CommandUi& ui) { ui.SetCheck(scrollToEnemy_ ? 1 : 0); });
-    for (const int plain : {1206, 1207, 1208, 1209, 1210, 1211})
-        router.AddUpdate(plain, [](qx::CommandUi& ui) { ui.SetCheck(0); });
 }
 
 bool ModemMenu::AdvanceNext(bool local) {

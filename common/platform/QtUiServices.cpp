@@ -1,5 +1,6 @@
 #include "QtUiServices.h"
 
+#include "CaptionWidth.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "PlatformTypes.h"
@@ -133,6 +134,9 @@ std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBox(QMessageBox& box
     // A default beyond the box's buttons falls back to the first, as DefaultButton answers.
     const size_t chosen = (type & MB_DEFMASK) >> 8;
     box.setDefaultButton(pushButtons[chosen < pushButtons.size() ? chosen : 0]);
+    // The box sizes itself to its text; a long caption over a short text would show cut.
+    if (box.layout())
+        ReserveWidth(*box.layout(), CaptionWidth(box, box.windowTitle()));
     return answers;
 }
 

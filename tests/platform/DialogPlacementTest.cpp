@@ -1,3 +1,4 @@
+#include "CaptionWidth.h"
 #include "MessageBox.h"
 #include "PlatformTestSupport.h"
 #include "xmfc/SmartDialog.h"
@@ -6,6 +7,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -223,6 +225,46 @@ TEST_F(DialogTest, LayoutItemsMoveAndGrowWithTheDialog) {
     dialog.resize(200, 100);
     EXPECT_EQ(list->geometry(), QRect(10, 10, 180, 60));
     dialog.reject();
+}
+
+// A dialog opened from the first paint of a maximised window meets the window before the window
+// manager has sized it: it is placed in the work area the window will fill, not in the window's passing
+// place (the screen's top-left corner).
+TEST_F(DialogTest, AMaximisedParentNotSizedYetPlacesTheDialogInItsWorkArea) {
+    QMainWindow pending;
+    pending.resize(160, 120);
+    pending.setWindowState(Qt::WindowMaximized);
+    CSmartDialog dialog("PendingDialog", &pending, 0.5f, 0.5f, 0);
+    dialog.resize(200, 100);
+    EXPECT_EQ(Run(dialog).topLeft(), QPoint(860, 490));
+
+    // Sized, the window's client area counts again.
+    pending.setGeometry(0, 0, 1920, 1080);
+    CSmartDialog sized("SizedDialog", &pending, 0.0f, 0.0f, 0);
+    sized.resize(200, 100);
+    EXPECT_EQ(Run(sized).topLeft(), pending.mapToGlobal(QPoint(0, 0)));
+}
+
+// The title bar would cut a caption wider than the dialog: a dialog of fixed places and one laid out
+// by Qt both grow to show it whole, and keep that width.
+TEST_F(DialogTest, ADialogIsAsWideAsItsCaption) {
+    const QString caption = "A caption much wider than the little dialog under it";
+    auto placed = Dialog(0);
+    placed->setWindowTitle(caption);
+    const int needed = qx::CaptionWidth(*placed, caption);
+    ASSERT_GT(needed, 200);
+    EXPECT_EQ(Run(*placed).size(), QSize(needed, 100));
+
+    CSmartDialog laidOut("LaidOutDialog", &parent, 0.5f, 0.5f, 0);
+    laidOut.setWindowTitle(caption);
+    auto* column = new QVBoxLayout(&laidOut);
+    column->addWidget(new QLabel("OK?", &laidOut));
+    EXPECT_GE(Run(laidOut).width(), needed);
+    EXPECT_GE(laidOut.width(), needed);
+
+    auto plain = Dialog(0);
+    plain->setWindowTitle("Find");
+    EXPECT_EQ(Run(*plain).size(), QSize(200, 100)) << "a caption that fits changes nothing";
 }
 
 TEST_F(DialogTest, AFixedDialogKeepsItsSize) {

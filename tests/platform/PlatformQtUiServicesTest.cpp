@@ -1,3 +1,4 @@
+#include "CaptionWidth.h"
 #include "MessageBox.h"
 #include "PlatformTestSupport.h"
 #include "PlatformTypes.h"
@@ -54,6 +55,20 @@ TEST_F(QtUiServicesTest, BoxesShowPlainTextWithTheirButtonsAndDefault) {
         }
         EXPECT_EQ(answers, c.answers) << c.type;
         EXPECT_EQ(defaultAnswer, c.defaultAnswer) << c.type;
+    }
+}
+
+// The title bar shows the caption whole: a short text under a long caption does not make the box so
+// narrow that the caption is cut ("Multi-Pla… Message", "Re… age").
+TEST_F(QtUiServicesTest, ABoxIsAsWideAsItsCaption) {
+    for (const char* caption :
+         {"Multi-Player Message", "Replay Message", "Incorrect password (else file read error)"}) {
+        QMessageBox box;
+        qx::PrepareMessageBox(box, "OK", caption, MB_OK);
+        box.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(box.width(), qx::CaptionWidth(box, caption)) << caption;
+        box.hide();
     }
 }
 

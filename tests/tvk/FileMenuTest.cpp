@@ -186,6 +186,21 @@ TEST_F(FileMenuTest, AMissingScenarioIsReportedAndOpensNothing) {
     EXPECT_TRUE(Asked("not found"));
 }
 
+// New... proposes "main.scn" only where the title has one; otherwise the scenarios of the folder.
+TEST_F(FileMenuTest, NewProposesAScenarioThatExists) {
+    MainWindow& window = MakeWindow();
+    window.SetPlayMode(ModemMenu::NoMode);
+    ui.CancelFile();
+    window.NewData();
+    ASSERT_EQ(1u, ui.FileRequests().size());
+    EXPECT_EQ(home + "/Scenarios/*.scn", ui.FileRequests()[0].initialName);
+    fs::copy_file(home + "/Scenarios/Valcresse.scn", home + "/Scenarios/main.scn");
+    ui.CancelFile();
+    window.NewData();
+    ASSERT_EQ(2u, ui.FileRequests().size());
+    EXPECT_EQ(home + "/Scenarios/main.scn", ui.FileRequests()[1].initialName);
+}
+
 TEST_F(FileMenuTest, WithPromptOnTheStartShowsTheFileSelection) {
     qx::Profile().SetInt("Options", "prompt", 1);
     MainWindow& window = MakeWindow();

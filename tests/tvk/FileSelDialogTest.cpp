@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -102,6 +103,17 @@ TEST(FileSelInfoTest, AScenarioShowsItsDesignerAndItsDescriptionWithBackslashBre
         lines += std::string(5000, 'd') + "\n";
     std::istringstream huge(ScenarioText("Huge", 3, "Me", lines));
     EXPECT_EQ(FileSelDialog::DescriptionLimit, FileSelDialog::ReadInfo(huge, true, 0).description.size());
+}
+
+// The demo title's scenario carries its author and description after its data, as the editor keeps them.
+TEST(FileSelInfoTest, TheDemoScenarioShowsItsDesignerAndDescription) {
+    std::ifstream file(std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.scn", std::ios::binary);
+    ASSERT_TRUE(file.is_open());
+    const FileSelInfo info = FileSelDialog::ReadInfo(file, true, 0);
+    EXPECT_EQ("16", info.turns);
+    EXPECT_EQ("The Morvane project", info.designer);
+    EXPECT_NE(std::string::npos, info.description.find("crossings of the Morvane at Valcresse"));
+    EXPECT_NE(std::string::npos, info.description.find("\nSixteen turns")) << info.description;
 }
 
 TEST(FileSelInfoTest, AScenarioLengthIsTheLastNumberOfItsThirdLine) {

@@ -149,6 +149,13 @@ TEST_F(ModemMenuModes, ModeMenuMarksOneModeAndScrollToEnemyOnAFreshStart) {
     EXPECT_TRUE(router.Action(1212)->isChecked());
     router.Execute(1212);
     EXPECT_FALSE(window.ScrollToEnemy());
+    // Only the modes and the scroll toggle carry a check box; the other commands are plain, so the menu
+    // shows no empty box beside them.
+    for (const int id : {1201, 1202, 1203, 1204, 1205, 1212, 1206, 1207, 1208, 1209, 1210, 1211, 1809, 1810,
+                         1811, 1812, 1821}) {
+        router.Update(id);
+        EXPECT_EQ(router.Action(id)->isCheckable(), id <= 1205 || id == 1212) << id;
+    }
     window.SetPlayMode(ModemMenu::NoMode);
 }
 

@@ -16,6 +16,12 @@ namespace {
 
 constexpr ModuleFiles DemoFiles = {"Valcresse.map", "Valcresse.oob", "morvane.pdt", "main.ai"};
 constexpr const char* ScenarioFile = "Valcresse.scn";
+// The author and the description that the game's file selection shows and the editor keeps.
+const std::vector<std::string> Presentation = {
+    "The Morvane project",
+    "Two German reserve divisions force the crossings of the Morvane at Valcresse, held by a French",
+    "division, while a British division marches up from the west.\\Sixteen turns, 22-23 September 1914.",
+};
 
 constexpr int AlliedSide = 0;
 constexpr int CentralSide = 1;
@@ -236,7 +242,7 @@ void WriteDemoTitle(const std::filesystem::path& folder) {
     PrepareGround(*engine);
     ScheduleEvents(*engine, formations);
     GiveOrders(*engine, formations);
-    WriteScenario(*engine, folder / "Scenarios" / ScenarioFile);
+    WriteScenario(*engine, folder / "Scenarios" / ScenarioFile, Presentation);
 }
 
 } // namespace mkdemo

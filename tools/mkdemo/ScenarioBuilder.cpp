@@ -98,8 +98,9 @@ void WriteModules(const std::filesystem::path& folder, const ModuleFiles& files,
     WriteTextFile(folder / DataFolder / "Weather.dat", WriteWeatherTable);
 }
 
-void WriteScenario(const Control& engine, const std::filesystem::path& path) {
-    const std::string text = ScenarioText(engine);
+void WriteScenario(const Control& engine, const std::filesystem::path& path,
+                   const std::vector<std::string>& kept) {
+    std::string text = ScenarioText(engine);
     auto check = std::make_unique<Control>();
     std::istringstream file(text);
     CountingStreamBuffer counting(file.rdbuf());
@@ -109,6 +110,8 @@ void WriteScenario(const Control& engine, const std::filesystem::path& path) {
                                  std::to_string(counting.ReportLine()));
     if (ScenarioText(*check) != text)
         throw std::runtime_error(path.string() + " does not read back to the text written");
+    for (const std::string& line : kept)
+        text += line + "\n";
     WriteTextFile(path, [&text](std::ostream& out) { return static_cast<bool>(out << text); });
 }
 

@@ -5,6 +5,8 @@
 #include "Forces.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class Control;
 class Map;
@@ -35,7 +37,9 @@ void LoadModules(Control& engine, const std::filesystem::path& folder, const Mod
 // hex or over the stacking limit.
 void DeployForces(Control& engine, const ForcePlan& plan);
 
-// Writes the scenario after checking that reading it gives back the same text.
-void WriteScenario(const Control& engine, const std::filesystem::path& path);
+// Writes the scenario after checking that reading it gives back the same text, then the lines kept
+// after it: the author and the description (a backslash in it breaks the line where it is shown).
+void WriteScenario(const Control& engine, const std::filesystem::path& path,
+                   const std::vector<std::string>& kept = {});
 
 } // namespace mkdemo

@@ -1,5 +1,6 @@
 #include "xmfc/SmartDialog.h"
 
+#include "CaptionWidth.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Profile.h"
@@ -20,6 +21,10 @@ constexpr int SizeMoveSettleMilliseconds = 300;
 // pixels, so that the sums that keep the dialog on a monitor cannot overflow.
 constexpr int PlacementLimit = 1 << 20;
 
+// How far short of its work area a maximised window may stay (size steps, frames) and still count as
+// sized by the window manager.
+constexpr int MaximisedSlack = 64;
+
 float Clamped(float fraction) {
     return std::clamp(fraction, 0.0f, 1.0f);
 }
@@ -34,6 +39,21 @@ int MoveRatio(bool nearEdge, bool farEdge, int movers, int centre, int extent) {
         return 100;
     return movers == 0 ? (extent > 0 ? centre * 100 / extent : 0) : 100 / movers;
 }
+// The parent's client area on the screen, which a dialog is placed in. A maximised window that the
+// window manager has not sized yet (a dialog opened from its first paint) will fill its work area:
+// placed in the window's passing size the dialog would land in a corner of the screen.
+QRect ParentArea(const QWidget& parent) {
+    const QRect client(parent.mapToGlobal(QPoint(0, 0)), parent.size());
+    const QWidget* top = parent.window();
+    if (!(top->windowState() & Qt::WindowMaximized))
+        return client;
+    const QRect frame = top->frameGeometry();
+    const QRect area = qx::WorkAreaOf(frame);
+    const bool sized =
+        frame.width() >= area.width() - MaximisedSlack && frame.height() >= area.height() - MaximisedSlack;
+    return sized ? client : area;
+}
+
 } // namespace
 
 void KeepOnMonitor(QWidget* window, const QRect& r) {
@@ -291,6 +311,7 @@ bool CSmartDialog::OnInitDialog() {
     TRACE_OP(1, "CSmartDialog::OnInitDialog");
     std::lock_guard<std::mutex> lock(placementMutex_);
     if (initial_.width() == 0 || initial_.height() == 0) {
+        WidenForCaption();
         initial_.setSize(size());
         std::lock_guard<std::mutex> sizeLock(sizeMutex_);
         if (minimumWidth_ == 0 || minimumHeight_ == 0) {
@@ -298,10 +319,9 @@ bool CSmartDialog::OnInitDialog() {
             minimumHeight_ = height();
         }
     }
-    QWidget* parent = parentWidget();
-    const QRect client = parent ? parent->rect() : qx::WorkAreaOf(QRect());
-    const QPoint place = PlaceByFractions(client, initial_.size(), vertical_, horizontal_);
-    const QPoint screen = parent ? parent->mapToGlobal(place) : place;
+    const QWidget* parent = parentWidget();
+    const QPoint screen = PlaceByFractions(parent ? ParentArea(*parent) : qx::WorkAreaOf(QRect()),
+                                           initial_.size(), vertical_, horizontal_);
     MoveTo(QRect(screen, initial_.size()));
     initial_.moveTopLeft(screen);
     if (resizable_) {
@@ -419,7 +439,7 @@ void CSmartDialog::SavePlacement() {
 }
 
 void CSmartDialog::SetControl(int id, QWidget* control) {
-    TRACE_OP(1, "CSmartDialog::SetControl");
+    TRACE_OP(4, "CSmartDialog::SetControl");
     controls_[id] = control;
 }
 
@@ -428,6 +448,20 @@ void CSmartDialog::showEvent(QShowEvent* event) {
     EnsureCreated();
     QDialog::showEvent(event);
     OnShowWindow(true);
+}
+
+// The title bar would cut a caption wider than the dialog; a dialog laid out by Qt keeps the width
+// through its layout, which otherwise fixes its size to what its controls ask for.
+void CSmartDialog::WidenForCaption() {
+    TRACE_OP(1, "CSmartDialog::WidenForCaption");
+    if (windowTitle().isEmpty())
+        return;
+    const int needed = qx::CaptionWidth(*this, windowTitle());
+    if (width() >= needed)
+        return;
+    if (layout())
+        qx::ReserveWidth(*layout(), needed);
+    resize(needed, height());
 }
 
 QRect CSmartDialog::WindowRect() const {

@@ -107,6 +107,7 @@ private:
     void ApplyLayout();
     void EnsureCreated();
     void MoveTo(const QRect& r);
+    void WidenForCaption();
     QRect WindowRect() const;
 
     std::mutex placementMutex_;
