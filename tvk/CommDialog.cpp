@@ -1,5 +1,7 @@
 #include "CommDialog.h"
 
+#include "Auxiliary.h"
+#include "GameFolders.h"
 #include "Logging.h"
 #include "PlatformTypes.h"
 
@@ -26,10 +28,14 @@ CommDialog::CommDialog(QWidget* parent)
     auto* ok = new QPushButton("OK", this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this]() { OnOK(); });
+    auto* help = new QPushButton("Help", this);
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, [this]() { OnHelp(); });
     // The history takes the dialog's growth; the entry line and the check box stay at its bottom.
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(entry_, 1);
     bottom->addWidget(ok);
+    bottom->addWidget(help);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(historyEdit_, 1);
     layout->addLayout(bottom);
@@ -38,6 +44,7 @@ CommDialog::CommDialog(QWidget* parent)
     SetControl(102, historyEdit_);
     SetControl(103, sideOnly_);
     SetControl(1, ok);
+    SetControl(HelpId, help);
     SetResizable(true);
     resize(360, 240);
     ShowWindow(SW_HIDE);
@@ -67,6 +74,11 @@ std::string CommDialog::Compose(const std::string& name, bool privateLine, const
 void CommDialog::Flash() {
     ++flashes_;
     QApplication::alert(this, FlashDelay);
+}
+
+void CommDialog::OnHelp() {
+    TRACE_OP(1, "CommDialog::OnHelp");
+    OpenManualAt(manuals::DialogHelp, "Comm Dialog");
 }
 
 void CommDialog::OnOK() {

@@ -20,6 +20,7 @@ public:
     static constexpr int MaxHistory = 1023;
     static constexpr int FlashTimer = 7;
     static constexpr int FlashDelay = 100;
+    static constexpr int HelpId = 9;
 
     explicit CommDialog(QWidget* parent);
 
@@ -50,6 +51,7 @@ protected:
 
 private:
     void Flash();
+    void OnHelp();
 
     std::string name_;
     QString history_;

@@ -6,13 +6,23 @@
 namespace helpcaptions {
 
 inline constexpr const char* Captions[] = {
-    "A/I Action Dialog",     "A/I Order Dialog",        "A/I Selection Dialog",  "Add Attachment Dialog",
-    "Advantage Dialog",      "Air Availability Dialog", "Air Mission Dialog",    "Arrived Dialog",
-    "Artillery Dialog",      "Corps Attachment Dialog", "Deception Unit Dialog", "File Selection Dialog",
-    "Find Unit Dialog",      "Location Dialog",         "New Scenario Dialog",   "Objectives Dialog",
-    "Optional Rules Dialog", "Release Dialog",          "Scheduled Dialog",      "Selection Dialog",
-    "Strategy Dialog",       "Strength Dialog",         "Supply Sources Dialog", "Supply Variation Dialog",
-    "Target Dialog",         "Victory Dialog",          "View Strategy Dialog",  "Withdrawal Dialog",
+    "A/I Action Dialog",       "A/I Order Dialog",
+    "A/I Selection Dialog",    "Add Attachment Dialog",
+    "Advantage Dialog",        "Air Availability Dialog",
+    "Air Mission Dialog",      "Arrived Dialog",
+    "Artillery Dialog",        "Comm Dialog",
+    "Corps Attachment Dialog", "Deception Unit Dialog",
+    "File Selection Dialog",   "Find Unit Dialog",
+    "IP Address Dialog",       "Key Dialog",
+    "Location Dialog",         "New Scenario Dialog",
+    "Objectives Dialog",       "Optional Rules Dialog",
+    "Player Dialog",           "Release Dialog",
+    "Scheduled Dialog",        "Selection Dialog",
+    "Strategy Dialog",         "Strength Dialog",
+    "Supply Sources Dialog",   "Supply Variation Dialog",
+    "Target Dialog",           "Timer Dialog",
+    "Victory Dialog",          "View Strategy Dialog",
+    "Withdrawal Dialog",
 };
 
 } // namespace helpcaptions

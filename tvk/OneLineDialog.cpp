@@ -1,5 +1,7 @@
 #include "OneLineDialog.h"
 
+#include "Auxiliary.h"
+#include "GameFolders.h"
 #include "Logging.h"
 
 #include <QLabel>
@@ -16,17 +18,27 @@ OneLineDialog::OneLineDialog(const char* templateName, const char* caption, cons
     edit_ = new QLineEdit(this);
     auto* ok = new QPushButton("OK", this);
     auto* cancel = new QPushButton("Cancel", this);
+    auto* help = new QPushButton("Help", this);
     label_->setGeometry(10, 10, 240, 18);
     edit_->setGeometry(10, 32, 240, 22);
-    ok->setGeometry(40, 64, 80, 26);
-    cancel->setGeometry(140, 64, 80, 26);
+    ok->setGeometry(10, 64, 75, 26);
+    cancel->setGeometry(92, 64, 75, 26);
+    help->setGeometry(175, 64, 75, 26);
     ok->setDefault(true);
     cancel->setAutoDefault(false);
+    help->setAutoDefault(false);
     SetControl(101, edit_);
     if (promptId != 0)
         SetControl(promptId, label_);
     SetControl(1, ok);
     SetControl(2, cancel);
+    SetControl(HelpId, help);
     connect(ok, &QPushButton::clicked, this, [this]() { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this]() { OnCancel(); });
+    connect(help, &QPushButton::clicked, this, [this]() { OnHelp(); });
+}
+
+void OneLineDialog::OnHelp() {
+    TRACE_OP(1, "OneLineDialog::OnHelp");
+    OpenManualAt(manuals::DialogHelp, windowTitle().toStdString().c_str());
 }

@@ -13,6 +13,7 @@ class PlayerDialog : public CSmartDialog {
 public:
     static constexpr int MaxName = 79;
     static constexpr int MaxPassword = 255;
+    static constexpr int HelpId = 9;
 
     // With the host flag the check box is ticked and cannot be changed: the host plays its own side.
     PlayerDialog(const std::string& proposedName, bool host, const std::string& proposedPassword,
@@ -31,6 +32,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnHelp();
+
     QLineEdit* name_ = nullptr;
     QCheckBox* sameSide_ = nullptr;
     QLineEdit* password_ = nullptr;

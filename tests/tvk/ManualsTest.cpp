@@ -1,10 +1,15 @@
 // The manuals: the Help commands open them or say which is missing, the dialogs' Help buttons open the
 // user manual at their captions, and the built manuals name a page for each of those captions.
 #include "ChooseDialog.h"
+#include "CommDialog.h"
 #include "DocumentOpener.h"
 #include "HelpCaptions.h"
+#include "IPAddressDialog.h"
+#include "KeyDialog.h"
 #include "PdfDests.h"
+#include "PlayerDialog.h"
 #include "RuleDialog.h"
+#include "TimerDialog.h"
 #include "TvkTestSupport.h"
 
 #include <QPushButton>
@@ -124,6 +129,36 @@ TEST_F(ManualsTest, TheRulesDialogsHelpOpensTheUserManualAtItsCaption) {
     ASSERT_TRUE(help);
     help->click();
     EXPECT_EQ(std::vector<std::string>{home + "/Manuals/user.pdf#" + caption}, opened);
+}
+
+// The dialogs of play with two players have their Help buttons like every other, each opening the user
+// manual at its caption, which the table lists (and so the built manual names).
+TEST_F(ManualsTest, TheMultiPlayerDialogsHelpOpensTheUserManualAtTheirCaptions) {
+    Touch("Manuals/user.pdf");
+    RecordOpenings();
+    PlayerDialog player("Host", true, "", nullptr);
+    IPAddressDialog address(nullptr);
+    KeyDialog key(-1, nullptr);
+    TimerDialog timer(0, nullptr);
+    CommDialog comm(nullptr);
+    const std::pair<CSmartDialog*, const char*> dialogs[] = {{&player, "Player Dialog"},
+                                                             {&address, "IP Address Dialog"},
+                                                             {&key, "Key Dialog"},
+                                                             {&timer, "Timer Dialog"},
+                                                             {&comm, "Comm Dialog"}};
+    const auto& captions = helpcaptions::Captions;
+    for (const auto& [dialog, caption] : dialogs) {
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(caption, dialog->windowTitle().toStdString());
+        EXPECT_NE(std::end(captions),
+                  std::find(std::begin(captions), std::end(captions), std::string(caption)));
+        auto* help = qobject_cast<QPushButton*>(dialog->Control(9));
+        ASSERT_TRUE(help);
+        EXPECT_EQ("Help", help->text().toStdString());
+        opened.clear();
+        help->click();
+        EXPECT_EQ(std::vector<std::string>{home + "/Manuals/user.pdf#" + caption}, opened);
+    }
 }
 
 TEST(HelpCaptionsTable, CaptionsAreDistinctAndSorted) {
