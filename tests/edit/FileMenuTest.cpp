@@ -20,7 +20,8 @@ protected:
         std::ostringstream data;
         data << demo.rdbuf();
         std::string text = data.str();
-        // The demo ends with its terminating line; whatever follows it is replaced.
+        // The demo's data ends with its terminating line; whatever follows it is replaced.
+        text.resize(text.rfind("\n0\n") + 3);
         test_support::WriteText(path, text + "A. Author\nFirst line\nSecond line\n");
         return path;
     }

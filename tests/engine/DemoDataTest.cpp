@@ -78,8 +78,10 @@ protected:
         return engine;
     }
 
+    // The scenario data, without the author and description lines kept after its terminating line.
     static std::string ScenarioText(const std::string& name) {
-        return base_test::ReadText((DemoHome / "Scenarios" / name).string());
+        const std::string text = base_test::ReadText((DemoHome / "Scenarios" / name).string());
+        return text.substr(0, text.rfind("\n0\n") + 3);
     }
 
 private:

@@ -33,8 +33,10 @@ protected:
         QuietFixture::TearDown();
     }
 
+    // The scenario data, without the author and description lines kept after its terminating line.
     static std::string ScenarioText() {
-        return base_test::ReadText((DemoHome / "Scenarios" / "Valcresse.scn").string());
+        const std::string text = base_test::ReadText((DemoHome / "Scenarios" / "Valcresse.scn").string());
+        return text.substr(0, text.rfind("\n0\n") + 3);
     }
 
     // The demo battle for the turns with both sides under the A/I, with or without its fog of war: the

@@ -98,7 +98,7 @@ TEST_F(TraceTierTest, PerHexAndPerItemOperationsTraceFromLevelSeven) {
     }
 }
 
-// A shot's resolution: the command traces at the default level, its inner steps from the level of
+// A shot's resolution: nothing at the default level; the command and its inner steps from the level of
 // their tier (once per shot 5, per firer 6, per firer's predicate 7).
 TEST_F(TraceTierTest, AShotsInnerStepsTraceBelowTheDefaultLevel) {
     Place(*engine, KitInfantry1, 3, 3);
@@ -107,8 +107,10 @@ TEST_F(TraceTierTest, AShotsInnerStepsTraceBelowTheDefaultLevel) {
         const int firer = 1;
         engine->Fire(2, 2, 3, 3, &firer, 1, 1, FireNormal);
     };
+    // A battle holds thousands of shots: the command itself traces from level 5, like its steps.
     const std::string quiet = LogOf(1, shot);
-    EXPECT_NE(quiet.find("entering Target::Fire()"), std::string::npos) << quiet;
+    EXPECT_EQ(quiet.find("entering Target::Fire()"), std::string::npos) << quiet;
+    EXPECT_NE(LogOf(5, shot).find("entering Target::Fire()"), std::string::npos);
     struct Case {
         const char* op;
         int level;
@@ -124,7 +126,7 @@ TEST_F(TraceTierTest, AShotsInnerStepsTraceBelowTheDefaultLevel) {
     }
 }
 
-// A step: the command traces at the default level, its inner steps from the level of their tier (once
+// A step: nothing at the default level; the command and its inner steps from the level of their tier (once
 // per move 5, per counter or per hex looked at 6).
 TEST_F(TraceTierTest, AMovesInnerStepsTraceBelowTheDefaultLevel) {
     move_test::UseKitMoveCosts(engine->pdata);
@@ -135,8 +137,10 @@ TEST_F(TraceTierTest, AMovesInnerStepsTraceBelowTheDefaultLevel) {
         EXPECT_STREQ(engine->MoveUnits(2, 5, 2, 6, positions, 1).c_str(), "");
         ListFreeAll(engine->stacks(2, 6));
     };
+    // A battle holds thousands of steps: the command itself traces from level 5, like its steps.
     const std::string quiet = LogOf(1, step);
-    EXPECT_NE(quiet.find("entering Move::MoveUnitsI()"), std::string::npos) << quiet;
+    EXPECT_EQ(quiet.find("entering Move::MoveUnitsI()"), std::string::npos) << quiet;
+    EXPECT_NE(LogOf(5, step).find("entering Move::MoveUnitsI()"), std::string::npos);
     struct Case {
         const char* op;
         int level;
