@@ -183,6 +183,12 @@ protected:
         savedDelays[2] = qx::_delay_in_replay;
         savedIsAI[0] = qx::_isai[0];
         savedIsAI[1] = qx::_isai[1];
+        // The delay a window waits reads these: a replay or a pause that an earlier test of the process
+        // left running (a replay cut short by its deadline on a loaded machine) would choose another
+        // delay or wait for a key.
+        qx::_isai[0] = qx::_isai[1] = false;
+        qx::_in_replay = false;
+        qx::_in_pause = false;
         qx::Profile().SetInt("Options", "intro", 0);
         // A shown window's first paint would otherwise open the file selection.
         qx::Profile().SetInt("Options", "prompt", 0);
@@ -194,6 +200,8 @@ protected:
         qx::_delay_in_replay = savedDelays[2];
         qx::_isai[0] = savedIsAI[0];
         qx::_isai[1] = savedIsAI[1];
+        qx::_in_replay = false;
+        qx::_in_pause = false;
         homeFolder.reset();
         std::filesystem::current_path(savedWorking);
         platformtest::ScriptedFixture::TearDown();
@@ -257,7 +265,8 @@ protected:
         ASSERT_TRUE(window.Engine().New(in, byHand, clear, opening, rules));
     }
 
-    // A fresh window on the demo scenario that has replayed the recording to its end, or for a minute.
+    // A fresh window on the demo scenario that has replayed the recording to its end, or for five minutes
+    // (a loaded machine replays slowly).
     MainWindow& ReplayedWindow(const std::string& path) {
         MainWindow& viewer = MakeWindow();
         viewer.SetPlayMode(ModemMenu::NoMode);
@@ -267,7 +276,7 @@ protected:
         // The settings read at the start bring their delays.
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         viewer.ModemReplay(path);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
         while (viewer.IsReplaying() && std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return viewer;
