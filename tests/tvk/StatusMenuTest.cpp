@@ -138,12 +138,12 @@ TEST_F(StatusMenuTest, ObjectivesListTheMapInColumnOrderAndChoosingOneMovesThere
         const std::vector<std::string> rows = Rows(*dialog.List());
         ASSERT_EQ(rows.size(), 10u);
         EXPECT_EQ(rows[0], "German\t\t(   0,   20) \tvalue =   3 X");
-        EXPECT_EQ(rows[1], "French\t\t(  12,    8) \tvalue =  50");
-        EXPECT_EQ(rows[2], "French\t\t(  14,   31) \tvalue =  50 L11");
-        EXPECT_EQ(rows[4], "French\t\t(  22,   26) \tvalue =  50 L1-10");
-        EXPECT_EQ(rows[5], "French\t\t(  27,   11) \tvalue =  50");
-        EXPECT_EQ(rows[8], "French\t\t(  30,    3) \tvalue =  50");
-        EXPECT_EQ(rows[9], "German\t\t(  31,   18) \tvalue =  50");
+        EXPECT_EQ(rows[1], "French\t\t(  12,    8) \tvalue = 100");
+        EXPECT_EQ(rows[2], "French\t\t(  14,   31) \tvalue = 100 L11");
+        EXPECT_EQ(rows[4], "French\t\t(  22,   26) \tvalue = 100 L1-10");
+        EXPECT_EQ(rows[5], "French\t\t(  27,   11) \tvalue = 100");
+        EXPECT_EQ(rows[8], "French\t\t(  30,    3) \tvalue = 100");
+        EXPECT_EQ(rows[9], "German\t\t(  31,   18) \tvalue = 100");
         for (int row = 0; row < dialog.List()->count(); ++row) {
             const QPoint hex = dialog.List()->item(row)->data(HexListDialog::HexRole).toPoint();
             EXPECT_EQ(ObjectiveDialog::Row(engine, hex.x(), hex.y()), rows[static_cast<size_t>(row)]);
@@ -182,7 +182,7 @@ TEST_F(StatusMenuTest, ObjectivesListTheMapInColumnOrderAndChoosingOneMovesThere
         ASSERT_EQ(rows.size(), 10u);
         EXPECT_EQ(rows[0], "German\t\t(   0,   20) \tvalue =   3 X");
         EXPECT_EQ(rows[1], "Hungarian\t(   1,    1) \tvalue =  20");
-        EXPECT_EQ(rows[2], "French\t\t(  14,   31) \tvalue =  50 L11");
+        EXPECT_EQ(rows[2], "French\t\t(  14,   31) \tvalue = 100 L11");
     }));
 }
 
