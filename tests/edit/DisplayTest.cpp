@@ -85,6 +85,7 @@ TEST_F(DisplayTest, TheHeaderDialogsListsShowTheirLongestEntriesWhole) {
 }
 
 TEST(ManualContents, AnEntryNeverRunsIntoItsPageNumber) {
+    platformtest::EnsureApplication();
     const QFont font("DejaVu Sans", 9);
     const QFontMetrics metrics(font);
     const std::string longest =

@@ -207,7 +207,7 @@ TEST_F(FileMenuTest, AFailedOpenLeavesTheOpenScenarioAsItWas) {
             ui.AnswerFile(HomePath(bad));
             window->Commands().Execute(102);
             EXPECT_TRUE(ui.Exhausted());
-            EXPECT_TRUE(Asked("file data error"));
+            EXPECT_TRUE(Asked("could not be read"));
             EXPECT_EQ(EngineText(window->Engine()), engineBefore);
             EXPECT_EQ(window->Kept().scenarioAuthor, "A. Author");
             EXPECT_EQ(ListCount(window->Kept().scenarioDescription), 2);
@@ -240,7 +240,9 @@ TEST_F(FileMenuTest, KeptLinesSurviveSavesByteForByte) {
         {"a NUL in the author", "Au\0thor\nOne\n"s, "", {}},
         {"a NUL in a description line", "Author\nOne\nT\0wo\n"s, "", {}},
     };
-    const std::string demo = test_support::ReadText(HomePath(DemoScenario));
+    // The scenario data without the lines the demo keeps after its terminating line.
+    const std::string text = test_support::ReadText(HomePath(DemoScenario));
+    const std::string demo = text.substr(0, text.rfind("\n0\n") + 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test_support::WriteText(HomePath("Scenarios/kept.scn"), demo + c.lines);
@@ -249,7 +251,8 @@ TEST_F(FileMenuTest, KeptLinesSurviveSavesByteForByte) {
         const bool refused = c.lines.find('\0') != std::string::npos;
         if (refused) {
             EXPECT_TRUE(window->Filename().IsBlank());
-            EXPECT_TRUE(Asked("kept.scn file data error, at or before line"));
+            EXPECT_TRUE(Asked("kept.scn could not be read."));
+            EXPECT_TRUE(Asked("at or before line"));
             EXPECT_NE(ErrorLog().find("holds a NUL character"), std::string::npos) << ErrorLog();
             continue;
         }

@@ -331,20 +331,25 @@ TEST_F(DisplayMenuTest, HexByCoordinateMovesOnTheMapAndRefusesAHexOffIt) {
 
     // Off the map: a message and the hot spot stays.
     const std::string width = std::to_string(engine.width);
-    for (const auto& [x, y] : {std::pair<const char*, const char*>{"-1", "5"},
-                               {width.c_str(), "5"},
-                               {"99999999999999999999", "5"},
-                               {"5", "-99999999999999999999"}}) {
+    for (const auto& [x, y] : {std::pair<const char*, const char*>{"-1", "5"}, {width.c_str(), "5"}}) {
         window.ShowMessage("");
         answer(x, y);
         window.Commands().Execute(821);
         EXPECT_EQ("Invalid hex coordinate", Status(window)) << x << " " << y;
         EXPECT_EQ(QPoint(engine.width - 1, 0), Current(window));
     }
-    // Text that is not a number reads as 0.
-    answer("abc", "2");
-    window.Commands().Execute(821);
-    EXPECT_EQ(QPoint(0, 2), Current(window));
+    // What is not a whole number the dialog refuses, naming the field: the hot spot stays.
+    for (const auto& [x, y, field] : {std::tuple<const char*, const char*, const char*>{"abc", "2", "X"},
+                                      {"99999999999999999999", "5", "X"},
+                                      {"5", "-99999999999999999999", "Y"}}) {
+        window.ShowMessage("");
+        const size_t asked = ui.Questions().size();
+        answer(x, y);
+        window.Commands().Execute(821);
+        ASSERT_GT(ui.Questions().size(), asked) << x << " " << y;
+        EXPECT_EQ(ui.Questions().back().text.rfind(field, 0), 0u) << ui.Questions().back().text;
+        EXPECT_EQ(QPoint(engine.width - 1, 0), Current(window));
+    }
 }
 
 TEST_F(DisplayMenuTest, CoordinatesReadAsTheIntegerConversionWithoutOverflow) {
