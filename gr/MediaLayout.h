@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace media {
 
@@ -496,6 +497,18 @@ inline constexpr std::array<std::span<const int>, ToolBarCategories> DrawnCatego
     DrawnAllCommands,    DrawnUnitCommands, DrawnCombatCommands,   DrawnEngineerCommands,
     DrawnReportCommands, DrawnMapCommands,  DrawnHighlightCommands};
 inline constexpr std::array<int, 3> DrawnImageSizes = {24, 32, 40};
+// The pictures of a category's drawn strip, in order: the common part's, then the category's own;
+// separators have none.
+inline std::vector<int> DrawnStripCommands(int category) {
+    std::vector<int> ids;
+    for (int id : DrawnCommonCommands) {
+        if (id != 0)
+            ids.push_back(id);
+    }
+    const std::span<const int> own = DrawnCategoryCommands[static_cast<size_t>(category)];
+    ids.insert(ids.end(), own.begin(), own.end());
+    return ids;
+}
 
 // The editors' tool bars take their pictures by command from a strip of their own (one picture of
 // ToolBarImageSizes[0] per command, in this order), whichever of their bars they show.

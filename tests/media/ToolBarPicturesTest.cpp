@@ -30,14 +30,8 @@ std::vector<Bar> Bars() {
         bars.push_back({"static " + std::to_string(t), ToolBarStaticIds[t], statics, ToolBarImageSizes[t]});
     for (size_t t = 0; t < 3; ++t) {
         for (int c = 0; c < ToolBarCategories; ++c) {
-            std::vector<int> ids;
-            for (int id : DrawnCommonCommands)
-                if (id != 0)
-                    ids.push_back(id);
-            const std::span<const int> own = DrawnCategoryCommands[static_cast<size_t>(c)];
-            ids.insert(ids.end(), own.begin(), own.end());
             bars.push_back({"drawn " + std::to_string(t) + " category " + std::to_string(c),
-                            DrawnStripFirstIds[t] + c, ids, DrawnImageSizes[t]});
+                            DrawnStripFirstIds[t] + c, DrawnStripCommands(c), DrawnImageSizes[t]});
         }
     }
     bars.push_back({"scenario editor", EditorToolBarId,

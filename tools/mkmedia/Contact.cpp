@@ -60,17 +60,6 @@ struct StripSheet {
     bool twoRows;
 };
 
-std::vector<int> DrawnIds(int category) {
-    std::vector<int> ids;
-    for (int id : DrawnCommonCommands) {
-        if (id != 0)
-            ids.push_back(id);
-    }
-    const std::span<const int> own = DrawnCategoryCommands[static_cast<size_t>(category)];
-    ids.insert(ids.end(), own.begin(), own.end());
-    return ids;
-}
-
 // The strips doubled in size, a row of at most 24 pictures under each command's number (the pressed
 // pictures of a drawn bar under the others).
 void StripContact(const std::vector<StripSheet>& strips, const std::string& resources,
@@ -139,7 +128,7 @@ void ToolBarContacts(const std::string& resources, const std::string& folder) {
         for (int c = 0; c < ToolBarCategories; ++c)
             drawn.push_back({DrawnStripFirstIds[t] + c,
                              std::string("The game's drawn bar, ") + Sizes[t] + ", category " + Categories[c],
-                             DrawnIds(c), DrawnImageSizes[t], true});
+                             DrawnStripCommands(c), DrawnImageSizes[t], true});
         StripContact(drawn, resources, folder + "/ToolBarsDrawn-" + Sizes[t] + ".png");
     }
 }

@@ -295,18 +295,6 @@ std::vector<int> StaticCommands() {
     return {ToolBarStaticCommands.begin(), ToolBarStaticCommands.end()};
 }
 
-// A drawn bar's pictures: the common part's then the category's, separators left out.
-std::vector<int> DrawnCommands(int category) {
-    std::vector<int> ids;
-    for (int id : DrawnCommonCommands) {
-        if (id != 0)
-            ids.push_back(id);
-    }
-    const std::span<const int> own = DrawnCategoryCommands[static_cast<size_t>(category)];
-    ids.insert(ids.end(), own.begin(), own.end());
-    return ids;
-}
-
 // A command's picture: a bevelled face coloured by its menu with the command's pictogram; the category
 // selector's wide buttons carry their category's name across their three pictures instead.
 void CommandImage(QPainter& p, const QRect& r, CommandSet set, int id, bool pressed, int part) {
@@ -434,7 +422,7 @@ void WriteResources(const std::string& folder) {
     for (int t = 0; t < 3; ++t) {
         for (int cat = 0; cat < ToolBarCategories; ++cat)
             bmp(std::to_string(DrawnStripFirstIds[static_cast<size_t>(t)] + cat) + ".bmp",
-                Strip(DrawnCommands(cat), DrawnImageSizes[static_cast<size_t>(t)], true));
+                Strip(DrawnStripCommands(cat), DrawnImageSizes[static_cast<size_t>(t)], true));
     }
     bmp(std::to_string(EditorToolBarId) + ".bmp",
         Strip({EditorToolBarCommands.begin(), EditorToolBarCommands.end()}, ToolBarImageSizes[0], false,
