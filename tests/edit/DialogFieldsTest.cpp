@@ -27,13 +27,7 @@ protected:
 
     Control& Engine() { return window->Engine(); }
 
-    Item* ItemNamed(const char* name) {
-        List<Item*> found;
-        Engine().ob.FindByName(name, found);
-        Item* item = found.head ? found.head->value : nullptr;
-        ListFreeAll(found);
-        return item;
-    }
+    Item* ItemNamed(const char* name) { return edittest::ItemNamed(Engine(), name); }
 
     // The first hex holding a counter of side 0.
     HexPair FirstStack() {

@@ -73,13 +73,7 @@ protected:
         window->MakeHotSpot(x, y);
         window->Panel()->SetHexUnits(x, y, indices);
     }
-    Item* ItemNamed(const char* name) {
-        List<Item*> found;
-        Engine().ob.FindByName(name, found);
-        Item* item = found.head ? found.head->value : nullptr;
-        ListFreeAll(found);
-        return item;
-    }
+    Item* ItemNamed(const char* name) { return edittest::ItemNamed(Engine(), name); }
     // A reinforcement of the hex's selected units on the date, as Units > Add Reinforcement makes it.
     void AddReinforcement(int x, int y, const std::vector<int>& indices, const Date& date) {
         SelectUnits(x, y, indices);

@@ -25,6 +25,15 @@
 
 namespace edittest {
 
+// The first item of the order of battle by its name, or null.
+inline Item* ItemNamed(Control& engine, const char* name) {
+    List<Item*> found;
+    engine.ob.FindByName(name, found);
+    Item* item = found.head ? found.head->value : nullptr;
+    ListFreeAll(found);
+    return item;
+}
+
 inline const std::string DemoScenario = "Scenarios/Valcresse.scn";
 
 // The modifier keys a test holds down; the window asks them through its hooks.

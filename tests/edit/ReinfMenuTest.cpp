@@ -93,13 +93,7 @@ protected:
         window->Commands().Execute(602);
     }
 
-    Item* ItemNamed(const char* name) {
-        List<Item*> found;
-        Engine().ob.FindByName(name, found);
-        Item* item = found.head ? found.head->value : nullptr;
-        ListFreeAll(found);
-        return item;
-    }
+    Item* ItemNamed(const char* name) { return edittest::ItemNamed(Engine(), name); }
 
     // A strategy with operations named by number, appended as the dialog appends one.
     Strategy& AddStrategy(const char* name, int operations) {
