@@ -60,14 +60,49 @@ struct StripSheet {
     bool twoRows;
 };
 
-// The strips doubled in size, a row of at most 24 pictures under each command's number (the pressed
-// pictures of a drawn bar under the others).
+// A button of a strip: its command and its pictures (a command given several times in a row is one wide
+// button, its word running across its pictures).
+struct StripButton {
+    int id;
+    int first;
+    int count;
+};
+
+std::vector<StripButton> Buttons(const std::vector<int>& ids) {
+    std::vector<StripButton> buttons;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (!buttons.empty() && ids[i] == buttons.back().id)
+            ++buttons.back().count;
+        else
+            buttons.push_back({ids[i], static_cast<int>(i), 1});
+    }
+    return buttons;
+}
+
+// Where each button of a strip stands on rows of at most PerRow pictures, a button never split between
+// rows; the number of rows.
+int PlaceButtons(const std::vector<StripButton>& buttons, int perRow, std::vector<QPoint>& at) {
+    int col = 0, row = 0;
+    for (const StripButton& b : buttons) {
+        if (col > 0 && col + b.count > perRow) {
+            col = 0;
+            ++row;
+        }
+        at.push_back({col, row});
+        col += b.count;
+    }
+    return buttons.empty() ? 0 : row + 1;
+}
+
+// The strips doubled in size, a row of at most 24 pictures under each button's command number (the
+// pressed pictures of a drawn bar under the others).
 void StripContact(const std::vector<StripSheet>& strips, const std::string& resources,
                   const std::string& out) {
     constexpr int PerRow = 24, Zoom = 2, Label = 12, Title = 18;
     int width = 0, height = 0;
     for (const StripSheet& s : strips) {
-        const int rows = (static_cast<int>(s.ids.size()) + PerRow - 1) / PerRow;
+        std::vector<QPoint> at;
+        const int rows = PlaceButtons(Buttons(s.ids), PerRow, at);
         width = std::max(width, std::min(PerRow, static_cast<int>(s.ids.size())) * (s.size * Zoom + 4));
         height += Title + rows * (Label + (s.twoRows ? 2 : 1) * s.size * Zoom + 4);
     }
@@ -88,16 +123,20 @@ void StripContact(const std::vector<StripSheet>& strips, const std::string& reso
         p.setFont(font);
         y += Title;
         const int cw = s.size * Zoom + 4, ch = Label + (s.twoRows ? 2 : 1) * s.size * Zoom + 4;
-        for (size_t i = 0; i < s.ids.size(); ++i) {
-            const int x = static_cast<int>(i % PerRow) * cw;
-            const int top = y + static_cast<int>(i / PerRow) * ch;
+        const std::vector<StripButton> buttons = Buttons(s.ids);
+        std::vector<QPoint> at;
+        const int rows = PlaceButtons(buttons, PerRow, at);
+        for (size_t b = 0; b < buttons.size(); ++b) {
+            const int x = at[b].x() * cw;
+            const int top = y + at[b].y() * ch;
+            const int wide = buttons[b].count * s.size;
             p.setPen(QColor(60, 60, 60));
-            p.drawText(QRect(x + 2, top, cw, Label), Qt::AlignLeft | Qt::AlignVCenter,
-                       QString::number(s.ids[i]));
-            const QRect source(static_cast<int>(i) * s.size, 0, s.size, (s.twoRows ? 2 : 1) * s.size);
-            p.drawImage(QRect(x + 2, top + Label, s.size * Zoom, source.height() * Zoom), strip, source);
+            p.drawText(QRect(x + 2, top, buttons[b].count * cw, Label), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::number(buttons[b].id));
+            const QRect source(buttons[b].first * s.size, 0, wide, (s.twoRows ? 2 : 1) * s.size);
+            p.drawImage(QRect(x + 2, top + Label, wide * Zoom, source.height() * Zoom), strip, source);
         }
-        y += (static_cast<int>(s.ids.size()) + PerRow - 1) / PerRow * ch;
+        y += rows * ch;
     }
     p.end();
     image.save(QString::fromStdString(out), "PNG");

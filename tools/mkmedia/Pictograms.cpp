@@ -7,6 +7,7 @@
 #include "Sheets.h"
 #include "Silhouettes.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <cmath>
 #include <map>
@@ -130,6 +131,25 @@ const QColor Steel(120, 126, 136);
 
 QPen Stroke(const QColor& colour, double width) {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// Bold letters, capitals of the given height, about a centre; drawn as outlines so that they scale with
+// the button.
+void Letters(QPainter& p, const QString& text, QPointF centre, double height, const QColor& colour) {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(100);
+    font.setBold(true);
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF box = path.boundingRect();
+    const double k = height / QFontMetricsF(font).capHeight();
+    QTransform t;
+    t.translate(centre.x(), centre.y());
+    t.scale(k, k);
+    t.translate(-box.center().x(), -box.center().y());
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(t.map(path));
 }
 
 void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& colour, double width = 2.2) {
@@ -318,37 +338,20 @@ void MiniMap(QPainter& p, const QRectF& r) {
     p.drawLine(QPointF(r.left(), r.bottom() - 3), QPointF(r.right(), r.top() + 4));
 }
 
-void Tree(QPainter& p, int lit) {
-    p.setPen(Stroke(Ink, 1.3));
-    p.drawLine(QPointF(0, -4), QPointF(0, -1));
-    p.drawLine(QPointF(-6, -1), QPointF(6, -1));
-    for (int x : {-6, 0, 6})
-        p.drawLine(QPointF(x, -1), QPointF(x, 2));
-    const QRectF top(-4, -9, 8, 5);
-    p.setBrush(lit == 0 ? Glow : Paper);
-    p.drawRect(top);
-    for (int i = 0; i < 3; ++i) {
-        p.setBrush(lit == 1 && i == 0 ? Glow : Paper);
-        p.drawRect(QRectF((i - 1) * 6 - 2.6, 2, 5.2, 5));
-    }
-}
-
-void Gauge(QPainter& p, double angle, const QColor& needle) {
+// A speed dial filled up to its needle, with the command's sign beneath.
+void Gauge(QPainter& p, double angle, const QColor& fill, const QString& sign) {
+    const QRectF dial(-9, -9, 18, 18);
     p.setPen(Stroke(Ink, 1.4));
     p.setBrush(Paper);
-    p.drawChord(QRectF(-9, -7, 18, 18), 0, 180 * 16);
-    p.setPen(Stroke(Ink, 1));
-    for (int i = 0; i <= 4; ++i) {
-        const double a = M_PI - i * M_PI / 4;
-        p.drawLine(QPointF(std::cos(a) * 6.5, 2 - std::sin(a) * 6.5),
-                   QPointF(std::cos(a) * 8.5, 2 - std::sin(a) * 8.5));
-    }
-    const double a = M_PI - angle * M_PI / 180;
-    p.setPen(Stroke(needle, 2));
-    p.drawLine(QPointF(0, 2), QPointF(std::cos(a) * 7, 2 - std::sin(a) * 7));
-    p.setBrush(Ink);
+    p.drawPie(dial, 0, 180 * 16);
     p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(0, 2), 1.5, 1.5);
+    p.setBrush(fill);
+    p.drawPie(dial.adjusted(1.2, 1.2, -1.2, -1.2), 180 * 16, -static_cast<int>(angle * 16));
+    const double a = M_PI - angle * M_PI / 180;
+    p.setPen(Stroke(Ink, 1.8));
+    p.drawLine(QPointF(0, 0), QPointF(std::cos(a) * 7.5, -std::sin(a) * 7.5));
+    if (!sign.isEmpty())
+        Letters(p, sign, QPointF(0, 5.5), 7, Ink);
 }
 
 void Battery(QPainter& p, double level, const QColor& colour) {
@@ -427,14 +430,49 @@ void Page(QPainter& p, const QRectF& r) {
                                << r.topRight() + QPointF(0, fold));
 }
 
+// A land mine as it lies half buried: a flat dark dome with its pressure plate, in a strip of earth.
 void Mine(QPainter& p, QPointF at) {
-    p.setPen(Stroke(Ink, 1.4));
-    for (int i = 0; i < 4; ++i) {
-        const QPointF d(std::cos(i * M_PI / 4), std::sin(i * M_PI / 4));
-        p.drawLine(at + d * 6, at - d * 6);
-    }
-    p.setBrush(Red);
-    p.drawEllipse(at, 3.8, 3.8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Earth);
+    p.drawRect(QRectF(at.x() - 10, at.y(), 20, 5));
+    p.setPen(Stroke(Ink, 1.3));
+    p.setBrush(QColor(84, 96, 60));
+    p.drawChord(QRectF(at.x() - 7, at.y() - 5, 14, 10), 0, 180 * 16);
+    p.setBrush(Steel);
+    p.drawRect(QRectF(at.x() - 2, at.y() - 7, 4, 2));
+}
+
+// The flash of a hit: an orange star with a red rim.
+void Burst(QPainter& p, QPointF at, double r) {
+    QPolygonF burst;
+    for (int i = 0; i < 16; ++i)
+        burst << at + QPointF(std::cos(i * M_PI / 8), std::sin(i * M_PI / 8)) * (i % 2 ? r * 0.45 : r);
+    p.setPen(Stroke(Red, 1));
+    p.setBrush(QColor(250, 150, 30));
+    p.drawPolygon(burst);
+}
+
+// A window of the program: a title bar over a white inside.
+void Window(QPainter& p, const QRectF& r) {
+    p.setPen(Stroke(Ink, 1.2));
+    p.setBrush(Paper);
+    p.drawRect(r);
+    p.setBrush(Blue);
+    p.drawRect(QRectF(r.left(), r.top(), r.width(), 3.5));
+}
+
+// An organisation chart: a head box over three boxes; the lit boxes are the ones a highlight picks.
+void Chart(QPainter& p, bool headLit, bool unitsLit) {
+    p.setPen(Stroke(Ink, 1.3));
+    p.drawLine(QPointF(0, -3), QPointF(0, 0));
+    p.drawLine(QPointF(-6.5, 0), QPointF(6.5, 0));
+    for (int x : {-6, 0, 6})
+        p.drawLine(QPointF(x, 0), QPointF(x, 3));
+    p.setBrush(headLit ? Red : Paper);
+    p.drawRect(QRectF(-4, -8, 8, 5));
+    p.setBrush(unitsLit ? Red : Paper);
+    for (int i = 0; i < 3; ++i)
+        p.drawRect(QRectF((i - 1) * 6.5 - 2.8, 3, 5.6, 5));
 }
 
 // The picture of one pictogram, about the origin in a square of -10 .. 10 units.
@@ -450,16 +488,15 @@ void Paint(QPainter& p, Pic pic) {
         p.drawRect(QRectF(4.5, -7, 3, 14));
         break;
     case PicComputer:
-        p.setPen(Stroke(Ink, 1.4));
-        p.setBrush(QColor(60, 70, 90));
-        p.drawRect(QRectF(-9, -8, 18, 12));
-        p.setBrush(QColor(120, 220, 140));
-        p.drawRect(QRectF(-7, -6, 14, 8));
-        p.setBrush(Steel);
-        p.drawRect(QRectF(-6, 6, 12, 3));
-        p.drawLine(QPointF(0, 4), QPointF(0, 6));
-        p.setPen(Stroke(Ink, 1.4));
-        p.drawPolyline(QPolygonF() << QPointF(-5, 0) << QPointF(-2, -3) << QPointF(1, -1) << QPointF(5, -4));
+        p.setPen(Stroke(Steel, 1.4));
+        for (int i = -1; i <= 1; ++i) {
+            p.drawLine(QPointF(i * 4, -10), QPointF(i * 4, 10));
+            p.drawLine(QPointF(-10, i * 4), QPointF(10, i * 4));
+        }
+        p.setPen(Stroke(Ink, 1.2));
+        p.setBrush(QColor(40, 48, 64));
+        p.drawRoundedRect(QRectF(-7.5, -7.5, 15, 15), 1.5, 1.5);
+        Letters(p, "AI", QPointF(0, 0), 7.5, QColor(120, 230, 140));
         break;
     case PicSave:
         Disk(p, QRectF(-8, -8, 16, 16));
@@ -482,16 +519,25 @@ void Paint(QPainter& p, Pic pic) {
         Arrow(p, QPointF(7, pic == PicStackTop ? 8 : -8), QPointF(7, pic == PicStackTop ? -9 : 9), Green);
         break;
     case PicKeepMovement:
-        for (int i = 0; i < 2; ++i) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(Earth);
-            p.drawEllipse(QPointF(-6 + i * 5, 4 - i * 8), 2.2, 3.6);
+        p.setPen(QPen(Green, 1.8, Qt::DashLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        {
+            QPainterPath route;
+            route.moveTo(-9, 3);
+            route.quadTo(-8, -7, 3, -7);
+            p.drawPath(route);
         }
-        Padlock(p, QPointF(4, 4));
+        Arrow(p, QPointF(2, -7), QPointF(9.5, -7), Green, 2);
+        Disk(p, QRectF(-1, -1, 10, 10));
         break;
     case PicTravelMode:
-        Silhouette(p, SilTruck, QPointF(-1, 6), 0.62);
-        Marker(p, CellTravelMode, QPointF(1, 1), 0.85);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(150, 146, 140));
+        p.drawRect(QRectF(-10, 4, 20, 6));
+        p.setPen(QPen(Paper, 1.2, Qt::DashLine));
+        p.drawLine(QPointF(-10, 7), QPointF(10, 7));
+        Silhouette(p, SilTruck, QPointF(-1, 5), 0.72);
+        Marker(p, CellTravelMode, QPointF(1, -1), 0.95);
         break;
     case PicRailMode:
         Silhouette(p, SilTrain, QPointF(0, 5), 0.62);
@@ -502,23 +548,23 @@ void Paint(QPainter& p, Pic pic) {
         Silhouette(p, SilSoldier, QPointF(-1, 9), 1.05);
         break;
     case PicPatrol:
-        p.setPen(Stroke(Blue, 2));
+        p.setPen(QPen(Blue, 1.6, Qt::DashLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(-7, -7, 14, 14), 30 * 16, 300 * 16);
-        Arrow(p, QPointF(3, -7.5), QPointF(7.5, -3), Blue, 2);
-        Counter(p, QRectF(-3.5, -3.5, 7, 7));
+        p.drawEllipse(QPointF(0, 3), 9, 5);
+        Arrow(p, QPointF(-3, 8), QPointF(-7, 7), Blue, 1.8);
+        Arrow(p, QPointF(3, -2), QPointF(7, -1), Blue, 1.8);
+        Silhouette(p, SilSoldier, QPointF(-1, 5), 0.75);
         break;
     case PicRemove:
         Counter(p, QRectF(-7, -7, 14, 14));
         RedCross(p, QPointF(3, 3), 4.5);
         break;
     case PicCombine:
-        Counter(p, QRectF(-9, -5, 9, 9));
-        Counter(p, QRectF(3, -9, 7, 7), QColor(170, 176, 190));
-        Counter(p, QRectF(3, 2, 7, 7), QColor(170, 176, 190));
-        p.setPen(Stroke(Green, 1.6));
-        p.drawLine(QPointF(0, -0.5), QPointF(3, -5));
-        p.drawLine(QPointF(0, -0.5), QPointF(3, 5));
+        Counter(p, QRectF(-10, -4.5, 8, 9));
+        Counter(p, QRectF(3, -9.5, 7, 7), QColor(170, 176, 190));
+        Counter(p, QRectF(3, 2.5, 7, 7), QColor(170, 176, 190));
+        Arrow(p, QPointF(2.5, -4.5), QPointF(-1.5, -2.5), Green, 1.5);
+        Arrow(p, QPointF(-1.5, 2.5), QPointF(2.5, 4.5), Red, 1.5);
         break;
     case PicDigIn:
         Marker(p, CellImproved, QPointF(0, 3), 0.95);
@@ -572,12 +618,21 @@ void Paint(QPainter& p, Pic pic) {
         NoSign(p, QPointF(4.5, 4.5), 4.5);
         break;
     case PicDamageRail:
+        p.save();
+        p.translate(-2, 2);
         Rails(p);
-        RedCross(p, QPointF(0, 0), 5);
+        p.restore();
+        Burst(p, QPointF(5, -5), 5);
         break;
     case PicDamageFerry:
+        p.save();
+        p.translate(-2, 1);
+        p.scale(0.9, 1.1);
         Boat(p);
-        RedCross(p, QPointF(0, 1), 5);
+        p.restore();
+        p.setPen(Stroke(Ink, 1.3));
+        p.drawLine(QPointF(-2, -7), QPointF(-2, 1));
+        RedCross(p, QPointF(5, -5), 3.5);
         break;
     case PicBridge:
         Bridge(p);
@@ -588,15 +643,24 @@ void Paint(QPainter& p, Pic pic) {
         break;
     case PicLayMines:
         Mine(p, QPointF(-2, 3));
-        Arrow(p, QPointF(6, -9), QPointF(6, -1), Green, 2);
+        Arrow(p, QPointF(-2, -10), QPointF(-2, -4), Green, 2.2);
+        p.setPen(Stroke(Earth.darker(130), 1.8));
+        p.drawLine(QPointF(9, -9), QPointF(6, 2));
+        p.setBrush(Steel);
+        p.setPen(Stroke(Ink, 1));
+        p.drawPolygon(QPolygonF() << QPointF(4, 1) << QPointF(8.5, 2.2) << QPointF(7, 8) << QPointF(3, 6.5));
         break;
     case PicClearMines:
-        Mine(p, QPointF(-1, 1));
-        NoSign(p, QPointF(-1, 1), 8);
+        Mine(p, QPointF(0, 3));
+        Arrow(p, QPointF(0, -3), QPointF(0, -10), Green, 2.2);
+        RedCross(p, QPointF(6, -5), 3);
         break;
     case PicArrived:
-        Arrow(p, QPointF(-10, 0), QPointF(0, 0), Green, 2.4);
-        Counter(p, QRectF(1, -5, 9, 10));
+        p.setPen(Stroke(Ink, 1.6));
+        p.drawLine(QPointF(-9, -10), QPointF(-9, 10));
+        Arrow(p, QPointF(-9, 2), QPointF(0, 2), Green, 2.4);
+        Counter(p, QRectF(1, -3, 9, 10));
+        Sign(p, QPointF(-4, -6), 3.2, true, Green);
         break;
     case PicStrength:
         p.setPen(Stroke(Ink, 1));
@@ -665,18 +729,16 @@ void Paint(QPainter& p, Pic pic) {
         p.drawEllipse(QPointF(5.5, 0), 1, 1);
         break;
     case PicCoordinates:
-        Hexagon(p, QPointF(2, 2), 6.5, QColor(150, 190, 120), Stroke(Ink, 1.3));
-        p.setPen(Stroke(Ink, 1.4));
-        p.drawLine(QPointF(-9, -8), QPointF(10, -8));
-        p.drawLine(QPointF(-8, -9), QPointF(-8, 10));
-        for (int i = 0; i < 4; ++i) {
-            p.drawLine(QPointF(-4 + i * 4.5, -8), QPointF(-4 + i * 4.5, -5.5));
-            p.drawLine(QPointF(-8, -4 + i * 4.5), QPointF(-5.5, -4 + i * 4.5));
-        }
+        Hexagon(p, QPointF(0, 0), 10, QColor(150, 190, 120), Stroke(Ink, 1.3));
+        Letters(p, "12", QPointF(0, 0), 8, Ink);
         break;
     case PicHexByCoordinate:
-        Hexagon(p, QPointF(-2, 2), 7, QColor(150, 190, 120), Stroke(Ink, 1.3));
-        Arrow(p, QPointF(9, -9), QPointF(-1, 1), Red, 2);
+        Hexagon(p, QPointF(3, 4), 6.5, QColor(150, 190, 120), Stroke(Ink, 1.3));
+        p.setPen(Stroke(Ink, 1.1));
+        p.setBrush(Paper);
+        p.drawRect(QRectF(-10, -10, 12, 8));
+        Letters(p, "12", QPointF(-4, -6), 5, Ink);
+        Arrow(p, QPointF(-4, -1), QPointF(1.5, 4.5), Red, 1.8);
         break;
     case PicContours:
         p.setBrush(Qt::NoBrush);
@@ -685,20 +747,8 @@ void Paint(QPainter& p, Pic pic) {
             p.drawEllipse(QPointF(i * 0.8, i * 0.5), 9 - i * 3, 7 - i * 2.4);
         break;
     case PicCombatModifiers:
-        p.setPen(Stroke(Ink, 1.3));
-        p.setBrush(QColor(200, 206, 220));
-        {
-            QPainterPath shield;
-            shield.moveTo(-7, -8);
-            shield.lineTo(7, -8);
-            shield.lineTo(7, 0);
-            shield.quadTo(6, 6, 0, 9);
-            shield.quadTo(-6, 6, -7, 0);
-            shield.closeSubpath();
-            p.drawPath(shield);
-        }
-        Sign(p, QPointF(0, -3), 2.8, true, Green);
-        Sign(p, QPointF(0, 3.5), 2.8, false, Red);
+        Hexagon(p, QPointF(0, 0), 10, QColor(150, 190, 120), Stroke(Ink, 1.3));
+        Letters(p, "%", QPointF(0, 0), 9, Red);
         break;
     case PicElevations:
         p.setPen(Stroke(Ink, 1.2));
@@ -710,8 +760,9 @@ void Paint(QPainter& p, Pic pic) {
         Arrow(p, QPointF(7, -1), QPointF(7, -10), Ink, 1.6);
         break;
     case PicMarkersOnTop:
-        Counter(p, QRectF(-9, -3, 12, 12));
-        Marker(p, CellFort, QPointF(3, -3), 0.7);
+        Counter(p, QRectF(-9, -2, 11, 11));
+        Marker(p, CellFort, QPointF(2, -2), 0.8);
+        Arrow(p, QPointF(7.5, 9), QPointF(7.5, -2), Ink, 1.8);
         break;
     case PicObjectives:
         Flag(p, QPointF(-4, 8), Red);
@@ -720,10 +771,25 @@ void Paint(QPainter& p, Pic pic) {
         p.drawEllipse(QPointF(-4, 8), 5, 1.6);
         break;
     case PicSupply:
-        Marker(p, CellSupplySource, QPointF(0, 1), 0.95);
+        p.setPen(Stroke(Ink, 1.3));
+        p.setBrush(QColor(176, 130, 70));
+        p.drawRect(QRectF(-9, -3, 12, 12));
+        p.drawLine(QPointF(-9, -3), QPointF(3, 9));
+        p.drawLine(QPointF(-9, 9), QPointF(3, -3));
+        p.setBrush(QColor(90, 110, 60));
+        p.drawRoundedRect(QRectF(2, -9, 7, 11), 1.2, 1.2);
+        p.drawRect(QRectF(3, -10, 3, 1.5));
         break;
     case PicVisible:
-        Eye(p, 1);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 250, 190));
+        p.drawPolygon(QPolygonF() << QPointF(-5, -5) << QPointF(10, -1) << QPointF(10, 10) << QPointF(1, 10));
+        for (const QPointF c : {QPointF(3, 4), QPointF(7.5, 7.5)})
+            Hexagon(p, c, 3.2, QColor(140, 200, 120), Stroke(Ink, 0.9));
+        p.save();
+        p.translate(-4, -5);
+        Eye(p, 0.62);
+        p.restore();
         break;
     case PicReachable:
         for (int i = 0; i < 3; ++i)
@@ -756,20 +822,22 @@ void Paint(QPainter& p, Pic pic) {
         break;
     }
     case PicDenseStacks:
-        Stack(p, 4, 9, QPointF(-3, 3));
-        p.setPen(Stroke(QColor(230, 110, 20), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(-9.5, -9.5, 19, 19));
+        HighlightGlow(p);
+        for (int i = 4; i >= 0; --i)
+            Counter(p, QRectF(-5 + i * 1.2, 2 - i * 2.6, 9, 7),
+                    i == 0 ? QColor(196, 206, 226) : QColor(170, 176, 190));
         break;
     case PicRoadLimits:
+        HighlightGlow(p);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(170, 160, 140));
-        p.drawPolygon(QPolygonF() << QPointF(-3, -10) << QPointF(3, -10) << QPointF(9, 10)
-                                  << QPointF(-9, 10));
-        p.setPen(QPen(Paper, 1.4, Qt::DashLine));
+        p.setBrush(QColor(150, 146, 140));
+        p.drawPolygon(QPolygonF() << QPointF(-4, -10) << QPointF(4, -10) << QPointF(8, 10)
+                                  << QPointF(-8, 10));
+        p.setPen(QPen(Paper, 1.2, Qt::DashLine));
         p.drawLine(QPointF(0, -9), QPointF(0, 9));
+        Stack(p, 3, 8, QPointF(-2, 4));
         p.setPen(Stroke(Red, 2.2));
-        p.drawLine(QPointF(-9, -1), QPointF(9, -1));
+        p.drawLine(QPointF(-9, -5), QPointF(9, -5));
         break;
     case PicFindUnit:
         Counter(p, QRectF(-8, -8, 10, 10));
@@ -780,19 +848,29 @@ void Paint(QPainter& p, Pic pic) {
         NoSign(p, QPointF(0, 0), 9);
         break;
     case PicDivisionMarks:
-        Counter(p, QRectF(-8, -8, 16, 16));
+        Counter(p, QRectF(-10, -6, 11, 11));
+        Counter(p, QRectF(-1, -1, 11, 11));
         p.setPen(Stroke(Ink, 0.8));
         p.setBrush(QColor(230, 60, 40));
-        p.drawRect(QRectF(-8, 4.5, 16, 3.5));
+        p.drawRect(QRectF(-10, -9.5, 11, 3.5));
         p.setBrush(Gold);
-        p.drawRect(QRectF(-8, -8, 3.5, 16));
+        p.drawRect(QRectF(-1, -4.5, 11, 3.5));
         break;
     case PicOrganisation:
-        Tree(p, -1);
+        Window(p, QRectF(-10, -9, 20, 18));
+        p.save();
+        p.translate(0, 2.5);
+        p.scale(0.75, 0.75);
+        Chart(p, false, false);
+        p.restore();
         break;
     case PicSpotted:
         HighlightGlow(p);
-        Eye(p, 0.8);
+        Counter(p, QRectF(-9, -2, 11, 11));
+        p.save();
+        p.translate(3, -4);
+        Eye(p, 0.72);
+        p.restore();
         break;
     case PicFixed:
         HighlightGlow(p);
@@ -818,10 +896,11 @@ void Paint(QPainter& p, Pic pic) {
         break;
     case PicIsolated:
         HighlightGlow(p);
-        Counter(p, QRectF(-4.5, -4.5, 9, 9));
-        p.setPen(QPen(Red, 1.8, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(0, 0), 8.5, 8.5);
+        Counter(p, QRectF(-4, -4, 8, 8));
+        for (int i = 0; i < 4; ++i) {
+            const QPointF d(std::cos((i * 2 + 1) * M_PI / 4), std::sin((i * 2 + 1) * M_PI / 4));
+            Arrow(p, d * 12, d * 6.5, Red, 1.6);
+        }
         break;
     case PicDisrupted:
         HighlightGlow(p);
@@ -833,11 +912,13 @@ void Paint(QPainter& p, Pic pic) {
         break;
     case PicDetached:
         HighlightGlow(p);
-        Counter(p, QRectF(-9, -8, 8, 8));
-        Counter(p, QRectF(2, 1, 8, 8));
-        p.setPen(Stroke(Red, 1.6));
-        p.drawLine(QPointF(-3, 0), QPointF(-1, 2));
-        p.drawLine(QPointF(1, -1), QPointF(3, 1));
+        p.setPen(Stroke(Ink, 1.4));
+        p.drawLine(QPointF(-4, -3), QPointF(-1, 0));
+        p.drawLine(QPointF(2, 3), QPointF(4, 5));
+        Glyph(p, 2, QPointF(-4.5, -5), 0.55);
+        Counter(p, QRectF(2, 2, 8, 8));
+        p.setPen(Stroke(Red, 1.8));
+        p.drawLine(QPointF(-2, 3), QPointF(3, -2));
         break;
     case PicUnderStrength:
         HighlightGlow(p);
@@ -849,16 +930,29 @@ void Paint(QPainter& p, Pic pic) {
         break;
     case PicTravelUnits:
         HighlightGlow(p);
-        Counter(p, QRectF(-7, -7, 14, 14));
-        Marker(p, CellTravelMode, QPointF(0, 0), 0.62);
+        Counter(p, QRectF(-8, -8, 16, 16), Paper);
+        Silhouette(p, SilTruck, QPointF(-0.5, 4), 0.5);
+        Marker(p, CellTravelMode, QPointF(0, 0), 0.72);
         break;
     case PicHeadquarters:
         HighlightGlow(p);
-        Glyph(p, 2, QPointF(0, 0), 0.8);
+        p.setPen(Stroke(Ink, 1.2));
+        p.setBrush(Paper);
+        p.drawRect(QRectF(-8, -6, 16, 12));
+        Letters(p, "HQ", QPointF(0, 0), 7.5, Ink);
         break;
     case PicEngineers:
         HighlightGlow(p);
-        Glyph(p, 30, QPointF(0, 1), 0.9);
+        p.setPen(Stroke(Earth.darker(140), 2));
+        p.drawLine(QPointF(-7, 8), QPointF(5, -5));
+        p.drawLine(QPointF(7, 8), QPointF(-4, -4));
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(Steel);
+        p.drawPolygon(QPolygonF() << QPointF(3, -4) << QPointF(7, -9) << QPointF(9.5, -6.5)
+                                  << QPointF(5, -2.5));
+        p.setPen(Stroke(Ink, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(-10, -8, 12, 9), 20 * 16, 140 * 16);
         break;
     case PicReconUnits:
         HighlightGlow(p);
@@ -866,11 +960,15 @@ void Paint(QPainter& p, Pic pic) {
         break;
     case PicOrgHighlight:
         HighlightGlow(p);
-        Tree(p, 1);
+        Chart(p, false, true);
         break;
     case PicHigherOrg:
         HighlightGlow(p);
-        Tree(p, 0);
+        p.save();
+        p.translate(-2, 1);
+        Chart(p, true, false);
+        p.restore();
+        Arrow(p, QPointF(7.5, 9), QPointF(7.5, -9), Ink, 1.8);
         break;
     case PicNextStack:
     case PicPreviousStack: {
@@ -880,26 +978,32 @@ void Paint(QPainter& p, Pic pic) {
         break;
     }
     case PicRoaming:
-        for (int i = 0; i < 4; ++i) {
-            const QPointF d(std::cos(i * M_PI / 2), std::sin(i * M_PI / 2));
-            Arrow(p, d * 2, d * 9.5, Ink, 1.8);
+        p.setPen(QPen(Blue, 1.6, Qt::DashLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        {
+            QPainterPath trail;
+            trail.moveTo(-9, 8);
+            trail.cubicTo(-12, -2, 2, 6, -1, -3);
+            p.drawPath(trail);
         }
+        Hexagon(p, QPointF(-6, -5), 3.6, Qt::NoBrush, Stroke(Blue, 1.2));
+        Pointer(p, QPointF(0, -3), 1.05);
         break;
     case PicMoveFire:
         Pointer(p, QPointF(-8, -9), 0.95);
         Reticle(p, QPointF(4, 4), 6, Red);
         break;
     case PicSlowDown:
-        Gauge(p, 30, Green);
+        Gauge(p, 40, Green, QString::fromUtf8("\u2212"));
         break;
     case PicDefaultSpeed:
-        Gauge(p, 90, Ink);
+        Gauge(p, 90, QColor(120, 170, 230), QString());
         break;
     case PicSpeedUp:
-        Gauge(p, 140, QColor(230, 120, 20));
+        Gauge(p, 135, QColor(240, 150, 40), "+");
         break;
     case PicTopSpeed:
-        Gauge(p, 178, Red);
+        Gauge(p, 180, Red, QString::fromUtf8("\u00bb"));
         break;
     case PicPause:
         p.setPen(Stroke(Ink, 1));
