@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -15,6 +16,8 @@ namespace {
 
 // Per channel, how far a pixel must stand from the button's face to count as ink.
 constexpr int InkStep = 64;
+// How much of two pictures' ink must be their own for a person to tell them apart at a glance.
+constexpr double MinUnlikeness = 0.25;
 
 struct Bar {
     std::string name;
@@ -111,6 +114,28 @@ int Differences(const Picture& a, const Picture& b) {
     return differ;
 }
 
+// The ink of picture a that b lacks (no ink, or ink of another colour, at the same place), or all of a's
+// ink when there is no b. The button's dark bottom and right edges are left out: every picture has them.
+int OwnInk(const Picture& a, const Picture* b) {
+    const int w = a.image.width(), h = a.image.height();
+    int own = 0;
+    for (int y = 0; y < h - 1; ++y) {
+        for (int x = 0; x < w - 1; ++x) {
+            const size_t at = static_cast<size_t>(y * w + x);
+            const bool lacking = !b || !b->ink[at] || Apart(a.image.pixel(x, y), b->image.pixel(x, y));
+            own += a.ink[at] && lacking ? 1 : 0;
+        }
+    }
+    return own;
+}
+
+// How unlike two pictures of one size look: the share of all their ink that is their own. A plus against
+// a minus, or a needle at another angle on the same dial, leaves most of the ink shared.
+double Unlikeness(const Picture& a, const Picture& b) {
+    return static_cast<double>(OwnInk(a, &b) + OwnInk(b, &a)) /
+           std::max(1, OwnInk(a, nullptr) + OwnInk(b, nullptr));
+}
+
 TEST(ToolBarPictures, EveryButtonHasInkAndNoTwoButtonsOfABarShareAPicture) {
     for (const Bar& bar : Bars()) {
         SCOPED_TRACE(bar.name);
@@ -133,6 +158,7 @@ TEST(ToolBarPictures, EveryButtonHasInkAndNoTwoButtonsOfABarShareAPicture) {
                 // At least a fortieth of the inside: the bar of a plus against a minus.
                 const int area = a.image.width() * a.image.height();
                 EXPECT_GE(Differences(a, b) * 40, area) << "commands " << a.id << " and " << b.id;
+                EXPECT_GE(Unlikeness(a, b), MinUnlikeness) << "commands " << a.id << " and " << b.id;
             }
         }
     }

@@ -179,10 +179,13 @@ void Counter(QPainter& p, const QRectF& r, const QColor& fill = QColor(196, 206,
     p.drawLine(f.bottomLeft(), f.topRight());
 }
 
-void Stack(QPainter& p, int count, double size, QPointF at) {
+// Counters stacked up and to the right, the top one in front; the lit one (none when -1) in gold.
+void Stack(QPainter& p, int count, double size, QPointF at, int lit = -1) {
     for (int i = count - 1; i >= 0; --i)
         Counter(p, QRectF(at.x() + i * 2.2 - size / 2, at.y() - i * 2.2 - size / 2, size, size),
-                i == 0 ? QColor(196, 206, 226) : QColor(170, 176, 190));
+                i == lit ? Gold
+                : i == 0 ? QColor(196, 206, 226)
+                         : QColor(170, 176, 190));
 }
 
 void Disk(QPainter& p, const QRectF& r) {
@@ -199,11 +202,11 @@ void Disk(QPainter& p, const QRectF& r) {
     p.drawRect(QRectF(r.left() + r.width() * 0.28, r.top(), r.width() * 0.4, r.height() * 0.3));
 }
 
-void Magnifier(QPainter& p, QPointF c, double r) {
+void Magnifier(QPainter& p, QPointF c, double r, const QColor& glass = QColor(210, 232, 250)) {
     p.setPen(Stroke(Ink, 2.4));
     p.drawLine(c + QPointF(r, r) * 0.7, c + QPointF(r, r) * 1.55);
     p.setPen(Stroke(Ink, 1.5));
-    p.setBrush(QColor(210, 232, 250));
+    p.setBrush(glass);
     p.drawEllipse(c, r, r);
 }
 
@@ -350,8 +353,7 @@ void Gauge(QPainter& p, double angle, const QColor& fill, const QString& sign) {
     const double a = M_PI - angle * M_PI / 180;
     p.setPen(Stroke(Ink, 1.8));
     p.drawLine(QPointF(0, 0), QPointF(std::cos(a) * 7.5, -std::sin(a) * 7.5));
-    if (!sign.isEmpty())
-        Letters(p, sign, QPointF(0, 5.5), 7, Ink);
+    Letters(p, sign, QPointF(0, 5.5), 7, Ink);
 }
 
 void Battery(QPainter& p, double level, const QColor& colour) {
@@ -515,7 +517,8 @@ void Paint(QPainter& p, Pic pic) {
         break;
     case PicStackTop:
     case PicStackBottom:
-        Stack(p, 3, 10, QPointF(-3, 2));
+        // The selected counter in gold, where the command puts it.
+        Stack(p, 3, 10, QPointF(-3, 2), pic == PicStackTop ? 0 : 2);
         Arrow(p, QPointF(7, pic == PicStackTop ? 8 : -8), QPointF(7, pic == PicStackTop ? -9 : 9), Green);
         break;
     case PicKeepMovement:
@@ -701,8 +704,9 @@ void Paint(QPainter& p, Pic pic) {
         break;
     case PicZoomIn:
     case PicZoomOut:
-        Magnifier(p, QPointF(-2, -2), 6);
-        Sign(p, QPointF(-2, -2), 3.2, pic == PicZoomIn, Ink);
+        // Green glass to come closer, red to step back: the sign alone is too small a difference.
+        Magnifier(p, QPointF(-2, -2), 6.5, pic == PicZoomIn ? QColor(110, 206, 110) : QColor(236, 116, 104));
+        Sign(p, QPointF(-2, -2), 3.6, pic == PicZoomIn, Ink);
         break;
     case PicFullScreen:
         p.setPen(Stroke(Ink, 1.2));
@@ -997,7 +1001,7 @@ void Paint(QPainter& p, Pic pic) {
         Gauge(p, 40, Green, QString::fromUtf8("\u2212"));
         break;
     case PicDefaultSpeed:
-        Gauge(p, 90, QColor(120, 170, 230), QString());
+        Gauge(p, 90, QColor(120, 170, 230), QString::fromUtf8("1\u00d7"));
         break;
     case PicSpeedUp:
         Gauge(p, 135, QColor(240, 150, 40), "+");
@@ -1022,7 +1026,7 @@ void Paint(QPainter& p, Pic pic) {
     case PicMoreStrength:
     case PicLessStrength:
         p.setPen(Stroke(Ink, 1));
-        p.setBrush(Blue);
+        p.setBrush(pic == PicMoreStrength ? Green : Red);
         p.drawRect(QRectF(-8, -2, 5, 10));
         p.drawRect(QRectF(-2, -7, 5, 15));
         Sign(p, QPointF(6.5, -5), 3, pic == PicMoreStrength, pic == PicMoreStrength ? Green : Red);
