@@ -1059,7 +1059,14 @@ void Paint(QPainter& p, Pic pic) {
         Marker(p, CellTrench, QPointF(0, 0), 0.95);
         break;
     case PicMines:
-        Mine(p, QPointF(0, 0));
+        // A field of them, unlike the single dome of a bunker.
+        for (const QPointF at : {QPointF(-5, 2), QPointF(5, 2)}) {
+            p.save();
+            p.translate(at);
+            p.scale(0.7, 0.7);
+            Mine(p, QPointF(0, 0));
+            p.restore();
+        }
         break;
     case PicBunker:
         Marker(p, CellBunker, QPointF(0, 1), 0.95);
