@@ -517,9 +517,10 @@ void Paint(QPainter& p, Pic pic) {
         break;
     case PicStackTop:
     case PicStackBottom:
-        // The selected counter in gold, where the command puts it.
+        // The selected counter in gold, where the command puts it, and the way it goes.
         Stack(p, 3, 10, QPointF(-3, 2), pic == PicStackTop ? 0 : 2);
-        Arrow(p, QPointF(7, pic == PicStackTop ? 8 : -8), QPointF(7, pic == PicStackTop ? -9 : 9), Green);
+        Arrow(p, QPointF(7, pic == PicStackTop ? 8 : -8), QPointF(7, pic == PicStackTop ? -9 : 9),
+              pic == PicStackTop ? Green : Blue);
         break;
     case PicKeepMovement:
         p.setPen(QPen(Green, 1.8, Qt::DashLine, Qt::RoundCap));
