@@ -238,6 +238,45 @@ TEST(PbemTurnFile, TwoReadsSeedAlikeCrLfOrNot) {
     EXPECT_NE(scrambled.seed, expected);
 }
 
+// The seed a file gives is the one its battle gives once saved again and read: a DEL, which the scrambler
+// writes back as a blank, is tried under each shift of the key's cycle (its last is 0). A file as the
+// writer wrote it seeds with the sum over its battle lines as they stand in it.
+TEST(PbemTurnFile, ASaveAndAReadKeepTheSeed) {
+    const std::string key = "Morvane";
+    for (const Header header : {Header::Plain, Header::Scrambled}) {
+        const std::string fileKey = header == Header::Plain ? "" : key;
+        const std::string text = Written(Sample(header), fileKey);
+        std::vector<std::string> lines;
+        std::istringstream split(text);
+        for (std::string line; std::getline(split, line);)
+            lines.push_back(line);
+        const size_t firstBattle = header == Header::Plain ? 2 : 4;
+        uint32_t held = 0;
+        for (size_t i = 0; i < Sample(header).battle.size(); ++i)
+            held = pbem::AddLineSum(held, lines[firstBattle + i]);
+        pbem::TurnFile written;
+        std::string error;
+        ASSERT_TRUE(Reads(text, fileKey, written, error)) << error;
+        EXPECT_EQ(written.seed, held);
+        for (size_t at = 0; at <= key.size(); ++at) {
+            SCOPED_TRACE("header " + std::to_string(static_cast<int>(header)) + ", DEL at " +
+                         std::to_string(at));
+            std::vector<std::string> changed = lines;
+            changed[firstBattle + 1].insert(at, 1, '\x7f');
+            std::string damaged;
+            for (const std::string& line : changed)
+                damaged += line + "\n";
+            pbem::TurnFile first;
+            ASSERT_TRUE(Reads(damaged, fileKey, first, error)) << error;
+            const std::string saved = Written(first, fileKey);
+            pbem::TurnFile second;
+            ASSERT_TRUE(Reads(saved, fileKey, second, error)) << error;
+            EXPECT_EQ(first.seed, second.seed);
+            EXPECT_EQ(Written(second, fileKey), saved);
+        }
+    }
+}
+
 TEST(PbemTurnFile, LongLinesAreRefusedByTheWriterAndTheReader) {
     pbem::TurnFile file = Sample(Header::Plain);
     file.battle[2] = std::string(pbem::MaxLine - 1, 'x');

@@ -216,8 +216,10 @@ bool PasswordMatches(std::string_view line, std::string_view entered) {
     return difference == 0;
 }
 
-bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::string& error) {
+bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::string& error, Header* found) {
     TurnFile read;
+    if (found)
+        *found = Header::None;
     LineSource lines(in, error);
     std::string line;
     for (;;) {
@@ -231,18 +233,27 @@ bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::s
         if (result == LineRead::Line && (read.header = PbemHeader(line)) != Header::None)
             break;
     }
+    if (found)
+        *found = read.header;
     TextScrambler scrambler;
     scrambler.SetKey(IsScrambled(read.header) ? std::string(key).c_str() : "");
+    // The seed is summed over the battle as a save would write it again: a character that the scrambler
+    // writes back as another would change the draws of a battle saved and read again. The rewriter keeps
+    // step with the file's key stream.
+    TextScrambler rewriter;
+    rewriter.SetKey(IsScrambled(read.header) ? std::string(key).c_str() : "");
     if (IsScrambled(read.header)) {
         for (std::string& password : read.passwords) {
             if (!lines.Next(password, "a password line is missing"))
                 return false;
             Decode(scrambler, password);
+            Encode(rewriter, password);
         }
     }
     if (!lines.Next(line, "the side line is missing"))
         return false;
     Decode(scrambler, line);
+    Encode(rewriter, line);
     if (!ParseSideLine(line, read.replay, read.side)) {
         error =
             "the side line (" + LineText(lines.Number()) + ") is not a replay flag and a side, each 0 or 1";
@@ -253,8 +264,8 @@ bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::s
             return false;
         if (line == MiddleLine)
             break;
-        read.seed = AddLineSum(read.seed, line);
         Decode(scrambler, line);
+        read.seed = AddLineSum(read.seed, Encode(rewriter, line));
         read.battle.push_back(line);
     }
     for (;;) {
