@@ -212,8 +212,8 @@ TEST(PbemTurnFile, RoundTripTable) {
     }
 }
 
-// The seed is the sum over the battle lines as the file holds them: alike for two reads, CR LF or not,
-// and different for a scrambled file of the same battle.
+// The seed is the sum over the battle lines, unscrambled: alike for two reads, CR LF or not, and for a
+// scrambled file of the same battle.
 TEST(PbemTurnFile, TwoReadsSeedAlikeCrLfOrNot) {
     const std::string text = Written(Sample(Header::Plain), "");
     pbem::TurnFile first;
@@ -235,45 +235,48 @@ TEST(PbemTurnFile, TwoReadsSeedAlikeCrLfOrNot) {
     ASSERT_TRUE(Reads(scrambledText, "Morvane", scrambled, error)) << error;
     ASSERT_TRUE(Reads(WithCRLF(scrambledText), "Morvane", scrambledCRLF, error)) << error;
     EXPECT_EQ(scrambled.seed, scrambledCRLF.seed);
-    EXPECT_NE(scrambled.seed, expected);
+    EXPECT_EQ(scrambled.seed, expected);
 }
 
-// The seed a file gives is the one its battle gives once saved again and read: a DEL, which the scrambler
-// writes back as a blank, is tried under each shift of the key's cycle (its last is 0). A file as the
-// writer wrote it seeds with the sum over its battle lines as they stand in it.
+// The seed is the battle's, whatever stands before it in the file: a save that gives a side its password
+// moves the scrambler's key, so that the battle's characters are written as others than were read, and
+// the battle seeds alike after the save and a read.
 TEST(PbemTurnFile, ASaveAndAReadKeepTheSeed) {
+    struct Case {
+        const char* name;
+        const char* read[2];  // the password lines of the file read
+        const char* saved[2]; // ... and of the file saved
+    };
+    const Case cases[] = {
+        {"a password given to side 0", {"", ""}, {"pbkdf2-sha256$20000$00ff$ab", ""}},
+        {"a password given to side 1", {"", "kept"}, {"", "kept and longer"}},
+        {"both passwords set anew", {"a", "b"}, {"a password", "b password"}},
+    };
     const std::string key = "Morvane";
-    for (const Header header : {Header::Plain, Header::Scrambled}) {
-        const std::string fileKey = header == Header::Plain ? "" : key;
-        const std::string text = Written(Sample(header), fileKey);
-        std::vector<std::string> lines;
-        std::istringstream split(text);
-        for (std::string line; std::getline(split, line);)
-            lines.push_back(line);
-        const size_t firstBattle = header == Header::Plain ? 2 : 4;
-        uint32_t held = 0;
-        for (size_t i = 0; i < Sample(header).battle.size(); ++i)
-            held = pbem::AddLineSum(held, lines[firstBattle + i]);
-        pbem::TurnFile written;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pbem::TurnFile file = Sample(Header::Scrambled);
+        file.passwords[0] = c.read[0];
+        file.passwords[1] = c.read[1];
+        const std::string text = Written(file, key);
+        pbem::TurnFile first;
         std::string error;
-        ASSERT_TRUE(Reads(text, fileKey, written, error)) << error;
-        EXPECT_EQ(written.seed, held);
-        for (size_t at = 0; at <= key.size(); ++at) {
-            SCOPED_TRACE("header " + std::to_string(static_cast<int>(header)) + ", DEL at " +
-                         std::to_string(at));
-            std::vector<std::string> changed = lines;
-            changed[firstBattle + 1].insert(at, 1, '\x7f');
-            std::string damaged;
-            for (const std::string& line : changed)
-                damaged += line + "\n";
-            pbem::TurnFile first;
-            ASSERT_TRUE(Reads(damaged, fileKey, first, error)) << error;
-            const std::string saved = Written(first, fileKey);
-            pbem::TurnFile second;
-            ASSERT_TRUE(Reads(saved, fileKey, second, error)) << error;
-            EXPECT_EQ(first.seed, second.seed);
-            EXPECT_EQ(Written(second, fileKey), saved);
-        }
+        ASSERT_TRUE(Reads(text, key, first, error)) << error;
+        first.passwords[0] = c.saved[0];
+        first.passwords[1] = c.saved[1];
+        const std::string saved = Written(first, key);
+        pbem::TurnFile second;
+        ASSERT_TRUE(Reads(saved, key, second, error)) << error;
+        EXPECT_EQ(second.battle, file.battle);
+        // From the side line on, after the header and the two password lines.
+        auto fromSideLine = [](const std::string& whole) {
+            size_t at = 0;
+            for (int line = 0; line < 3; ++line)
+                at = whole.find('\n', at) + 1;
+            return whole.substr(at);
+        };
+        EXPECT_NE(fromSideLine(saved), fromSideLine(text)) << "the battle is written with other characters";
+        EXPECT_EQ(first.seed, second.seed);
     }
 }
 

@@ -237,23 +237,16 @@ bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::s
         *found = read.header;
     TextScrambler scrambler;
     scrambler.SetKey(IsScrambled(read.header) ? std::string(key).c_str() : "");
-    // The seed is summed over the battle as a save would write it again: a character that the scrambler
-    // writes back as another would change the draws of a battle saved and read again. The rewriter keeps
-    // step with the file's key stream.
-    TextScrambler rewriter;
-    rewriter.SetKey(IsScrambled(read.header) ? std::string(key).c_str() : "");
     if (IsScrambled(read.header)) {
         for (std::string& password : read.passwords) {
             if (!lines.Next(password, "a password line is missing"))
                 return false;
             Decode(scrambler, password);
-            Encode(rewriter, password);
         }
     }
     if (!lines.Next(line, "the side line is missing"))
         return false;
     Decode(scrambler, line);
-    Encode(rewriter, line);
     if (!ParseSideLine(line, read.replay, read.side)) {
         error =
             "the side line (" + LineText(lines.Number()) + ") is not a replay flag and a side, each 0 or 1";
@@ -265,7 +258,9 @@ bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::s
         if (line == MiddleLine)
             break;
         Decode(scrambler, line);
-        read.seed = AddLineSum(read.seed, Encode(rewriter, line));
+        // Summed once unscrambled: the scrambled characters depend on where the key stands, which moves
+        // with the password and side lines before the battle, and a save and a read must draw alike.
+        read.seed = AddLineSum(read.seed, line);
         read.battle.push_back(line);
     }
     for (;;) {

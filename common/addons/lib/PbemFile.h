@@ -60,8 +60,7 @@ enum class LineRead {
 LineRead ReadLine(std::istream& in, std::string& line);
 
 // The sum of a line's characters as signed 8-bit numbers, added to a running sum: the seed of the
-// random generator is the sum over the battle lines as the file holds them, each as a save would write
-// it again.
+// random generator is the sum over the battle lines, unscrambled.
 uint32_t AddLineSum(uint32_t sum, std::string_view line);
 
 // ---- Passwords ----
@@ -84,7 +83,7 @@ struct TurnFile {
     int side = 0;             // the side that opens the file
     std::vector<std::string> battle;
     std::vector<std::string> recording;
-    uint32_t seed = 0; // the sum over the battle lines as written (AddLineSum)
+    uint32_t seed = 0; // the sum over the battle lines, unscrambled (AddLineSum)
 };
 
 // Reads a turn file; scrambled lines are unscrambled with the key. False with the reason, naming the
