@@ -176,11 +176,6 @@ bool FileMenu::CanStartMode(int mode) {
     return router.Action(command)->isEnabled();
 }
 
-bool FileMenu::ChosenBattleFile() const {
-    const bool readHere = startMode_ == NoMode || startMode_ == PlayByEmail || startMode_ == HotSeat;
-    return readHere && openAsBattle_ && !_filename.IsBlank();
-}
-
 bool FileMenu::CheckStartup() {
     TRACE_OP(1, "FileMenu::CheckStartup");
     update();
@@ -250,6 +245,11 @@ void FileMenu::ChooseSidesSingle(const char*, SideChoice& choice) {
     choice.aiOn[playSide_] = 0;
     qx::_isai[playSide_] = false;
     choice.fog[1 - playSide_] = true;
+}
+
+bool FileMenu::ChosenBattleFile() const {
+    const bool readHere = startMode_ == NoMode || startMode_ == PlayByEmail || startMode_ == HotSeat;
+    return readHere && openAsBattle_ && !_filename.IsBlank();
 }
 
 void FileMenu::EndUnattendedRun(const char* text, const std::string& path) {
@@ -378,30 +378,6 @@ bool FileMenu::NewScenario(const char* name) {
     return true;
 }
 
-// The chosen battle is read with its own mode in force while the mode it replaces keeps its files: a file
-// that is refused leaves the battle in the window, the mode, the side and the turn's files as they were.
-bool FileMenu::OpenChosenBattle() {
-    TRACE_OP(1, "FileMenu::OpenChosenBattle");
-    const CharString name = _filename;
-    const int mode = startMode_ == PlayByEmail || startMode_ == HotSeat ? startMode_ : NoMode;
-    const ModeState before = EnterTurnFileMode(mode);
-    bool refused = false;
-    if (!ReadBattle(name.c_str(), refused)) {
-        LeaveTurnFileMode(before);
-        // Told once the mode is back, so that the status bar speaks of the battle still in play.
-        if (refused)
-            ShowRefusedBattle();
-        return false;
-    }
-    // A turn file read in a turn-file mode has replaced the turn's files; a plain battle leaves them.
-    if (mode == NoMode && (before.mode == PlayByEmail || before.mode == HotSeat)) {
-        SetPlayMode(before.mode);
-        CloseMode();
-    }
-    _filename = GameFile(folders::Saves, name.c_str());
-    return true;
-}
-
 bool FileMenu::OldBattle(const char* name) {
     TRACE_OP(1, "FileMenu::OldBattle");
     bool refused = false;
@@ -510,6 +486,30 @@ void FileMenu::OnUserSaveAs() {
     OnFileSaveAs();
 }
 
+// The chosen battle is read with its own mode in force while the mode it replaces keeps its files: a file
+// that is refused leaves the battle in the window, the mode, the side and the turn's files as they were.
+bool FileMenu::OpenChosenBattle() {
+    TRACE_OP(1, "FileMenu::OpenChosenBattle");
+    const CharString name = _filename;
+    const int mode = startMode_ == PlayByEmail || startMode_ == HotSeat ? startMode_ : NoMode;
+    const ModeState before = EnterTurnFileMode(mode);
+    bool refused = false;
+    if (!ReadBattle(name.c_str(), refused)) {
+        LeaveTurnFileMode(before);
+        // Told once the mode is back, so that the status bar speaks of the battle still in play.
+        if (refused)
+            ShowRefusedBattle();
+        return false;
+    }
+    // A turn file read in a turn-file mode has replaced the turn's files; a plain battle leaves them.
+    if (mode == NoMode && (before.mode == PlayByEmail || before.mode == HotSeat)) {
+        SetPlayMode(before.mode);
+        CloseMode();
+    }
+    _filename = GameFile(folders::Saves, name.c_str());
+    return true;
+}
+
 void FileMenu::OpenData(XCData& descriptor) {
     TRACE_OP(1, "FileMenu::OpenData");
     const int mode = PlayMode();
@@ -534,6 +534,30 @@ void FileMenu::OpenData(XCData& descriptor) {
     std::string name;
     JoinPath(name, folders::Saves, (std::string("battle.") + extension).c_str());
     descriptor.SetDefaultName(name.c_str());
+}
+
+bool FileMenu::ReadBattle(const char* name, bool& refused) {
+    TRACE_OP(1, "FileMenu::ReadBattle");
+    refused = false;
+    const CharString path = GameFile(folders::Saves, name);
+    if (!FileExists(path.c_str())) {
+        if (qx::_loglevel >= 2)
+            LOG_AT(LOG_ENGINE, false, WARNING, ID_NOT_FOUND, "FileMenu::ReadBattle", "%s not found",
+                   path.c_str());
+        return false;
+    }
+    std::ifstream file(path.c_str(), startMode_ == 1 ? std::ios::in | std::ios::binary : std::ios::in);
+    if (!file.is_open()) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::ReadBattle", "%s file open error", path.c_str());
+        return false;
+    }
+    qx::_in_replay = false;
+    qx::_in_pause = false;
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    qx::_data_error = false;
+    refused = !ReadData(in, nullptr);
+    return !refused;
 }
 
 bool FileMenu::ReadData(std::istream& in, const char*) {
@@ -566,30 +590,6 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
         SendAll();
     Startup();
     return true;
-}
-
-bool FileMenu::ReadBattle(const char* name, bool& refused) {
-    TRACE_OP(1, "FileMenu::ReadBattle");
-    refused = false;
-    const CharString path = GameFile(folders::Saves, name);
-    if (!FileExists(path.c_str())) {
-        if (qx::_loglevel >= 2)
-            LOG_AT(LOG_ENGINE, false, WARNING, ID_NOT_FOUND, "FileMenu::ReadBattle", "%s not found",
-                   path.c_str());
-        return false;
-    }
-    std::ifstream file(path.c_str(), startMode_ == 1 ? std::ios::in | std::ios::binary : std::ios::in);
-    if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::ReadBattle", "%s file open error", path.c_str());
-        return false;
-    }
-    qx::_in_replay = false;
-    qx::_in_pause = false;
-    CountingStreamBuffer counting(file.rdbuf());
-    std::istream in(&counting);
-    qx::_data_error = false;
-    refused = !ReadData(in, nullptr);
-    return !refused;
 }
 
 bool FileMenu::RefusesSave() {
