@@ -247,6 +247,11 @@ void FileMenu::ChooseSidesSingle(const char*, SideChoice& choice) {
     choice.fog[1 - playSide_] = true;
 }
 
+bool FileMenu::ChosenBattleFile() const {
+    const bool readHere = startMode_ == NoMode || startMode_ == PlayByEmail || startMode_ == HotSeat;
+    return readHere && openAsBattle_ && !_filename.IsBlank();
+}
+
 void FileMenu::EndUnattendedRun(const char* text, const std::string& path) {
     TRACE_OP(1, "FileMenu::EndUnattendedRun");
     if (runEnded_)
@@ -373,46 +378,13 @@ bool FileMenu::NewScenario(const char* name) {
     return true;
 }
 
-// The turn file is read before its mode is in force for good: a file that is refused leaves the battle in
-// the window, and the mode, as they were.
-bool FileMenu::OpenTurnFile() {
-    TRACE_OP(1, "FileMenu::OpenTurnFile");
-    const CharString name = _filename;
-    const ModeState before = EnterTurnFileMode(startMode_);
-    if (!OldBattle(name.c_str())) {
-        LeaveTurnFileMode(before);
-        return false;
-    }
-    _filename = GameFile(folders::Saves, name.c_str());
-    return true;
-}
-
 bool FileMenu::OldBattle(const char* name) {
     TRACE_OP(1, "FileMenu::OldBattle");
-    const CharString path = GameFile(folders::Saves, name);
-    if (!FileExists(path.c_str())) {
-        if (qx::_loglevel >= 2)
-            LOG_AT(LOG_ENGINE, false, WARNING, ID_NOT_FOUND, "FileMenu::OldBattle", "%s not found",
-                   path.c_str());
-        return false;
-    }
-    std::ifstream file(path.c_str(), startMode_ == 1 ? std::ios::in | std::ios::binary : std::ios::in);
-    if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::OldBattle", "%s file open error", path.c_str());
-        return false;
-    }
-    qx::_in_replay = false;
-    qx::_in_pause = false;
-    CountingStreamBuffer counting(file.rdbuf());
-    std::istream in(&counting);
-    qx::_data_error = false;
-    if (ReadData(in, nullptr))
+    bool refused = false;
+    if (ReadBattle(name, refused))
         return true;
-    // The battle in the window is the one in play still.
-    View()->RedrawAll();
-    UpdateStatus();
-    const std::string text = "Error reading battle file" + (Refusal().empty() ? "" : "\n" + Refusal());
-    MessageBoxX(text.c_str(), "Incorrect password (else file read error)", MB_OK | MB_ICONWARNING);
+    if (refused)
+        ShowRefusedBattle();
     return false;
 }
 
@@ -471,17 +443,30 @@ void FileMenu::OnFileSelection() {
                      "Cannot start new scenario while under Remote Control"))
         return;
     const CharString previous = _filename;
+    const int mode = startMode_;
+    const bool asBattle = openAsBattle_;
+    const bool waiting = waitingForCaller_;
     if (!FileSelection())
         return;
     // Without a name, a "Yes" to the save question asks for one instead of writing over the chosen file.
     const CharString chosen = _filename;
     _filename = "";
-    CanLeaveMode();
+    const bool leaves = MayLeaveMode();
     // A file that did not read leaves the battle in the window under its own name, so that a save never
     // writes it over the chosen file.
     const CharString kept = _filename.IsBlank() ? previous : _filename;
+    if (!leaves) {
+        _filename = kept;
+        startMode_ = mode;
+        openAsBattle_ = asBattle;
+        waitingForCaller_ = waiting;
+        return;
+    }
     _filename = chosen;
-    if (!StartChosen())
+    const bool readFirst = ChosenBattleFile() && (PlayMode() == NoMode || IsTurnFileMode());
+    if (!readFirst)
+        LeaveMode();
+    if (!(readFirst ? OpenChosenBattle() : StartChosen()))
         _filename = kept;
 }
 
@@ -499,6 +484,30 @@ void FileMenu::OnUserSaveAs() {
         return;
     SetFolder(folders::Saves);
     OnFileSaveAs();
+}
+
+// The chosen battle is read with its own mode in force while the mode it replaces keeps its files: a file
+// that is refused leaves the battle in the window, the mode, the side and the turn's files as they were.
+bool FileMenu::OpenChosenBattle() {
+    TRACE_OP(1, "FileMenu::OpenChosenBattle");
+    const CharString name = _filename;
+    const int mode = startMode_ == PlayByEmail || startMode_ == HotSeat ? startMode_ : NoMode;
+    const ModeState before = EnterTurnFileMode(mode);
+    bool refused = false;
+    if (!ReadBattle(name.c_str(), refused)) {
+        LeaveTurnFileMode(before);
+        // Told once the mode is back, so that the status bar speaks of the battle still in play.
+        if (refused)
+            ShowRefusedBattle();
+        return false;
+    }
+    // A turn file read in a turn-file mode has replaced the turn's files; a plain battle leaves them.
+    if (mode == NoMode && (before.mode == PlayByEmail || before.mode == HotSeat)) {
+        SetPlayMode(before.mode);
+        CloseMode();
+    }
+    _filename = GameFile(folders::Saves, name.c_str());
+    return true;
 }
 
 void FileMenu::OpenData(XCData& descriptor) {
@@ -527,8 +536,33 @@ void FileMenu::OpenData(XCData& descriptor) {
     descriptor.SetDefaultName(name.c_str());
 }
 
+bool FileMenu::ReadBattle(const char* name, bool& refused) {
+    TRACE_OP(1, "FileMenu::ReadBattle");
+    refused = false;
+    const CharString path = GameFile(folders::Saves, name);
+    if (!FileExists(path.c_str())) {
+        if (qx::_loglevel >= 2)
+            LOG_AT(LOG_ENGINE, false, WARNING, ID_NOT_FOUND, "FileMenu::ReadBattle", "%s not found",
+                   path.c_str());
+        return false;
+    }
+    std::ifstream file(path.c_str(), startMode_ == 1 ? std::ios::in | std::ios::binary : std::ios::in);
+    if (!file.is_open()) {
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::ReadBattle", "%s file open error", path.c_str());
+        return false;
+    }
+    qx::_in_replay = false;
+    qx::_in_pause = false;
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    qx::_data_error = false;
+    refused = !ReadData(in, nullptr);
+    return !refused;
+}
+
 bool FileMenu::ReadData(std::istream& in, const char*) {
     TRACE_OP(1, "FileMenu::ReadData");
+    ClearRefusal();
     ClearDisplay();
     update();
     bool read = false;
@@ -591,11 +625,24 @@ void FileMenu::SaveData(XCData& descriptor) {
     descriptor.flags = SaveFlags;
 }
 
+// The battle in the window is the one in play still.
+void FileMenu::ShowRefusedBattle() {
+    TRACE_OP(1, "FileMenu::ShowRefusedBattle");
+    View()->RedrawAll();
+    UpdateStatus();
+    const std::string text = "Error reading battle file" + (Refusal().empty() ? "" : "\n" + Refusal());
+    // No password is blamed for a file that was only damaged.
+    const char* caption = RefusalOfKey() ? "Incorrect password (else file read error)" : "File read error";
+    MessageBoxX(text.c_str(), caption, MB_OK | MB_ICONWARNING);
+}
+
 void FileMenu::SignalKey() {
     TRACE_OP(1, "FileMenu::SignalKey");
     if (!waitingForCaller_) {
         if (PlayMode() == NetworkHost)
-            MessageBoxX("New encryption key has been received", "Modem Message", MB_OK);
+            MessageBoxX("New encryption key has been received\n\nThe battles saved from now on are scrambled "
+                        "with it: to go on with one of them later, a caller types this key again.",
+                        "Modem Message", MB_OK);
         return;
     }
     waitingForCaller_ = false;
@@ -624,10 +671,8 @@ void FileMenu::SignalKey() {
 
 bool FileMenu::StartChosen() {
     TRACE_OP(1, "FileMenu::StartChosen");
-    const bool turnFile =
-        (startMode_ == PlayByEmail || startMode_ == HotSeat) && openAsBattle_ && !_filename.IsBlank();
-    if (turnFile)
-        return OpenTurnFile();
+    if (ChosenBattleFile() && startMode_ != NoMode)
+        return OpenChosenBattle();
     switch (startMode_) {
     case NetworkHost:
         OnModemServer();

@@ -76,8 +76,14 @@ private:
     // Steps 3 to 5 of the start-up check: the start mode's start, then the chosen battle or scenario;
     // false when the chosen file was refused.
     bool StartChosen();
-    // A turn file chosen with its mode; false when it was refused.
-    bool OpenTurnFile();
+    // A named battle file of the normal, play-by-e-mail or hot-seat mode has been chosen.
+    bool ChosenBattleFile() const;
+    // The chosen battle file read with its mode; false when it was refused.
+    bool OpenChosenBattle();
+    // Reads a saved battle from "Saves"; refused tells a file that was there but did not read.
+    bool ReadBattle(const char* name, bool& refused);
+    // The box of a battle file that did not read, over the battle still in play.
+    void ShowRefusedBattle();
     // Ends an unattended run whose battle cannot be had, after a line on standard error.
     void EndUnattendedRun(const char* text, const std::string& path);
 

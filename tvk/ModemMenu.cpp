@@ -153,28 +153,10 @@ bool ModemMenu::CanCommandUnits(const int* positions, int count, int x, int y) c
 
 bool ModemMenu::CanLeaveMode() {
     TRACE_OP(1, "ModemMenu::CanLeaveMode");
-    switch (playMode_) {
-    case NoMode:
-        return CanClose();
-    case NetworkHost:
-    case NetworkCaller:
-        if (!CanClose())
-            return false;
-        CloseMode();
-        return true;
-    case PlayByEmail:
-    case HotSeat:
-        if (!CanClose())
-            return false;
-        CloseMode();
-        Reset();
-        return true;
-    case RecordBattle:
-        CloseMode();
-        return true;
-    default:
+    if (!MayLeaveMode())
         return false;
-    }
+    LeaveMode();
+    return true;
 }
 
 void ModemMenu::ClearPlayersDone() {
@@ -282,6 +264,41 @@ void ModemMenu::keyPressEvent(QKeyEvent* event) {
         return;
     }
     OptionsMenu::keyPressEvent(event);
+}
+
+void ModemMenu::LeaveMode() {
+    TRACE_OP(1, "ModemMenu::LeaveMode");
+    switch (playMode_) {
+    case NetworkHost:
+    case NetworkCaller:
+    case RecordBattle:
+        CloseMode();
+        break;
+    case PlayByEmail:
+    case HotSeat:
+        CloseMode();
+        Reset();
+        break;
+    default:
+        break;
+    }
+}
+
+// A recording is left without a question: its log holds every change already.
+bool ModemMenu::MayLeaveMode() {
+    TRACE_OP(1, "ModemMenu::MayLeaveMode");
+    switch (playMode_) {
+    case NoMode:
+    case NetworkHost:
+    case NetworkCaller:
+    case PlayByEmail:
+    case HotSeat:
+        return CanClose();
+    case RecordBattle:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ModemMenu::ModemNew() {

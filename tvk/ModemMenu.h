@@ -205,7 +205,13 @@ public:
     bool ModemWrite(std::ostream& out);
 
     // ---- Leaving a mode ----
+    // Asks what leaving the mode asks (the save question), then leaves it; false, the mode kept, when the
+    // person cancels.
     bool CanLeaveMode();
+    // The question alone; false when the person cancels.
+    bool MayLeaveMode();
+    // Leaves the mode without a question; a turn-file mode clears its battle with it.
+    void LeaveMode();
     void CloseMode();
     void ClearPlayersDone();
     void SetModified(bool on);
@@ -363,8 +369,15 @@ public:
     // Why the turn file or network battle file read last was refused, in words for the player; empty
     // when it read.
     const std::string& Refusal() const { return refusal_; }
-    // Starts play by e-mail or hot-seat for a turn file that is read next: the battle in the window stays
-    // until the file has read. Gives the mode, side and flag it replaced.
+    // The refusal may come of a wrong password or key, not only of a damaged file.
+    bool RefusalOfKey() const { return refusalOfKey_; }
+    void ClearRefusal() {
+        refusal_.clear();
+        refusalOfKey_ = false;
+    }
+    // Puts in force the play mode of a battle file that is read next (play by e-mail, hot-seat or none):
+    // the battle in the window, and the mode's own files, stay until the file has read. Gives the mode,
+    // side and flag it replaced.
     struct ModeState {
         int mode = NoMode;
         int side = 0;
@@ -466,6 +479,7 @@ private:
     bool noFileSave_ = false; // ... and had the "PEMY" header
     std::string passwords_[2];
     std::string refusal_;
+    bool refusalOfKey_ = false;
     std::ofstream log_;
     // The recording of a scrambled turn passed on, whose file is gone from the disk.
     std::optional<std::vector<std::string>> passedRecording_;

@@ -30,6 +30,7 @@ bool ModemMenu::DecodeBattle(char* buffer, long length) const {
 bool ModemMenu::ModemRead(std::istream& in) {
     TRACE_OP(1, "ModemMenu::ModemRead");
     refusal_ = "The key is wrong, or the file is damaged.";
+    refusalOfKey_ = true;
     std::vector<char> buffer;
     char block[65536];
     while (in.read(block, sizeof block) || in.gcount() > 0) {
@@ -58,7 +59,7 @@ bool ModemMenu::ModemRead(std::istream& in) {
         localSide_ = side;
         SwapPlayerLists();
     }
-    refusal_.clear();
+    ClearRefusal();
     return true;
 }
 

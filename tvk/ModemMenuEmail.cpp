@@ -148,17 +148,25 @@ bool ModemMenu::EmailRead(std::istream& in) {
     TRACE_OP(1, "ModemMenu::EmailRead");
     pbem::TurnFile file;
     std::string error;
-    refusal_.clear();
-    if (!pbem::ReadTurnFile(in, PbemKey(), file, error)) {
+    ClearRefusal();
+    pbem::Header header = pbem::Header::None;
+    if (!pbem::ReadTurnFile(in, PbemKey(), file, error, &header)) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ModemMenu::EmailRead", "turn file refused: %s",
                error.c_str());
-        refusal_ = "The file is damaged, or was scrambled with another PBEM key.";
+        // Only a scrambled file can have been read with the wrong key.
+        refusalOfKey_ = pbem::IsScrambled(header);
+        refusal_ = refusalOfKey_ ? "The file is damaged, or was scrambled with another PBEM key."
+                   : header == pbem::Header::None ? "The file is not a turn file, or it is damaged."
+                                                  : "The file is damaged.";
         return false;
     }
     if (!BattleReads(Joined(file.battle))) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ModemMenu::EmailRead", "%s",
                "turn file refused: its battle does not read");
-        refusal_ = "The battle in the file is damaged.";
+        refusalOfKey_ = pbem::IsScrambled(file.header);
+        refusal_ = refusalOfKey_
+                       ? "The battle in the file is damaged, or the file was scrambled with another PBEM key."
+                       : "The battle in the file is damaged.";
         return false;
     }
     if (!EmailVerify(file)) {
@@ -228,6 +236,7 @@ bool ModemMenu::EmailVerify(const pbem::TurnFile& file) {
     if (!pbem::IsScrambled(file.header) || line.empty())
         return true;
     KeyDialog dialog(file.side, this);
+    refusalOfKey_ = true;
     if (dialog.DoModal() != IDOK) {
         refusal_ = NoPassword;
         return false;
@@ -236,6 +245,7 @@ bool ModemMenu::EmailVerify(const pbem::TurnFile& file) {
         refusal_ = WrongPassword;
         return false;
     }
+    refusalOfKey_ = false;
     return true;
 }
 
@@ -308,8 +318,11 @@ ModemMenu::ModeState ModemMenu::EnterTurnFileMode(int mode) {
     TRACE_OP(1, "ModemMenu::EnterTurnFileMode");
     const ModeState before{playMode_, localSide_, withHostSide_};
     playMode_ = mode;
-    localSide_ = 0;
-    withHostSide_ = false;
+    // A plain battle has no side of its own to start from.
+    if (mode != NoMode) {
+        localSide_ = 0;
+        withHostSide_ = false;
+    }
     return before;
 }
 

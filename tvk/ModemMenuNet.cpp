@@ -217,6 +217,10 @@ void ModemMenu::OnModemClient() {
         if (dialog.DoModal() != IDOK)
             return;
         address = dialog.address;
+        if (address.empty())
+            return NetworkStartFailed(
+                "Error establishing system as caller\n\nNo IP address was given: type the "
+                "address of the host, as \"host\" or \"host:port\".");
     }
     update();
     auto link = std::make_unique<PeerLink>(*this);

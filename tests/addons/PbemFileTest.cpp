@@ -212,8 +212,8 @@ TEST(PbemTurnFile, RoundTripTable) {
     }
 }
 
-// The seed is the sum over the battle lines as the file holds them: alike for two reads, CR LF or not,
-// and different for a scrambled file of the same battle.
+// The seed is the sum over the battle lines, unscrambled: alike for two reads, CR LF or not, and for a
+// scrambled file of the same battle.
 TEST(PbemTurnFile, TwoReadsSeedAlikeCrLfOrNot) {
     const std::string text = Written(Sample(Header::Plain), "");
     pbem::TurnFile first;
@@ -235,7 +235,49 @@ TEST(PbemTurnFile, TwoReadsSeedAlikeCrLfOrNot) {
     ASSERT_TRUE(Reads(scrambledText, "Morvane", scrambled, error)) << error;
     ASSERT_TRUE(Reads(WithCRLF(scrambledText), "Morvane", scrambledCRLF, error)) << error;
     EXPECT_EQ(scrambled.seed, scrambledCRLF.seed);
-    EXPECT_NE(scrambled.seed, expected);
+    EXPECT_EQ(scrambled.seed, expected);
+}
+
+// The seed is the battle's, whatever stands before it in the file: a save that gives a side its password
+// moves the scrambler's key, so that the battle's characters are written as others than were read, and
+// the battle seeds alike after the save and a read.
+TEST(PbemTurnFile, ASaveAndAReadKeepTheSeed) {
+    struct Case {
+        const char* name;
+        const char* read[2];  // the password lines of the file read
+        const char* saved[2]; // ... and of the file saved
+    };
+    const Case cases[] = {
+        {"a password given to side 0", {"", ""}, {"pbkdf2-sha256$20000$00ff$ab", ""}},
+        {"a password given to side 1", {"", "kept"}, {"", "kept and longer"}},
+        {"both passwords set anew", {"a", "b"}, {"a password", "b password"}},
+    };
+    const std::string key = "Morvane";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pbem::TurnFile file = Sample(Header::Scrambled);
+        file.passwords[0] = c.read[0];
+        file.passwords[1] = c.read[1];
+        const std::string text = Written(file, key);
+        pbem::TurnFile first;
+        std::string error;
+        ASSERT_TRUE(Reads(text, key, first, error)) << error;
+        first.passwords[0] = c.saved[0];
+        first.passwords[1] = c.saved[1];
+        const std::string saved = Written(first, key);
+        pbem::TurnFile second;
+        ASSERT_TRUE(Reads(saved, key, second, error)) << error;
+        EXPECT_EQ(second.battle, file.battle);
+        // From the side line on, after the header and the two password lines.
+        auto fromSideLine = [](const std::string& whole) {
+            size_t at = 0;
+            for (int line = 0; line < 3; ++line)
+                at = whole.find('\n', at) + 1;
+            return whole.substr(at);
+        };
+        EXPECT_NE(fromSideLine(saved), fromSideLine(text)) << "the battle is written with other characters";
+        EXPECT_EQ(first.seed, second.seed);
+    }
 }
 
 TEST(PbemTurnFile, LongLinesAreRefusedByTheWriterAndTheReader) {

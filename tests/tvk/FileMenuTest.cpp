@@ -56,13 +56,13 @@ protected:
             return result;
         });
     }
-    // The file selection answered with the turn file in "Saves" in play by e-mail.
-    void ChooseTurnFile() {
-        ui.AnswerDialog([](QDialog& shown) {
+    // The file selection answered with a turn file in "Saves" in play by e-mail.
+    void ChooseTurnFile(const std::string& name) {
+        ui.AnswerDialog([name](QDialog& shown) {
             auto& dialog = dynamic_cast<FileSelDialog&>(shown);
             dialog.Radio(FileSelDialog::EmailId)->click();
             dialog.Radio(FileSelDialog::OldByName)->click();
-            EXPECT_TRUE(dialog.Select("turn.bte"));
+            EXPECT_TRUE(dialog.Select(name));
             return IDOK;
         });
     }
@@ -369,9 +369,10 @@ TEST_F(FileMenuTest, TheStartModesDecideWhatTheStartOpens) {
     EXPECT_EQ(0, ui.Unscripted());
 }
 
-// After the selection of command 105 the mode is left; its save question asks for a new name instead
-// of writing the old battle over the chosen file, and the choice is opened whatever it answers.
-TEST_F(FileMenuTest, TheSelectionCommandLeavesTheModeThenOpensTheChoice) {
+// After the selection of command 105 the save question asks for a new name instead of writing the old
+// battle over the chosen file; a battle neither saved nor let go (the name not given) keeps the window,
+// and once saved under the name given the choice is opened.
+TEST_F(FileMenuTest, TheSelectionCommandSavesUnderANewNameThenOpensTheChoice) {
     {
         MainWindow& first = MakeStarted("-x0 Valcresse.scn");
         first.CheckStartup();
@@ -383,27 +384,45 @@ TEST_F(FileMenuTest, TheSelectionCommandLeavesTheModeThenOpensTheChoice) {
     ui.AnswerDialog(IDOK);
     ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
     ASSERT_TRUE(window.IsModified());
-    ui.AnswerDialog([](QDialog& shown) {
-        auto& dialog = dynamic_cast<FileSelDialog&>(shown);
-        dialog.Radio(FileSelDialog::OldByName)->click();
-        EXPECT_TRUE(dialog.Select("Valcresse.btl"));
-        return IDOK;
-    });
+    window.Engine().turn += 1;
+    const std::string battle = tvktest::NormalState(window.Engine());
+    auto chooseSaved = [this]() {
+        ui.AnswerDialog([](QDialog& shown) {
+            auto& dialog = dynamic_cast<FileSelDialog&>(shown);
+            dialog.Radio(FileSelDialog::OldByName)->click();
+            EXPECT_TRUE(dialog.Select("Valcresse.btl"));
+            return IDOK;
+        });
+    };
+    chooseSaved();
     ui.AnswerBox(IDYES); // save the changed battle
     ui.CancelFile();     // ... but not under a name after all
     EXPECT_TRUE(window.Commands().Execute(105));
     ASSERT_EQ(1u, ui.FileRequests().size());
     EXPECT_TRUE(ui.FileRequests()[0].save);
+    EXPECT_EQ(tvktest::FirstDifference(battle, tvktest::NormalState(window.Engine())), "");
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_TRUE(window.Filename().IsBlank());
+
+    chooseSaved();
+    ui.AnswerBox(IDYES);
+    ui.AnswerFile(home + "/Saves/Kept.btl");
+    EXPECT_TRUE(window.Commands().Execute(105));
+    ASSERT_EQ(2u, ui.FileRequests().size());
+    EXPECT_TRUE(fs::exists(home + "/Saves/Kept.btl"));
     EXPECT_EQ(before, test_support::ReadText(home + "/Saves/Valcresse.btl"));
     EXPECT_TRUE(window.OpenAsBattle());
     EXPECT_TRUE(window.BattleOpen());
+    EXPECT_NE(tvktest::FirstDifference(battle, tvktest::NormalState(window.Engine())), "");
     EXPECT_EQ(fs::weakly_canonical(home + "/Saves/Valcresse.btl"),
               fs::weakly_canonical(window.Filename().c_str()));
     EXPECT_TRUE(ui.Exhausted());
 }
 
-// A turn file refused for its password leaves the battle in the window, the mode and the file name as
-// they were, and the box says which check failed; the right password opens it.
+// A turn file refused for its password, or damaged, leaves the battle in the window, the mode, the side
+// and the file name as they were, in every mode the selection is made from, and the box says which check
+// failed (a damaged plain file blames no password); the status bar speaks of the battle still in play.
+// The right password opens it.
 TEST_F(FileMenuTest, ARefusedTurnFileLeavesTheBattleInTheWindowAndSaysWhy) {
     {
         MainWindow& sender = MakeWindow();
@@ -414,6 +433,11 @@ TEST_F(FileMenuTest, ARefusedTurnFileLeavesTheBattleInTheWindowAndSaysWhy) {
         sender.SetLocalSide(sender.Engine().side);
         sender.ModemNew();
         sender.SendAll();
+        std::ostringstream plain;
+        ASSERT_TRUE(sender.EmailWrite(plain));
+        // Cut before its middle line, as a mail program might leave it.
+        const std::string text = plain.str();
+        test_support::WriteText(home + "/Saves/cut.bte", text.substr(0, text.find("----- PEM Middle")));
         GameSettings::Instance().encrypt.Set(true);
         AnswerKey("Verdun", IDOK);
         std::ostringstream out;
@@ -422,42 +446,65 @@ TEST_F(FileMenuTest, ARefusedTurnFileLeavesTheBattleInTheWindowAndSaysWhy) {
         test_support::WriteText(home + "/Saves/turn.bte", out.str());
         sender.SetPlayMode(ModemMenu::NoMode);
     }
-    MainWindow& window = MakeWindow();
-    window.SetPlayMode(ModemMenu::NoMode);
-    ui.AnswerDialog(IDOK);
-    ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
-    window.Engine().turn += 1; // a battle of its own, unlike the file's
-    const std::string before = tvktest::NormalState(window.Engine());
-    const std::string name = window.Filename().c_str();
-    struct Case {
-        const char* key;
+    struct Mode {
+        int mode;
+        int side; // -1: the side to move, so that the selection is not refused
+    };
+    struct Refusal {
+        const char* file;
+        const char* key; // none: the file asks for no password
         int result;
         const char* why;
+        const char* caption;
     };
-    for (const Case& c :
-         {Case{"Vimy", IDOK, "The password is wrong."}, Case{"", IDCANCEL, "No password was given."}}) {
-        SCOPED_TRACE(c.why);
-        ChooseTurnFile();
-        ui.AnswerBox(IDNO); // the changed battle is not saved
-        AnswerKey(c.key, c.result);
-        const size_t asked = ui.Questions().size();
+    const char* const passwordCaption = "Incorrect password (else file read error)";
+    const Refusal refusals[] = {
+        {"turn.bte", "Vimy", IDOK, "The password is wrong.", passwordCaption},
+        {"turn.bte", "", IDCANCEL, "No password was given.", passwordCaption},
+        {"cut.bte", nullptr, 0, "The file is damaged.", "File read error"},
+    };
+    for (const Mode m :
+         {Mode{ModemMenu::NoMode, 0}, Mode{ModemMenu::PlayByEmail, 1}, Mode{ModemMenu::HotSeat, -1}}) {
+        SCOPED_TRACE("mode " + std::to_string(m.mode));
+        MainWindow& window = MakeWindow();
+        window.SetPlayMode(ModemMenu::NoMode);
+        ui.AnswerDialog(IDOK);
+        ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+        window.Engine().turn += 1; // a battle of its own, unlike the file's
+        window.XCWindow::SetModified(false);
+        window.SetPlayMode(m.mode);
+        const int side = m.side < 0 ? window.Engine().side : m.side;
+        window.SetLocalSide(side);
+        window.UpdateStatus();
+        const std::string status = Status(window);
+        const std::string before = tvktest::NormalState(window.Engine());
+        const std::string name = window.Filename().c_str();
+        for (const Refusal& r : refusals) {
+            SCOPED_TRACE(r.why);
+            ChooseTurnFile(r.file);
+            if (r.key)
+                AnswerKey(r.key, r.result);
+            const size_t asked = ui.Questions().size();
+            EXPECT_TRUE(window.Commands().Execute(105));
+            ASSERT_GT(ui.Questions().size(), asked);
+            EXPECT_EQ(ui.Questions().back().text, std::string("Error reading battle file\n") + r.why);
+            EXPECT_EQ(ui.Questions().back().caption, r.caption);
+            EXPECT_EQ(window.PlayMode(), m.mode);
+            EXPECT_EQ(window.LocalSide(), side);
+            EXPECT_EQ(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
+            EXPECT_EQ(window.Filename().c_str(), name) << "a save never writes over the refused file";
+            EXPECT_EQ(Status(window), status);
+            EXPECT_TRUE(ui.Exhausted());
+        }
+        ChooseTurnFile("turn.bte");
+        AnswerKey("Verdun", IDOK);
         EXPECT_TRUE(window.Commands().Execute(105));
-        ASSERT_GT(ui.Questions().size(), asked);
-        EXPECT_EQ(ui.Questions().back().text, std::string("Error reading battle file\n") + c.why);
-        EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
-        EXPECT_EQ(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
-        EXPECT_EQ(window.Filename().c_str(), name) << "a save never writes over the refused file";
-        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
+        EXPECT_NE(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
+        EXPECT_EQ(fs::weakly_canonical(home + "/Saves/turn.bte"),
+                  fs::weakly_canonical(window.Filename().c_str()));
+        window.SetPlayMode(ModemMenu::NoMode);
     }
-    ChooseTurnFile();
-    ui.AnswerBox(IDNO);
-    AnswerKey("Verdun", IDOK);
-    EXPECT_TRUE(window.Commands().Execute(105));
-    EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
-    EXPECT_NE(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
-    EXPECT_EQ(fs::weakly_canonical(home + "/Saves/turn.bte"),
-              fs::weakly_canonical(window.Filename().c_str()));
-    window.SetPlayMode(ModemMenu::NoMode);
 }
 
 // Hot-seat and play by e-mail start from a new battle: over a battle in the window the command asks
@@ -498,6 +545,70 @@ TEST_F(FileMenuTest, AModeThatStartsAfreshAsksBeforeItClosesTheBattleInTheWindow
         EXPECT_EQ(empty.PlayMode(), c.mode);
         empty.SetPlayMode(ModemMenu::NoMode);
         EXPECT_TRUE(ui.Exhausted());
+    }
+}
+
+// Cancel on the save question cancels the command that asked it, whatever it was to start or open next:
+// the battle, the mode, the side and the file name stay, and nothing more is asked.
+TEST_F(FileMenuTest, CancelOnTheSaveQuestionCancelsTheCommand) {
+    struct Case {
+        int mode;
+        int command;
+        bool modeAsksFirst; // the mode's own question comes before the save question and is answered OK
+        const char* name;
+    };
+    const Case cases[] = {
+        {ModemMenu::NoMode, 101, false, "New"},
+        {ModemMenu::NoMode, 102, false, "Open"},
+        {ModemMenu::NoMode, 105, false, "Selection"},
+        {ModemMenu::PlayByEmail, 105, false, "Selection in play by e-mail"},
+        {ModemMenu::HotSeat, 105, false, "Selection in hot-seat"},
+        {ModemMenu::NoMode, 1203, true, "Play by E-Mail"},
+        {ModemMenu::NoMode, 1204, true, "Hot-Seat"},
+        {ModemMenu::PlayByEmail, 1203, false, "Play by E-Mail left"},
+        {ModemMenu::HotSeat, 1204, false, "Hot-Seat left"},
+        {ModemMenu::NetworkHost, 1201, false, "Modem Host left"},
+        {ModemMenu::NetworkHost, 1202, false, "Modem Host to Modem Client"},
+        {ModemMenu::NoMode, 108, false, "Exit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow& window = MakeWindow();
+        window.SetPlayMode(ModemMenu::NoMode);
+        ui.AnswerDialog(IDOK); // the sides
+        ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+        window.Engine().turn += 1; // unlike any battle a command could open
+        window.SetPlayMode(c.mode);
+        window.SetLocalSide(window.Engine().side);
+        window.show();
+        ASSERT_TRUE(window.IsModified());
+        const std::string before = tvktest::NormalState(window.Engine());
+        const std::string name = window.Filename().c_str();
+        const size_t files = ui.FileRequests().size();
+        const int unscripted = ui.Unscripted();
+        if (c.command == 105)
+            ui.AnswerDialog([](QDialog& shown) {
+                EXPECT_TRUE(dynamic_cast<FileSelDialog&>(shown).Select("Valcresse.scn"));
+                return IDOK;
+            });
+        if (c.modeAsksFirst)
+            ui.AnswerBox(IDOK);
+        ui.AnswerBox(IDCANCEL);
+        EXPECT_TRUE(window.Commands().Execute(c.command));
+        QCoreApplication::processEvents(); // Exit closes the window through a posted call
+        ASSERT_FALSE(ui.Questions().empty());
+        EXPECT_EQ(ui.Questions().back().text, "Do you want to save the current file?");
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_EQ(ui.Unscripted(), unscripted);
+        EXPECT_EQ(ui.FileRequests().size(), files);
+        EXPECT_EQ(window.PlayMode(), c.mode);
+        EXPECT_EQ(window.LocalSide(), window.Engine().side);
+        EXPECT_EQ(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
+        EXPECT_EQ(window.Filename().c_str(), name);
+        EXPECT_TRUE(window.IsModified());
+        EXPECT_TRUE(window.isVisible());
+        window.hide();
+        window.SetPlayMode(ModemMenu::NoMode);
     }
 }
 
@@ -641,7 +752,11 @@ TEST_F(FileMenuTest, AWaitingHostStartsItsScenarioWhenTheKeyArrives) {
 
     host.SignalKey();
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ("New encryption key has been received", ui.Questions().back().text);
+    // The box says what the key means for the person at the host.
+    EXPECT_EQ(
+        "New encryption key has been received\n\nThe battles saved from now on are scrambled with it: to "
+        "go on with one of them later, a caller types this key again.",
+        ui.Questions().back().text);
     EXPECT_EQ("Modem Message", ui.Questions().back().caption);
     EXPECT_TRUE(ui.Exhausted());
 }

@@ -1,8 +1,12 @@
-// The small dialogs of play with two players as a person meets them: what they propose and keep.
+// The small dialogs of play with two players as a person meets them: what they propose and keep, and
+// what they say.
 #include "IPAddressDialog.h"
+#include "KeyDialog.h"
 #include "TvkTestSupport.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <initializer_list>
 
 namespace {
 
@@ -33,6 +37,42 @@ TEST_F(MultiPlayerDialogs, TheIPAddressDialogProposesTheAddressConfirmedLast) {
     EXPECT_EQ("192.168.1.20:24700", Answer("10.0.0.9", IDCANCEL));
     EXPECT_EQ("192.168.1.20:24700", Answer("192.168.1.20:24700", IDOK));
     EXPECT_EQ("192.168.1.20:24700", qx::Profile().GetString("Options", "netaddress", ""));
+}
+
+// Every prompt shows whole: the key dialog's for the saved battles' key was cut short.
+TEST_F(MultiPlayerDialogs, EveryPromptShowsWhole) {
+    KeyDialog battles(-1, nullptr);
+    KeyDialog side0(0, nullptr);
+    KeyDialog side1(1, nullptr);
+    IPAddressDialog address(nullptr);
+    for (const OneLineDialog* dialog :
+         std::initializer_list<const OneLineDialog*>{&battles, &side0, &side1, &address}) {
+        const QLabel& label = *dialog->Label();
+        SCOPED_TRACE(label.text().toStdString());
+        EXPECT_GE(label.width(), label.fontMetrics().horizontalAdvance(label.text()));
+        EXPECT_LE(label.geometry().right(), dialog->width());
+        EXPECT_EQ(dialog->Edit()->width(), label.width());
+    }
+}
+
+// A caller who leaves the address empty is told so, and no session starts.
+TEST_F(MultiPlayerDialogs, AnEmptyAddressIsSaidToBeEmpty) {
+    MainWindow& caller = MakeWindow();
+    caller.SetPlayMode(ModemMenu::NoMode);
+    ui.AnswerDialog(IDOK); // the player, as proposed
+    ui.AnswerDialog([](QDialog& shown) {
+        static_cast<IPAddressDialog&>(shown).Edit()->setText("  ");
+        return IDOK;
+    });
+    caller.OnModemClient();
+    ASSERT_FALSE(ui.Questions().empty());
+    EXPECT_EQ(ui.Questions().back().caption, "Direct Play Error");
+    EXPECT_EQ(ui.Questions().back().text,
+              "Error establishing system as caller\n\nNo IP address was given: type the "
+              "address of the host, as \"host\" or \"host:port\".");
+    EXPECT_EQ(caller.PlayMode(), ModemMenu::NoMode);
+    EXPECT_EQ(caller.Session(), nullptr);
+    EXPECT_TRUE(ui.Exhausted());
 }
 
 } // namespace

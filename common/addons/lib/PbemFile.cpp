@@ -216,8 +216,10 @@ bool PasswordMatches(std::string_view line, std::string_view entered) {
     return difference == 0;
 }
 
-bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::string& error) {
+bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::string& error, Header* found) {
     TurnFile read;
+    if (found)
+        *found = Header::None;
     LineSource lines(in, error);
     std::string line;
     for (;;) {
@@ -231,6 +233,8 @@ bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::s
         if (result == LineRead::Line && (read.header = PbemHeader(line)) != Header::None)
             break;
     }
+    if (found)
+        *found = read.header;
     TextScrambler scrambler;
     scrambler.SetKey(IsScrambled(read.header) ? std::string(key).c_str() : "");
     if (IsScrambled(read.header)) {
@@ -253,8 +257,10 @@ bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::s
             return false;
         if (line == MiddleLine)
             break;
-        read.seed = AddLineSum(read.seed, line);
         Decode(scrambler, line);
+        // Summed once unscrambled: the scrambled characters depend on where the key stands, which moves
+        // with the password and side lines before the battle, and a save and a read must draw alike.
+        read.seed = AddLineSum(read.seed, line);
         read.battle.push_back(line);
     }
     for (;;) {

@@ -60,7 +60,7 @@ enum class LineRead {
 LineRead ReadLine(std::istream& in, std::string& line);
 
 // The sum of a line's characters as signed 8-bit numbers, added to a running sum: the seed of the
-// random generator is the sum over the battle lines as the file holds them.
+// random generator is the sum over the battle lines, unscrambled.
 uint32_t AddLineSum(uint32_t sum, std::string_view line);
 
 // ---- Passwords ----
@@ -83,14 +83,15 @@ struct TurnFile {
     int side = 0;             // the side that opens the file
     std::vector<std::string> battle;
     std::vector<std::string> recording;
-    uint32_t seed = 0; // the sum over the battle lines as read (AddLineSum)
+    uint32_t seed = 0; // the sum over the battle lines, unscrambled (AddLineSum)
 };
 
 // Reads a turn file; scrambled lines are unscrambled with the key. False with the reason, naming the
 // file's line where there is one, when the file does not read: no header, a missing password or side
 // line, a side line that is not "0|1 0|1", a line of MaxLine characters or more, no middle line or no
-// trailer line. The file is then left as it was.
-bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::string& error);
+// trailer line. The file is then left as it was; the header found, when asked for, is given either way.
+bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::string& error,
+                  Header* found = nullptr);
 
 // Writes a turn file, scrambling with the key when the header asks for it (a plain file takes no key).
 // Refuses, before writing anything, with the reason: a line of MaxLine characters or more, a line that
