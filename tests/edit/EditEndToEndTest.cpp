@@ -314,6 +314,15 @@ TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays
     const auto select = [this](HexPair hex) { SelectUnits(hex.x, hex.y, {0}); };
     const Date day2(1914, 9, 23, 6);
 
+    // The Scheduled list's last record modified through the reinforcement dialog.
+    const auto modifyLastScheduled = [this](std::function<void(edit::ReinforceDialog&)> act) {
+        Answer<edit::ScheduleDialog>([](edit::ScheduleDialog& d) {
+            d.List()->setCurrentRow(d.List()->count() - 1);
+            d.OnModify();
+        });
+        Answer<edit::ReinforceDialog>(std::move(act));
+        window->Commands().Execute(601);
+    };
     // A list given the focus with no row highlighted, then its Delete pressed.
     const auto deleteNothing = [](QDialog& dialog) {
         QListWidget* list = dialog.findChild<QListWidget*>();
@@ -440,15 +449,10 @@ TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays
          }},
         {"modify the scheduled reinforcement",
          [&] {
-             Answer<edit::ScheduleDialog>([](edit::ScheduleDialog& d) {
-                 d.List()->setCurrentRow(d.List()->count() - 1);
-                 d.OnModify();
-             });
-             Answer<edit::ReinforceDialog>([](edit::ReinforceDialog& d) {
+             modifyLastScheduled([](edit::ReinforceDialog& d) {
                  d.Combo(edit::ReinforceDialog::HourId)->setCurrentIndex(8);
                  d.Combo(edit::ReinforceDialog::ConditionalId)->setCurrentIndex(1);
              });
-             window->Commands().Execute(601);
          }},
         {"add release",
          [&] {
@@ -530,24 +534,14 @@ TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays
          }},
         {"a negative protection",
          [&] {
-             Answer<edit::ScheduleDialog>([](edit::ScheduleDialog& d) {
-                 d.List()->setCurrentRow(d.List()->count() - 1);
-                 d.OnModify();
-             });
-             Answer<edit::ReinforceDialog>([](edit::ReinforceDialog& d) {
+             modifyLastScheduled([](edit::ReinforceDialog& d) {
                  d.Edit(edit::ReinforceDialog::ProtectionId)->setText("-2");
              });
-             window->Commands().Execute(601);
              EXPECT_EQ(ListNodeAt(engine.scheduled, ListCount(engine.scheduled))->value.protection, -2);
          }},
         {"the negative protection kept through a Modify with nothing changed",
          [&] {
-             Answer<edit::ScheduleDialog>([](edit::ScheduleDialog& d) {
-                 d.List()->setCurrentRow(d.List()->count() - 1);
-                 d.OnModify();
-             });
-             ui.AnswerDialog(IDOK);
-             window->Commands().Execute(601);
+             modifyLastScheduled([](edit::ReinforceDialog&) {});
              EXPECT_FALSE(Asked("Protection")) << "nothing refused";
              EXPECT_EQ(ListNodeAt(engine.scheduled, ListCount(engine.scheduled))->value.protection, -2);
          },
