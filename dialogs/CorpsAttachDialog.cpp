@@ -74,7 +74,7 @@ void CorpsAttachDialog::OnAdd() {
 
 void CorpsAttachDialog::OnDelete() {
     TRACE_OP(1, "CorpsAttachDialog::OnDelete");
-    const int row = list_->currentRow();
+    const int row = reinf::ChosenRow(*list_);
     OrgReassign* record = reinf::RowRecord<OrgReassign>(*list_, row);
     if (!record)
         return;

@@ -78,6 +78,12 @@ std::string ArrivalKindText(unsigned flags) {
     return "";
 }
 
+int ChosenRow(const QListWidget& list) {
+    const int row = list.currentRow();
+    const QListWidgetItem* item = row >= 0 ? list.item(row) : nullptr;
+    return item && item->isSelected() ? row : -1;
+}
+
 void ConnectStandardButtons(CSmartDialog& dialog) {
     if (auto* ok = qobject_cast<QPushButton*>(dialog.Control(IDOK))) {
         ok->setDefault(true);

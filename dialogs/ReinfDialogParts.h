@@ -41,6 +41,9 @@ void SetHelpManual(const char* file);
 
 // A row at the end of the list, carrying its record.
 void AppendRow(QListWidget& list, const std::string& text, const QVariant& record);
+// The highlighted row, -1 for none. A list that takes the focus makes its first row current without
+// highlighting it, so the current row alone does not say what the person chose.
+int ChosenRow(const QListWidget& list);
 // The row goes without a selection signal, and no row stays chosen.
 void DropRow(QListWidget& list, int row);
 // A row placed in alphabetical order without regard to case, after the rows that compare equal.

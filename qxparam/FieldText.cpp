@@ -16,8 +16,10 @@ namespace {
 // What GetValue reads of an edit box.
 constexpr std::size_t MaxTextLength = 255;
 
+// Every white-space character, as the check of a typed number trims them: what the check reads is
+// what the form stores.
 std::size_t SkipBlanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
         ++at;
     return at;
 }

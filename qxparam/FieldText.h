@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Leading blanks, an optional sign and the digits that follow; the first other character ends the
-// number. A number beyond the type's range gives the nearest value of the range.
+// Leading white space (blanks, tabs, line ends, vertical tabs, form feeds), an optional sign and the digits
+// that follow; the first other character ends the number. A number beyond the type's range gives the nearest
+// value of the range.
 int IntFromText(std::string_view text);
 // True when the text is one number and nothing else but blanks around it (an integer, or a real with
 // an optional point and exponent).

@@ -130,7 +130,7 @@ void AIBridgeViewDialog::Fill() {
 
 void AIBridgeViewDialog::OnDelete() {
     TRACE_OP(1, "AIBridgeViewDialog::OnDelete");
-    const AIBridgeCommand* command = reinf::RowRecord<AIBridgeCommand>(*List(), List()->currentRow());
+    const AIBridgeCommand* command = reinf::RowRecord<AIBridgeCommand>(*List(), reinf::ChosenRow(*List()));
     if (!command)
         return;
     RemoveRecord(engine_.aiBridgeCommands, command);
@@ -140,7 +140,7 @@ void AIBridgeViewDialog::OnDelete() {
 
 void AIBridgeViewDialog::OnModify() {
     TRACE_OP(1, "AIBridgeViewDialog::OnModify");
-    AIBridgeCommand* command = reinf::RowRecord<AIBridgeCommand>(*List(), List()->currentRow());
+    AIBridgeCommand* command = reinf::RowRecord<AIBridgeCommand>(*List(), reinf::ChosenRow(*List()));
     if (!command)
         return;
     AIBridgeAddDialog modify(*command, this);
@@ -193,7 +193,7 @@ void AIDeployHexDialog::Fill() {
 
 void AIDeployHexDialog::OnDelete() {
     TRACE_OP(1, "AIDeployHexDialog::OnDelete");
-    const HexPair* hex = reinf::RowRecord<HexPair>(*List(), List()->currentRow());
+    const HexPair* hex = reinf::RowRecord<HexPair>(*List(), reinf::ChosenRow(*List()));
     if (!hex)
         return;
     RemoveRecord(engine_.aiDeployHexes, hex);

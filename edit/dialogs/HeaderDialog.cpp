@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string>
 
 namespace {
 
@@ -84,6 +85,16 @@ constexpr EditField EditFields[] = {
     {MineIds.edit0, field::Limit.Named("Artillery Mine Limit")},
     {MineIds.edit1, field::Limit.Named("Artillery Mine Limit")},
 };
+
+// A per-side edit names its side: the two of a pair have one label.
+std::string FieldLabel(const EditField& edit) {
+    const PairIds supply{"", 0, SupplyIds[0], 0, SupplyIds[1]};
+    for (const PairIds& pair : {supply, MissileIds, PersistentIds, NonPersistentIds, NuclearIds, MineIds}) {
+        if (edit.id == pair.edit0 || edit.id == pair.edit1)
+            return std::string(edit.range.label) + " of " + SideName(edit.id == pair.edit0 ? 0 : 1);
+    }
+    return edit.range.label;
+}
 
 QLabel* Labelled(QWidget* parent, const char* text) {
     return new QLabel(text, parent);
@@ -255,7 +266,9 @@ QComboBox* HeaderDialog::List(int id) const {
 
 void HeaderDialog::OnBrowseAIFile() {
     TRACE_OP(1, "HeaderDialog::OnBrowseAIFile");
-    XCFileOpenDialog dialog("Data", "ai", header_.aiFile.c_str(), 0x100C, "AI Files (*.ai)|*.ai|", this);
+    // With no file named yet, the folder alone proposes the A/I files of Data.
+    const char* proposed = header_.aiFile.Length() > 0 ? header_.aiFile.c_str() : "Data\\";
+    XCFileOpenDialog dialog("Data", "ai", proposed, 0x100C, "AI Files (*.ai)|*.ai|", this);
     if (dialog.DoModal() != IDOK)
         return;
     header_.aiFile = dialog.GetFileName();
@@ -344,7 +357,8 @@ void HeaderDialog::OnOK() {
     TRACE_OP(1, "HeaderDialog::OnOK");
     for (const EditField& edit : EditFields) {
         int value = 0;
-        if (!ReadField(edit.id, edit.range, value))
+        const std::string label = FieldLabel(edit);
+        if (!ReadField(edit.id, edit.range.Named(label.c_str()), value))
             return;
     }
     ReadControls();

@@ -280,7 +280,7 @@ void PreOrderDialog::OnCancel() {
 
 void PreOrderDialog::OnDelete() {
     TRACE_OP(1, "PreOrderDialog::OnDelete");
-    const int row = list_->currentRow();
+    const int row = reinf::ChosenRow(*list_);
     if (!SelectedOrder())
         return;
     ListRemove(engine_->preOrders, ListNodeAt(engine_->preOrders, row + 1));
@@ -344,7 +344,7 @@ void PreOrderDialog::OnSelChange() {
 
 void PreOrderDialog::OnStrategy() {
     TRACE_OP(1, "PreOrderDialog::OnStrategy");
-    const int row = list_->currentRow();
+    const int row = reinf::ChosenRow(*list_);
     PreOrder* order = SelectedOrder();
     if (!order)
         return;
@@ -378,7 +378,7 @@ void PreOrderDialog::Select(int row) {
 }
 
 PreOrder* PreOrderDialog::SelectedOrder() {
-    const int row = list_->currentRow();
+    const int row = reinf::ChosenRow(*list_);
     if (row < 0 || !engine_)
         return nullptr;
     if (CatchUp())

@@ -185,7 +185,7 @@ void ReleaseDialog::Fill() {
 
 void ReleaseDialog::OnDelete() {
     TRACE_OP(1, "ReleaseDialog::OnDelete");
-    const int row = List()->currentRow();
+    const int row = reinf::ChosenRow(*List());
     const Release* record = reinf::RowRecord<Release>(*List(), row);
     if (!record)
         return;
@@ -205,7 +205,7 @@ bool ReleaseDialog::OnInitDialog() {
 
 void ReleaseDialog::OnModify() {
     TRACE_OP(1, "ReleaseDialog::OnModify");
-    const Release* record = reinf::RowRecord<Release>(*List(), List()->currentRow());
+    const Release* record = reinf::RowRecord<Release>(*List(), reinf::ChosenRow(*List()));
     if (!record)
         return;
     RelModifyDialog modify(*record, this);
@@ -264,7 +264,7 @@ void WithdrawDialog::OnAdd() {
 
 void WithdrawDialog::OnDelete() {
     TRACE_OP(1, "WithdrawDialog::OnDelete");
-    const int row = List()->currentRow();
+    const int row = reinf::ChosenRow(*List());
     const Withdraw* record = reinf::RowRecord<Withdraw>(*List(), row);
     if (!record)
         return;

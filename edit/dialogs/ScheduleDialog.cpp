@@ -56,7 +56,7 @@ void ScheduleDialog::InsertLine(const Scheduled& record, int index) {
 // hold, each unit through the placement check; otherwise the record stays and the refusal is shown.
 void ScheduleDialog::OnDelete() {
     TRACE_OP(1, "ScheduleDialog::OnDelete");
-    const int row = List()->currentRow();
+    const int row = reinf::ChosenRow(*List());
     Scheduled* record = Selected();
     if (!record)
         return;
@@ -102,7 +102,7 @@ bool ScheduleDialog::OnInitDialog() {
 
 void ScheduleDialog::OnModify() {
     TRACE_OP(1, "ScheduleDialog::OnModify");
-    const int row = List()->currentRow();
+    const int row = reinf::ChosenRow(*List());
     Scheduled* record = Selected();
     if (!record)
         return;
@@ -142,7 +142,7 @@ void ScheduleDialog::OnModify() {
 }
 
 Scheduled* ScheduleDialog::Selected() const {
-    return reinf::RowRecord<Scheduled>(*List(), List()->currentRow());
+    return reinf::RowRecord<Scheduled>(*List(), reinf::ChosenRow(*List()));
 }
 
 } // namespace edit

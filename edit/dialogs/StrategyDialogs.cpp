@@ -132,7 +132,7 @@ void ViewOperationDialog::Fill() {
 
 void ViewOperationDialog::OnDelete() {
     TRACE_OP(1, "ViewOperationDialog::OnDelete");
-    const Scheduled* record = reinf::RowRecord<Scheduled>(*List(), List()->currentRow());
+    const Scheduled* record = reinf::RowRecord<Scheduled>(*List(), reinf::ChosenRow(*List()));
     if (!record)
         return;
     if (MessageBoxX("OK to delete selected reinforcement?", "Delete Reinforcement", MB_OKCANCEL) != IDOK)
@@ -144,7 +144,7 @@ void ViewOperationDialog::OnDelete() {
 
 void ViewOperationDialog::OnDoubleClick() {
     TRACE_OP(1, "ViewOperationDialog::OnDoubleClick");
-    const Scheduled* record = reinf::RowRecord<Scheduled>(*List(), List()->currentRow());
+    const Scheduled* record = reinf::RowRecord<Scheduled>(*List(), reinf::ChosenRow(*List()));
     if (!record)
         return;
     CounterListDialog units(this, engine_, record->counters);
@@ -199,7 +199,7 @@ void ViewStrategyDialog::OnAdd() {
 
 void ViewStrategyDialog::OnDelete() {
     TRACE_OP(1, "ViewStrategyDialog::OnDelete");
-    const Operation* operation = reinf::RowRecord<Operation>(*List(), List()->currentRow());
+    const Operation* operation = reinf::RowRecord<Operation>(*List(), reinf::ChosenRow(*List()));
     if (!operation)
         return;
     if (MessageBoxX("OK to delete selected operation?", "Operation Dialog", MB_OKCANCEL) != IDOK)
@@ -216,7 +216,7 @@ void ViewStrategyDialog::OnDelete() {
 
 void ViewStrategyDialog::OnDoubleClick() {
     TRACE_OP(1, "ViewStrategyDialog::OnDoubleClick");
-    Operation* operation = reinf::RowRecord<Operation>(*List(), List()->currentRow());
+    Operation* operation = reinf::RowRecord<Operation>(*List(), reinf::ChosenRow(*List()));
     if (!operation)
         return;
     ViewOperationDialog view(engine_, *operation, select_, this);
@@ -278,7 +278,7 @@ void StrategyDialog::OnAdd() {
 
 void StrategyDialog::OnDelete() {
     TRACE_OP(1, "StrategyDialog::OnDelete");
-    const int row = List()->currentRow();
+    const int row = reinf::ChosenRow(*List());
     if (row < 0)
         return;
     if (MessageBoxX("OK to delete selected strategy?", "Strategy Dialog", MB_OKCANCEL) != IDOK)
@@ -298,7 +298,7 @@ void StrategyDialog::OnDelete() {
 
 void StrategyDialog::OnDoubleClick() {
     TRACE_OP(1, "StrategyDialog::OnDoubleClick");
-    const int row = List()->currentRow();
+    const int row = reinf::ChosenRow(*List());
     Strategy* strategy = reinf::RowRecord<Strategy>(*List(), row);
     if (!strategy)
         return;

@@ -99,7 +99,7 @@ void SupplyVarDialog::OnAdd() {
 
 void SupplyVarDialog::OnDelete() {
     TRACE_OP(1, "SupplyVarDialog::OnDelete");
-    const int row = List()->currentRow();
+    const int row = reinf::ChosenRow(*List());
     const SupplyVariation* record = reinf::RowRecord<SupplyVariation>(*List(), row);
     if (!record)
         return;

@@ -271,11 +271,13 @@ bool Map::ReadAny(std::istream& in, bool allowSub) {
             return ReadSub(in);
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
                "in %s(), a sub-map cannot be the base of a sub-map", "Map::Read");
+        SetDataErrorReason("it is a sub-map, which cannot be the base of a sub-map");
         return Refuse();
     }
     if (first < OldestVersion || first > NewestVersion) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
                "in %s(), map format version %d is not supported", "Map::Read", first);
+        SetDataErrorReason(("its map format version " + std::to_string(first) + " is not supported").c_str());
         return Refuse();
     }
     Map read;

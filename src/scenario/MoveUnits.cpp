@@ -2,11 +2,13 @@
 #include "Logging.h"
 #include "Move.h"
 #include "Random.h"
+#include "ScenarioFields.h"
 #include "UnitItem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -467,7 +469,7 @@ CharString Move::ReturnGroup(const Reinforce& group) {
     const int x = group.arrival.x;
     const int y = group.arrival.y;
     if (!OnMap(x, y))
-        return "Reinforcement arrival hex is invalid";
+        return ("Reinforcement arrival hex is invalid: " + OffMapText(*this, x, y)).c_str();
     List<Counter>& stack = stacks(x, y);
     const int before = ListCount(stack);
     for (const ListNode<Counter>* node = group.counters.head; node; node = node->next) {

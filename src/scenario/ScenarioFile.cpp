@@ -30,6 +30,9 @@ KeptLine ReadKeptLine(std::istream& in, CharString& line) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ScenarioFile::ReadData",
                "Line %d holds a NUL character at column %d, which a description line cannot keep",
                StreamLine(in), static_cast<int>(nul) + 1);
+        SetDataErrorReason(("line " + std::to_string(StreamLine(in)) + ", column " + std::to_string(nul + 1) +
+                            " holds a NUL character")
+                               .c_str());
         qx::_data_error = true;
     }
     if (ended)

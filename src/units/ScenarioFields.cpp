@@ -39,7 +39,7 @@ CharString CheckHex(const Map& map, int x, int y, bool noneAllowed) {
     TRACE_OP(2, "CheckHex");
     if (map.OnMap(x, y) || (noneAllowed && x == -1 && y == -1))
         return "";
-    return ("Hex (" + std::to_string(x) + ", " + std::to_string(y) + ") is not on the map").c_str();
+    return ("Hex " + OffMapText(map, x, y)).c_str();
 }
 
 CharString CheckModuleFile(const char* folder, const char* name) {
@@ -48,6 +48,11 @@ CharString CheckModuleFile(const char* folder, const char* name) {
     if (name[0] != '\0' && path && FileExists(*path))
         return "";
     return (std::string(name) + " not found in " + folder).c_str();
+}
+
+std::string OffMapText(const Map& map, int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is not on the map of " +
+           std::to_string(map.width) + " columns and " + std::to_string(map.height) + " rows";
 }
 
 CharString CheckPreOrder(const Map& map, const PreOrder& order) {
@@ -79,7 +84,9 @@ CharString CheckScheduled(const Map& map, const Scheduled& record) {
     if (!field::Probability.Holds(record.probability))
         return "Reinforcement probability is invalid";
     if (!map.OnMap(record.arrival.x, record.arrival.y))
-        return "Reinforcement arrival hex is invalid";
+        return ("Reinforcement arrival hex is invalid: " +
+                OffMapText(map, record.arrival.x, record.arrival.y))
+            .c_str();
     CharString refusal = CheckHex(map, record.conditional.x, record.conditional.y, true);
     if (refusal.Length() == 0)
         refusal = field::Scatter.Check(record.scatter);

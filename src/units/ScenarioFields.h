@@ -10,6 +10,8 @@
 #include "Reinforce.h"
 #include "SupplyRange.h"
 
+#include <string>
+
 class AIBridgeCommand;
 class Date;
 class Map;
@@ -34,8 +36,9 @@ constexpr FieldRange Day{"Day", 1, 31};
 constexpr FieldRange Hour{"Hour", 0, 23};
 // Points of victory levels and objectives: any whole number.
 constexpr FieldRange Points{"Points", INT_MIN, INT_MAX};
-// The per-side limits of the modern header; none is 0.
-constexpr FieldRange Limit{"Limit", 0, INT_MAX};
+// The per-side limits of the modern header: a negative limit is withheld until the other side first
+// fires such a weapon, so any whole number.
+constexpr FieldRange Limit{"Limit", INT_MIN, INT_MAX};
 // The last turn of a timed objective, 0 for none.
 constexpr FieldRange EndTurn{"End Turn", 0, PreOrder::MaxTurn};
 // How far the editor's Shift moves everything on the map, in hexes.
@@ -51,8 +54,9 @@ constexpr FieldRange ReleaseProbability{"Probability", 1, 100};
 constexpr FieldRange Probability{"Probability", 0, 100};
 // The random steps of an arriving group; the reader refuses more.
 constexpr FieldRange Scatter{"Scatter", 0, Reinforce::MaxScatter};
-// The protection radius of an arriving group, in hexes.
-constexpr FieldRange Protection{"Protection", 0, INT_MAX};
+// The protection radius of an arriving group, in hexes; a negative radius keeps the group away from
+// friendly units, so any whole number.
+constexpr FieldRange Protection{"Protection", INT_MIN, INT_MAX};
 // A/I bridge orders: the three commands, on a turn of the battle.
 constexpr FieldRange BridgeCommand{"Command", 0, 2};
 
@@ -62,6 +66,8 @@ constexpr FieldRange OrderTurn{"Turn", 1, PreOrder::MaxTurn};
 
 } // namespace field
 
+// "(x, y) is not on the map of <width> columns and <height> rows".
+std::string OffMapText(const Map& map, int x, int y);
 // "" for a hex on the map, or for -1, -1 where none is allowed; else the refusal.
 CharString CheckHex(const Map& map, int x, int y, bool noneAllowed);
 // A module file as the header names it: a bare name, or "Folder\\name", of a file that is there.
@@ -69,8 +75,8 @@ CharString CheckModuleFile(const char* folder, const char* name);
 // A date's month, day and hour; the year is any.
 CharString CheckDate(const Date& date);
 // A scheduled reinforcement the editor would store: its date, probability ("Reinforcement probability is
-// invalid"), arrival hex ("Reinforcement arrival hex is invalid"), conditional location (on the map or
-// none) and scatter.
+// invalid"), arrival hex ("Reinforcement arrival hex is invalid: " and where it lies), conditional
+// location (on the map or none) and scatter.
 CharString CheckScheduled(const Map& map, const Scheduled& record);
 // A release: its organisation, date and probability; a release triggered on contact may have 0 percent,
 // which reads back as such; a negative one would read back positive.

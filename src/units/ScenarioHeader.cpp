@@ -59,7 +59,10 @@ CharString ScenarioHeader::Check() const {
         if (refusal.Length() > 0)
             return refusal;
     }
-    return CheckModuleFile("Data", aiFile);
+    if (aiFile.Length() == 0)
+        return "AI File is empty: choose a file of the folder Data";
+    const CharString refusal = CheckModuleFile("Data", aiFile);
+    return refusal.Length() > 0 ? "AI File " + refusal : refusal;
 }
 
 void ScenarioHeader::Load(const Units& engine) {

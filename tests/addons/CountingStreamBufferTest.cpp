@@ -184,6 +184,12 @@ TEST_F(DataError, TheBoxGivesTheReasonAndTheLogTheTechnicalLine) {
     EXPECT_NE(lines[0].find("[ERROR ID 1000] (CountingStreamBuffer.cpp, line "), std::string::npos);
     EXPECT_NE(lines[0].find("Scenarios/A.scn file data error, at or before line 67"), std::string::npos);
 
+    // The next box, from a reader that gave no reason, is the plain one.
+    ReportDataError("Scenarios/C.scn", 5);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Scenarios/C.scn could not be read.\nThe data at or before line 5 is not what "
+                             "the file should hold.");
+
     SetDataErrorReason("a reason never reported");
     CountingStreamBuffer next(text.rdbuf());
     EXPECT_EQ(DataErrorText("B.scn", 2),

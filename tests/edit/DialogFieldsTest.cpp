@@ -91,14 +91,14 @@ TEST_F(DialogFieldsTest, ARefusedValueKeepsTheDialogOpenAndNamesTheFieldAndItsRa
         const char* box;
     };
     const Case cases[] = {
-        {201, "Header Dialog", 117, "abc", "Minor Defeat must lie between -2147483648 and 2147483647"},
+        {201, "Header Dialog", 117, "abc", "Minor Defeat is not a whole number"},
         {201, "Header Dialog", 107, "0", "Turns must lie between 1 and 1000000"},
-        {201, "Header Dialog", 108, "12x", "Current visibility must lie between 0 and 99"},
+        {201, "Header Dialog", 108, "12x", "Current visibility is not a whole number"},
+        {201, "Header Dialog", 108, "100", "Current visibility must lie between 0 and 99"},
         {501, "Set Objective Dialog", SetObjectiveDialog::StartTurnId, "-3",
          "Start Turn must lie between 1 and 1000000"},
-        {501, "Set Objective Dialog", SetObjectiveDialog::ValueId, "abc",
-         "Value must lie between -2147483648 and 2147483647"},
-        {603, "Add Release Dialog", ProbabilityId, "abc", "Probability must lie between 0 and 100"},
+        {501, "Set Objective Dialog", SetObjectiveDialog::ValueId, "abc", "Value is not a whole number"},
+        {603, "Add Release Dialog", ProbabilityId, "abc", "Probability is not a whole number"},
         {606, "Add Withdrawal Dialog", ProbabilityId, "150", "Probability must lie between 0 and 100"},
         {701, "A/I Order Turn Dialog", TurnDialog::TurnId, "0", "Turn must lie between 1 and 1000000"},
         {602, "Reinforce Dialog", ReinforceDialog::ProbabilityId, "150",

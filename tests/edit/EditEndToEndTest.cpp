@@ -13,6 +13,7 @@
 #include "HexInfo.h"
 #include "ItemTables.h"
 #include "OrgTree.h"
+#include "PreOrderDialog.h"
 #include "Random.h"
 #include "ReinforceDialog.h"
 #include "ReleaseDialogs.h"
@@ -313,9 +314,44 @@ TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays
     const auto select = [this](HexPair hex) { SelectUnits(hex.x, hex.y, {0}); };
     const Date day2(1914, 9, 23, 6);
 
+    // The Scheduled list's last record modified through the reinforcement dialog.
+    const auto modifyLastScheduled = [this](std::function<void(edit::ReinforceDialog&)> act) {
+        Answer<edit::ScheduleDialog>([](edit::ScheduleDialog& d) {
+            d.List()->setCurrentRow(d.List()->count() - 1);
+            d.OnModify();
+        });
+        Answer<edit::ReinforceDialog>(std::move(act));
+        window->Commands().Execute(601);
+    };
+    // A list given the focus with no row highlighted, then its Delete pressed.
+    const auto deleteNothing = [](QDialog& dialog) {
+        QListWidget* list = dialog.findChild<QListWidget*>();
+        list->setCurrentRow(-1);
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(list, &focus);
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->text() == "Delete")
+                button->click();
+        return IDOK;
+    };
+    // Double-clicks the first row whose text holds the part.
+    const auto openRow = [](const char* part) {
+        return [part](QDialog& dialog) {
+            QListWidget* list = dialog.findChild<QListWidget*>();
+            for (int row = 0; row < list->count(); ++row)
+                if (list->item(row)->text().contains(part)) {
+                    list->setCurrentRow(row);
+                    emit list->itemDoubleClicked(list->item(row));
+                    break;
+                }
+            return IDCANCEL;
+        };
+    };
+
     struct Step {
         const char* what;
         std::function<void()> edit;
+        bool changes = true; // the saved file differs from the one before
     };
     const Step steps[] = {
         {"Header",
@@ -413,15 +449,10 @@ TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays
          }},
         {"modify the scheduled reinforcement",
          [&] {
-             Answer<edit::ScheduleDialog>([](edit::ScheduleDialog& d) {
-                 d.List()->setCurrentRow(d.List()->count() - 1);
-                 d.OnModify();
-             });
-             Answer<edit::ReinforceDialog>([](edit::ReinforceDialog& d) {
+             modifyLastScheduled([](edit::ReinforceDialog& d) {
                  d.Combo(edit::ReinforceDialog::HourId)->setCurrentIndex(8);
                  d.Combo(edit::ReinforceDialog::ConditionalId)->setCurrentIndex(1);
              });
-             window->Commands().Execute(601);
          }},
         {"add release",
          [&] {
@@ -501,6 +532,40 @@ TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays
              window->Commands().Execute(705);
              window->Commands().Execute(707);
          }},
+        {"a negative protection",
+         [&] {
+             modifyLastScheduled([](edit::ReinforceDialog& d) {
+                 d.Edit(edit::ReinforceDialog::ProtectionId)->setText("-2");
+             });
+             EXPECT_EQ(ListNodeAt(engine.scheduled, ListCount(engine.scheduled))->value.protection, -2);
+         }},
+        {"the negative protection kept through a Modify with nothing changed",
+         [&] {
+             modifyLastScheduled([](edit::ReinforceDialog&) {});
+             EXPECT_FALSE(Asked("Protection")) << "nothing refused";
+             EXPECT_EQ(ListNodeAt(engine.scheduled, ListCount(engine.scheduled))->value.protection, -2);
+         },
+         false},
+        {"Delete with nothing highlighted in each list",
+         [&] {
+             window->SetModified(false);
+             for (const int command : {601, 604, 605, 606, 607, 608, 706, 708}) {
+                 ui.AnswerDialog(deleteNothing);
+                 window->Commands().Execute(command);
+             }
+             ui.AnswerDialog(openRow("Hold the fords"));
+             ui.AnswerDialog(deleteNothing);
+             window->Commands().Execute(609);
+             ui.AnswerDialog(openRow("Hold the fords"));
+             ui.AnswerDialog(openRow("Stand"));
+             ui.AnswerDialog(deleteNothing);
+             window->Commands().Execute(609);
+             window->Commands().Execute(703);
+             deleteNothing(*window->OrderDialog());
+             window->OrderDialog()->OnOK();
+             EXPECT_FALSE(window->IsModified());
+         },
+         false},
         {"delete the scheduled reinforcement",
          [&] {
              ui.AnswerBox(IDOK);
@@ -518,11 +583,14 @@ TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.edit();
-        ASSERT_TRUE(window->IsModified()) << "the command marks the scenario";
+        if (step.changes) {
+            ASSERT_TRUE(window->IsModified()) << "the command marks the scenario";
+        }
+        window->SetModified(true);
         window->Commands().Execute(103);
         ASSERT_FALSE(window->IsModified()) << ErrorLog();
         const std::string saved = test_support::ReadText(path);
-        EXPECT_NE(saved, previous) << "the command changed the scenario";
+        EXPECT_EQ(saved != previous, step.changes) << "what changed the scenario";
         previous = saved;
         ExpectSavedReadsBack(path);
         test_support::HeadlessRun run;

@@ -252,7 +252,8 @@ TEST_F(FileMenuTest, KeptLinesSurviveSavesByteForByte) {
         if (refused) {
             EXPECT_TRUE(window->Filename().IsBlank());
             EXPECT_TRUE(Asked("kept.scn could not be read."));
-            EXPECT_TRUE(Asked("at or before line"));
+            EXPECT_TRUE(Asked("At or before line"));
+            EXPECT_TRUE(Asked("holds a NUL character")) << "the box gives the reader's reason";
             EXPECT_NE(ErrorLog().find("holds a NUL character"), std::string::npos) << ErrorLog();
             continue;
         }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 using edit::HeaderDialog;
 
@@ -128,6 +129,50 @@ TEST_F(HeaderDialogTest, ValuesTheReaderRefusesKeepTheDialogOpen) {
     EXPECT_TRUE(Asked("Turns must lie between 1 and"));
 }
 
+// A refusal says which of two like fields and which file it means, and with no A/I file named yet the
+// "..." button opens the folder where the A/I files are.
+TEST_F(HeaderDialogTest, RefusalsNameTheSideAndTheAIFile) {
+    ScenarioHeader out;
+    struct Case {
+        const char* what;
+        int edit;
+        std::string text;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"supply of side 0", 114, "2000000",
+         std::string("Supply level of ") + SideName(0) + " must lie between -1000000 and 1000000"},
+        {"supply of side 1", 115, "x",
+         std::string("Supply level of ") + SideName(1) + " is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IDCANCEL, Run(
+                                Sample(Date(1914, 9, 22, 6)),
+                                [&c](HeaderDialog& d) { d.Edit(c.edit)->setText(c.text.c_str()); }, out));
+        ASSERT_FALSE(ui.Questions().empty());
+        EXPECT_EQ(ui.Questions().back().text, c.box);
+    }
+
+    ScenarioHeader unnamed = Sample(Date(1914, 9, 22, 6));
+    unnamed.aiFile = "";
+    EXPECT_EQ(IDCANCEL, Run(
+                            unnamed, [](HeaderDialog&) {}, out));
+    EXPECT_TRUE(Asked("AI File is empty: choose a file of the folder Data"));
+    unnamed.aiFile = "missing.ai";
+    EXPECT_EQ(IDCANCEL, Run(
+                            unnamed, [](HeaderDialog&) {}, out));
+    EXPECT_TRUE(Asked("AI File missing.ai not found in Data"));
+
+    unnamed.aiFile = "";
+    ui.CancelFile();
+    Run(
+        unnamed, [](HeaderDialog& d) { d.OnBrowseAIFile(); }, out, IDCANCEL);
+    ASSERT_EQ(ui.FileRequests().size(), 1u);
+    const std::string proposed = ui.FileRequests()[0].initialName;
+    EXPECT_EQ(proposed.substr(proposed.size() - std::string("/Data/*.ai").size()), "/Data/*.ai") << proposed;
+}
+
 // Text that is not a number is refused by its field rather than read as 0.
 TEST_F(HeaderDialogTest, NonNumericTextIsRefusedByItsField) {
     ScenarioHeader out;
@@ -140,7 +185,7 @@ TEST_F(HeaderDialogTest, NonNumericTextIsRefusedByItsField) {
                                 d.Edit(101)->setText("New title");
                             },
                             out));
-    EXPECT_TRUE(Asked("Major Defeat must lie between -2147483648 and 2147483647"));
+    EXPECT_TRUE(Asked("Major Defeat is not a whole number"));
     EXPECT_EQ(40, out.victoryLevels[0]) << "the header keeps its value";
 }
 

@@ -62,6 +62,10 @@ protected:
         window->Panel()->SetHexUnits(hex.x, hex.y, indices);
     }
     std::string Status() const { return window->StatusBar()->PaneText(0).toStdString(); }
+    // How a refusal gives the map's size.
+    std::string MapSize() {
+        return std::to_string(Engine().width) + " columns and " + std::to_string(Engine().height) + " rows";
+    }
 
     void AnswerReinforce(std::function<void(ReinforceDialog&)> act, int code = IDOK) {
         ui.AnswerDialog([act = std::move(act), code](QDialog& dialog) {
@@ -105,6 +109,8 @@ protected:
 };
 
 const Date Later(1914, 9, 22, 12);
+
+enum class Chosen { Nothing, FirstRecord, LastRow };
 
 // ---- Adding reinforcements ----
 
@@ -156,12 +162,13 @@ TEST_F(ReinfMenuTest, AddingIsRefusedWithoutUnitsAndForValuesTheReaderWouldNotKe
         const char* what;
         int id;
         const char* text;
-        const char* refusal;
+        std::string refusal;
     };
     const Case cases[] = {
         {"probability 101", ReinforceDialog::ProbabilityId, "101", "Probability must lie between 0 and 100"},
         {"probability -1", ReinforceDialog::ProbabilityId, "-1", "Probability must lie between 0 and 100"},
-        {"a hex off the map", ReinforceDialog::LocationId, "60 40", "Reinforcement arrival hex is invalid"},
+        {"a hex off the map", ReinforceDialog::LocationId, "60 40",
+         "Reinforcement arrival hex is invalid: (60, 40) is not on the map of " + MapSize()},
         {"scatter past the bound", ReinforceDialog::ScatterId, "11", "Scatter must lie between 0 and 10"},
     };
     Control& engine = Engine();
@@ -348,7 +355,9 @@ TEST_F(ReinfMenuTest, DeleteReturnsTheUnitsThroughThePlacementCheckAndMakesTheDe
         d.OnDelete();
     });
     window->Commands().Execute(601);
-    EXPECT_EQ(ui.Questions().back().text, "Reinforcement arrival hex is invalid");
+    EXPECT_EQ(ui.Questions().back().text, "Reinforcement arrival hex is invalid: (" +
+                                              std::to_string(Engine().width + 3) +
+                                              ", -2) is not on the map of " + MapSize());
     EXPECT_EQ(ListCount(Engine().scheduled), scheduled);
 
     // Back at its hex: the units return, the record goes and its settings are the next defaults.
@@ -734,7 +743,7 @@ TEST_F(ReinfMenuTest, OrdersAreAddedListedSteppedModifiedAndDeleted) {
     EXPECT_EQ(dialog.List()->currentRow(), 1);
     Answer<ModOrderDialog>([](ModOrderDialog& d) { SetText(d, ModOrderDialog::LocationId, "500 500"); });
     dialog.OnModify();
-    EXPECT_EQ(ui.Questions().back().text, "Hex (500, 500) is not on the map");
+    EXPECT_EQ(ui.Questions().back().text, "Hex (500, 500) is not on the map of " + MapSize());
     EXPECT_EQ(ListCount(engine.preOrders), 3);
 
     // Delete the last line: the one before it is selected.
@@ -832,7 +841,7 @@ TEST_F(ReinfMenuTest, BridgeOrdersDeployHexesAndKeyPoints) {
               std::string(SideName(0)) + ": Turn 12, Damage, Up at (12,7)");
     Answer<AIBridgeAddDialog>([](AIBridgeAddDialog& d) { SetText(d, AIBridgeAddDialog::HexId, "-1 7"); });
     window->Commands().Execute(705);
-    EXPECT_EQ(Status(), "Hex (-1, 7) is not on the map");
+    EXPECT_EQ(Status(), "Hex (-1, 7) is not on the map of " + MapSize());
     EXPECT_EQ(ListCount(engine.aiBridgeCommands), 1);
 
     window->Commands().Execute(707);
@@ -994,6 +1003,179 @@ TEST_F(ReinfMenuTest, AScenarioMadeWithTheMenusIsSavedAndTheAIPlaysIt) {
     }
     EXPECT_GT(ordersRead, 0);
     EXPECT_TRUE(arrived == due) << arrived.Text() << " for " << due.Text();
+}
+
+// ---- Delete in every list ----
+
+std::vector<std::string> RowTexts(const QListWidget& list) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts.push_back(list.item(row)->text().toStdString());
+    return texts;
+}
+
+// A list that takes the focus makes its first row current without highlighting it: Delete then must
+// not take that row. With a row highlighted exactly that record goes, the last row as the first.
+TEST_F(ReinfMenuTest, DeleteTakesOnlyTheHighlightedRowInEveryList) {
+    Control& engine = Engine();
+    using Script = qx::ScriptedUiServices::DialogScript;
+    const auto byCommand = [this](int command, std::vector<Script> outer = {}) {
+        return [this, command, outer](Script script) {
+            for (const Script& step : outer)
+                ui.AnswerDialog(step);
+            ui.AnswerDialog(std::move(script));
+            window->Commands().Execute(command);
+        };
+    };
+    Strategy& plans = AddStrategy("Plans", 3);
+    Operation& first = plans.operations.head->value;
+    Item* division = ItemNamed("61e Division");
+    Item* british = ItemNamed("9th Division");
+    ASSERT_NE(division, nullptr);
+    ASSERT_NE(british, nullptr);
+    ASSERT_GE(ListCount(engine.scheduled), 2);
+    const Scheduled sample = engine.scheduled.head->value;
+
+    const Script openPlans = [](QDialog& d) {
+        auto& strategies = dynamic_cast<StrategyDialog&>(d);
+        for (int row = 0; row < strategies.List()->count(); ++row)
+            if (strategies.List()->item(row)->text().contains("Plans"))
+                strategies.List()->setCurrentRow(row);
+        strategies.OnDoubleClick();
+        return IDCANCEL;
+    };
+    const Script openFirstOperation = [](QDialog& d) {
+        auto& operations = dynamic_cast<ViewStrategyDialog&>(d);
+        operations.List()->setCurrentRow(0);
+        operations.OnDoubleClick();
+        return IDCANCEL;
+    };
+    struct Case {
+        const char* dialog;
+        std::function<void()> seed; // the list holds two records at least afterwards
+        std::function<int()> count;
+        std::function<void(Script)> open;
+        int firstRecordRow; // rows above it stand for no record
+    };
+    const std::vector<Case> cases = {
+        {"Scheduled", [] {}, [&] { return ListCount(engine.scheduled); }, byCommand(601), 0},
+        {"Releases",
+         [&] {
+             engine.InsertRelease(Release(Later, 50, division, 0));
+             engine.InsertRelease(Release(Later, 60, british, 0));
+         },
+         [&] { return ListCount(engine.releases); }, byCommand(604), 0},
+        {"Withdrawals",
+         [&] {
+             ListAppend(engine.withdrawals, Withdraw(Later, 50, division));
+             ListAppend(engine.withdrawals, Withdraw(Later, 60, british));
+         },
+         [&] { return ListCount(engine.withdrawals); }, byCommand(606), 0},
+        {"Supply Variations",
+         [&] {
+             ListAppend(engine.supplyVariations, SupplyVariation(Later, 50, 0, 0, 10));
+             ListAppend(engine.supplyVariations, SupplyVariation(Later, 60, 0, 1, 20));
+         },
+         [&] { return ListCount(engine.supplyVariations); }, byCommand(605), 0},
+        {"Corps Attachments",
+         [&] {
+             // Taken first: an attachment moves the child out of the list being walked.
+             std::vector<Item*> children;
+             for (const ListNode<Item*>* child = static_cast<CompoundItem*>(british)->children.head; child;
+                  child = child->next)
+                 children.push_back(child->value);
+             bool replaced = false;
+             CharString reason;
+             int attached = 0;
+             for (Item* child : children)
+                 if (attached < 2 && engine.AttachOrganisation(child, british->parent, replaced, reason) ==
+                                         Units::Attachment::Attached)
+                     ++attached;
+         },
+         [&] { return ListCount(engine.reassignments); }, byCommand(607), 0},
+        {"Operation reinforcements",
+         [&] {
+             ListAppend(first.scheduled, sample);
+             ListAppend(first.scheduled, sample);
+         },
+         [&] { return ListCount(first.scheduled); }, byCommand(609, {openPlans, openFirstOperation}), 0},
+        // After the reinforcements of its first operation: the first record goes.
+        {"Operations", [] {}, [&] { return ListCount(plans.operations); }, byCommand(609, {openPlans}), 0},
+        {"A/I Orders",
+         [&] {
+             engine.AddPreOrder(PreOrder(division, 3, 3, 2, 0));
+             engine.AddPreOrder(PreOrder(british, 4, 4, 3, 0));
+         },
+         [&] { return ListCount(engine.preOrders); },
+         [this](Script script) {
+             window->Commands().Execute(703);
+             script(*window->OrderDialog());
+         },
+         0},
+        {"Bridge Orders",
+         [&] {
+             AIBridgeCommand order;
+             order.x = 3;
+             order.y = 4;
+             ListAppend(engine.aiBridgeCommands, order);
+             order.turn = 7;
+             ListAppend(engine.aiBridgeCommands, order);
+         },
+         [&] { return ListCount(engine.aiBridgeCommands); }, byCommand(706), 0},
+        {"Deploy Hexes",
+         [&] {
+             ListAppend(engine.aiDeployHexes, HexPair{3, 4});
+             ListAppend(engine.aiDeployHexes, HexPair{5, 6});
+         },
+         [&] { return ListCount(engine.aiDeployHexes); }, byCommand(708), 0},
+        // Last: its first record is the strategy of the cases above.
+        {"Strategies", [&] { AddStrategy("Spare", 0); }, [&] { return ListCount(engine.strategies); },
+         byCommand(609), 1},
+    };
+
+    for (const Case& c : cases) {
+        for (const Chosen chosen : {Chosen::Nothing, Chosen::FirstRecord, Chosen::LastRow}) {
+            SCOPED_TRACE(std::string(c.dialog) + (chosen == Chosen::Nothing       ? ", nothing highlighted"
+                                                  : chosen == Chosen::FirstRecord ? ", first record"
+                                                                                  : ", last row"));
+            c.seed();
+            const int records = c.count();
+            ASSERT_GE(records, 2);
+            std::vector<std::string> before;
+            std::vector<std::string> after;
+            int row = -1;
+            const size_t questions = ui.Questions().size();
+            c.open([&](QDialog& dialog) {
+                QListWidget* list = dialog.findChild<QListWidget*>();
+                if (chosen == Chosen::Nothing) {
+                    list->setCurrentRow(-1);
+                    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+                    QCoreApplication::sendEvent(list, &focus);
+                    EXPECT_EQ(list->currentRow(), 0) << "the focus makes the first row current";
+                } else {
+                    row = chosen == Chosen::FirstRecord ? c.firstRecordRow : list->count() - 1;
+                    list->setCurrentRow(row);
+                }
+                before = RowTexts(*list);
+                for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                    if (button->text() == "Delete")
+                        button->click();
+                after = RowTexts(*list);
+                return IDOK;
+            });
+            if (chosen == Chosen::Nothing) {
+                EXPECT_EQ(c.count(), records);
+                EXPECT_EQ(after, before);
+                EXPECT_EQ(ui.Questions().size(), questions) << "no question about nothing";
+            } else {
+                EXPECT_EQ(c.count(), records - 1);
+                before.erase(before.begin() + row);
+                EXPECT_EQ(after, before);
+            }
+            if (window->OrderDialog()->isVisible())
+                window->OrderDialog()->OnOK();
+        }
+    }
 }
 
 } // namespace

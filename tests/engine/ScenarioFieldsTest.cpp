@@ -6,6 +6,7 @@
 #include "Item.h"
 #include "ScenarioHeader.h"
 
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -157,6 +158,21 @@ TEST_F(ScenarioFieldsTest, WhatTheChecksAcceptReadsBackAsEntered) {
         ReleaseRow(0, false),
         ReleaseRow(-5, false),
         ReleaseRow(101, false),
+        HeaderRow(
+            "maximum visibility past the range", false, [](ScenarioHeader& h) { h.visibilityMax = 100; },
+            [](const Control&) { return false; }),
+        {"header taken from the engine and put back unchanged", true,
+         [](Control& e) {
+             e.SetVisibility(5, 2, 7);
+             e.aiFile = "main.ai";
+             ScenarioHeader header;
+             header.Load(e);
+             CharString refusal = header.Check();
+             if (refusal.Length() == 0)
+                 header.Apply(e);
+             return refusal;
+         },
+         [](const Control& e) { return e.visibilityMin == 2 && e.visibility == 5 && e.visibilityMax == 7; }},
         AIFileRow("main.ai", true),
         AIFileRow("missing.ai", false),
         AIFileRow("..\\main.ai", false),
@@ -174,6 +190,49 @@ TEST_F(ScenarioFieldsTest, WhatTheChecksAcceptReadsBackAsEntered) {
         int failedLine = 0;
         ASSERT_TRUE(ReadScenario(reread, WriteScenario(edited), &failedLine)) << "line " << failedLine;
         EXPECT_TRUE(row.kept(reread));
+    }
+}
+
+// Each range of the table against the rule that defines its field: a narrower range refuses what a
+// scenario may hold (and then a Modify with nothing changed), a wider one lets through what the reader
+// refuses.
+TEST(ScenarioFieldRanges, EachFieldTakesWhatItsRuleAllows) {
+    struct Rule {
+        const char* rule;
+        FieldRange range;
+        int min;
+        int max;
+    };
+    const Rule rules[] = {
+        {"a protection radius has a sign and is never refused", field::Protection, INT_MIN, INT_MAX},
+        {"a negative special-weapon limit is withheld, not refused", field::Limit, INT_MIN, INT_MAX},
+        {"victory levels and objective points are any whole number", field::Points, INT_MIN, INT_MAX},
+        {"a side is 0 or 1", field::FirstSide, 0, 1},
+        {"a hex's owner is -1 for none, 0 or 1", field::HexOwner, -1, 1},
+        {"the visibility trend is -1, 0 or +1", field::VisibilityTrend, -1, 1},
+        {"ground conditions run from Normal to Frozen", field::GroundCondition, ConditionNormal,
+         ConditionFrozen},
+        {"a month is 1 to 12", field::Month, 1, 12},
+        {"the day list offers 31 days for every month", field::Day, 1, 31},
+        {"an hour is 0 to 23", field::Hour, 0, 23},
+        {"a reinforcement's probability outside 0..100 is refused", field::Probability, 0, 100},
+        {"a bridge order is Build, Unbuild or Damage", field::BridgeCommand, 0, 2},
+        {"the reader refuses a larger scatter", field::Scatter, 0, Reinforce::MaxScatter},
+        {"the reader refuses a visibility beyond its range", field::Visibility, 0, Units::MaxVisibility},
+    };
+    for (const Rule& r : rules) {
+        SCOPED_TRACE(r.rule);
+        EXPECT_EQ(r.range.min, r.min);
+        EXPECT_EQ(r.range.max, r.max);
+        int value = 0;
+        EXPECT_EQ(r.range.Read(std::to_string(r.min), value).Length(), 0);
+        EXPECT_EQ(r.range.Read(std::to_string(r.max), value).Length(), 0);
+        if (r.min > INT_MIN) {
+            EXPECT_GT(r.range.Read(std::to_string(r.min - 1LL), value).Length(), 0);
+        }
+        if (r.max < INT_MAX) {
+            EXPECT_GT(r.range.Read(std::to_string(r.max + 1LL), value).Length(), 0);
+        }
     }
 }
 

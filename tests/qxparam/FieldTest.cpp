@@ -138,6 +138,30 @@ TEST_F(FieldTest, RealTextReadsDecimalNumbersOnly) {
     }
 }
 
+// The check at OK and the value saved read one text alike: white space of any kind around a number
+// is taken by both, so a number after a line end is not saved as 0.
+TEST_F(FieldTest, WhiteSpaceAroundANumberIsReadAsTheCheckReadsIt) {
+    IntField whole("Whole", 0);
+    DoubleField real("Real", 0.0);
+    whole.Create(&parent);
+    real.Create(&parent);
+    for (const char* space : {" ", "\t", "\n", "\v", "\f", "\r", "\r\n"}) {
+        for (const bool leading : {true, false}) {
+            const QString before = leading ? space : "";
+            const QString after = leading ? "" : space;
+            SCOPED_TRACE(::testing::Message() << (leading ? "leading " : "trailing ") << int(space[0]));
+            whole.EditControl()->setText(before + "-42" + after);
+            real.EditControl()->setText(before + "2.5" + after);
+            EXPECT_EQ(whole.Refusal().Length(), 0);
+            EXPECT_EQ(real.Refusal().Length(), 0);
+            EXPECT_TRUE(whole.HoldsNumber());
+            EXPECT_TRUE(real.HoldsNumber());
+            EXPECT_EQ(whole.GetValue(), -42);
+            EXPECT_EQ(real.GetValue(), 2.5);
+        }
+    }
+}
+
 TEST_F(FieldTest, OnlyTheFirst255CharactersCount) {
     IntField field("Field", 0);
     field.Create(&parent);

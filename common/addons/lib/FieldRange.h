@@ -18,8 +18,10 @@ struct FieldRange {
     // "" when the value fits, else "<label> must lie between <min> and <max>".
     CharString Check(int value) const;
     // The text as one whole number and nothing else but blanks around it, inside the range; "" and
-    // the value, else the refusal of Check, which names the field and its range.
+    // the value, else "<label> is not a whole number" or the refusal of Check, which names the field
+    // and its range.
     CharString Read(std::string_view text, int& value) const;
+    CharString NotANumber() const;
     CharString Refusal() const;
 };
 
@@ -31,8 +33,10 @@ struct RealRange {
 
     constexpr bool Holds(double value) const { return value >= min && value <= max; }
     CharString Check(double value) const;
-    // A decimal number with an optional point and exponent, inside the range.
+    // A decimal number with an optional point and exponent, inside the range; "<label> is not a
+    // number" for other text.
     CharString Read(std::string_view text, double& value) const;
+    CharString NotANumber() const;
     CharString Refusal() const;
 };
 
