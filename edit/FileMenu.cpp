@@ -45,10 +45,12 @@ CharString NameOf(const CharString& path) {
     return std::filesystem::path(path.c_str()).filename().string().c_str();
 }
 
-// One module file chosen in an open dialog; none when cancelled.
+// One module file chosen in an open dialog; none when cancelled. The current name is proposed only when
+// the folder holds it.
 std::optional<CharString> ChooseModuleFile(QWidget* owner, const char* folder, const char* extension,
                                            const CharString& current, const char* filter) {
-    XCFileOpenDialog dialog(folder, extension, BareName(current), OpenFlags, filter, owner);
+    XCFileOpenDialog dialog(folder, extension, ProposedName(folder, BareName(current)).c_str(), OpenFlags,
+                            filter, owner);
     if (dialog.DoModal() != IDOK)
         return std::nullopt;
     return dialog.GetFileName();
@@ -226,6 +228,8 @@ void FileMenu::OnHeader() {
     View()->SetGroundCondition(engine.condition, true);
     Panel()->Reset();
     RedrawHotSpot();
+    // The status bar shows the header's date and turns at once, not from the next command on.
+    UpdateStatusText();
     SetModified(true);
 }
 

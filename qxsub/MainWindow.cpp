@@ -41,19 +41,19 @@ constexpr int FirstLogLevelCommand = 1203; // Ctrl+Alt+0 ... Ctrl+Alt+9
 
 // "FileMenu".
 const qx::MenuEntry Menu[] = {
-    {qx::MenuPopup, "File"},
-    {101, "New"},
-    {102, "Open..."},
-    {103, "Save"},
-    {104, "Save As..."},
+    {qx::MenuPopup, "&File"},
+    {101, "&New"},
+    {102, "&Open..."},
+    {103, "&Save"},
+    {104, "Save &As..."},
     {qx::MenuSeparator, ""},
-    {105, "Exit"},
+    {105, "E&xit"},
     {qx::MenuPopupEnd, ""},
-    {qx::MenuPopup, "Mode"},
+    {qx::MenuPopup, "&Mode"},
     {501, "Corner Add/Move"},
     {502, "Label Add/Delete"},
     {qx::MenuPopupEnd, ""},
-    {qx::MenuPopup, "Display"},
+    {qx::MenuPopup, "&Display"},
     {901, "Map Labels"},
     {902, "Jump Map..."},
     {qx::MenuSeparator, ""},
@@ -62,13 +62,13 @@ const qx::MenuEntry Menu[] = {
     {905, "3D Normal\t4"},
     {906, "3D Zoom-Out\t3"},
     {qx::MenuPopupEnd, ""},
-    {qx::MenuPopup, "Options"},
+    {qx::MenuPopup, "&Options"},
     {1001, "Prompt for Map"},
     {1002, "Hex Outlines"},
     {1003, "Blink Hot Spot"},
     {1004, "Auto Scroll"},
     {qx::MenuPopupEnd, ""},
-    {qx::MenuPopup, "Help"},
+    {qx::MenuPopup, "&Help"},
     {1201, "Contents (F1)"},
     {1202, "About"},
     {qx::MenuPopupEnd, ""},
@@ -119,6 +119,36 @@ std::string NameOf(const char* path) {
     const std::string text = path ? path : "";
     const size_t slash = text.find_last_of("\\/");
     return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// What a map file gives the editor, read into a sub-map and a map: a sub-map with its base map, which
+// must be one the game reads for it and hold its corner, or for a full map file the map of its name in
+// the maps folder. False, with the fault reported, when the file is refused.
+bool ReadMapFile(std::istream& in, const char* path, Submap& submap, Map& map, Submap::ReadResult& kind) {
+    TRACE_OP(1, "ReadMapFile");
+    const char* const function = "MainWindow::ReadData";
+    kind = submap.Read(in);
+    switch (kind) {
+    case Submap::ReadResult::Read:
+        if (map.ReadSubBase(submap.baseName) && map.HoldsSubCorner(submap.x, submap.y, submap.baseName))
+            return true;
+        LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, function, "%s data read error", submap.baseName.c_str());
+        return false;
+    case Submap::ReadResult::Refused:
+        return false;
+    case Submap::ReadResult::NotMap:
+        // Reported once, by the file's reading, before anything is asked.
+        SetDataErrorReason("it is not a map file");
+        qx::_data_error = true;
+        return false;
+    case Submap::ReadResult::NotSubmap:
+        break;
+    }
+    const std::string name = NameOf(path);
+    if (map.ReadSubBase(name.c_str()))
+        return true;
+    LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, function, "%s data read error", name.c_str());
+    return false;
 }
 } // namespace
 
@@ -273,7 +303,8 @@ void MainWindow::NewData() {
     TRACE_OP(1, "MainWindow::NewData");
     const char* const function = "MainWindow::NewData";
     SetFolder(Map::Folder);
-    XCFileOpenDialog dialog(Map::Folder, "map", "main.map", OpenFlags, MapFilter, this);
+    XCFileOpenDialog dialog(Map::Folder, "map", ProposedName(Map::Folder, "main.map").c_str(), OpenFlags,
+                            MapFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
     ClearDocument();
@@ -480,56 +511,44 @@ void MainWindow::OpenData(XCData& descriptor) {
     descriptor.binaryMode = false;
 }
 
+// A file that is refused leaves the open sub-map, its name and the caption as they were: the file is
+// read into a scratch sub-map and map first, and the document is given up only when that succeeded.
 bool MainWindow::ReadData(std::istream& in, const char* path) {
     TRACE_OP(1, "MainWindow::ReadData");
-    const char* const function = "MainWindow::ReadData";
+    Submap::ReadResult kind = Submap::ReadResult::NotMap;
+    {
+        Submap trialSubmap;
+        Map trialMap;
+        if (!ReadMapFile(in, path, trialSubmap, trialMap, kind))
+            return false;
+    }
+    in.clear();
+    if (!in.seekg(0))
+        return false;
     ClearDocument();
+    const bool full = kind == Submap::ReadResult::NotSubmap;
     bool result = true;
-    switch (submap_.Read(in)) {
-    case Submap::ReadResult::Read:
-        // The base map must be one the game reads for this sub-map, and hold its corner.
-        if (engine_->ReadSubBase(submap_.baseName) &&
-            engine_->HoldsSubCorner(submap_.x, submap_.y, submap_.baseName)) {
-            engine_->SizeGrids();
-            submap_.ApplyTo(*engine_);
-        } else {
-            LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, function, "%s data read error", submap_.baseName.c_str());
-            ClearDocument();
-            result = false;
-        }
-        break;
-    case Submap::ReadResult::Refused:
-        ClearDocument();
-        result = false;
-        break;
-    case Submap::ReadResult::NotMap:
-        // Reported once, by the file's reading, before anything is asked.
-        ClearDocument();
-        SetDataErrorReason("it is not a map file");
-        qx::_data_error = true;
-        result = false;
-        break;
-    case Submap::ReadResult::NotSubmap: {
+    if (full)
         ResetView();
-        const std::string name = NameOf(path);
-        if (MessageBoxX("Map file is a full data map. OK to create new submap?", "Submap Message",
-                        MB_OKCANCEL) == IDOK) {
-            // The base is the file of that name in the maps folder, where the game will look for it.
-            if (engine_->ReadSubBase(name.c_str())) {
-                engine_->SizeGrids();
-                submap_.SetBase(name.c_str(), *engine_);
-            } else {
-                LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, function, "%s data read error", name.c_str());
-                ClearDocument();
-                result = false;
-            }
+    if (!full || MessageBoxX("Map file is a full data map. OK to create new submap?", "Submap Message",
+                             MB_OKCANCEL) == IDOK) {
+        result = ReadMapFile(in, path, submap_, *engine_, kind);
+        if (!result) {
+            ClearDocument();
+        } else {
+            engine_->SizeGrids();
+            // A full map's file of that name in the maps folder is the base, where the game will look for it.
+            if (full)
+                submap_.SetBase(NameOf(path).c_str(), *engine_);
+            else
+                submap_.ApplyTo(*engine_);
         }
+    }
+    if (full) {
         // The next Save asks for a name: a full data map is never overwritten by a sub-map.
         startupFile_.clear();
         _filename = "";
         title = "";
-        break;
-    }
     }
     ResetView();
     return result;

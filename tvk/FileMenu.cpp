@@ -289,10 +289,8 @@ void FileMenu::NewData() {
     AutoScrollPause pause;
     SetFolder(folders::Scenarios);
     // A title without "main.scn" is offered the scenarios of its folder, not a file that is not there.
-    const std::string proposed = FileExists(GameFile(folders::Scenarios, "main.scn").c_str())
-                                     ? "main.scn"
-                                     : std::string(folders::Scenarios) + "\\";
-    XCFileOpenDialog dialog(folders::Scenarios, "scn", proposed.c_str(), OpenFlags, ScenarioFilter, this);
+    XCFileOpenDialog dialog(folders::Scenarios, "scn", ProposedName(folders::Scenarios, "main.scn").c_str(),
+                            OpenFlags, ScenarioFilter, this);
     if (dialog.DoModal() == IDOK)
         NewScenario(dialog.GetPathName().c_str());
 }

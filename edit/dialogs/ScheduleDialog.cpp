@@ -13,8 +13,26 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <map>
+#include <vector>
 
 namespace edit {
+namespace {
+// The records of the scenario's list in the order the list takes after a change (by date and, on one
+// date, the side that moves first before the other), found by inserting copies into a scratch list: a
+// file may hold them in any order, and the list keeps the file's order until something changes.
+std::vector<const Scheduled*> SortedRecords(const ::Control& engine) {
+    List<Scheduled> scratch;
+    std::map<const ListNode<Scheduled>*, const Scheduled*> original;
+    for (const ListNode<Scheduled>* node = engine.scheduled.head; node; node = node->next)
+        original[engine.InsertScheduled(scratch, node->value)] = &node->value;
+    std::vector<const Scheduled*> sorted;
+    for (const ListNode<Scheduled>* node = scratch.head; node; node = node->next)
+        sorted.push_back(original[node]);
+    ListFreeAll(scratch);
+    return sorted;
+}
+} // namespace
 
 ScheduleDialog::ScheduleDialog(::Control& engine, QWidget* parent)
     : FormDialog("ScheduleDialog", "Scheduled Dialog", parent, ListFraction, ListFraction), engine_(engine) {
@@ -94,8 +112,8 @@ bool ScheduleDialog::OnInitDialog() {
     const bool result = CSmartDialog::OnInitDialog();
     const QSignalBlocker quiet(List());
     List()->clear();
-    for (const ListNode<Scheduled>* node = engine_.scheduled.head; node; node = node->next)
-        InsertLine(node->value, -1);
+    for (const Scheduled* record : SortedRecords(engine_))
+        InsertLine(*record, -1);
     changed_ = false;
     return result;
 }

@@ -1,8 +1,11 @@
 #include "Draw.h"
 #include "EditTestSupport.h"
+#include "HeaderDialog.h"
+#include "MapStatus.h"
 #include "MessageBox.h"
 #include "xmfc/EditorCommandLine.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +113,58 @@ TEST_F(FileMenuTest, NewReadsTheChosenModules) {
     EXPECT_FALSE(Asked("Error reading module data")) << ErrorLog();
     EXPECT_EQ(window->Engine().width, 60);
     EXPECT_EQ(window->Engine().pdataFile, "Data\\morvane.pdt");
+}
+
+// New proposes a module file of its default name only where the folder holds it; otherwise the dialog
+// offers the folder's files of the kind, not a file that is not there.
+TEST_F(FileMenuTest, NewProposesTheDefaultModulesOnlyWhereTheyExist) {
+    struct Case {
+        const char* file;
+        const char* extension;
+    };
+    const Case cases[] = {{"Scenarios/main.map", "map"}, {"Data/main.oob", "oob"}, {"Data/main.pdt", "pdt"}};
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "present" : "absent");
+        StartOnDemo();
+        for (const Case& c : cases)
+            if (present)
+                test_support::WriteText(HomePath(c.file), "");
+        const size_t before = ui.FileRequests().size();
+        ui.AnswerFile(HomePath("Scenarios/Valcresse.map"));
+        ui.AnswerFile(HomePath("Data/Valcresse.oob"));
+        ui.CancelFile();
+        window->Commands().Execute(101);
+        ASSERT_EQ(ui.FileRequests().size(), before + 3);
+        for (size_t i = 0; i < 3; ++i) {
+            const Case& c = cases[i];
+            const std::string proposed = ui.FileRequests()[before + i].initialName;
+            const std::string expected = present ? std::string(c.file).substr(std::string(c.file).find('/'))
+                                                 : std::string("/*.") + c.extension;
+            EXPECT_TRUE(proposed.ends_with(expected)) << proposed << " for " << c.file;
+        }
+        window.reset();
+    }
+}
+
+// The new scenario's header shows in the status bar at once: its date and turns, not the empty
+// engine's until the next command.
+TEST_F(FileMenuTest, NewShowsTheHeadersTurnsInTheStatusBarAtOnce) {
+    StartOnDemo();
+    ui.AnswerFile(HomePath("Scenarios/Valcresse.map"));
+    ui.AnswerFile(HomePath("Data/Valcresse.oob"));
+    ui.AnswerFile(HomePath("Data/morvane.pdt"));
+    ui.AnswerFile(HomePath("Data/main.ai"));
+    ui.AnswerDialog([](QDialog& shown) {
+        auto& header = static_cast<edit::HeaderDialog&>(shown);
+        header.OnBrowseAIFile();
+        header.Edit(107)->setText("12");
+        return int{IDOK};
+    });
+    window->Commands().Execute(101);
+    EXPECT_EQ(window->Engine().lastTurn, 12) << ErrorLog();
+    const std::string status = window->StatusBar()->PaneText(0).toStdString();
+    EXPECT_EQ(status, window->Engine().StatusText().c_str());
+    EXPECT_NE(status.find("of 12"), std::string::npos) << status;
 }
 
 TEST_F(FileMenuTest, FilenamesNamesTheFourFiles) {

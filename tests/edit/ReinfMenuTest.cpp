@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -81,6 +82,12 @@ protected:
     }
 
     static void SetText(FormDialog& dialog, int id, const char* text) { dialog.Edit(id)->setText(text); }
+    // Selects the line of a record, wherever the list shows it.
+    static void SelectRecord(ScheduleDialog& dialog, const Scheduled* record) {
+        for (int row = 0; row < dialog.List()->count(); ++row)
+            if (reinf::RowRecord<Scheduled>(*dialog.List(), row) == record)
+                dialog.List()->setCurrentRow(row);
+    }
 
     // Adds a reinforcement of the hex's first counter on the date, as the menu does.
     void AddReinforcement(HexPair hex, const Date& date, std::function<void(ReinforceDialog&)> more = {}) {
@@ -244,11 +251,11 @@ TEST_F(ReinfMenuTest, EntryModesExcludeOneAnotherAndTheOldTemplateKeepsTheFlagsI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
-        auto [scheduled, row] = record();
+        Scheduled* scheduled = record().first;
         ASSERT_NE(scheduled, nullptr);
         scheduled->flags = c.before;
-        Answer<ScheduleDialog>([row](ScheduleDialog& d) {
-            d.List()->setCurrentRow(row);
+        Answer<ScheduleDialog>([scheduled](ScheduleDialog& d) {
+            SelectRecord(d, scheduled);
             d.OnModify();
         });
         AnswerReinforce(c.act);
@@ -265,11 +272,11 @@ TEST_F(ReinfMenuTest, ModifyRefusesWhatAddRefusesAndKeepsTheRecord) {
     for (; node && !(node->value.date == Later); node = node->next) {
     }
     ASSERT_NE(node, nullptr);
-    const int row = ListIndexOf(Engine().scheduled, node) - 1;
+    const Scheduled* target = &node->value;
     const int probability = node->value.probability;
     for (const char* text : {"101", "-1"}) {
-        Answer<ScheduleDialog>([row](ScheduleDialog& d) {
-            d.List()->setCurrentRow(row);
+        Answer<ScheduleDialog>([target](ScheduleDialog& d) {
+            SelectRecord(d, target);
             d.OnModify();
         });
         AnswerReinforce([text](ReinforceDialog& d) { SetText(d, ReinforceDialog::ProbabilityId, text); });
@@ -289,7 +296,7 @@ TEST_F(ReinfMenuTest, ModifyKeepsANewConditionalHex) {
     }
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->value.conditional.x, -1);
-    const int row = ListIndexOf(Engine().scheduled, node) - 1;
+    const Scheduled* target = &node->value;
     // The listed objectives, column by column: the last one is chosen.
     HexPair last;
     for (int x = 0; x < Engine().width; ++x)
@@ -298,8 +305,8 @@ TEST_F(ReinfMenuTest, ModifyKeepsANewConditionalHex) {
                 Engine().objectives(x, y).type == ObjectiveSurrender)
                 last = {x, y};
     ASSERT_NE(last.x, -1);
-    Answer<ScheduleDialog>([row](ScheduleDialog& d) {
-        d.List()->setCurrentRow(row);
+    Answer<ScheduleDialog>([target](ScheduleDialog& d) {
+        SelectRecord(d, target);
         d.OnModify();
     });
     AnswerReinforce([](ReinforceDialog& d) {
@@ -336,12 +343,13 @@ TEST_F(ReinfMenuTest, DeleteReturnsTheUnitsThroughThePlacementCheckAndMakesTheDe
     const int scheduled = ListCount(Engine().scheduled);
     int row = rowOf(hex.x, hex.y);
     ASSERT_GE(row, 0);
+    const Scheduled* target = &ListNodeAt(Engine().scheduled, row + 1)->value;
 
     // Arrival hex held by the other side: refused, the record stays.
     const HexPair enemy = StackOf(0);
     ListNodeAt(Engine().scheduled, row + 1)->value.arrival = enemy;
-    Answer<ScheduleDialog>([row](ScheduleDialog& d) {
-        d.List()->setCurrentRow(row);
+    Answer<ScheduleDialog>([target](ScheduleDialog& d) {
+        SelectRecord(d, target);
         d.OnDelete();
     });
     window->Commands().Execute(601);
@@ -350,8 +358,8 @@ TEST_F(ReinfMenuTest, DeleteReturnsTheUnitsThroughThePlacementCheckAndMakesTheDe
 
     // Off the map (as only a file could make it): refused, nothing written outside the grid.
     ListNodeAt(Engine().scheduled, row + 1)->value.arrival = {Engine().width + 3, -2};
-    Answer<ScheduleDialog>([row](ScheduleDialog& d) {
-        d.List()->setCurrentRow(row);
+    Answer<ScheduleDialog>([target](ScheduleDialog& d) {
+        SelectRecord(d, target);
         d.OnDelete();
     });
     window->Commands().Execute(601);
@@ -363,8 +371,8 @@ TEST_F(ReinfMenuTest, DeleteReturnsTheUnitsThroughThePlacementCheckAndMakesTheDe
     // Back at its hex: the units return, the record goes and its settings are the next defaults.
     ListNodeAt(Engine().scheduled, row + 1)->value.arrival = hex;
     window->SetModified(false);
-    Answer<ScheduleDialog>([row](ScheduleDialog& d) {
-        d.List()->setCurrentRow(row);
+    Answer<ScheduleDialog>([target](ScheduleDialog& d) {
+        SelectRecord(d, target);
         d.OnDelete();
     });
     window->Commands().Execute(601);
@@ -396,6 +404,33 @@ TEST_F(ReinfMenuTest, TheScheduledListMarksAndResorts) {
     for (const ListNode<Scheduled>* node = engine.scheduled.head; node && node->next; node = node->next)
         EXPECT_TRUE(node->value.date <= node->next->value.date);
     EXPECT_EQ(ListNodeAt(engine.scheduled, 0)->value.date.day, 30);
+}
+
+// A file may hold its scheduled records in any order: the list shows them in date order from its first
+// showing, not only after a change has closed it once.
+TEST_F(ReinfMenuTest, TheScheduledListIsInDateOrderFromItsFirstShowing) {
+    Control& engine = Engine();
+    std::vector<ListNode<Scheduled>*> nodes;
+    for (ListNode<Scheduled>* node = engine.scheduled.head; node; node = node->next)
+        nodes.push_back(node);
+    ASSERT_GE(nodes.size(), 2u);
+    // Latest first, as a hand-made file could hold them.
+    std::reverse(nodes.begin(), nodes.end());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->next = i + 1 < nodes.size() ? nodes[i + 1] : nullptr;
+        nodes[i]->prev = i > 0 ? nodes[i - 1] : nodes.back();
+    }
+    engine.scheduled.head = nodes.front();
+    ASSERT_TRUE(nodes.back()->value.date < nodes.front()->value.date) << "the demo's records differ in date";
+    std::vector<Date> shown;
+    Answer<ScheduleDialog>([&shown](ScheduleDialog& d) {
+        for (int row = 0; row < d.List()->count(); ++row)
+            shown.push_back(reinf::RowRecord<Scheduled>(*d.List(), row)->date);
+    });
+    window->Commands().Execute(601);
+    ASSERT_EQ(shown.size(), nodes.size());
+    for (size_t i = 0; i + 1 < shown.size(); ++i)
+        EXPECT_TRUE(shown[i] <= shown[i + 1]) << "row " << i;
 }
 
 // ---- Releases, withdrawals, supply variations, corps attachments ----

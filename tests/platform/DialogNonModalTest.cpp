@@ -64,12 +64,13 @@ TEST_F(NonModalTest, OnlyItsOwnShowWindowMakesItVisible) {
 TEST_F(NonModalTest, EachShowingRestoresTheRememberedPlace) {
     dialog.ShowWindow(SW_SHOW);
     EXPECT_EQ(dialog.Name(), "OrgDialog");
-    EXPECT_EQ(dialog.pos(), parent.mapToGlobal(CSmartDialog::PlaceByFractions(parent.rect(), {200, 120},
-                                                                              0.75f, 0.6666667f)));
+    EXPECT_EQ(dialog.geometry().topLeft(), parent.mapToGlobal(CSmartDialog::PlaceByFractions(
+                                               parent.rect(), {200, 120}, 0.75f, 0.6666667f)));
     dialog.move(500, 400);
+    const QPoint client = dialog.geometry().topLeft();
     dialog.close(); // the user closes it where it now stands
-    EXPECT_EQ(profile->GetInt("DialogPreferences", "OrgDialog_POS_X", 0), 500);
-    EXPECT_EQ(profile->GetInt("DialogPreferences", "OrgDialog_POS_Y", 0), 400);
+    EXPECT_EQ(profile->GetInt("DialogPreferences", "OrgDialog_POS_X", 0), client.x());
+    EXPECT_EQ(profile->GetInt("DialogPreferences", "OrgDialog_POS_Y", 0), client.y());
     dialog.move(10, 10);
     dialog.ShowWindow(SW_SHOW);
     EXPECT_EQ(dialog.pos(), QPoint(500, 400));

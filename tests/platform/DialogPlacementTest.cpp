@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -110,13 +111,14 @@ protected:
         return dialog;
     }
 
-    // Runs a dialog modally; the script sees it shown and may move it; answers where it stood.
+    // Runs a dialog modally; the script sees it shown and may move it; answers where its client area
+    // stood (the frame around it is the window manager's).
     QRect Run(CSmartDialog& dialog, QPoint moveTo = QPoint(-1, -1), QSize resizeTo = QSize()) {
         QRect shown;
         ui.AnswerDialog([&](QDialog& d) {
-            shown = QRect(d.pos(), d.size());
+            shown = d.geometry();
             if (moveTo != QPoint(-1, -1))
-                d.move(moveTo);
+                d.setGeometry(QRect(moveTo, d.size()));
             if (resizeTo.isValid())
                 d.resize(resizeTo);
             return int{IDOK};
@@ -175,12 +177,61 @@ TEST_F(DialogTest, ASavedPlaceOffEveryMonitorComesBackOntoThePrimaryOne) {
     profile->SetInt("DialogPreferences", "TestDialog_POS_Y", 4000);
     auto dialog = Dialog(1);
     Run(*dialog);
-    EXPECT_EQ(dialog->pos(), QPoint(824, 668));
+    EXPECT_EQ(dialog->frameGeometry().bottomRight(), QPoint(1023, 767));
 
     profile->SetInt("DialogPreferences", "TestDialog_POS_X", 1700);
     profile->SetInt("DialogPreferences", "TestDialog_POS_Y", 550);
     Run(*dialog);
-    EXPECT_EQ(dialog->pos(), QPoint(1624, 500)) << "kept on the second monitor it lies on";
+    EXPECT_EQ(dialog->frameGeometry().bottomRight(), QPoint(1823, 599)) << "kept on the second monitor";
+
+    // A place above and left of the screen (a profile written while dialogs crept upwards): the frame,
+    // title bar and all, comes back onto the screen.
+    profile->SetInt("DialogPreferences", "TestDialog_POS_X", -20);
+    profile->SetInt("DialogPreferences", "TestDialog_POS_Y", -20);
+    Run(*dialog);
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_GT(dialog->geometry().top(), 0) << "the client area lies below the frame's top";
+}
+
+// A window manager that frames a window only once it is shown and leaves its client area where it was
+// put, as many do under X11. The frame appears for the offscreen platform at the window's next placement.
+void FrameOnceShown(QWidget& shown) {
+    QWindow* window = shown.windowHandle();
+    const QRect client = window->geometry();
+    window->setFlags(window->flags() & ~Qt::FramelessWindowHint);
+    window->setGeometry(client.translated(0, 1));
+    window->setGeometry(client);
+}
+
+// Stored from the frame and given back to a window not framed yet, each showing came up a frame's
+// height higher than the last one was left.
+TEST_F(DialogTest, ADialogReopensWhereItWasLeftWhenTheFrameComesAfterShowing) {
+    struct Case {
+        int remember;
+        QPoint movedTo; // where the person leaves it at the first showing; (-1, -1): not moved
+    };
+    const Case cases[] = {{1, {-1, -1}}, {1, {400, 300}}, {3, {500, 20}}};
+    for (const Case& c : cases) {
+        CSmartDialog::ClearAllPreferences();
+        std::vector<QRect> shown;
+        for (int showing = 0; showing < 3; ++showing) {
+            auto dialog = Dialog(c.remember);
+            dialog->setWindowFlag(Qt::FramelessWindowHint);
+            ui.AnswerDialog([&](QDialog& d) {
+                FrameOnceShown(d);
+                EXPECT_NE(d.frameGeometry(), d.geometry()) << "framed";
+                shown.push_back(d.geometry());
+                if (showing == 0 && c.movedTo != QPoint(-1, -1))
+                    d.setGeometry(QRect(c.movedTo, d.size()));
+                return int{IDOK};
+            });
+            dialog->DoModal();
+        }
+        ASSERT_EQ(shown.size(), 3u);
+        const QRect left = c.movedTo == QPoint(-1, -1) ? shown[0] : QRect(c.movedTo, shown[0].size());
+        EXPECT_EQ(shown[1], left) << c.movedTo.x() << "," << c.movedTo.y();
+        EXPECT_EQ(shown[2], left) << c.movedTo.x() << "," << c.movedTo.y();
+    }
 }
 
 TEST_F(DialogTest, AResizableDialogNeverShrinksBelowItsDesignedSize) {
@@ -239,7 +290,7 @@ TEST_F(DialogTest, AMaximisedParentNotSizedYetPlacesTheDialogInItsWorkArea) {
     EXPECT_EQ(Run(dialog).topLeft(), QPoint(860, 490));
 
     // Sized, the window's client area counts again.
-    pending.setGeometry(0, 0, 1920, 1080);
+    pending.setGeometry(10, 10, 1900, 1060);
     CSmartDialog sized("SizedDialog", &pending, 0.0f, 0.0f, 0);
     sized.resize(200, 100);
     EXPECT_EQ(Run(sized).topLeft(), pending.mapToGlobal(QPoint(0, 0)));

@@ -117,6 +117,40 @@ TEST_F(WindowFileTest, CanCloseAsksAboutUnsavedChanges) {
     EXPECT_TRUE(ui.Exhausted());
 }
 
+// Changes let go for a file that then does not open are kept, and marked, unless the question before
+// the open saved them: a saved document is not marked modified again.
+TEST_F(WindowFileTest, OpenMarksKeptChangesOnlyWhenTheyWereNotSaved) {
+    enum class Choice { Cancel, Unreadable, None };
+    struct Case {
+        int answer;
+        bool saveFails;
+        Choice choice; // what the open dialog gets; None: it does not come
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {IDYES, false, Choice::Cancel, false}, {IDYES, false, Choice::Unreadable, false},
+        {IDNO, false, Choice::Cancel, true},   {IDNO, false, Choice::Unreadable, true},
+        {IDYES, true, Choice::None, true}, // the save failed: no open
+    };
+    const std::string unreadable = Write("bad.btl", "x\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << static_cast<int>(c.choice));
+        NumbersWindow document(Write("doc.btl", "1\n").c_str());
+        document.numbers = {5};
+        document.failWriteAt = c.saveFails ? 0 : -1;
+        document.Modify();
+        ui.AnswerBox(c.answer);
+        if (c.choice == Choice::Cancel)
+            ui.CancelFile();
+        else if (c.choice == Choice::Unreadable)
+            ui.AnswerFile(unreadable);
+        document.OnFileOpen();
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_EQ(document.IsModified(), c.modifiedAfter);
+        EXPECT_EQ(Read(Path("doc.btl")), c.answer == IDYES && !c.saveFails ? "5\n" : "1\n");
+    }
+}
+
 TEST_F(WindowFileTest, CanCloseAsksNothingInTestModeOrWithoutChanges) {
     EXPECT_TRUE(window.CanClose());
     window.Modify();

@@ -49,7 +49,13 @@ TEST_F(QxsubWindowTest, TheWindowHasItsTitleMenusToolBarAndStatusBar) {
     std::vector<std::string> menus;
     for (QAction* action : window->menuBar()->actions())
         menus.push_back(action->text().toStdString());
-    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Mode", "Display", "Options", "Help"}));
+    // Each menu and each file command opens with Alt and its own letter.
+    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Mode", "&Display", "&Options", "&Help"}));
+    std::vector<std::string> fileCommands;
+    for (QAction* action : window->menuBar()->actions().front()->menu()->actions())
+        if (!action->isSeparator())
+            fileCommands.push_back(action->text().toStdString());
+    EXPECT_EQ(fileCommands, (std::vector<std::string>{"&New", "&Open...", "&Save", "Save &As...", "E&xit"}));
     const FlowToolBar& bar = *window->ToolBar();
     ASSERT_EQ(bar.ButtonCount(), 11);
     std::vector<int> ids;
@@ -138,6 +144,43 @@ TEST_F(QxsubWindowTest, ASubmapWhoseBaseNamesAFolderIsRefused) {
     Start("Scenarios/offmap.map");
     EXPECT_EQ(window->Engine().width, 1);
     EXPECT_NE(ErrorLog().find("corner 60,0 lies off the map"), std::string::npos) << ErrorLog();
+}
+
+// A file Open refuses leaves the open sub-map, its name and the caption as they were, so that neither the
+// caption nor a later Save names the refused file over an emptied document.
+TEST_F(QxsubWindowTest, ARefusedOpenLeavesTheOpenSubmapItsNameAndCaption) {
+    const std::string good = "0\nValcresse.map\n10 4 20 12\n";
+    test_support::WriteText(HomePath("Scenarios/good.map"), good);
+    Start("Scenarios/good.map");
+    ASSERT_EQ(window->Sub().x, 10) << ErrorLog();
+    const std::string caption = window->windowTitle().toStdString();
+    const CharString name = window->Filename();
+    ASSERT_EQ(caption, "Vellmar Submap Editor - good.map");
+    const struct {
+        const char* name;
+        const char* content;
+    } refused[] = {
+        {"notes.map", "Dear designer,\nthis is a letter.\n"},
+        {"offmap.map", "0\nValcresse.map\n60 0 10 10\n"},
+        {"folder.map", "0\nScenarios\\Valcresse.map\n0 0 10 10\n"},
+        {"nobase.map", "0\nMissing.map\n0 0 10 10\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        test_support::WriteText(HomePath(std::string("Scenarios/") + c.name), c.content);
+        ui.AnswerFile(HomePath(std::string("Scenarios/") + c.name));
+        window->Commands().Execute(102);
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_EQ(window->windowTitle().toStdString(), caption);
+        EXPECT_EQ(window->Filename(), name);
+        EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
+        EXPECT_EQ(window->Sub().x, 10);
+        EXPECT_EQ(window->Engine().width, 60);
+        EXPECT_EQ(window->View()->SubmapRect(), QRect(10, 4, 20, 12));
+    }
+    window->SetModified(true);
+    window->Commands().Execute(103);
+    EXPECT_EQ(test_support::ReadText(HomePath("Scenarios/good.map")), good);
 }
 
 TEST_F(QxsubWindowTest, CornerClicksMoveTheRectangleAndTheShading) {

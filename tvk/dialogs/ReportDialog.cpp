@@ -99,7 +99,7 @@ void ReportDialog::OnShowWindow(bool shown) {
         return;
     const QRect place(LowerLeftPlace(screens.front(), size()), size());
     move(place.topLeft());
-    KeepOnMonitor(this, place);
+    KeepOnMonitor(this, geometry());
 }
 
 void ReportDialog::SetText(const char* text, const char* title) {

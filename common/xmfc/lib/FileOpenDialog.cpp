@@ -36,6 +36,11 @@ std::string InitialFileName(const char* folder, const char* name, const char* ex
     return PathBelow(working, base.empty() ? file : base + "\\" + file);
 }
 
+std::string ProposedName(const char* folder, const char* name) {
+    TRACE_OP(1, "ProposedName");
+    return FileExists(GameFile(folder, name).c_str()) ? std::string(name) : std::string(folder) + "\\";
+}
+
 XCFileOpenDialog::XCFileOpenDialog(const char* folder, const char* defaultExtension, const char* defaultName,
                                    int flags, const char* filter, QWidget* owner) {
     TRACE_OP(1, "XCFileOpenDialog::XCFileOpenDialog");

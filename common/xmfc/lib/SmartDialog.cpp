@@ -31,6 +31,14 @@ float Clamped(float fraction) {
     return std::clamp(fraction, 0.0f, 1.0f);
 }
 
+// The window manager's frame around a window's client area; none before the window has one.
+QMargins FrameMargins(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                    outer.bottom() - client.bottom());
+}
+
 // How far a control moves along one axis, in hundredths of the dialog's growth: not at all when held
 // to the near edge, fully when held to the far one, else by its centre's place or its share of the
 // controls that move.
@@ -58,16 +66,19 @@ QRect ParentArea(const QWidget& parent) {
 
 } // namespace
 
+// The title bar must stay within reach: the frame around the client area goes onto the work area too.
 void KeepOnMonitor(QWidget* window, const QRect& r) {
     TRACE_OP(1, "KeepOnMonitor");
     const auto* dialog = qobject_cast<const CSmartDialog*>(window);
     const bool resizable = dialog ? dialog->IsResizable() : window->minimumSize() != window->maximumSize();
-    const QSize minimum = dialog ? dialog->MinimumSize() : window->minimumSize();
-    const QRect kept = KeptOnWorkArea(r, qx::WorkAreaOf(r), resizable, minimum);
-    if (kept == r)
+    const QMargins frame = FrameMargins(*window);
+    const QSize minimum = (dialog ? dialog->MinimumSize() : window->minimumSize()) +
+                          QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect outer = r.marginsAdded(frame);
+    const QRect kept = KeptOnWorkArea(outer, qx::WorkAreaOf(outer), resizable, minimum);
+    if (kept == outer)
         return;
-    window->move(kept.topLeft());
-    window->resize(kept.size());
+    window->setGeometry(kept.marginsRemoved(frame));
     window->update();
 }
 
@@ -263,8 +274,7 @@ void CSmartDialog::moveEvent(QMoveEvent* event) {
 
 void CSmartDialog::MoveTo(const QRect& r) {
     TRACE_OP(1, "CSmartDialog::MoveTo");
-    move(r.topLeft());
-    resize(r.size());
+    setGeometry(r);
     placed_ = WindowRect();
     update();
 }
@@ -512,9 +522,12 @@ void CSmartDialog::WidenForCaption() {
     resize(needed, height());
 }
 
+// The client area, never the frame: a window manager may add its frame only once the window is shown,
+// so a frame's corner read at closing and given back before the next showing lands the dialog a title
+// bar's height higher each time. The client area is placed where it is asked to be.
 QRect CSmartDialog::WindowRect() const {
     TRACE_OP(4, "CSmartDialog::WindowRect");
-    return QRect(pos(), size());
+    return geometry();
 }
 
 void CSmartDialog::WritePreference(const char* key, int value) const {

@@ -12,6 +12,9 @@ class QWidget;
 // backslash; with an empty name, every file of the extension in the working folder ("*.ext"), and with
 // a folder and no file ("Data\\"), every file of the extension in the dialog's folder.
 std::string InitialFileName(const char* folder, const char* name, const char* extension);
+// The name a dialog proposes for a file of a folder below the working folder: the file when it is
+// there, else the folder ("Data\\"), whose files of the extension are offered.
+std::string ProposedName(const char* folder, const char* name);
 
 class XCFileOpenDialog {
 public:

@@ -35,7 +35,7 @@ LayoutRatios LayoutRatiosOf(const LayoutItem& item, const QRect& control, const 
 
 // A window rectangle moved (and, for a resizable window, shrunk down to its minimum) onto a work area.
 QRect KeptOnWorkArea(QRect r, const QRect& workArea, bool resizable, const QSize& minimum);
-// Moves a window onto the work area of its monitor; r is its rectangle (position and size).
+// Moves a window, frame and all, onto the work area of its monitor; r is its client area on the screen.
 void KeepOnMonitor(QWidget* window, const QRect& r);
 
 // Shows why a typed value was refused in a box with the caption given, then puts the focus on the
