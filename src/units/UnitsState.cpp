@@ -28,7 +28,7 @@ void WriteStateCounters(std::ostream& out, const List<Counter>& counters) {
 
 // The count and then the counters in the newest counter form, whatever the battle's version.
 bool Units::ReadCounterList(std::istream& in, List<Counter>& counters) const {
-    TRACE_OP(1, "Units::ReadCounterList");
+    TRACE_OP(4, "Units::ReadCounterList");
     int count = 0;
     if (!(in >> count) || count < 0 || count > Reinforce::MaxCounters)
         return false;
@@ -46,7 +46,7 @@ bool Units::ReadCounterList(std::istream& in, List<Counter>& counters) const {
 // A peer's text is parsed whole before the hex takes any of it, so that a short or damaged message
 // leaves the hex as it was. The fields the battle's version does not know stay unread.
 bool Units::ReadHexState(std::istream& in, int x, int y, bool takeSpotted) {
-    TRACE_OP(1, "Units::ReadHexState");
+    TRACE_OP(4, "Units::ReadHexState");
     if (!OnMap(x, y)) {
         in.setstate(std::ios::failbit);
         return false;
