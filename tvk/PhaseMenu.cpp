@@ -37,6 +37,17 @@ uintmax_t ErrorLogSize() {
     return error ? 0 : size;
 }
 
+// The error log also keeps notices (a session hosted, a player joined): only a warning or an error after
+// the offset means that something went wrong.
+bool ErrorLogWarnsAfter(uintmax_t offset) {
+    std::ifstream file(qx::ErrorLogPath(), std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(offset));
+    for (std::string line; std::getline(file, line);)
+        if (line.find("[WARNING ID ") != std::string::npos || line.find("[ERROR ID ") != std::string::npos)
+            return true;
+    return false;
+}
+
 // The tool of the special mode: the program beside the game's own, run in the current folder while the
 // window's events go on.
 std::optional<int> RunBeside(const std::string& program, const std::vector<std::string>& arguments) {
@@ -417,11 +428,12 @@ bool PhaseMenu::PhaseBegins() {
     SetModified(true);
     // The error log grows across runs: only what was written to it since the last phase began is news.
     const uintmax_t errorLogSize = ErrorLogSize();
-    if (errorLogSize > errorLogSeen_)
-        LOG_AT(LOG_ENGINE, qx::_loglevel >= 3, WARNING, ID_TEXT, "PhaseMenu::NewPhase",
-               "detected errlog %s: errors were written to it since the last phase began; it says what went "
-               "wrong",
-               qx::ErrorLogPath().c_str());
+    if (errorLogSize > errorLogSeen_ && ErrorLogWarnsAfter(errorLogSeen_))
+        LOG_AT(
+            LOG_ENGINE, qx::_loglevel >= 3, WARNING, ID_TEXT, "PhaseMenu::NewPhase",
+            "detected errlog %s: warnings or errors were written to it since the last phase began; it says "
+            "what went wrong",
+            qx::ErrorLogPath().c_str());
     errorLogSeen_ = errorLogSize;
     waitCursor_ = std::make_unique<WaitCursor>();
     NoteHexStates();

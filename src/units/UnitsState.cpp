@@ -126,7 +126,7 @@ bool Units::ReadHexState(std::istream& in, int x, int y, bool takeSpotted) {
 
 // Version 1 battles tally five strength classes; the limits came with versions 12 and 21.
 bool Units::ReadSideState(std::istream& in) {
-    TRACE_OP(1, "Units::ReadSideState");
+    TRACE_OP(4, "Units::ReadSideState");
     int counts[LossSlots] = {};
     int values[LossSlots] = {};
     std::copy(losses, losses + LossSlots, counts);
@@ -187,7 +187,7 @@ std::ostream& Units::WriteHexState(std::ostream& out, int x, int y) const {
 }
 
 std::ostream& Units::WriteSideState(std::ostream& out) const {
-    TRACE_OP(1, "Units::WriteSideState");
+    TRACE_OP(4, "Units::WriteSideState");
     for (int s = 0; s < 2; ++s) {
         for (const int* tally : {losses, lossValues}) {
             for (int c = 0; c < 6; ++c)

@@ -153,24 +153,26 @@ TEST_F(PhaseMenuTest, NextCarriesOutTheOrdersStillBeingMovedFirst) {
     }
 }
 
-// The error log keeps the lines of earlier runs: a phase says it was written to only when this run wrote
-// to it since the last phase began, and then once.
-TEST_F(PhaseMenuTest, APhaseReportsTheErrorLogOnlyWhenThisRunWroteToItSinceTheLastPhase) {
+// The error log keeps the lines of earlier runs and this run's notices: a phase says it was written to
+// only when this run wrote a warning or an error to it since the last phase began, and then once.
+TEST_F(PhaseMenuTest, APhaseReportsTheErrorLogOnlyWhenThisRunWarnedThereSinceTheLastPhase) {
     {
         std::ofstream old(home + "/Logs/error.log", std::ios::app);
-        old << "an error line of an earlier run\n";
+        old << "2026-01-01 10:00:00 morvane: [ERROR ID 4] an error of an earlier run\n";
     }
     TestWindow& window = Demo(false, false);
     GameSettings::Instance().ask.Set(false);
     GameSettings::Instance().save.Set(false);
     struct Phase {
-        int errorsWritten;
+        int kind; // of the lines written to the error log before the phase begins
+        int lines;
         int reports;
     };
     int phase = 0;
-    for (const Phase p : {Phase{0, 0}, Phase{2, 1}, Phase{0, 1}, Phase{1, 2}}) {
-        for (int i = 0; i < p.errorsWritten; ++i)
-            LOG_AT(LOG_ERROR, false, ERROR, ID_TEXT, "PhaseMenuTest", "an error of this run");
+    for (const Phase p : {Phase{INFO, 0, 0}, Phase{ERROR, 2, 1}, Phase{INFO, 0, 1}, Phase{NOTICE, 1, 1},
+                          Phase{WARNING, 1, 2}}) {
+        for (int i = 0; i < p.lines; ++i)
+            LOG_AT(LOG_ERROR, false, p.kind, ID_TEXT, "PhaseMenuTest", "a line of this run");
         ASSERT_TRUE(window.Commands().Execute(202));
         const std::string log = Log("engine.log");
         int reports = 0;
