@@ -124,6 +124,19 @@ protected:
         return place;
     }
 
+    // The hexes of the path a column searches from the stack to the target, the stack's own first. The
+    // search only knows the mines the side has seen: under the other side's fog of war, none it has not.
+    static std::vector<HexPair> ColumnPath(Control& engine, HexPair from, HexPair target) {
+        engine.fogOfWar[OtherSide(engine.side)] = true;
+        HexPositions path;
+        engine.LegacyFastPath(from.x, from.y, target.x, target.y, nullptr, 0, path, false, true);
+        std::vector<HexPair> hexes;
+        for (const ListNode<HexPair>* node = path.head; node; node = node->next)
+            hexes.push_back(node->value);
+        ListFreeAll(path);
+        return hexes;
+    }
+
     static void Select(MainWindow& window, HexPair hex, std::vector<int> lines) {
         window.SelectUnits(hex.x, hex.y, lines.data(), static_cast<int>(lines.size()));
     }
@@ -320,13 +333,9 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep)
     ASSERT_TRUE(place);
     const HexPair from = place->from;
     const HexPair target{from.x + (from.x < engine.width / 2 ? 3 : -3), from.y};
-    // The column searches its own path, which only knows the mines the side has seen.
-    engine.fogOfWar[OtherSide(engine.side)] = true;
-    HexPositions path;
-    engine.LegacyFastPath(from.x, from.y, target.x, target.y, nullptr, 0, path, false, true);
-    ASSERT_GE(ListCount(path), 3);
-    const HexPair first = path.head->next->value;
-    ListFreeAll(path);
+    const std::vector<HexPair> path = ColumnPath(engine, from, target);
+    ASSERT_GE(path.size(), 3u);
+    const HexPair first = path[1];
     // The lightest mines around the stack: their attack costs a third of the allowance.
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
         int nx = 0;
@@ -377,14 +386,10 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtALaterHexEndsThereAndSendsNoFurtherStep) {
         ASSERT_TRUE(place);
         const HexPair from = place->from;
         const HexPair target{from.x + (from.x < engine.width / 2 ? 4 : -4), from.y};
-        // The column searches its own path, which only knows what the side has seen.
-        engine.fogOfWar[OtherSide(engine.side)] = true;
-        HexPositions path;
-        engine.LegacyFastPath(from.x, from.y, target.x, target.y, nullptr, 0, path, false, true);
-        ASSERT_GE(ListCount(path), 4);
-        const HexPair first = path.head->next->value;
-        const HexPair second = path.head->next->next->value;
-        ListFreeAll(path);
+        const std::vector<HexPair> path = ColumnPath(engine, from, target);
+        ASSERT_GE(path.size(), 4u);
+        const HexPair first = path[1];
+        const HexPair second = path[2];
         row.stop(engine, second);
         // Fast units: past the stop they have the allowance for the rest of the way.
         for (ListNode<Counter>* node = engine.stacks(from.x, from.y).head; node; node = node->next)
