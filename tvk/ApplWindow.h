@@ -163,6 +163,8 @@ public:
     // ---- Reports and the end of the scenario ----
     bool CommandReport(const char* text, int side);
     void EndScenario();
+    // The result as the victory dialog gives it, logged where nobody sees the dialog (the test mode).
+    void LogBattleResult();
     void OnCommandReport();
     void OnNuclearTermination();
     void OnVictory();

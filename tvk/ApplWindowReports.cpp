@@ -49,6 +49,21 @@ void ApplWindow::EndScenario() {
     VictoryScreen();
 }
 
+void ApplWindow::LogBattleResult() {
+    TRACE_OP(1, "ApplWindow::LogBattleResult");
+    const Control& engine = *engine_;
+    const int64_t total = VictoryDialog::TotalPoints(engine);
+    const std::string outcome =
+        VictoryDialog::Outcome(total, engine.victoryLevels, SideName(engine.firstSide));
+    LOG_AT(LOG_ENGINE, false, INFO, 1, "ApplWindow::LogBattleResult", "battle result: %s, total points %lld",
+           outcome.c_str(), static_cast<long long>(total));
+    LOG_AT(LOG_ENGINE, false, INFO, 1, "ApplWindow::LogBattleResult",
+           "victory values: Major Defeat %d, Minor Defeat %d, Minor Victory %d, Major Victory %d; objective "
+           "points %d",
+           engine.victoryLevels[0], engine.victoryLevels[1], engine.victoryLevels[2], engine.victoryLevels[3],
+           engine.ObjectivePoints());
+}
+
 void ApplWindow::OnNuclearTermination() {
     TRACE_OP(1, "ApplWindow::OnNuclearTermination");
     StopBackground();

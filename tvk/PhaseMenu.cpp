@@ -30,6 +30,24 @@ namespace {
 
 constexpr size_t MaxSaveName = 511;
 
+// 0 when there is no error log.
+uintmax_t ErrorLogSize() {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(qx::ErrorLogPath(), error);
+    return error ? 0 : size;
+}
+
+// The error log also keeps notices (a session hosted, a player joined): only a warning or an error after
+// the offset means that something went wrong.
+bool ErrorLogWarnsAfter(uintmax_t offset) {
+    std::ifstream file(qx::ErrorLogPath(), std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(offset));
+    for (std::string line; std::getline(file, line);)
+        if (line.find("[WARNING ID ") != std::string::npos || line.find("[ERROR ID ") != std::string::npos)
+            return true;
+    return false;
+}
+
 // The tool of the special mode: the program beside the game's own, run in the current folder while the
 // window's events go on.
 std::optional<int> RunBeside(const std::string& program, const std::vector<std::string>& arguments) {
@@ -65,6 +83,7 @@ PhaseMenu::PhaseMenu(WindowServices services)
     TRACE_OP(1, "PhaseMenu::PhaseMenu");
     AddPhaseCommands();
     NoteProgress();
+    errorLogSeen_ = ErrorLogSize();
 }
 
 PhaseMenu::~PhaseMenu() {
@@ -242,6 +261,7 @@ void PhaseMenu::EndGame() {
     UpdateSelected();
     if (testMode) {
         KillTimer(ProgressTimer);
+        LogBattleResult();
         EndProgram(ExitBattleEnded);
         return;
     }
@@ -406,10 +426,15 @@ bool PhaseMenu::PhaseBegins() {
     // The selection is brought up to date once the engine changed the phase.
     UpdateStatus();
     SetModified(true);
-    const std::string& errorLog = qx::ErrorLogPath();
-    if (!errorLog.empty() && FileExists(errorLog.c_str()))
-        LOG_AT(LOG_ENGINE, qx::_loglevel >= 3, WARNING, ID_TEXT, "PhaseMenu::NewPhase", "detected errlog %s",
-               errorLog.c_str());
+    // The error log grows across runs: only what was written to it since the last phase began is news.
+    const uintmax_t errorLogSize = ErrorLogSize();
+    if (errorLogSize > errorLogSeen_ && ErrorLogWarnsAfter(errorLogSeen_))
+        LOG_AT(
+            LOG_ENGINE, qx::_loglevel >= 3, WARNING, ID_TEXT, "PhaseMenu::NewPhase",
+            "detected errlog %s: warnings or errors were written to it since the last phase began; it says "
+            "what went wrong",
+            qx::ErrorLogPath().c_str());
+    errorLogSeen_ = errorLogSize;
     waitCursor_ = std::make_unique<WaitCursor>();
     NoteHexStates();
     return !stopped;

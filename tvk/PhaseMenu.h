@@ -7,6 +7,7 @@
 #include "StatusMenu.h"
 #include "WaitClock.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,5 +98,6 @@ private:
     ProcessRunner runner_;
     bool localAdvance_ = true;
     bool redrawsHeld_ = false;
+    uintmax_t errorLogSeen_ = 0; // the error log's size when the last phase began
     qx::WaitClock::Duration lastProgress_{};
 };

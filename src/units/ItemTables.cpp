@@ -191,7 +191,7 @@ const char* MobilityName(int mobility) {
 }
 
 const char* MoraleLetter(int morale) {
-    TRACE_OP(1, "MoraleLetter");
+    TRACE_OP(4, "MoraleLetter");
     return morale >= 0 && morale <= 6 ? MoraleLetters[morale] : "?";
 }
 

@@ -535,12 +535,12 @@ void Units::SetBridgeDamage(int x, int y, DirectionSet set) {
 }
 
 void Units::SetFerry(int x, int y, DirectionSet set) {
-    TRACE_OP(1, "Units::SetFerry");
+    TRACE_OP(4, "Units::SetFerry");
     SetHexsideSet(*this, ferries, x, y, set);
 }
 
 void Units::SetFerryUsed(int x, int y, DirectionSet set) {
-    TRACE_OP(1, "Units::SetFerryUsed");
+    TRACE_OP(4, "Units::SetFerryUsed");
     SetHexsideSet(*this, ferriesUsed, x, y, set);
 }
 
@@ -556,7 +556,7 @@ void Units::SetSideHexValue(int x, int y, int forSide, int value) {
 }
 
 void Units::SetTankDitch(int x, int y, DirectionSet set) {
-    TRACE_OP(1, "Units::SetTankDitch");
+    TRACE_OP(4, "Units::SetTankDitch");
     SetHexsideSet(*this, tankDitches, x, y, set);
 }
 

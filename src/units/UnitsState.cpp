@@ -28,7 +28,7 @@ void WriteStateCounters(std::ostream& out, const List<Counter>& counters) {
 
 // The count and then the counters in the newest counter form, whatever the battle's version.
 bool Units::ReadCounterList(std::istream& in, List<Counter>& counters) const {
-    TRACE_OP(1, "Units::ReadCounterList");
+    TRACE_OP(4, "Units::ReadCounterList");
     int count = 0;
     if (!(in >> count) || count < 0 || count > Reinforce::MaxCounters)
         return false;
@@ -46,7 +46,7 @@ bool Units::ReadCounterList(std::istream& in, List<Counter>& counters) const {
 // A peer's text is parsed whole before the hex takes any of it, so that a short or damaged message
 // leaves the hex as it was. The fields the battle's version does not know stay unread.
 bool Units::ReadHexState(std::istream& in, int x, int y, bool takeSpotted) {
-    TRACE_OP(1, "Units::ReadHexState");
+    TRACE_OP(4, "Units::ReadHexState");
     if (!OnMap(x, y)) {
         in.setstate(std::ios::failbit);
         return false;
@@ -126,7 +126,7 @@ bool Units::ReadHexState(std::istream& in, int x, int y, bool takeSpotted) {
 
 // Version 1 battles tally five strength classes; the limits came with versions 12 and 21.
 bool Units::ReadSideState(std::istream& in) {
-    TRACE_OP(1, "Units::ReadSideState");
+    TRACE_OP(4, "Units::ReadSideState");
     int counts[LossSlots] = {};
     int values[LossSlots] = {};
     std::copy(losses, losses + LossSlots, counts);
@@ -187,7 +187,7 @@ std::ostream& Units::WriteHexState(std::ostream& out, int x, int y) const {
 }
 
 std::ostream& Units::WriteSideState(std::ostream& out) const {
-    TRACE_OP(1, "Units::WriteSideState");
+    TRACE_OP(4, "Units::WriteSideState");
     for (int s = 0; s < 2; ++s) {
         for (const int* tally : {losses, lossValues}) {
             for (int c = 0; c < 6; ++c)

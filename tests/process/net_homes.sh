@@ -9,7 +9,9 @@
 #   wait_for NAME TEXT [SECONDS] whether a log of the home holds the text within the time (30 s)
 #   finish NAME PID EXPECTED   waits for the end, checks the code and keeps the digests in $scratch/NAME.digests
 #   no_migration_after_the_end NAME  fails when a caller looked for a new host
+#   traces_within NAME LIMIT   fails when the home's logs hold more than LIMIT TRACE lines
 source "$root/scripts/home.sh"
+source "$root/tests/process/traces.sh"
 
 scratch=$(mktemp -d)
 pids=()
@@ -101,6 +103,10 @@ no_migration_after_the_end() {
   if grep -h -e "the lowest survivor takes over" -e "hosts the network session now" "$scratch/$1"/Logs/*.log; then
     fail "home $1 looked for a new host after the battle's end"
   fi
+}
+
+traces_within() {
+  qx_traces_within "$scratch/$1/Logs" "$2" "home $1" || fail "home $1 wrote more than $2 TRACE lines"
 }
 
 # The code a run ended with, and its logs checked.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays a network game unattended between two home folders over 127.0.0.1, each with a profile of its
 # own: A hosts the scenario on a free port and logs it, B calls A there; the A/I plays each machine's
-# side. Both must end with 0 at the battle's end, leave no ERROR line in their logs, and log the same
-# state digests phase by phase. Or a caller with a wrong password: the host logs the refusal, the
-# caller ends with 6 (no session could be joined), and neither log holds a password.
+# side. Both must end with 0 at the battle's end, leave no ERROR line in their logs, log the same state
+# digests phase by phase, and write at most 20,000 TRACE lines each at the default log level. Or a caller
+# with a wrong password: the host logs the refusal, the caller ends with 6 (no session could be joined),
+# and neither log holds a password.
 #   net_play.sh ROOT BUILD PROGRAM CASE
 # CASE is "game" or "stranger". KEEP_HOME=1 keeps the scratch folder.
 set -uo pipefail
@@ -26,8 +27,10 @@ play_game() {
     caller=$started
     finish B "$caller" 0
     no_migration_after_the_end B
+    traces_within B 20000
   fi
   finish A "$host" 0
+  traces_within A 20000
 
   a=$(wc -l <"$scratch/A.digests")
   b=$(wc -l <"$scratch/B.digests")

@@ -6,7 +6,8 @@
 # --pass writes the text to the file "pass" in the home folder, which says when the A/I stops.
 # --trace-limit fails the run when its logs hold more than N TRACE lines (at the default log level the
 # hot operations stay silent), and names the operations that wrote the most.
-# A run expected to end with 0 must also leave no ERROR line in its logs and a saved battle in Saves.
+# A run expected to end with 0 must also leave no ERROR line in its logs, the battle's result in the engine
+# log and a saved battle in Saves.
 # KEEP_HOME=1 keeps the scratch folder for a look at its logs and saves.
 set -uo pipefail
 root=$1 build=$2 program=$3 expected=$4
@@ -60,6 +61,12 @@ if [ "$expected" -eq 0 ]; then
     echo "ERROR lines in the logs"
     status=1
   fi
+  # Nobody sees the victory dialog: the log keeps the result it would show.
+  if ! grep -h "battle result: .*, total points -\?[0-9]" Logs/engine.log; then
+    echo "no battle result in the engine log"
+    status=1
+  fi
+  grep -h "victory values: " Logs/engine.log || { echo "no victory values in the engine log"; status=1; }
   if ! ls Saves/*.btl >/dev/null 2>&1; then
     echo "no saved battle in Saves"
     status=1
@@ -79,12 +86,8 @@ if [ "$expected" -eq 0 ]; then
   done
 fi
 if [ -n "$trace_limit" ]; then
-  traces=$(cat Logs/*.log 2>/dev/null | grep -c " \[TRACE ID " || true)
-  echo "$traces TRACE lines in the logs, at most $trace_limit allowed"
-  if [ "$traces" -gt "$trace_limit" ]; then
-    grep -h " \[TRACE ID " Logs/*.log | sed -n 's/.*entering \(.*\)()$/\1/p' | sort | uniq -c | sort -rn | head -n 25
-    status=1
-  fi
+  source "$root/tests/process/traces.sh"
+  qx_traces_within Logs "$trace_limit" "the game" || status=1
 fi
 if [ "$status" -ne 0 ] && [ -d Logs ]; then
   tail -n 40 Logs/*.log 2>/dev/null

@@ -8,6 +8,7 @@
 #include "FakeSession.h"
 #include "ManualClock.h"
 #include "MapStatus.h"
+#include "PhaseDialog.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -102,6 +103,54 @@ TEST_F(ModemMenuModes, AnAssaultSpotsItsHexForTheSideNotMovingOnly) {
             EXPECT_EQ(engine.spotted[mover](x, y), before);
         }
     }
+}
+
+// A command report names its side: only the machine that plays that side shows it.
+TEST_F(ModemMenuModes, ACommandReportIsShownOnlyWhereItsSideIsTheLocalSide) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    Control& engine = window.Engine();
+    for (int side = 0; side < 2; ++side)
+        engine.UnsetAI(side);
+    window.SetPlayMode(ModemMenu::NetworkCaller);
+    struct Case {
+        int local;
+        int reported;
+        bool shown;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 1, true}, Case{1, 0, false}}) {
+        SCOPED_TRACE("local side " + std::to_string(c.local) + ", report for side " +
+                     std::to_string(c.reported));
+        window.SetLocalSide(c.local);
+        window.Phases()->SetText("an earlier report");
+        const std::string report = "report for side " + std::to_string(c.reported);
+        window.ReadCommandReport(std::to_string(c.reported) + " " + report);
+        EXPECT_EQ(std::string(window.Phases()->Text().c_str()), c.shown ? report : "an earlier report");
+    }
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
+// A recording made while the A/I hides side 0 is watched from side 1; otherwise from side 0.
+TEST_F(ModemMenuModes, RecordWatchesFromSideOneOnlyWhileTheAIHidesSideZero) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    Control& engine = window.Engine();
+    struct Case {
+        bool fog0;
+        bool fog1;
+        int local;
+    };
+    for (const Case c :
+         {Case{true, false, 1}, Case{false, false, 0}, Case{false, true, 0}, Case{true, true, 1}}) {
+        SCOPED_TRACE("fog of war " + std::to_string(c.fog0) + std::to_string(c.fog1));
+        window.SetPlayMode(ModemMenu::NoMode);
+        engine.SetFogOfWar(0, c.fog0);
+        engine.SetFogOfWar(1, c.fog1);
+        window.SetLocalSide(1 - c.local);
+        ui.AnswerFile(home + "/record.btr");
+        window.OnModemRecord();
+        ASSERT_EQ(window.PlayMode(), ModemMenu::RecordBattle);
+        EXPECT_EQ(window.LocalSide(), c.local);
+    }
+    window.SetPlayMode(ModemMenu::NoMode);
 }
 
 TEST_F(ModemMenuModes, LeavingAModeAsksOnlyWhereTheBattleCanBeLost) {
@@ -330,6 +379,11 @@ TEST_F(ModemMenuMessages, EachLetterWrittenOnOneEngineGivesTheOtherTheSameBattle
          [&] {
              a.condition = ConditionMud;
              a.visibility = 4;
+             writer->ModemConditions();
+         }},
+        {"D in a storm",
+         [&] {
+             a.groundFlags |= GroundStorm;
              writer->ModemConditions();
          }},
         {"C",

@@ -315,6 +315,50 @@ TEST_F(NetRightsWindow, AMembersTextIsReadOnlyWhenItsSenderMaySendItAndARefusalI
     window.SetPlayMode(ModemMenu::NoMode);
 }
 
+// The side a text acts for is the side to move: an order names an organisation, whose own side is looked
+// up, and the host acts for a side only while that side has no players.
+TEST_F(NetRightsWindow, AnActionTextIsReadOnlyForTheSideToMoveAndItsOwnOrganisations) {
+    MainWindow& window = Window();
+    Control& engine = window.Engine();
+    int organisation[2] = {-1, -1};
+    for (const ListNode<Item*>* node = engine.ob.items.head; node; node = node->next) {
+        const int side = SideOfNation(node->value->nation);
+        if ((side == 0 || side == 1) && organisation[side] < 0)
+            organisation[side] = node->value->id;
+    }
+    ASSERT_GE(organisation[0], 0);
+    ASSERT_GE(organisation[1], 0);
+    const auto order = [&](char letter, int side) {
+        return letter + std::to_string(organisation[side]) + (letter == 'H' ? " 10 10 0" : "");
+    };
+    struct Case {
+        const char* what;
+        int mover;
+        uint32_t from;
+        std::string text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"an order for the mover's own organisation", 1, 2, order('H', 1), false},
+        {"an order for the other side's organisation", 1, 2, order('H', 0), true},
+        {"an order of side 0 for its own organisation", 0, 3, order('H', 0), false},
+        {"an order of side 0 for side 1's organisation", 0, 3, order('H', 1), true},
+        {"a deleted order of the other side's organisation", 1, 4, order('I', 0), true},
+        {"the host's move for a side with players", 1, 1, "x1 1 2 1", true},
+        {"the host's fire for a side with players", 1, 1, "f1 1 2 1", true},
+        {"the host's assault for a side with players", 1, 1, "a2 1 0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.side = c.mover;
+        const std::string line = std::string("refused a text '") + c.text[0] + "'";
+        const size_t before = Count(Log(), line);
+        window.OnNetworkText(c.from, c.text);
+        EXPECT_EQ(Count(Log(), line), before + (c.refused ? 1 : 0));
+    }
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
 TEST_F(NetRightsWindow, AFullStateMovesTheSidesOnlyWhenTheHostSentIt) {
     MainWindow& window = Window();
     Control& engine = window.Engine();
@@ -714,6 +758,30 @@ TEST_F(MigrationWindow, AHostLeftAloneOnASidePlaysItUntilANewcomerTakesItOver) {
     EXPECT_EQ(engine.IsAIFogOfWar(1), fog);
     engine.side = 1;
     EXPECT_FALSE(window.IsLocalControl()) << "the newcomer plays the side now";
+}
+
+// The host's A/I plays a side left without players under that side's fog of war, and lets go of it with the
+// fog as it was, whichever it was.
+TEST_F(MigrationWindow, ANewcomerTakesBackAHeldSideWithItsFogOfWarAsItWas) {
+    for (const bool fog : {false, true}) {
+        SCOPED_TRACE(fog ? "fogged" : "not fogged");
+        MainWindow& window = Window(1, 0, {{1}, {2}});
+        window.SetPlayMode(ModemMenu::NetworkHost);
+        session->host_ = true;
+        Control& engine = window.Engine();
+        engine.SetFogOfWar(1, fog);
+        engine.side = 0;
+        session->members.push_back({Name(2), 2});
+        window.OnPlayerLeft();
+        ASSERT_TRUE(RunUntil([&] { return window.HoldsSide(1); }));
+        session->names[3] = Name(3);
+        window.OnNetworkText(3, "e3 1 P3");
+        window.AdmitHeldJoins();
+        ASSERT_EQ(Ids(window, 1), (std::vector<uint32_t>{3}));
+        EXPECT_FALSE(engine.IsAIControlled(1));
+        EXPECT_EQ(engine.IsAIFogOfWar(1), fog);
+        window.SetPlayMode(ModemMenu::NoMode);
+    }
 }
 
 // On a member, the host's texts for a side without players are the side's own; another member's are not.

@@ -7,10 +7,12 @@
 #include "ManualClock.h"
 #include "Random.h"
 #include "TvkTestSupport.h"
+#include "VictoryDialog.h"
 
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -148,6 +150,37 @@ TEST_F(PhaseMenuTest, NextCarriesOutTheOrdersStillBeingMovedFirst) {
         ASSERT_TRUE(window.Commands().Execute(202));
         EXPECT_EQ(engine.phase != c.phase || engine.side != side, c.advances);
         window.KillTimer(AIMenu::StepTimer);
+    }
+}
+
+// The error log keeps the lines of earlier runs and this run's notices: a phase says it was written to
+// only when this run wrote a warning or an error to it since the last phase began, and then once.
+TEST_F(PhaseMenuTest, APhaseReportsTheErrorLogOnlyWhenThisRunWarnedThereSinceTheLastPhase) {
+    {
+        std::ofstream old(home + "/Logs/error.log", std::ios::app);
+        old << "2026-01-01 10:00:00 morvane: [ERROR ID 4] an error of an earlier run\n";
+    }
+    TestWindow& window = Demo(false, false);
+    GameSettings::Instance().ask.Set(false);
+    GameSettings::Instance().save.Set(false);
+    struct Phase {
+        int kind; // of the lines written to the error log before the phase begins
+        int lines;
+        int reports;
+    };
+    int phase = 0;
+    for (const Phase p : {Phase{INFO, 0, 0}, Phase{ERROR, 2, 1}, Phase{INFO, 0, 1}, Phase{NOTICE, 1, 1},
+                          Phase{WARNING, 1, 2}}) {
+        for (int i = 0; i < p.lines; ++i)
+            LOG_AT(LOG_ERROR, false, p.kind, ID_TEXT, "PhaseMenuTest", "a line of this run");
+        ASSERT_TRUE(window.Commands().Execute(202));
+        const std::string log = Log("engine.log");
+        int reports = 0;
+        for (size_t at = log.find("detected errlog"); at != std::string::npos;
+             at = log.find("detected errlog", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, p.reports) << "phase " << phase;
+        ++phase;
     }
 }
 
@@ -296,6 +329,12 @@ TEST_F(PhaseMenuTest, BothSidesUnderTheAIPlayTheDemoThroughTheWindowToItsEndInTe
     }
     EXPECT_EQ(Log("engine.log").find("ERROR"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(home + "/Logs/error.log")) << Log("error.log").substr(0, 2000);
+    // Nobody sees the victory dialog in a test run: the log says what it would have shown.
+    const int64_t total = VictoryDialog::TotalPoints(engine);
+    const std::string result =
+        "battle result: " + VictoryDialog::Outcome(total, engine.victoryLevels, SideName(engine.firstSide)) +
+        ", total points " + std::to_string(total);
+    EXPECT_NE(Log("engine.log").find(result), std::string::npos) << result;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QKeySequence>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -121,6 +122,19 @@ protected:
         if (DistinctUnits(engine, place->from.x, place->from.y) < units)
             return std::nullopt;
         return place;
+    }
+
+    // The hexes of the path a column searches from the stack to the target, the stack's own first. The
+    // search only knows the mines the side has seen: under the other side's fog of war, none it has not.
+    static std::vector<HexPair> ColumnPath(Control& engine, HexPair from, HexPair target) {
+        engine.fogOfWar[OtherSide(engine.side)] = true;
+        HexPositions path;
+        engine.LegacyFastPath(from.x, from.y, target.x, target.y, nullptr, 0, path, false, true);
+        std::vector<HexPair> hexes;
+        for (const ListNode<HexPair>* node = path.head; node; node = node->next)
+            hexes.push_back(node->value);
+        ListFreeAll(path);
+        return hexes;
     }
 
     static void Select(MainWindow& window, HexPair hex, std::vector<int> lines) {
@@ -319,13 +333,9 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep)
     ASSERT_TRUE(place);
     const HexPair from = place->from;
     const HexPair target{from.x + (from.x < engine.width / 2 ? 3 : -3), from.y};
-    // The column searches its own path, which only knows the mines the side has seen.
-    engine.fogOfWar[OtherSide(engine.side)] = true;
-    HexPositions path;
-    engine.LegacyFastPath(from.x, from.y, target.x, target.y, nullptr, 0, path, false, true);
-    ASSERT_GE(ListCount(path), 3);
-    const HexPair first = path.head->next->value;
-    ListFreeAll(path);
+    const std::vector<HexPair> path = ColumnPath(engine, from, target);
+    ASSERT_GE(path.size(), 3u);
+    const HexPair first = path[1];
     // The lightest mines around the stack: their attack costs a third of the allowance.
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
         int nx = 0;
@@ -351,6 +361,52 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep)
     ASSERT_EQ(engine.OccupyingSide(first.x, first.y), engine.side);
     for (const ListNode<Counter>* node = engine.stacks(first.x, first.y).head; node; node = node->next)
         EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
+}
+
+// A column stopped further along its path, at the second hex it enters, ends there as well: the step
+// into that hex is sent and no further one, though the units could go on.
+TEST_F(UnitsMoveTest, AColumnStoppedAtALaterHexEndsThereAndSendsNoFurtherStep) {
+    struct Row {
+        const char* what;
+        std::function<void(Control&, HexPair)> stop; // lays what stops the column at the hex
+    };
+    const Row rows[] = {
+        {"mines",
+         [](Control& engine, HexPair at) {
+             engine.SetHexFlag(at.x, at.y, HexMines1);
+             engine.spotted[0](at.x, at.y) = 0;
+             engine.spotted[1](at.x, at.y) = 0;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MainWindow& window = Demo();
+        Control& engine = window.Engine();
+        const std::optional<StepPlace> place = FindStep(engine);
+        ASSERT_TRUE(place);
+        const HexPair from = place->from;
+        const HexPair target{from.x + (from.x < engine.width / 2 ? 4 : -4), from.y};
+        const std::vector<HexPair> path = ColumnPath(engine, from, target);
+        ASSERT_GE(path.size(), 4u);
+        const HexPair first = path[1];
+        const HexPair second = path[2];
+        row.stop(engine, second);
+        // Fast units: past the stop they have the allowance for the rest of the way.
+        for (ListNode<Counter>* node = engine.stacks(from.x, from.y).head; node; node = node->next)
+            node->value.unit->speed *= 4;
+        window.SelectHex(from.x, from.y, true);
+
+        alt = true;
+        window.View()->OnRButtonDown(At(window, target));
+        alt = false;
+
+        EXPECT_EQ(Sent("x"), (std::vector<std::string>{MoveLine(from, first), MoveLine(first, second)}))
+            << Status(window);
+        ASSERT_EQ(engine.OccupyingSide(second.x, second.y), engine.side);
+        for (const ListNode<Counter>* node = engine.stacks(second.x, second.y).head; node; node = node->next)
+            EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
+        windows.clear();
+    }
 }
 
 TEST_F(UnitsMoveTest, UndoPutsTheUnitsBackUnlessRemoteControlAMultiPlayerModeOrFogOfWarRefuses) {

@@ -121,7 +121,7 @@ void BlitRect(QPainter& dc, const QRect& dest, const QImage& source, const QPoin
 }
 
 QImage CreateDdbFromDib(const DibFile& dib) {
-    TRACE_OP(1, "CreateDdbFromDib");
+    TRACE_OP(4, "CreateDdbFromDib");
     if (dib.IsEmpty() || int64_t{dib.Width()} * dib.Height() > DibFile::MaxPixels)
         return QImage();
     const QImage image = dib.BitCount() == 4 ? FromNibbles(dib) : FromRows(dib);

@@ -5,7 +5,7 @@
 #include "xmfc/Gdi.h"
 
 MemoryBitmap::MemoryBitmap(const char* path) : image_(CreateDdbFromDib(DibFile(path))) {
-    TRACE_OP(1, "MemoryBitmap::MemoryBitmap");
+    TRACE_OP(4, "MemoryBitmap::MemoryBitmap");
 }
 
 // Called for every picture of a panel redraw, so it writes no trace.

@@ -4,12 +4,12 @@
 #include "xmfc/Gdi.h"
 
 XCBitmap::XCBitmap(const DibFile& dib) {
-    TRACE_OP(1, "XCBitmap::XCBitmap");
+    TRACE_OP(4, "XCBitmap::XCBitmap");
     BuildMask(CreateDdbFromDib(dib));
 }
 
 XCBitmap::XCBitmap(const QImage& image) {
-    TRACE_OP(1, "XCBitmap::XCBitmap");
+    TRACE_OP(4, "XCBitmap::XCBitmap");
     BuildMask(image);
 }
 
@@ -28,7 +28,7 @@ void XCBitmap::BlitTransparent(QPainter& dc, const QRect& dest, const QPoint& fr
 
 // The colour key becomes alpha once here, so drawing needs no mask and no second pass.
 void XCBitmap::BuildMask(const QImage& image) {
-    TRACE_OP(1, "XCBitmap::BuildMask");
+    TRACE_OP(4, "XCBitmap::BuildMask");
     if (image.isNull())
         return;
     QImage keyed = image.convertToFormat(QImage::Format_ARGB32);
