@@ -140,14 +140,17 @@ bool ClaimOperationUnits(const Counter& counter, std::unordered_set<const UnitIt
 // The operations of one strategy are alternatives and may share units among themselves, but the game
 // fields the chosen one's groups beside the map, the schedule and the other strategies' choices: a counter
 // there whose unit, or a unit combined into it, is used already would field that unit twice. Files made
-// before the editor kept units apart may hold such counters; they are left out, so the battle still plays.
+// before the editor kept units apart may hold such counters; they are left out, and a group left empty
+// with them, so the battle still plays.
 void LeaveOutUsedOperationUnits(List<Strategy>& strategies) {
     TRACE_OP(1, "LeaveOutUsedOperationUnits");
     for (ListNode<Strategy>* s = strategies.head; s; s = s->next) {
         std::unordered_set<const UnitItem*> strategyUnits;
         for (ListNode<Operation>* o = s->value.operations.head; o; o = o->next) {
             std::unordered_set<const UnitItem*> operationUnits;
-            for (ListNode<Scheduled>* group = o->value.scheduled.head; group; group = group->next) {
+            for (ListNode<Scheduled>* group = o->value.scheduled.head; group;) {
+                ListNode<Scheduled>* nextGroup = group->next;
+                const bool held = group->value.counters.head != nullptr;
                 for (ListNode<Counter>* c = group->value.counters.head; c;) {
                     ListNode<Counter>* next = c->next;
                     if (!ClaimOperationUnits(c->value, operationUnits)) {
@@ -160,6 +163,10 @@ void LeaveOutUsedOperationUnits(List<Strategy>& strategies) {
                     }
                     c = next;
                 }
+                // A group that held only such counters would bring nothing.
+                if (held && !group->value.counters.head)
+                    ListRemove(o->value.scheduled, group);
+                group = nextGroup;
             }
             strategyUnits.insert(operationUnits.begin(), operationUnits.end());
         }

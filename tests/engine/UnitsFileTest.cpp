@@ -401,7 +401,8 @@ TEST_F(UnitsFileTest, AUnitIsPlacedOrScheduledOnce) {
 
 // The operations of one strategy may share units, but a counter in an operation whose unit, or a unit
 // combined into it, stands on the map, is scheduled, is in another strategy or already in the same
-// operation is left out with a warning: whichever operations are chosen, the battle fields each unit once.
+// operation is left out with a warning, and a group left empty with it: whichever operations are chosen,
+// the battle fields each unit once.
 TEST_F(UnitsFileTest, AnOperationLeavesOutUnitsUsedElsewhere) {
     // One group per unit id; a negative id is unit 5 with unit 8 combined into it.
     const auto counterLine = [](int id) {
@@ -429,20 +430,20 @@ TEST_F(UnitsFileTest, AnOperationLeavesOutUnitsUsedElsewhere) {
     struct Case {
         const char* what;
         std::string body;
-        std::vector<Ops> kept; // the unit ids left in each group, per strategy and operation; 0: none
+        std::vector<Ops> kept; // the unit ids of each group left, per strategy and operation
         bool warned;
     };
     const Case cases[] = {
         {"shared by two operations", strategy("Plan", {{7}, {7, 6}}), {{{7}, {7, 6}}}, false},
-        {"on the map", onMap7 + strategy("Plan", {{7, 6}}), {{{0, 6}}}, true},
-        {"on the map, read after", strategy("Plan", {{7}}) + onMap7, {{{0}}}, true},
-        {"scheduled", scheduled7 + strategy("Plan", {{6}, {7}}), {{{6}, {0}}}, true},
-        {"in another strategy", strategy("Plan", {{7}}) + strategy("Other", {{7}}), {{{7}}, {{0}}}, true},
-        {"twice in one operation", strategy("Plan", {{7, 7}}), {{{7, 0}}}, true},
-        {"combined into a counter on the map", combinedOnMap + strategy("Plan", {{8}}), {{{0}}}, true},
+        {"on the map", onMap7 + strategy("Plan", {{7, 6}}), {{{6}}}, true},
+        {"on the map, read after", strategy("Plan", {{7}}) + onMap7, {{{}}}, true},
+        {"scheduled", scheduled7 + strategy("Plan", {{6}, {7}}), {{{6}, {}}}, true},
+        {"in another strategy", strategy("Plan", {{7}}) + strategy("Other", {{7}}), {{{7}}, {{}}}, true},
+        {"twice in one operation", strategy("Plan", {{7, 7}}), {{{7}}}, true},
+        {"combined into a counter on the map", combinedOnMap + strategy("Plan", {{8}}), {{{}}}, true},
         {"combined into the operation's counter",
          "1 2 2 8 1 1 100 0 0 0 0\n" + strategy("Plan", {{-1}}),
-         {{{0}}},
+         {{{}}},
          true},
     };
     for (const Case& c : cases) {
@@ -455,7 +456,7 @@ TEST_F(UnitsFileTest, AnOperationLeavesOutUnitsUsedElsewhere) {
             for (const ListNode<Operation>* o = s->value.operations.head; o; o = o->next) {
                 std::vector<int> ids;
                 for (const ListNode<Scheduled>* g = o->value.scheduled.head; g; g = g->next)
-                    ids.push_back(g->value.counters.head ? g->value.counters.head->value.unit->id : 0);
+                    ids.push_back(g->value.counters.head->value.unit->id);
                 ops.push_back(ids);
             }
             kept.push_back(ops);
