@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -67,9 +66,6 @@ bool WriteWhole(const std::string& path, const std::string& text) {
            ReplaceResult::Done;
 }
 
-void SkipLine(std::istream& in) {
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-}
 } // namespace
 
 FileMenu::FileMenu(std::string startupFile, WindowHooks hooks)
@@ -286,14 +282,17 @@ void FileMenu::OnSubScenario() {
         MessageBoxX("Selected map file is not a submap", "Sub-Scenario Message", MB_OK);
         return;
     }
-    SkipLine(file);
-    SkipLine(file);
+    // The sub-map is read as the game will read it, its base map and the corner on it included: what the
+    // game refuses is refused here, with the reader's report, before anything moves.
+    Map submap;
+    if (!submap.ReadFile(path.c_str()))
+        return;
+    CharString base;
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
-    file >> x >> y >> width >> height;
-    if (!file) {
+    if (!Map::ReadSubHeader(file, base, x, y, width, height)) {
         LOG_AT(LOG_ERROR, true, ERROR, 107, function, "%s file read error", name.c_str());
         return;
     }

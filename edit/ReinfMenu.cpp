@@ -77,6 +77,48 @@ void ReinfMenu::AddCommands() {
     router.SetPrompts(Prompts);
 }
 
+bool ReinfMenu::AddReinforcement(int x0, int y0, std::vector<int> selected) {
+    TRACE_OP(1, "ReinfMenu::AddReinforcement");
+    Control& engine = Engine();
+    if (selected.size() > static_cast<size_t>(HexInfo::MaxSelected))
+        selected.resize(HexInfo::MaxSelected);
+    if (selected.empty()) {
+        ErrorMessage("No units have been selected to make reinforcements");
+        return false;
+    }
+    ReinforceDialog::Values shown = defaults_;
+    shown.arrival = {x0, y0};
+    shown.conditional = HexPair{};
+    ReinforceDialog dialog(ReinforceDialog::FormOfTitle(), shown, AddToText(), engine, this);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    const ReinforceDialog::Values& chosen = dialog.Result();
+    KeepDefaults(chosen);
+    List<Counter> counters;
+    std::vector<int> positions;
+    for (const int index : selected) {
+        const ListNode<Counter>* node = index >= 0 ? ListNodeAt(engine.stacks(x0, y0), index + 1) : nullptr;
+        if (!node || std::find(positions.begin(), positions.end(), index + 1) != positions.end())
+            continue;
+        ListAppend(counters, node->value);
+        positions.push_back(index + 1);
+    }
+    const Scheduled record(Reinforce(counters, chosen.protection, chosen.scatter, chosen.flags,
+                                     chosen.arrival, chosen.conditional),
+                           chosen.date, chosen.probability);
+    ListFreeAll(counters);
+    const CharString refusal = CheckScheduled(engine, record);
+    if (refusal.Length() > 0) {
+        ErrorMessage(refusal.c_str());
+        return false;
+    }
+    engine.RemoveCounters(x0, y0, positions.data(), static_cast<int>(positions.size()));
+    InsertScheduled(record);
+    SetModified(true);
+    RedrawHotSpot();
+    return true;
+}
+
 std::string ReinfMenu::AddToText() {
     CheckCurrentPair();
     return edit::AddToText(strategy_, operation_);
@@ -113,6 +155,15 @@ void ReinfMenu::InsertRelease(const Release& release) {
     Engine().InsertRelease(release);
 }
 
+void ReinfMenu::KeepDefaults(const ReinforceDialog::Values& values) {
+    TRACE_OP(2, "ReinfMenu::KeepDefaults");
+    defaults_.date = values.date;
+    defaults_.probability = values.probability;
+    defaults_.protection = values.protection;
+    defaults_.scatter = values.scatter;
+    defaults_.flags = values.flags;
+}
+
 void ReinfMenu::MakeDialogs() {
     TRACE_OP(1, "ReinfMenu::MakeDialogs");
     orderDialog_.reset();
@@ -133,50 +184,9 @@ void ReinfMenu::MakeDialogs() {
 void ReinfMenu::OnAddReinforcement() {
     TRACE_OP(1, "ReinfMenu::OnAddReinforcement");
     RefreshAfterEdit();
-    Control& engine = Engine();
     const int x0 = View()->CurrentX();
     const int y0 = View()->CurrentY();
-    std::vector<int> selected = engine.OnMap(x0, y0) ? Panel()->SelectedIndices() : std::vector<int>();
-    if (selected.size() > static_cast<size_t>(HexInfo::MaxSelected))
-        selected.resize(HexInfo::MaxSelected);
-    if (selected.empty()) {
-        ErrorMessage("No units have been selected to make reinforcements");
-        return;
-    }
-    ReinforceDialog::Values shown = defaults_;
-    shown.arrival = {x0, y0};
-    shown.conditional = HexPair{};
-    ReinforceDialog dialog(ReinforceDialog::FormOfTitle(), shown, AddToText(), engine, this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    const ReinforceDialog::Values& chosen = dialog.Result();
-    defaults_.date = chosen.date;
-    defaults_.probability = chosen.probability;
-    defaults_.protection = chosen.protection;
-    defaults_.scatter = chosen.scatter;
-    defaults_.flags = chosen.flags;
-    List<Counter> counters;
-    std::vector<int> positions;
-    for (const int index : selected) {
-        const ListNode<Counter>* node = index >= 0 ? ListNodeAt(engine.stacks(x0, y0), index + 1) : nullptr;
-        if (!node || std::find(positions.begin(), positions.end(), index + 1) != positions.end())
-            continue;
-        ListAppend(counters, node->value);
-        positions.push_back(index + 1);
-    }
-    const Scheduled record(Reinforce(counters, chosen.protection, chosen.scatter, chosen.flags,
-                                     chosen.arrival, chosen.conditional),
-                           chosen.date, chosen.probability);
-    ListFreeAll(counters);
-    const CharString refusal = CheckScheduled(engine, record);
-    if (refusal.Length() > 0) {
-        ErrorMessage(refusal.c_str());
-        return;
-    }
-    engine.RemoveCounters(x0, y0, positions.data(), static_cast<int>(positions.size()));
-    InsertScheduled(record);
-    SetModified(true);
-    RedrawHotSpot();
+    AddReinforcement(x0, y0, Engine().OnMap(x0, y0) ? Panel()->SelectedIndices() : std::vector<int>());
 }
 
 void ReinfMenu::OnAddRelease() {
@@ -225,12 +235,7 @@ void ReinfMenu::OnScheduled() {
     ScheduleDialog dialog(Engine(), this);
     dialog.SetSelectCallback([this](int x, int y) { ShowHex(x, y); });
     dialog.SetDeleteCallback([this](const ScheduleDialog& list) {
-        const ReinforceDialog::Values& deleted = list.Defaults();
-        defaults_.date = deleted.date;
-        defaults_.protection = deleted.protection;
-        defaults_.scatter = deleted.scatter;
-        defaults_.probability = deleted.probability;
-        defaults_.flags = deleted.flags;
+        KeepDefaults(list.Defaults());
         View()->RedrawAll();
         RedrawHotSpot();
         SetModified(true);

@@ -6,6 +6,7 @@
 #include "ReinforceDialog.h"
 
 #include <memory>
+#include <vector>
 
 class PreOrder;
 class Release;
@@ -51,6 +52,9 @@ public:
     void OnUpdateAIMenu(qx::CommandUi& ui);
 
     // ---- Services ----
+    // The counters at the stack positions (from 0) of the hex become a new reinforcement of the current
+    // operation, or of the schedule without one, as the reinforcement dialog sets it; true when they did.
+    bool AddReinforcement(int x0, int y0, std::vector<int> selected);
     // A copy into the current operation's list, or the default list without one, at its place by date
     // and then the first side.
     ListNode<Scheduled>* InsertScheduled(const Scheduled& record);
@@ -74,6 +78,8 @@ private:
     // Active (destination, not direct), direct (destination, direct) or hold (no destination, direct).
     void AddOrder(bool destination, bool direct);
     void ClearPairIfRemoved(const void* record);
+    // The next reinforcement dialog opens with these date, probability, protection, scatter and flags.
+    void KeepDefaults(const ReinforceDialog::Values& values);
     void OnOrderSelection(const PreOrder* order, bool filter);
     // Highlights the organisation and brings the centre of its units into view (all units for none).
     void ShowOrganisation(Item* organisation);

@@ -97,6 +97,19 @@ void UnitsMenu::AddCommands() {
     router.SetPrompts(Prompts);
 }
 
+void UnitsMenu::JoinCurrentOperation(int x, int y) {
+    TRACE_OP(1, "UnitsMenu::JoinCurrentOperation");
+    Control& engine = Engine();
+    const int last = ListCount(engine.stacks(x, y)) - 1;
+    UpdateHex(x, y, &last, 1);
+    if (!AddReinforcement(x, y, {last})) {
+        const int position = last + 1;
+        engine.RemoveCounters(x, y, &position, 1);
+        UpdateHex(x, y, nullptr, 0);
+    }
+    RebuildUnitDialog();
+}
+
 unitrules::Keys UnitsMenu::Keys() const {
     return unitrules::Keys{AltDown(), CtrlDown()};
 }
@@ -354,10 +367,20 @@ void UnitsMenu::PlaceSelection(int x, int y) {
     }
     auto* unit = static_cast<UnitItem*>(item);
     Control& engine = Engine();
-    // A unit stands in one place only, supply units too: a second counter would not read back.
+    // A unit stands in one place only, supply units too: a second counter would not read back, and one
+    // beside an operation's would be fielded twice.
     if (engine.UsesUnit(unit, CurrentStrategy(), CurrentOperation())) {
-        ErrorMessage((CharString(unit->name) + " is already on the map or scheduled").c_str());
+        ErrorMessage(
+            (CharString(unit->name) + " is already on the map, scheduled or in an operation").c_str());
         RebuildUnitDialog();
+        return;
+    }
+    // Only another operation of the current strategy uses it: the unit may join this operation too, as
+    // the operations are alternatives, but never stay on the map beside them.
+    const bool shared = engine.UsesUnit(unit, nullptr, nullptr);
+    if (shared && unit->mobility == MobilityAIR) {
+        ErrorMessage(
+            (CharString(unit->name) + " is in another operation and cannot join the air list").c_str());
         return;
     }
     if (unit->mobility == MobilityAIR) {
@@ -379,6 +402,10 @@ void UnitsMenu::PlaceSelection(int x, int y) {
         return;
     }
     units->RemoveSelected();
+    if (shared) {
+        JoinCurrentOperation(x, y);
+        return;
+    }
     if (placementCombined_)
         engine.CombineOrBreakdown(x, y, nullptr, 0, true);
     const int last = ListCount(engine.stacks(x, y)) - 1;

@@ -23,7 +23,8 @@ public:
     // with no unit selected only the hot spot moves. A hex held by the other side refuses.
     void MoveSelectedUnits(int x, int y);
     // A counter of the unit chosen in the unit dialog onto the hex (or into the air list, for an air
-    // unit); a formation or no choice refuses, as does the placement check.
+    // unit); a formation or no choice refuses, as does the placement check. A unit that another operation
+    // of the current strategy uses goes from the hex straight into a reinforcement of the current one.
     void PlaceSelection(int x, int y);
 
     // ---- Commands ----
@@ -56,6 +57,9 @@ private:
     };
 
     void AddCommands();
+    // The counter just placed on top of the hex's stack becomes a reinforcement of the current operation;
+    // when the author does not make one it leaves the map again.
+    void JoinCurrentOperation(int x, int y);
     unitrules::Keys Keys() const;
     // The panel's selection on the hot spot as stack positions from 1, at most the panel's limit.
     std::vector<int> SelectedPositions() const;

@@ -538,7 +538,9 @@ bool Map::ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int&
 Map::SubmapArea Map::SubmapAreaOf(int x, int y, int subWidth, int subHeight) {
     TRACE_OP(2, "Map::SubmapAreaOf");
     const int left = x - (x & 1);
-    const int reach = std::min(x + subWidth - left, MaxSide);
+    // Summed wide: a corner and a width near the integer limits must not wrap.
+    const int reach = static_cast<int>(
+        std::min(static_cast<long long>(x) - left + subWidth, static_cast<long long>(MaxSide)));
     return {left, y, reach < 2 ? 1 : reach + (reach & 1), subHeight};
 }
 

@@ -15,9 +15,9 @@ namespace {
 
 enum class KeptLine { Read, End, Refused };
 
-// Lines of any length, each without its line end; a last line without one counts too. One CR before the
-// line end belongs to the end (a file written with CR LF), any further ones to the line. A NUL cannot
-// be kept in a line: the line is marked as the read's failure.
+// Lines of any length, each without its newline; a last line without one counts too. A CR before the
+// newline stays in the line, so that a file written with CR LF is written back byte for byte. A NUL
+// cannot be kept in a line: the line is marked as the read's failure.
 KeptLine ReadKeptLine(std::istream& in, CharString& line) {
     std::string text;
     for (int c = in.peek(); c != std::char_traits<char>::eof() && c != '\n'; c = in.peek())
@@ -39,18 +39,12 @@ KeptLine ReadKeptLine(std::istream& in, CharString& line) {
         in.get();
     if (nul != std::string::npos)
         return KeptLine::Refused;
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
     line = text.c_str();
     return KeptLine::Read;
 }
 
-// A line that ends in a CR gets one more before its newline, which the reader takes for the line end.
 void WriteKeptLine(std::ostream& out, const CharString& line) {
-    out << line;
-    if (line.Length() > 0 && line.c_str()[line.Length() - 1] == '\r')
-        out << '\r';
-    out << '\n';
+    out << line << '\n';
 }
 
 // The start date of the scenario is the date of its first turn.

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,61 @@ bool ClaimUnits(std::istream& in, const Counter& counter) {
     return Fail();
 }
 
+// Claims the counter's units for one operation: false, nothing claimed, when one of them is used outside
+// the operation's strategy or twice within the operation.
+bool ClaimOperationUnits(const Counter& counter, std::unordered_set<const UnitItem*>& operationUnits) {
+    TRACE_OP(4, "ClaimOperationUnits");
+    std::vector<const UnitItem*> units{counter.unit};
+    for (const ListNode<UnitItem*>* node = counter.attached.head; node; node = node->next)
+        units.push_back(node->value);
+    for (const UnitItem* unit : units) {
+        if (unit && (readUnits.count(unit) > 0 || operationUnits.count(unit) > 0))
+            return false;
+    }
+    for (const UnitItem* unit : units) {
+        if (unit)
+            operationUnits.insert(unit);
+    }
+    return true;
+}
+
+// The operations of one strategy are alternatives and may share units among themselves, but the game
+// fields the chosen one's groups beside the map, the schedule and the other strategies' choices: a counter
+// there whose unit, or a unit combined into it, is used already would field that unit twice. Files made
+// before the editor kept units apart may hold such counters; they are left out, and a group left empty
+// with them, so the battle still plays.
+void LeaveOutUsedOperationUnits(List<Strategy>& strategies) {
+    TRACE_OP(1, "LeaveOutUsedOperationUnits");
+    for (ListNode<Strategy>* s = strategies.head; s; s = s->next) {
+        std::unordered_set<const UnitItem*> strategyUnits;
+        for (ListNode<Operation>* o = s->value.operations.head; o; o = o->next) {
+            std::unordered_set<const UnitItem*> operationUnits;
+            for (ListNode<Scheduled>* group = o->value.scheduled.head; group;) {
+                ListNode<Scheduled>* nextGroup = group->next;
+                const bool held = group->value.counters.head != nullptr;
+                for (ListNode<Counter>* c = group->value.counters.head; c;) {
+                    ListNode<Counter>* next = c->next;
+                    if (!ClaimOperationUnits(c->value, operationUnits)) {
+                        LOG_AT(
+                            LOG_ERROR, false, WARNING, ID_DATA, "LeaveOutUsedOperationUnits",
+                            "Unit %d left out of operation %s of strategy %s: the scenario uses it already",
+                            c->value.unit ? c->value.unit->id : -1, o->value.name.c_str(),
+                            s->value.name.c_str());
+                        ListRemove(group->value.counters, c);
+                    }
+                    c = next;
+                }
+                // A group that held only such counters would bring nothing.
+                if (held && !group->value.counters.head)
+                    ListRemove(o->value.scheduled, group);
+                group = nextGroup;
+            }
+            strategyUnits.insert(operationUnits.begin(), operationUnits.end());
+        }
+        readUnits.insert(strategyUnits.begin(), strategyUnits.end());
+    }
+}
+
 void WriteHexPrefix(std::ostream& out, int code, int x, int y) {
     out << code << ' ' << x << ' ' << y << ' ';
 }
@@ -156,6 +212,8 @@ bool Units::Read(std::istream& in) {
     TRACE_OP(1, "Units::Read");
     readUnits.clear();
     const bool read = ReadHeader(in) && ReadBody(in);
+    if (read)
+        LeaveOutUsedOperationUnits(strategies);
     readUnits.clear();
     if (read)
         return true;

@@ -210,6 +210,40 @@ TEST_F(FileMenuTest, SubScenarioConversion) {
         << "the original stays as it was";
 }
 
+// The conversion reads the sub-map as the game does: a sub-map the game would refuse is refused with the
+// reader's report before a file is asked for, and the scenario stays as it was.
+TEST_F(FileMenuTest, SubScenarioConversionRefusesWhatTheGameRefuses) {
+    const char* const headers[] = {
+        "0\nValcresse.map\n100 0 30 20\n",                // corner off the 60 x 40 base map
+        "0\nValcresse.map\n10 40 30 20\n",                // on the row just past its bottom
+        "0\nValcresse.map\n600 0 30 20\n",                // past any map
+        "0\nValcresse.map\n2147483647 0 2147483647 20\n", // at the integer limits
+        "0\nValcresse.map\n-2147483648 -2147483648 30 20\n",
+        "0\nValcresse.map\n10 5 2147483647 2147483647\n",
+        "0\nValcresse.map\n10 5 0 20\n",
+        "0\nValcresse.map\n10 5\n", // cut short
+        "0\nNoSuch.map\n10 5 30 20\n",
+        "0\nData\\Valcresse.map\n10 5 30 20\n",
+    };
+    StartOnDemo();
+    const std::string before = EngineText(window->Engine());
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
+        WriteSubMap("refused.map", header);
+        const size_t asked = ui.FileRequests().size();
+        const size_t logged = ErrorLog().size();
+        ui.AnswerFile(HomePath("Scenarios/refused.map"));
+        window->Commands().Execute(204);
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_EQ(ui.FileRequests().size(), asked + 1) << "no file to save to is asked for";
+        EXPECT_NE(ErrorLog().substr(logged).find("refused.map file data error"), std::string::npos)
+            << ErrorLog().substr(logged);
+        EXPECT_EQ(EngineText(window->Engine()), before);
+        EXPECT_FALSE(window->IsModified());
+        EXPECT_EQ(window->Title(), "Valcresse.scn");
+    }
+}
+
 TEST_F(FileMenuTest, CloseInAReadOnlyFolderAsksAndOffersSaveAs) {
     std::filesystem::create_directories(HomePath("Locked"));
     std::filesystem::copy_file(HomePath(DemoScenario), HomePath("Locked/Valcresse.scn"));
@@ -287,9 +321,12 @@ TEST_F(FileMenuTest, KeptLinesSurviveSavesByteForByte) {
     };
     const Case cases[] = {
         {"plain", "Author\nOne\nTwo\n", "Author", {"One", "Two"}},
-        {"CR LF line ends", "Author\r\nOne\r\n", "Author", {"One"}},
-        {"two CRs at the end", "Author\r\r\nOne\r\r\r\n", "Author\r", {"One\r\r"}},
+        {"CR LF line ends", "Author\r\nOne\r\n", "Author\r", {"One\r"}},
+        {"mixed line ends", "Author\r\nOne\nTwo\r\n", "Author\r", {"One", "Two\r"}},
+        {"two CRs at the end", "Author\r\r\nOne\r\r\r\n", "Author\r\r", {"One\r\r\r"}},
         {"a CR inside", "Au\rthor\nO\rne\n", "Au\rthor", {"O\rne"}},
+        {"a CR inside a CR LF line", "Au\rthor\r\nO\rne\r\n", "Au\rthor\r", {"O\rne\r"}},
+        {"a lone CR as the last line", "Author\n\r", "Author", {"\r"}},
         {"an empty author and line", "\n\nThird\n", "", {"", "Third"}},
         {"a last line without its end", "Author\nLast", "Author", {"Last"}},
         {"a NUL in the author", "Au\0thor\nOne\n"s, "", {}},
@@ -323,6 +360,10 @@ TEST_F(FileMenuTest, KeptLinesSurviveSavesByteForByte) {
                  node = node->next)
                 description.emplace_back(node->value.c_str());
             EXPECT_EQ(description, c.description) << "save " << save;
+            // The bytes after the scenario data: a last line without its newline gets one.
+            const std::string saved = test_support::ReadText(HomePath("Scenarios/kept.scn"));
+            const std::string expected = c.lines.back() == '\n' ? c.lines : c.lines + "\n";
+            EXPECT_EQ(saved.substr(saved.rfind("\n0\n") + 3), expected) << "save " << save;
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "ScheduleDialog.h"
 #include "StrategyDialogs.h"
 #include "SupplyVarDialog.h"
+#include "UnitDialog.h"
 #include "UnitItem.h"
 
 #include <QCheckBox>
@@ -600,6 +601,95 @@ TEST_F(ReinfMenuTest, TheCurrentPairChoosesWhereReinforcementsGo) {
     EXPECT_EQ(window->CurrentOperation(), nullptr) << "OK kept a pair without its operation";
     EXPECT_EQ(window->CurrentStrategy(), nullptr);
     EXPECT_EQ(window->AddToText(), "[Default Reinforcments]");
+}
+
+// A designer shares a unit between two operations of a strategy: it joins the first from the map and the
+// second straight from the unit dialog, never staying on the map beside them. Saved and reopened, each
+// operation holds it once and the game fields it once whichever operation the side chooses.
+TEST_F(ReinfMenuTest, OperationsShareAUnitThatNeverStandsOnTheMapBesideThem) {
+    Control& engine = Engine();
+    Strategy& plan = AddStrategy("Plan A", 2);
+    Operation& first = plan.operations.head->value;
+    Operation& second = plan.operations.head->next->value;
+    const auto makeCurrent = [this](int strategyRow, int operationRow) {
+        Answer<StrategyDialog>([strategyRow](StrategyDialog& d) {
+            d.List()->setCurrentRow(strategyRow);
+            if (strategyRow > 0)
+                d.OnDoubleClick();
+        });
+        if (strategyRow > 0)
+            Answer<ViewStrategyDialog>(
+                [operationRow](ViewStrategyDialog& d) { d.List()->setCurrentRow(operationRow); });
+        window->Commands().Execute(609);
+    };
+    OrgTree& tree = window->AvailableUnits()->Tree();
+    makeCurrent(1, 0);
+    ASSERT_EQ(window->CurrentOperation(), &first);
+    const HexPair hex = StackOf(0);
+    ASSERT_NE(hex.x, -1);
+    UnitItem* unit = engine.stacks(hex.x, hex.y).head->value.unit;
+    AddReinforcement(hex, Later);
+    ASSERT_EQ(ListCount(first.scheduled), 1);
+    EXPECT_EQ(tree.FindItem(unit), nullptr);
+
+    makeCurrent(1, 1);
+    ASSERT_EQ(window->CurrentOperation(), &second);
+    ASSERT_NE(tree.FindItem(unit), nullptr) << "another operation's unit may join this one";
+    HexPair empty{};
+    for (int x = 2; x < engine.width - 2 && empty.x == -1; ++x)
+        for (int y = 2; y < engine.height - 2 && empty.x == -1; ++y)
+            if (!engine.stacks(x, y).head && engine.Terrain(x, y) == TerrainClear)
+                empty = {x, y};
+    ASSERT_NE(empty.x, -1);
+    // Placed, it asks for the reinforcement at once; cancelled, it does not stay on the map.
+    tree.setCurrentItem(tree.FindItem(unit));
+    AnswerReinforce([](ReinforceDialog&) {}, IDCANCEL);
+    edittest::RightClick(*window, empty.x, empty.y);
+    EXPECT_EQ(engine.stacks(empty.x, empty.y).head, nullptr);
+    EXPECT_EQ(ListCount(second.scheduled), 0);
+    ASSERT_NE(tree.FindItem(unit), nullptr);
+    tree.setCurrentItem(tree.FindItem(unit));
+    AnswerReinforce([](ReinforceDialog& d) { d.Combo(ReinforceDialog::HourId)->setCurrentIndex(18); });
+    edittest::RightClick(*window, empty.x, empty.y);
+    EXPECT_EQ(engine.stacks(empty.x, empty.y).head, nullptr);
+    ASSERT_EQ(ListCount(second.scheduled), 1);
+    const Scheduled& joined = second.scheduled.head->value;
+    EXPECT_EQ(joined.counters.head->value.unit, unit);
+    EXPECT_EQ(joined.arrival.x, empty.x);
+    EXPECT_EQ(joined.arrival.y, empty.y);
+    EXPECT_EQ(tree.FindItem(unit), nullptr);
+
+    // Without a current operation the unit is not for the map.
+    makeCurrent(0, 0);
+    EXPECT_EQ(tree.FindItem(unit), nullptr);
+
+    EXPECT_TRUE(ui.Exhausted()) << "every reinforcement dialog was asked";
+    window->OnFileSave();
+    ASSERT_TRUE(window->OpenScenario(edittest::DemoScenario.c_str())) << ErrorLog();
+    EXPECT_FALSE(Asked("Duplicate unit"));
+    ASSERT_EQ(ListCount(engine.strategies), 1);
+    for (const ListNode<Operation>* operation = engine.strategies.head->value.operations.head; operation;
+         operation = operation->next)
+        EXPECT_EQ(ListCount(operation->value.scheduled), 1) << operation->value.name.c_str();
+
+    const std::string saved = test_support::ReadText(HomePath(edittest::DemoScenario));
+    for (int chosen = 1; chosen <= 2; ++chosen) {
+        SCOPED_TRACE(chosen);
+        Control game;
+        std::istringstream file(saved);
+        ASSERT_TRUE(game.Scenario::Read(file));
+        Strategy& read = game.strategies.head->value;
+        game.ApplyStrategy(&read, &ListNodeAt(read.operations, chosen)->value);
+        int fielded = 0;
+        for (int x = 0; x < game.width; ++x)
+            for (int y = 0; y < game.height; ++y)
+                for (const ListNode<Counter>* c = game.stacks(x, y).head; c; c = c->next)
+                    fielded += c->value.unit->id == unit->id;
+        for (const ListNode<Scheduled>* group = game.scheduled.head; group; group = group->next)
+            for (const ListNode<Counter>* c = group->value.counters.head; c; c = c->next)
+                fielded += c->value.unit->id == unit->id;
+        EXPECT_EQ(fielded, 1);
+    }
 }
 
 // Runs under the sanitizers: the window's pair must not outlive its strategy, whatever ends the dialog.

@@ -189,7 +189,8 @@ TEST_F(UnitsMenuTest, AUnitRemovedFromTheMapIsOfferedAgainAndPlacedFromTheTree) 
 
 // A unit stands in one place: the tree offers none that is on the map or scheduled, supply columns
 // included, at start-up and after File > Open; and a right click refuses one that the scenario took
-// after the tree was built, on the map, in the schedule or in the air list.
+// after the tree was built, on the map, in the schedule, in the air list, combined into another counter
+// or in an operation.
 TEST_F(UnitsMenuTest, AUnitAlreadyPlacedIsNeitherOfferedNorPlacedAgain) {
     StartOnDemo();
     UnitItem* column = Engine().ob.FindUnit(59);
@@ -202,19 +203,29 @@ TEST_F(UnitsMenuTest, AUnitAlreadyPlacedIsNeitherOfferedNorPlacedAgain) {
     EXPECT_FALSE(Offered(column)) << "after File > Open";
 
     const HexPair empty = Empty();
-    const auto takeBehindTheTree = [this](UnitItem* unit, int how) {
+    const auto takeBehindTheTree = [this, x, y](UnitItem* unit, int how) {
+        Reinforce group;
+        ListAppend(group.counters, Counter(unit));
+        group.arrival = {1, 1};
         if (how == 0) {
             Engine().PlaceCounter(Counter(unit), 1, 1);
         } else if (how == 1) {
-            Reinforce group;
-            ListAppend(group.counters, Counter(unit));
-            group.arrival = {1, 1};
             ListAppend(Engine().scheduled, Scheduled(group, Date(1914, 9, 23, 6), 100));
-        } else {
+        } else if (how == 2) {
             ListAppend(Engine().airUnits, Counter(unit));
+        } else if (how == 3) { // combined into the supply column's counter
+            Counter& host = Engine().stacks(x, y).head->value;
+            host.flags |= CounterCombined;
+            ListAppend(host.attached, unit);
+        } else { // in an operation, while no operation is current
+            Operation operation("Op1");
+            ListAppend(operation.scheduled, Scheduled(group, Date(1914, 9, 23, 6), 100));
+            Strategy strategy("Plan A", 0, Date(1914, 9, 22, 6));
+            ListAppend(strategy.operations, operation);
+            ListAppend(Engine().strategies, strategy);
         }
     };
-    for (int how = 0; how < 3; ++how) {
+    for (int how = 0; how < 5; ++how) {
         SCOPED_TRACE(how);
         const HexPair hex = Battalion(0);
         ASSERT_NE(hex.x, -1);
@@ -227,7 +238,8 @@ TEST_F(UnitsMenuTest, AUnitAlreadyPlacedIsNeitherOfferedNorPlacedAgain) {
         takeBehindTheTree(unit, how);
         const std::string before = edittest::EngineText(Engine());
         RightClick(empty.x, empty.y);
-        EXPECT_EQ(Status(), std::string(unit->name.c_str()) + " is already on the map or scheduled");
+        EXPECT_EQ(Status(),
+                  std::string(unit->name.c_str()) + " is already on the map, scheduled or in an operation");
         EXPECT_EQ(edittest::EngineText(Engine()), before);
         EXPECT_FALSE(Offered(unit)) << "the tree is rebuilt";
     }

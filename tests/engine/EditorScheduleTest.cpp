@@ -93,7 +93,7 @@ TEST_F(EditorScheduleTest, ReinforcementsStandByDateThenTheFirstSide) {
 }
 
 // The A/I tells a group it goes on placing from a new one by the group's id: each group the editor
-// makes is a group of its own, as each one read from a file is.
+// makes is a group of its own, as each one read from a file is, and a copy of a group is that group.
 TEST_F(EditorScheduleTest, EachGroupTheEditorMakesIsAGroupOfItsOwn) {
     std::vector<uint64_t> ids{Reinforce().id};
     for (int i = 0; i < 3; ++i)
@@ -104,6 +104,14 @@ TEST_F(EditorScheduleTest, EachGroupTheEditorMakesIsAGroupOfItsOwn) {
         for (size_t j = i + 1; j < ids.size(); ++j)
             EXPECT_NE(ids[i], ids[j]) << "groups " << i << " and " << j;
     }
+    const Scheduled made = Group(KitInfantry0, Day7, 50);
+    Reinforce assigned;
+    assigned = made;
+    const Scheduled rescheduled(made, Day8, 60);
+    const uint64_t copies[] = {Reinforce(made).id, assigned.id, rescheduled.id, Scheduled(made).id,
+                               engine->InsertScheduled(engine->scheduled, made)->value.id};
+    for (const uint64_t id : copies)
+        EXPECT_EQ(id, made.id);
 }
 
 TEST_F(EditorScheduleTest, ResortPutsAModifiedDateBackInPlace) {

@@ -235,10 +235,12 @@ TEST_F(EditorShiftTest, EveryHexBearingStoreFollowsTheShiftAndTheFileReadsBack) 
         int heldX, heldY;        // where a reinforcement hex ends
     };
     const Cut cuts[] = {
-        {-2, -1, -1, -1, 9, 7, 9, 7}, // every unit two columns right and one row down
-        {2, 1, 6, 6, 5, 5, 5, 5},     // a sub-map that holds the corner
-        {0, 0, 6, 5, -1, -1, 5, 4},   // one that leaves it out
-        {3, 1, 6, 6, 5, 5, 5, 5},     // an odd corner: the sub-map shows from column 2, 8 columns wide
+        {-2, -1, -1, -1, 9, 7, 9, 7},  // every unit two columns right and one row down
+        {2, 1, 6, 6, 5, 5, 5, 5},      // a sub-map that holds the corner
+        {0, 0, 6, 5, -1, -1, 5, 4},    // one that leaves it out
+        {3, 1, 6, 6, 5, 5, 5, 5},      // an odd corner: the sub-map shows from column 2, 8 columns wide
+        {0, 0, 8, 6, -1, -1, 7, 5},    // one whose bottom row is the row above it
+        {0, -2, -1, -1, -1, -1, 7, 7}, // two rows down: onto the row just past the bottom
     };
     for (const Store& store : Stores()) {
         for (const Cut& cut : cuts) {
@@ -270,6 +272,30 @@ TEST_F(EditorShiftTest, EveryHexBearingStoreFollowsTheShiftAndTheFileReadsBack) 
                 for (int hy = 0; hy < reread.height; ++hy)
                     EXPECT_FALSE(store.at(reread, hx, hy)) << "left at " << hx << "," << hy;
             }
+        }
+    }
+}
+
+// A shift may leave a map as large as a map file can hold, and no larger: a refused size changes nothing.
+TEST_F(EditorShiftTest, AResizeReachesTheLargestMapAndNoFurther) {
+    struct Case {
+        int width, height;
+        bool resized;
+    };
+    const Case cases[] = {
+        {10, Map::MaxSide, true},
+        {10, Map::MaxSide + 1, false},
+        {Map::MaxSide, 8, true},
+        {Map::MaxSide + 1, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Control edited;
+        BuildKit(edited);
+        const std::string before = WriteScenario(edited);
+        EXPECT_EQ(edited.ShiftMap(0, 0, c.width, c.height), c.resized);
+        if (!c.resized) {
+            EXPECT_EQ(WriteScenario(edited), before);
         }
     }
 }

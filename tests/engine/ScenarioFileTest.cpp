@@ -54,7 +54,7 @@ TEST_F(KeptLinesTest, AuthorAndDescriptionSurviveReadAndWrite) {
          "A. Author|First line|Second line||after an empty one|"},
         {"nothing after the data", "", "\n", "|"},
         {"a last line without its newline", "Author\nlast", "Author\nlast\n", "Author|last|"},
-        {"carriage returns", "Author\r\nline\r\n", "Author\nline\n", "Author|line|"},
+        {"carriage returns", "Author\r\nline\r\n", "Author\r\nline\r\n", "Author\r|line\r|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

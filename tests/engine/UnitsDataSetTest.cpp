@@ -169,9 +169,10 @@ void SetLists(Units& e) {
     Scheduled planned;
     planned.date = Date(1944, 6, 8, 6);
     planned.arrival = HexPair{9, 3};
-    Counter antiTank = UnitCounter(e, KitAntiTank1);
-    antiTank.strength = 6;
-    ListAppend(planned.counters, antiTank);
+    // A unit the map and the schedule leave free: the game fields an operation's units beside them.
+    Counter pioneers = UnitCounter(e, KitSingleUse1);
+    pioneers.strength = 6;
+    ListAppend(planned.counters, pioneers);
     Operation operation;
     operation.name = "Counterattack";
     ListAppend(operation.scheduled, planned);

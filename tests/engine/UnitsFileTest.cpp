@@ -399,6 +399,78 @@ TEST_F(UnitsFileTest, AUnitIsPlacedOrScheduledOnce) {
     ASSERT_TRUE(Load(KitHeader() + "1 2 2 5 1 1 600 0 0 0 0\n0\n")) << failedLine;
 }
 
+// The operations of one strategy may share units, but a counter in an operation whose unit, or a unit
+// combined into it, stands on the map, is scheduled, is in another strategy or already in the same
+// operation is left out with a warning, and a group left empty with it: whichever operations are chosen,
+// the battle fields each unit once.
+TEST_F(UnitsFileTest, AnOperationLeavesOutUnitsUsedElsewhere) {
+    // One group per unit id; a negative id is unit 5 with unit 8 combined into it.
+    const auto counterLine = [](int id) {
+        return id < 0 ? std::string("    5 1 1 600 0 0 16777216 0 8 -1\n")
+                      : "    " + std::to_string(id) + " 1 1 " +
+                            (id == 7   ? "12"
+                             : id == 8 ? "100"
+                                       : "30") +
+                            " 0 0 0 0\n";
+    };
+    using Ops = std::vector<std::vector<int>>;
+    const auto strategy = [&counterLine](const char* name, const Ops& ops) {
+        std::string text =
+            std::string("27 ") + name + "\n1 1944 6 7 8\n    " + std::to_string(ops.size()) + '\n';
+        for (size_t op = 0; op < ops.size(); ++op) {
+            text += "Op" + std::to_string(op + 1) + "\n    " + std::to_string(ops[op].size()) + '\n';
+            for (int id : ops[op])
+                text += "1944 6 8 6 100 0 0 0 9 3 -1 -1 1\n" + counterLine(id);
+        }
+        return text;
+    };
+    const std::string onMap7 = "1 2 2 7 1 1 12 0 0 0 0\n";
+    const std::string combinedOnMap = "1 2 2 5 1 1 600 0 0 16777216 0 8 -1\n";
+    const std::string scheduled7 = "2 1944 6 7 8 80 0 0 0 0 3 -1 -1 1\n    7 1 1 12 0 0 0 0\n";
+    struct Case {
+        const char* what;
+        std::string body;
+        std::vector<Ops> kept; // the unit ids of each group left, per strategy and operation
+        bool warned;
+    };
+    const Case cases[] = {
+        {"shared by two operations", strategy("Plan", {{7}, {7, 6}}), {{{7}, {7, 6}}}, false},
+        {"on the map", onMap7 + strategy("Plan", {{7, 6}}), {{{6}}}, true},
+        {"on the map, read after", strategy("Plan", {{7}}) + onMap7, {{{}}}, true},
+        {"scheduled", scheduled7 + strategy("Plan", {{6}, {7}}), {{{6}, {}}}, true},
+        {"in another strategy", strategy("Plan", {{7}}) + strategy("Other", {{7}}), {{{7}}, {{}}}, true},
+        {"twice in one operation", strategy("Plan", {{7, 7}}), {{{7}}}, true},
+        {"combined into a counter on the map", combinedOnMap + strategy("Plan", {{8}}), {{{}}}, true},
+        {"combined into the operation's counter",
+         "1 2 2 8 1 1 100 0 0 0 0\n" + strategy("Plan", {{-1}}),
+         {{{}}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t logged = ErrorLog().size();
+        ASSERT_TRUE(Load(KitHeader() + c.body + "0\n")) << failedLine << ErrorLog();
+        std::vector<Ops> kept;
+        for (const ListNode<Strategy>* s = engine->strategies.head; s; s = s->next) {
+            Ops ops;
+            for (const ListNode<Operation>* o = s->value.operations.head; o; o = o->next) {
+                std::vector<int> ids;
+                for (const ListNode<Scheduled>* g = o->value.scheduled.head; g; g = g->next)
+                    ids.push_back(g->value.counters.head->value.unit->id);
+                ops.push_back(ids);
+            }
+            kept.push_back(ops);
+        }
+        for (auto& ops : kept)
+            for (auto& ids : ops)
+                for (int& id : ids)
+                    id = id == 5 ? -1 : id;
+        EXPECT_EQ(kept, c.kept);
+        const std::string log = ErrorLog().substr(logged);
+        EXPECT_EQ(log.find("left out of operation") != std::string::npos, c.warned) << log;
+    }
+}
+
 // A conditional hex with either coordinate at -1 is no conditional hex at all.
 TEST_F(UnitsFileTest, AConditionalHexHalfUnsetMeansNone) {
     ASSERT_TRUE(Load(KitHeader() + "2 1944 6 7 8 80 0 0 0 0 3 5 -1 1\n    7 1 1 12 0 0 0 0\n0\n"))

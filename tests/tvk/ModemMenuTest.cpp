@@ -261,7 +261,7 @@ protected:
             for (int x = 0; x < a.width && !a.airUnits.head; ++x)
                 if (a.stacks(x, y).head)
                     ListAppend(a.airUnits, a.stacks(x, y).head->value);
-        ListAppend(a.strategies, tvktest::FlankStrategy(a, a.side));
+        tvktest::AddFlankDecision(a, a.side);
         ListAppend(a.supplyVariations, tvktest::RailCapacityVariation());
         // Both ends start from the same battle, as after a full state.
         std::stringstream battle;

@@ -20,7 +20,7 @@ protected:
         window.SetLocalSide(side);
         window.SetKey(key);
         if (writer)
-            ListAppend(window.Engine().strategies, tvktest::FlankStrategy(window.Engine(), 0));
+            tvktest::AddFlankDecision(window.Engine(), 0);
         return window;
     }
     static std::string Written(MainWindow& window) {

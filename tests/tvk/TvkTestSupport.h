@@ -325,6 +325,13 @@ inline Strategy FlankStrategy(const Control& engine, int side) {
     return strategy;
 }
 
+// The decision point of FlankStrategy added to a battle that is written and read back: its first scheduled
+// group moves into the North operation, as a unit the schedule holds cannot also be an operation's.
+inline void AddFlankDecision(Control& engine, int side) {
+    ListAppend(engine.strategies, FlankStrategy(engine, side));
+    ListRemove(engine.scheduled, engine.scheduled.head);
+}
+
 // The 1-based position of the unit in the hex's stack; 0 when it is not there.
 inline int PositionOf(const Control& engine, HexPair hex, int id) {
     int position = 1;
