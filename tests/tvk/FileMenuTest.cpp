@@ -382,6 +382,8 @@ TEST_F(FileMenuTest, TheSelectionCommandLeavesTheModeThenOpensTheChoice) {
     window.SetPlayMode(ModemMenu::NoMode);
     ui.AnswerDialog(IDOK);
     ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+    EXPECT_FALSE(window.IsModified()) << "a battle just started holds nothing to save";
+    window.HexChanged(10, 10);
     ASSERT_TRUE(window.IsModified());
     ui.AnswerDialog([](QDialog& shown) {
         auto& dialog = dynamic_cast<FileSelDialog&>(shown);
