@@ -119,12 +119,20 @@ TEST_P(XmfcSplashSilent, ASoundThatCannotPlayClosesItAfterItsTime) {
     EXPECT_EQ(splash.result(), QDialog::Rejected); // the time closed it, not a click
 }
 
+std::string FailureName(const ::testing::TestParamInfo<Failure>& failure) {
+    switch (failure.param) {
+    case Failure::MissingFile:
+        return "MissingFile";
+    case Failure::NoDevice:
+        return "NoDevice";
+    default:
+        return "DeviceRefuses";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Failures, XmfcSplashSilent,
                          ::testing::Values(Failure::MissingFile, Failure::NoDevice, Failure::DeviceRefuses),
-                         [](const ::testing::TestParamInfo<Failure>& info) {
-                             const char* const names[] = {"MissingFile", "NoDevice", "DeviceRefuses"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         FailureName);
 
 TEST_F(XmfcSplash, AKeyEndsItAndStopsItsSound) {
     XCSplashDS splash(nullptr, sound.c_str(), picture.c_str(), player.get(), 0);
