@@ -365,8 +365,10 @@ bool FileMenu::NewScenario(const char* name) {
     } else {
         _filename = "";
         // A battle just made from its scenario holds nothing that starting it again would not give:
-        // leaving it at once asks no question about saving it.
-        SetModified(false);
+        // leaving it at once asks no question about saving it. A turn file or a network battle has
+        // begun its passing on, which leaving would lose.
+        if (IsLocalMode())
+            SetModified(false);
     }
     Startup();
     const int side = Engine().side;
