@@ -101,6 +101,8 @@ void ApplWindow::AddCommands() {
     router.Add(1707, [this]() { OnContinuous(); });
     router.Add(1708, [this]() { view_->SetRoamingMode(); });
     router.AddAccelerator(1708, QKeySequence(Qt::CTRL | Qt::Key_Space));
+    router.SetPrompt(
+        1708, "The hot spot follows the mouse until the next click (Ctrl+Space)\nRoaming Mode (Ctrl+Space)");
     router.Add(1827, [this]() { OnMode(); });
     router.SetPrompt(1827, "Toggle Move/Fire Mode\nToggle Move/Fire Mode");
     router.AddUpdate(1827, [this](qx::CommandUi& ui) {

@@ -367,6 +367,11 @@ bool FileMenu::NewScenario(const char* name) {
         _filename = BattleNameFor(name, PlayMode() == HotSeat ? "btt" : "bte").c_str();
     } else {
         _filename = "";
+        // A battle just made from its scenario holds nothing that starting it again would not give:
+        // leaving it at once asks no question about saving it. A turn file or a network battle has
+        // begun its passing on, which leaving would lose.
+        if (IsLocalMode())
+            SetModified(false);
     }
     Startup();
     const int side = Engine().side;
@@ -410,6 +415,7 @@ void FileMenu::OnDumpTo() {
     AutoScrollPause pause;
     SetFolder(folders::Saves);
     XCFileSaveDialog dialog(folders::Saves, "jpg", "snapshot.jpg", SaveFlags, SnapshotFilter, this);
+    dialog.SetTitle("Save Map Snapshot");
     if (dialog.DoModal() != IDOK)
         return;
     update();

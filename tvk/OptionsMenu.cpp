@@ -99,6 +99,17 @@ void OptionsMenu::AddSettingsCommands() {
     router.SetPrompt(1348, "Display Optional Rules dialog\nOptional Rules");
     router.SetPrompt(1353, "Change window edge scrolling buffer\nWindow Edge Scrolling Buffer");
     router.SetPrompt(40001, "Clear all game and window preferences\nClear Settings");
+    // The category buttons of the drawn tool bar choose the buttons it shows after its common part.
+    const char* const categories[] = {"Show every button on one static tool bar\nStatic Tool Bar",
+                                      "Show every command's button\nAll Buttons",
+                                      "Show the buttons of the unit commands\nUnit Buttons",
+                                      "Show the buttons of fire and assault\nCombat Buttons",
+                                      "Show the buttons of the engineer commands\nEngineer Buttons",
+                                      "Show the buttons of the reports\nReport Buttons",
+                                      "Show the buttons of the map's displays\nMap Buttons",
+                                      "Show the buttons of the unit highlights\nHighlight Buttons"};
+    for (int category = -1; category <= 6; ++category)
+        router.SetPrompt(1325 + category, categories[category + 1]);
 }
 
 void OptionsMenu::AddToggle(int id, GameOptions::TypedOption<bool>& option) {

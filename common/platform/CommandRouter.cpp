@@ -59,7 +59,14 @@ void CommandRouter::AddAccelerator(int id, const QKeySequence& key) {
         auto* shortcut = new QShortcut(key, window_);
         connect(shortcut, &QShortcut::activated, this, [this, key]() { TranslateKey(key); });
     }
+    const auto bound = keys_.find(key);
+    const int before = bound == keys_.end() ? 0 : bound->second;
     keys_[key] = id;
+    // The tips name the keys that run their commands.
+    for (int changed : {before, id})
+        if (const auto found = commands_.find(changed); changed != 0 && found != commands_.end())
+            if (QAction* action = found->second.action)
+                action->setToolTip(Tip(changed));
 }
 
 void CommandRouter::AddAccelerators(std::span<const Accelerator> table) {
@@ -182,6 +189,16 @@ bool CommandRouter::IsGameChanging(int id) const {
     return false;
 }
 
+QKeySequence CommandRouter::KeyOf(int id, const QKeySequence& preferred) const {
+    TRACE_OP(4, "CommandRouter::KeyOf");
+    if (const auto found = keys_.find(preferred); found != keys_.end() && found->second == id)
+        return preferred;
+    for (const auto& [key, bound] : keys_)
+        if (bound == id)
+            return key;
+    return QKeySequence();
+}
+
 void CommandRouter::MarkGameChanging(int first, int last) {
     TRACE_OP(3, "CommandRouter::MarkGameChanging");
     gameChanging_.emplace_back(first, last);
@@ -220,6 +237,9 @@ void CommandRouter::SetPrompts(std::span<const CommandPrompt> table) {
         SetPrompt(prompt.id, prompt.text);
 }
 
+// The prompt tables name a key at the end of a tip, "Resolve Assault (Ctrl+P)", in a form of their own
+// ("Alt ;") and whether or not this window binds it: the tip names the key that really runs the command,
+// in the keyboard's usual form, or none.
 QString CommandRouter::Tip(int id) const {
     TRACE_OP(4, "CommandRouter::Tip");
     const auto found = commands_.find(id);
@@ -227,7 +247,19 @@ QString CommandRouter::Tip(int id) const {
         return QString();
     const QString& text = found->second.prompt;
     const int feed = text.indexOf('\n');
-    return feed < 0 ? text : text.mid(feed + 1);
+    const QString tip = feed < 0 ? text : text.mid(feed + 1);
+    const int open = tip.lastIndexOf(" (");
+    if (open < 0 || !tip.endsWith(')'))
+        return tip;
+    QString named = tip.mid(open + 2, tip.size() - open - 3);
+    named.replace("Numpad ", "Num+");
+    named.replace(' ', '+');
+    const QKeySequence note = QKeySequence::fromString(named, QKeySequence::PortableText);
+    if (note.isEmpty() || note[0].key() == Qt::Key_unknown)
+        return tip; // words in brackets, not a key
+    const QKeySequence key = KeyOf(id, note);
+    const QString base = tip.left(open);
+    return key.isEmpty() ? base : base + " (" + key.toString(QKeySequence::NativeText) + ")";
 }
 
 bool CommandRouter::TranslateKey(const QKeySequence& key) {

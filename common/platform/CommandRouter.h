@@ -92,6 +92,7 @@ public:
     QAction* Action(int id);
     bool Has(int id) const;
     QString Prompt(int id) const;
+    // The tool tip; a key it names is the one bound to the command, or is left out when none is.
     QString Tip(int id) const;
 
     // Runs the update handler, then the handler when the command is enabled and allowed; false when
@@ -123,6 +124,8 @@ private:
     };
     Command& Entry(int id);
     bool IsGameChanging(int id) const;
+    // A key bound to the command, preferred when it is one of them; empty when none is.
+    QKeySequence KeyOf(int id, const QKeySequence& preferred) const;
     void BuildInto(QMenu* menu, std::span<const MenuEntry> entries, size_t& index);
 
     QWidget* window_;

@@ -67,6 +67,7 @@ int QtUiServices::Message(const std::string& text, const std::string& caption, u
     TRACE_OP(1, "QtUiServices::Message");
     QMessageBox box(QApplication::activeWindow());
     const auto answers = PrepareMessageBox(box, text, caption, type);
+    FlushLogFiles(); // the box may wait long for a person, as a dialog does
     box.exec();
     for (const auto& [button, answer] : answers)
         if (box.clickedButton() == button)
@@ -105,6 +106,8 @@ void PrepareFileDialog(QFileDialog& dialog, const FileRequest& request) {
     dialog.setNameFilters(NameFiltersOf(request.filter));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     dialog.setDirectory(QString::fromStdString(request.folder));
+    if (!request.title.empty())
+        dialog.setWindowTitle(QString::fromStdString(request.title));
     if (!request.initialName.empty()) {
         const QFileInfo initial(QString::fromStdString(request.initialName));
         dialog.setDirectory(initial.absolutePath());
@@ -121,10 +124,13 @@ void PrepareFileDialog(QFileDialog& dialog, const FileRequest& request) {
 std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBox(QMessageBox& box, const std::string& text,
                                                                 const std::string& caption, unsigned type) {
     TRACE_OP(1, "PrepareMessageBox");
-    box.setTextFormat(Qt::PlainText);
+    const QString shown = QString::fromStdString(text);
+    // Tabs set a box's figures in columns ("Player Turn\t\t\t1024"), but in a proportional font the tab
+    // stops that a label of one width reaches are not those of another: the columns become a table.
+    box.setTextFormat(shown.contains('\t') ? Qt::RichText : Qt::PlainText);
+    box.setText(shown.contains('\t') ? TabbedAsTable(shown) : shown);
     box.setIcon(IconOf(type));
     box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(QString::fromStdString(text));
     std::vector<std::pair<QAbstractButton*, int>> answers;
     std::vector<QPushButton*> pushButtons;
     for (const auto& [button, answer] : ButtonsOf(type)) {
@@ -140,8 +146,10 @@ std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBox(QMessageBox& box
     return answers;
 }
 
+// A dialog may wait long for a person: the logs are written out first, so that they tell what led to it.
 int QtUiServices::RunModal(QDialog& dialog) {
     TRACE_OP(1, "QtUiServices::RunModal");
+    FlushLogFiles();
     return DialogResultCode(dialog.exec());
 }
 
@@ -151,6 +159,29 @@ void QtUiServices::SetWaitCursor(bool on) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
+}
+
+QString TabbedAsTable(const QString& text) {
+    TRACE_OP(1, "TabbedAsTable");
+    QString html;
+    bool inTable = false;
+    for (const QString& line : text.split('\n')) {
+        const bool row = line.contains('\t');
+        if (row != inTable)
+            html += row ? "<table cellspacing=\"0\" cellpadding=\"0\">" : "</table>";
+        inTable = row;
+        if (!row) {
+            html += line.toHtmlEscaped() + "<br>";
+            continue;
+        }
+        html += "<tr>";
+        for (const QString& cell : line.split('\t', Qt::SkipEmptyParts))
+            html += "<td style=\"padding-right: 16px\">" + cell.trimmed().toHtmlEscaped() + "</td>";
+        html += "</tr>";
+    }
+    if (inTable)
+        html += "</table>";
+    return html;
 }
 
 } // namespace qx

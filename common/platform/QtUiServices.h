@@ -24,9 +24,12 @@ public:
 
 // Sets up a file dialog for a request (mode, filters, folder, proposed name, place over the owner).
 void PrepareFileDialog(QFileDialog& dialog, const FileRequest& request);
-// Sets up a plain-text box of an MB_* type; answers its buttons with the answer each gives.
+// Sets up a plain-text box of an MB_* type (its tab-separated columns lined up); answers its buttons
+// with the answer each gives.
 std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBox(QMessageBox& box, const std::string& text,
                                                                 const std::string& caption, unsigned type);
+// A text whose lines may hold tab-separated columns, as rich text: those lines the rows of a table.
+QString TabbedAsTable(const QString& text);
 
 // "Battle Files (*.btl)|*.btl|" as Qt's name filters ("Battle Files (*.btl)"); a description
 // without a pattern in brackets gets the pattern appended.

@@ -19,6 +19,7 @@ struct FileRequest {
     std::string filter; // pairs separated and ended by '|': "Battle Files (*.btl)|*.btl|"
     int flags = 0;      // OFN_* bits
     QWidget* owner = nullptr;
+    std::string title; // the dialog's own title; empty: the usual one of opening or saving
 };
 
 // The file the user chose: its full path and its name without folder.

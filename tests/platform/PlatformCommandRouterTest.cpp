@@ -86,6 +86,37 @@ TEST_F(CommandRouterTest, PromptAndTipSplitAtTheLineFeed) {
     EXPECT_EQ(router.Prompt(202), "Only a prompt");
 }
 
+// A tip names the key that runs its command, whatever key the prompt table wrote, or none.
+TEST_F(CommandRouterTest, ATipNamesOnlyAKeyThatRunsItsCommand) {
+    struct Case {
+        const char* tip;
+        const char* key; // bound to the command; none when empty
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Resolve Assault (Ctrl+P)", "Ctrl+P", "Resolve Assault (Ctrl+P)"},
+        {"Activate AI (Alt ;)", "Alt+;", "Activate AI (Alt+;)"},
+        {"Resolve Assault (Ctrl+P)", "", "Resolve Assault"},
+        {"Top Speed (F8)", "F9", "Top Speed (F9)"},
+        {"Begin Assault", "Ctrl+B", "Begin Assault"},
+        {"Speed (delay)", "", "Speed (delay)"},
+    };
+    int id = 500;
+    for (const Case& c : cases) {
+        ++id;
+        router.Add(id, [] {});
+        router.SetPrompt(id, QString("Prompt\n") + c.tip);
+        QAction* action = router.Action(id); // made before the key: its tip follows the binding
+        if (*c.key)
+            router.AddAccelerator(id, QKeySequence(c.key));
+        EXPECT_EQ(router.Tip(id).toStdString(), c.shown) << c.tip;
+        EXPECT_EQ(action->toolTip().toStdString(), c.shown) << c.tip;
+    }
+    // A key that moves to another command leaves the first one's tip.
+    router.AddAccelerator(id, QKeySequence("Ctrl+P"));
+    EXPECT_EQ(router.Action(501)->toolTip().toStdString(), "Resolve Assault");
+}
+
 TEST_F(CommandRouterTest, APromptTableSetsEachRowAndALaterRowOfAnIdWins) {
     const qx::CommandPrompt table[] = {
         {301, "To top\nTop"}, {302, "To bottom\nBottom"}, {301, "Again\nAgain"}};

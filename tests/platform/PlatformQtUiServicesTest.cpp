@@ -4,11 +4,15 @@
 #include "PlatformTypes.h"
 #include "QtUiServices.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -56,6 +60,47 @@ TEST_F(QtUiServicesTest, BoxesShowPlainTextWithTheirButtonsAndDefault) {
         EXPECT_EQ(answers, c.answers) << c.type;
         EXPECT_EQ(defaultAnswer, c.defaultAnswer) << c.type;
     }
+}
+
+// Where a figure starts on the box, across the page: the box's label text laid out as the label does.
+qreal FigureLeft(const QMessageBox& box, const QString& figure) {
+    QTextDocument document;
+    document.setDefaultFont(box.font());
+    if (box.textFormat() == Qt::RichText)
+        document.setHtml(box.text());
+    else
+        document.setPlainText(box.text());
+    document.setTextWidth(800);
+    document.size(); // lays the document out
+    const QTextCursor found = document.find(figure);
+    if (found.isNull())
+        return -1;
+    const QTextBlock block = found.block();
+    const int at = found.selectionStart() - block.position();
+    const QTextLine line = block.layout()->lineForTextPosition(at);
+    if (!line.isValid())
+        return -1;
+    return document.documentLayout()->blockBoundingRect(block).left() + line.cursorToX(at);
+}
+
+// The speed box's figures stand in one column whatever the width of the words before them, and a text
+// in a tag's brackets is still shown as it is.
+TEST_F(QtUiServicesTest, TabbedFiguresOfABoxLineUp) {
+    QMessageBox box;
+    qx::PrepareMessageBox(
+        box,
+        "Game Action Delays (in milliseconds):\n\nPlayer Turn\t\t\t1365  \nAI Turn\t\t\t\t768   "
+        "\nReplay <b>\t\t\t\t57    \n\nSmaller is faster",
+        "Action Speed", MB_OK);
+    const qreal player = FigureLeft(box, "1365");
+    ASSERT_GE(player, 0);
+    EXPECT_NEAR(FigureLeft(box, "768"), player, 1.0);
+    EXPECT_NEAR(FigureLeft(box, "57"), player, 1.0);
+    EXPECT_GT(player, FigureLeft(box, "Player Turn"));
+    QTextDocument shown;
+    shown.setHtml(box.text());
+    EXPECT_TRUE(shown.toPlainText().contains("Replay <b>"));
+    EXPECT_TRUE(shown.toPlainText().contains("Smaller is faster"));
 }
 
 // The title bar shows the caption whole: a short text under a long caption does not make the box so
@@ -108,6 +153,11 @@ TEST_F(QtUiServicesTest, FileDialogsFollowTheRequest) {
     EXPECT_TRUE(openDialog.testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(saveDialog.directory().absolutePath(), QDir::currentPath())
         << "a pattern names the folder only";
+
+    save.title = "Save Map Snapshot";
+    QFileDialog snapshotDialog;
+    qx::PrepareFileDialog(snapshotDialog, save);
+    EXPECT_EQ(snapshotDialog.windowTitle(), "Save Map Snapshot");
 }
 
 } // namespace

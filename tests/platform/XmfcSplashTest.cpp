@@ -92,19 +92,47 @@ TEST_F(XmfcSplash, WithoutASoundItClosesAfterItsTime) {
     EXPECT_EQ(splash.result(), QDialog::Rejected);
 }
 
-TEST_F(XmfcSplash, ASoundThatCannotPlayLeavesItToAKeyOrClick) {
-    XCSplashDS splash(nullptr, missing.c_str(), picture.c_str(), player.get(), 30);
+// Ways a sound fails to play: the splash must close on its time as if it had no sound, not wait for a
+// click that a person has no reason to give.
+enum class Failure { MissingFile, NoDevice, DeviceRefuses };
+
+// A device that refuses every stream, as one without a sound server does.
+class RefusingOutput : public AudioOutput {
+public:
+    std::unique_ptr<AudioStream> Open(const WaveFormat&, int) override { return nullptr; }
+};
+
+class XmfcSplashSilent : public XmfcSplash, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(XmfcSplashSilent, ASoundThatCannotPlayClosesItAfterItsTime) {
+    std::string wave = sound;
+    if (GetParam() == Failure::MissingFile)
+        wave = missing;
+    else if (GetParam() == Failure::NoDevice)
+        player = std::make_unique<XCSoundDS>(4, 1, nullptr);
+    else
+        player = std::make_unique<XCSoundDS>(4, 1, std::make_unique<RefusingOutput>());
+    XCSplashDS splash(nullptr, wave.c_str(), picture.c_str(), player.get(), 30);
     splash.show();
-    Settle();
+    EXPECT_TRUE(Closes(splash));
     EXPECT_EQ(splash.PlayId(), 0);
-    EXPECT_FALSE(splash.TimerRunning());
-    EXPECT_TRUE(splash.isVisible());
-    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&splash, &click);
-    EXPECT_FALSE(splash.isVisible());
-    EXPECT_EQ(splash.result(), QDialog::Accepted);
+    EXPECT_EQ(splash.result(), QDialog::Rejected); // the time closed it, not a click
 }
+
+std::string FailureName(const ::testing::TestParamInfo<Failure>& failure) {
+    switch (failure.param) {
+    case Failure::MissingFile:
+        return "MissingFile";
+    case Failure::NoDevice:
+        return "NoDevice";
+    default:
+        return "DeviceRefuses";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, XmfcSplashSilent,
+                         ::testing::Values(Failure::MissingFile, Failure::NoDevice, Failure::DeviceRefuses),
+                         FailureName);
 
 TEST_F(XmfcSplash, AKeyEndsItAndStopsItsSound) {
     XCSplashDS splash(nullptr, sound.c_str(), picture.c_str(), player.get(), 0);

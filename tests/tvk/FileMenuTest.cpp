@@ -383,6 +383,8 @@ TEST_F(FileMenuTest, TheSelectionCommandSavesUnderANewNameThenOpensTheChoice) {
     window.SetPlayMode(ModemMenu::NoMode);
     ui.AnswerDialog(IDOK);
     ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+    EXPECT_FALSE(window.IsModified()) << "a battle just started holds nothing to save";
+    window.HexChanged(10, 10);
     ASSERT_TRUE(window.IsModified());
     window.Engine().turn += 1;
     const std::string battle = tvktest::NormalState(window.Engine());

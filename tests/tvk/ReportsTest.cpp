@@ -9,9 +9,13 @@
 #include "VictoryDialog.h"
 #include "WorkAreas.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <cstring>
 
 namespace {
@@ -158,6 +162,23 @@ TEST_F(ReportsTest, LinesAfterALongLineStayInTheList) {
     EXPECT_EQ("*** No changes in command ***", dialog->List()->item(0)->text().toStdString());
 }
 
+// The report's lines are shown whole: the dialog grows to the longest, not past the screen.
+TEST_F(ReportsTest, TheReportIsWideEnoughForItsLongestLine) {
+    MainWindow& window = MakeWindow();
+    PhaseDialog* dialog = window.Phases();
+    ASSERT_TRUE(dialog);
+    const QString line = "*** Objective at the great bridge of Valcresse (30,20) expires on Turn 12 ***";
+    dialog->SetText((line + "\nshort\n").toStdString().c_str());
+    dialog->ShowReport(&window.Engine());
+    QCoreApplication::processEvents();
+    const QListWidget* list = dialog->List();
+    EXPECT_GE(list->viewport()->width(), QFontMetrics(list->font()).horizontalAdvance(line));
+    dialog->SetText((std::string(3000, 'z') + "\n").c_str());
+    dialog->Refresh(&window.Engine());
+    QCoreApplication::processEvents();
+    EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width());
+}
+
 TEST_F(ReportsTest, ChosenLineMovesOnlyToAHexOnTheMap) {
     MainWindow& window = MakeWindow();
     LoadDemo(window);
@@ -208,6 +229,17 @@ TEST_F(EndOfGameTest, VictoryDialogShowsTheTotalsOfTheDemo) {
         group = dialog.Shown(112).toStdString();
         EXPECT_EQ(std::to_string(total), dialog.Shown(126).toStdString());
         EXPECT_EQ(SideName(engine.firstSide), dialog.Shown(101).toStdString());
+        // Each side's loss columns are headed: how many were lost, and their points.
+        for (int box : {103, 112}) {
+            const auto* grid = qobject_cast<QGridLayout*>(dialog.Control(box)->layout());
+            const auto heading = [grid](int column) {
+                const QLayoutItem* item = grid ? grid->itemAtPosition(0, column) : nullptr;
+                const auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+                return label ? label->text().toStdString() : std::string();
+            };
+            EXPECT_EQ("Lost", heading(1)) << box;
+            EXPECT_EQ("Points", heading(2)) << box;
+        }
         return IDOK;
     });
     window.Commands().Execute(705);

@@ -160,4 +160,27 @@ TEST_F(ToolBarTest, NarrowFrameWrapsCategoryButtonsButKeepsTheCommonRow) {
     EXPECT_GT(later, 0);
 }
 
+// Every button of every category's bar says what it does, and a key that its tip names runs that command
+// in this window: the tips promise no key that the menus and the keyboard do not keep.
+TEST_F(ToolBarTest, EveryButtonHasATipAndEveryKeyItNamesRunsIt) {
+    MainWindow& window = MakeWindow();
+    qx::CommandRouter& router = window.Commands();
+    for (int category = 0; category < media::ToolBarCategories; ++category) {
+        for (int id : media::DrawnStripCommands(category)) {
+            const QString tip = router.Tip(id);
+            EXPECT_FALSE(tip.isEmpty()) << "command " << id;
+            const int open = tip.lastIndexOf(" (");
+            if (open < 0 || !tip.endsWith(')'))
+                continue;
+            const QKeySequence key(tip.mid(open + 2, tip.size() - open - 3));
+            int ran = 0;
+            // The window's own handler and its state are not what is checked here: only the key.
+            router.Add(id, [&ran]() { ++ran; });
+            router.AddUpdate(id, [](qx::CommandUi& entry) { entry.Enable(true); });
+            router.TranslateKey(key);
+            EXPECT_EQ(ran, 1) << tip.toStdString();
+        }
+    }
+}
+
 } // namespace

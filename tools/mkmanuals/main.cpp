@@ -19,6 +19,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <span>
@@ -148,10 +149,24 @@ public:
         NewPage();
     }
 
-    // Answers where the heading stands: its page from 0 and its height from the page's foot.
-    pdfdests::Place Heading(const std::string& text) {
-        // A heading keeps its first lines with it.
-        const int needed = Measure(text, Font(13, true), 0) + 3 * LineHeight(Font(10, false));
+    // Answers where the heading stands: its page from 0 and its height from the page's foot. A heading
+    // stays with what follows it: the first lines of its first paragraph and a picture right after that
+    // paragraph, or its first picture whole; a Help button opening at the heading would otherwise show a
+    // page with nothing under it.
+    pdfdests::Place Heading(const std::string& text, const std::vector<std::string>& following) {
+        const int lines = 3 * LineHeight(Font(10, false));
+        int needed = Measure(text, Font(13, true), 0);
+        for (size_t i = 0; i < following.size() && i < 2; ++i) {
+            const std::string& next = following[i];
+            if (next.starts_with("! ")) {
+                needed += PictureHeight(next.substr(2));
+                break;
+            }
+            if (i > 0)
+                break;
+            needed += std::min(Measure(next, Font(10, false), next.starts_with("- ") ? 12 : 0) + 5, lines);
+        }
+        needed = std::min(needed, height_ - 14);
         if (y_ > 0) {
             if (y_ + 14 + needed > height_)
                 NewPage();
@@ -227,10 +242,7 @@ private:
             failed_ = true;
             return;
         }
-        QSize size = image.size();
-        size.scale(QSize(width_, height_ / 2), Qt::KeepAspectRatio);
-        if (size.width() > image.width())
-            size = image.size();
+        const QSize size = PictureSize(image);
         Room(size.height() + Measure(caption, Font(8, false), 0) + 4);
         const QRect place((width_ - size.width()) / 2, y_, size.width(), size.height());
         painter_.drawImage(place, image);
@@ -247,6 +259,23 @@ private:
         painter_.drawText(QRect(0, y_, width_, bounds.height()), Qt::TextWordWrap | Qt::AlignHCenter,
                           QString::fromStdString(caption));
         y_ += bounds.height() + 8;
+    }
+
+    // The points a picture line takes on the page, its caption included; 0 for a missing picture.
+    int PictureHeight(const std::string& line) {
+        const size_t blank = line.find(' ');
+        const QImage image(pictures_ + "/" + QString::fromStdString(line.substr(0, blank)));
+        if (image.isNull())
+            return 0;
+        const std::string caption = blank == std::string::npos ? "" : line.substr(blank + 1);
+        return PictureSize(image).height() + 4 + Measure(caption, Font(8, false), 0) + 8;
+    }
+
+    // No wider than the text nor taller than half a page, and never enlarged.
+    QSize PictureSize(const QImage& image) const {
+        QSize size = image.size();
+        size.scale(QSize(width_, height_ / 2), Qt::KeepAspectRatio);
+        return size.width() > image.width() ? image.size() : size;
     }
 
     // A new page unless so many points are left on this one.
@@ -299,7 +328,7 @@ std::vector<pdfdests::Place> LayOut(QPdfWriter& writer, const Manual& manual, co
     layout.Front(manual.title, headings, pages);
     std::vector<pdfdests::Place> places;
     for (const Section& section : manual.sections) {
-        places.push_back(layout.Heading(section.heading));
+        places.push_back(layout.Heading(section.heading, section.paragraphs));
         for (const std::string& paragraph : section.paragraphs)
             layout.Paragraph(paragraph);
     }

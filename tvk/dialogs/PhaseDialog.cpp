@@ -7,11 +7,15 @@
 #include "PaintedPane.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // Enter, Up and Down stay with the dialog; every other key goes to the main window.
@@ -185,6 +189,7 @@ void PhaseDialog::Refresh(const ::Control* engine) {
     }
     for (const QString& line : text.split('\n'))
         list_->addItem(line.left(MaxLine));
+    WidenForLines();
     frame_->update();
 }
 
@@ -193,4 +198,18 @@ void PhaseDialog::ShowReport(const ::Control* engine) {
     Refresh(engine);
     if (!IsShown())
         ShowWindow(5);
+}
+
+// A report line cut at the list's edge loses its end ("expires on Turn 1"): the list asks for the width of
+// its longest line, as far as the screen allows, and the dialog grows with it.
+void PhaseDialog::WidenForLines() {
+    TRACE_OP(2, "PhaseDialog::WidenForLines");
+    const QFontMetrics metrics(list_->font());
+    int widest = 0;
+    for (int row = 0; row < list_->count(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(list_->item(row)->text()));
+    const int needed = widest + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width() + 8;
+    const QScreen* shown = screen();
+    const int room = shown ? shown->availableGeometry().width() - CellWidth - 60 : needed;
+    list_->setMinimumWidth(std::max(0, std::min(needed, room)));
 }

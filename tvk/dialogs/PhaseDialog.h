@@ -49,6 +49,7 @@ private:
     void DrawPhaseText(QPainter& dc);
     void DrawTurnNumbers(QPainter& dc);
     void HideIfShown();
+    void WidenForLines();
 
     GameEvents::TokenPtr newScenario_;
     GameEvents::TokenPtr endScenario_;

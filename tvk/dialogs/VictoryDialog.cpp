@@ -43,10 +43,13 @@ VictoryDialog::VictoryDialog(const ::Control& engine, QWidget* parent)
         auto* box = new QGroupBox(this);
         SetControl(groups[s], box);
         auto* grid = new QGridLayout(box);
+        // The columns: how many were lost of each kind, and the points those losses give.
+        grid->addWidget(new QLabel("Lost", box), 0, 1);
+        grid->addWidget(new QLabel("Points", box), 0, 2);
         for (int r = 0; r < 5; ++r) {
-            grid->addWidget(new QLabel(Rows[r], box), r, 0);
-            grid->addWidget(label(CountIds[s][r]), r, 1);
-            grid->addWidget(label(PointIds[s][r]), r, 2);
+            grid->addWidget(new QLabel(Rows[r], box), r + 1, 0);
+            grid->addWidget(label(CountIds[s][r]), r + 1, 1);
+            grid->addWidget(label(PointIds[s][r]), r + 1, 2);
         }
         sides->addWidget(box);
     }

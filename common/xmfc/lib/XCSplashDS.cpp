@@ -82,13 +82,16 @@ void XCSplashDS::OnFirstPaint() {
     if (!firstPaint_ || !isVisible())
         return;
     firstPaint_ = false;
-    if (!wavePath_.empty()) {
-        if (player_)
-            playId_ = player_->Play(wavePath_.c_str(),
-                                    std::make_unique<SoundNotify>(this, [this] { OnMciNotify(); }), false);
-    } else if (milliseconds_ > 0) {
+    if (!wavePath_.empty() && player_)
+        playId_ = player_->Play(wavePath_.c_str(),
+                                std::make_unique<SoundNotify>(this, [this] { OnMciNotify(); }), false);
+    // A sound that does not start never reports its end: without the time the splash would wait for a
+    // click that a person has no reason to give.
+    if (!wavePath_.empty() && playId_ == 0)
+        LOG_AT(LOG_ENGINE, false, INFO, 1, "XCSplashDS::OnFirstPaint",
+               "sound %s cannot play: closing after %d ms", wavePath_.c_str(), milliseconds_);
+    if (playId_ == 0 && milliseconds_ > 0)
         timer_.start(milliseconds_, this);
-    }
 }
 
 // Without a picture there is nothing to show: the splash closes at once.

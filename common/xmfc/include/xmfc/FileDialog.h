@@ -27,6 +27,8 @@ public:
     CharString GetFileName() const;
     CharString GetPathName() const;
     const qx::FileRequest& Request() const { return request_; }
+    // A title of its own, where the usual "Save As" would be taken for saving the battle.
+    void SetTitle(const char* title) { request_.title = title; }
 
 protected:
     qx::FileRequest request_;

@@ -1,7 +1,7 @@
 #pragma once
 // A picture shown centred on black over the whole screen, optionally with a sound. It closes when its
-// sound ends, or (without a sound) when its time has passed, or at once on a click or a key. When
-// the sound cannot play, no end will be reported and only a click or a key closes it.
+// sound ends, or (without a sound) when its time has passed, or at once on a click or a key. A sound
+// that cannot play (no device, an unreadable file) counts as none: the time closes the splash.
 #include "xmfc/XCSoundDS.h"
 
 #include <QBasicTimer>

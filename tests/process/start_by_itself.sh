@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Starts the game as a person does (no unattended mode) on a scenario, in a fresh home folder with no
+# sound server, and waits for the A/I Selection Dialog to come up: the title picture must close by
+# itself when its sound cannot play. No click or key is given. The game is then ended.
+#   start_by_itself.sh ROOT BUILD PROGRAM SCENARIO
+set -uo pipefail
+root=$1 build=$2 program=$3 scenario=$4
+
+scratch=$(mktemp -d)
+game=""
+cleanup() {
+  [ -z "$game" ] || kill "$game" 2>/dev/null
+  [ -n "${KEEP_HOME:-}" ] || rm -rf "$scratch"
+}
+trap cleanup EXIT
+export HOME="$scratch/user" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
+export XDG_CACHE_HOME="$scratch/cache" TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen
+# No sound server can be reached: its socket would be in this empty runtime folder or at this address.
+export XDG_RUNTIME_DIR="$scratch/runtime" PULSE_SERVER="unix:$scratch/runtime/no-sound-server"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+home="$scratch/home"
+source "$root/scripts/home.sh"
+qx_assemble_home "$root" "$build" "$home" link
+ln -sf "$program" "$home/morvane"
+cd "$home"
+./morvane "$scenario" > "$scratch/out.txt" 2>&1 &
+game=$!
+
+# The dialog is up once the game runs it modally after making it.
+dialog_up() {
+  awk '/entering ChooseDialog::ChooseDialog\(\)/ { made = 1 }
+       made && /entering QtUiServices::RunModal\(\)/ { up = 1 }
+       END { exit up ? 0 : 1 }' Logs/*.log 2>/dev/null
+}
+deadline=$((SECONDS + 60))
+until dialog_up; do
+  if ! kill -0 "$game" 2>/dev/null; then
+    echo "the game ended before the A/I Selection Dialog came up"
+    break
+  fi
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "no A/I Selection Dialog within 60 seconds"
+    break
+  fi
+  sleep 1
+done
+if dialog_up; then
+  echo "the A/I Selection Dialog is up after $SECONDS seconds"
+  exit 0
+fi
+cat "$scratch/out.txt"
+tail -n 40 Logs/*.log 2>/dev/null
+exit 1
