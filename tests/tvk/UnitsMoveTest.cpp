@@ -18,7 +18,9 @@
 #include <QDeadlineTimer>
 #include <QKeySequence>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -27,6 +29,27 @@ namespace {
 struct StepPlace {
     HexPair from;
     HexPair to;
+};
+
+// While it lives the game's draws are high (no trip fire, no disruption) but in the trip-fire search at
+// one hex, which draws low until it has found a firer there once: one trip fire, at that hex alone.
+class TripFireAt : public Random {
+public:
+    TripFireAt(const Control& engine, HexPair at) : engine_(engine), at_(at) { GlobalRandom().Script(this); }
+    ~TripFireAt() override { GlobalRandom().Script(nullptr); }
+    TripFireAt(const TripFireAt&) = delete;
+    TripFireAt& operator=(const TripFireAt&) = delete;
+
+    double Next() override {
+        const bool searching = engine_.moverHex.x == at_.x && engine_.moverHex.y == at_.y;
+        found_ = found_ || (searching && engine_.HasTripFire());
+        return searching && !found_ ? 0.0 : 0.99;
+    }
+
+private:
+    const Control& engine_;
+    HexPair at_;
+    bool found_ = false;
 };
 
 class UnitsMoveTest : public tvktest::WindowFixture {
@@ -135,6 +158,53 @@ protected:
             hexes.push_back(node->value);
         ListFreeAll(path);
         return hexes;
+    }
+
+    // An empty hex two hexes from the target hex, at least two from every hex of the path, from which
+    // the target hex is in sight.
+    static std::optional<HexPair> FirerPost(Control& engine, const std::vector<HexPair>& path,
+                                            HexPair target) {
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y) {
+                if (HexDistance(x, y, target.x, target.y) != 2 || engine.stacks(x, y).head ||
+                    !engine.CanSee(x, y, target.x, target.y, false))
+                    continue;
+                if (std::all_of(path.begin(), path.end(),
+                                [x, y](HexPair hex) { return HexDistance(x, y, hex.x, hex.y) >= 2; }))
+                    return HexPair{x, y};
+            }
+        return std::nullopt;
+    }
+
+    // A direct-fire unit of the other side brought to the hex, fresh and reaching two hexes, and the
+    // firing left to the rules rather than to a player.
+    static bool BringFirer(Control& engine, HexPair at) {
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y) {
+                if (engine.OccupyingSide(x, y) != OtherSide(engine.side))
+                    continue;
+                List<Counter>& stack = engine.stacks(x, y);
+                for (ListNode<Counter>* node = stack.head; node; node = node->next) {
+                    UnitItem& unit = *node->value.unit;
+                    if (unit.IsHQ() || !unit.HasAttack() || (unit.flags & UnitIndirectFire))
+                        continue;
+                    Counter firer = node->value;
+                    firer.flags = 0;
+                    firer.workFlags = 0;
+                    firer.moved = 0;
+                    ListAppend(engine.stacks(at.x, at.y), firer);
+                    ListRemove(stack, node);
+                    for (int* value : {&unit.softAttack, &unit.hardAttack})
+                        *value = std::max(*value, 1);
+                    for (int* value : {&unit.softRange, &unit.hardRange})
+                        *value = std::max(*value, 2);
+                    unit.softMinRange = 0;
+                    unit.hardMinRange = 0;
+                    engine.optionFlags &= ~OptionManualDefensiveFire;
+                    return true;
+                }
+            }
+        return false;
     }
 
     static void Select(MainWindow& window, HexPair hex, std::vector<int> lines) {
@@ -368,14 +438,30 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep)
 TEST_F(UnitsMoveTest, AColumnStoppedAtALaterHexEndsThereAndSendsNoFurtherStep) {
     struct Row {
         const char* what;
-        std::function<void(Control&, HexPair)> stop; // lays what stops the column at the hex
+        // Lays what stops the column at the second hex of the path; the draws the stop needs, when it
+        // needs any, come from the returned source while the move lasts.
+        std::function<std::unique_ptr<Random>(Control&, const std::vector<HexPair>&)> stop;
     };
     const Row rows[] = {
         {"mines",
-         [](Control& engine, HexPair at) {
+         [](Control& engine, const std::vector<HexPair>& path) {
+             const HexPair at = path[2];
              engine.SetHexFlag(at.x, at.y, HexMines1);
              engine.spotted[0](at.x, at.y) = 0;
              engine.spotted[1](at.x, at.y) = 0;
+             return std::unique_ptr<Random>();
+         }},
+        {"trip fire",
+         [](Control& engine, const std::vector<HexPair>& path) {
+             const HexPair at = path[2];
+             // Two hexes off the second hex and off every other hex of the path: no zone of control
+             // touches the way, and the firer sees the hex it fires into.
+             const std::optional<HexPair> post = FirerPost(engine, path, at);
+             if (!post || !BringFirer(engine, *post)) {
+                 ADD_FAILURE() << "no enemy unit could be brought two hexes off the second hex";
+                 return std::unique_ptr<Random>();
+             }
+             return std::unique_ptr<Random>(std::make_unique<TripFireAt>(engine, at));
          }},
     };
     for (const Row& row : rows) {
@@ -390,7 +476,12 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtALaterHexEndsThereAndSendsNoFurtherStep) {
         ASSERT_GE(path.size(), 4u);
         const HexPair first = path[1];
         const HexPair second = path[2];
-        row.stop(engine, second);
+        const std::unique_ptr<Random> draws = row.stop(engine, path);
+        ASSERT_FALSE(HasFailure());
+        // What stops the column does not turn its search off the first hexes of the way.
+        const std::vector<HexPair> taken = ColumnPath(engine, from, target);
+        ASSERT_GE(taken.size(), 4u);
+        ASSERT_EQ(MoveLine(taken[1], taken[2]), MoveLine(first, second));
         // Fast units: past the stop they have the allowance for the rest of the way.
         for (ListNode<Counter>* node = engine.stacks(from.x, from.y).head; node; node = node->next)
             node->value.unit->speed *= 4;
