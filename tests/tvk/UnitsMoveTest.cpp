@@ -147,6 +147,22 @@ protected:
         return place;
     }
 
+    // A stack that may move and a target `steps` hexes across its row toward the map's middle, with the
+    // path its column searches there.
+    struct ColumnMove {
+        HexPair from;
+        HexPair target;
+        std::vector<HexPair> path;
+    };
+    static std::optional<ColumnMove> FindColumnMove(Control& engine, int steps) {
+        const std::optional<StepPlace> place = FindStep(engine);
+        if (!place)
+            return std::nullopt;
+        const HexPair from = place->from;
+        const HexPair target{from.x + (from.x < engine.width / 2 ? steps : -steps), from.y};
+        return ColumnMove{from, target, ColumnPath(engine, from, target)};
+    }
+
     // The hexes of the path a column searches from the stack to the target, the stack's own first. The
     // search only knows the mines the side has seen: under the other side's fog of war, none it has not.
     static std::vector<HexPair> ColumnPath(Control& engine, HexPair from, HexPair target) {
@@ -230,6 +246,19 @@ protected:
         const Draw& view = *window.View();
         return QPoint(view.HexCentreX(hex.x, hex.y) - view.ScrollPixelX(),
                       view.HexCentreY(hex.x, hex.y) - view.ScrollPixelY());
+    }
+
+    // A right click on the hex with Alt held: a column move of the selected stack, or an order.
+    void AltClick(MainWindow& window, HexPair hex) {
+        alt = true;
+        window.View()->OnRButtonDown(At(window, hex));
+        alt = false;
+    }
+
+    // Every unit standing at the hex could still have gone on.
+    static void ExpectMovementLeft(const Control& engine, HexPair hex) {
+        for (const ListNode<Counter>* node = engine.stacks(hex.x, hex.y).head; node; node = node->next)
+            EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
     }
 
     std::vector<std::string> sent;
@@ -369,9 +398,7 @@ TEST_F(UnitsMoveTest, MinesStopAWalkOrAColumnAtTheFirstHexAndTripFireIsStillChec
         engine.moverHex = HexPair{};
         const std::string status = Status(window);
         if (column) {
-            alt = true;
-            window.View()->OnRButtonDown(At(window, target));
-            alt = false;
+            AltClick(window, target);
         } else {
             window.WalkOrOrder(target.x, target.y);
         }
@@ -399,13 +426,12 @@ TEST_F(UnitsMoveTest, MinesStopAWalkOrAColumnAtTheFirstHexAndTripFireIsStillChec
 TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
-    const std::optional<StepPlace> place = FindStep(engine);
-    ASSERT_TRUE(place);
-    const HexPair from = place->from;
-    const HexPair target{from.x + (from.x < engine.width / 2 ? 3 : -3), from.y};
-    const std::vector<HexPair> path = ColumnPath(engine, from, target);
-    ASSERT_GE(path.size(), 3u);
-    const HexPair first = path[1];
+    const std::optional<ColumnMove> column = FindColumnMove(engine, 3);
+    ASSERT_TRUE(column);
+    ASSERT_GE(column->path.size(), 3u);
+    const HexPair from = column->from;
+    const HexPair target = column->target;
+    const HexPair first = column->path[1];
     // The lightest mines around the stack: their attack costs a third of the allowance.
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
         int nx = 0;
@@ -422,15 +448,12 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep)
     window.SelectHex(from.x, from.y, true);
     const std::string status = Status(window);
 
-    alt = true;
-    window.View()->OnRButtonDown(At(window, target));
-    alt = false;
+    AltClick(window, target);
 
     EXPECT_EQ(Sent("x"), std::vector<std::string>{MoveLine(from, first)}) << Status(window);
     EXPECT_EQ(Status(window), status);
     ASSERT_EQ(engine.OccupyingSide(first.x, first.y), engine.side);
-    for (const ListNode<Counter>* node = engine.stacks(first.x, first.y).head; node; node = node->next)
-        EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
+    ExpectMovementLeft(engine, first);
 }
 
 // A column stopped further along its path, at the second hex it enters, ends there as well: the step
@@ -468,15 +491,14 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtALaterHexEndsThereAndSendsNoFurtherStep) {
         SCOPED_TRACE(row.what);
         MainWindow& window = Demo();
         Control& engine = window.Engine();
-        const std::optional<StepPlace> place = FindStep(engine);
-        ASSERT_TRUE(place);
-        const HexPair from = place->from;
-        const HexPair target{from.x + (from.x < engine.width / 2 ? 4 : -4), from.y};
-        const std::vector<HexPair> path = ColumnPath(engine, from, target);
-        ASSERT_GE(path.size(), 4u);
-        const HexPair first = path[1];
-        const HexPair second = path[2];
-        const std::unique_ptr<Random> draws = row.stop(engine, path);
+        const std::optional<ColumnMove> column = FindColumnMove(engine, 4);
+        ASSERT_TRUE(column);
+        ASSERT_GE(column->path.size(), 4u);
+        const HexPair from = column->from;
+        const HexPair target = column->target;
+        const HexPair first = column->path[1];
+        const HexPair second = column->path[2];
+        const std::unique_ptr<Random> draws = row.stop(engine, column->path);
         ASSERT_FALSE(HasFailure());
         // What stops the column does not turn its search off the first hexes of the way.
         const std::vector<HexPair> taken = ColumnPath(engine, from, target);
@@ -487,15 +509,12 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtALaterHexEndsThereAndSendsNoFurtherStep) {
             node->value.unit->speed *= 4;
         window.SelectHex(from.x, from.y, true);
 
-        alt = true;
-        window.View()->OnRButtonDown(At(window, target));
-        alt = false;
+        AltClick(window, target);
 
         EXPECT_EQ(Sent("x"), (std::vector<std::string>{MoveLine(from, first), MoveLine(first, second)}))
             << Status(window);
         ASSERT_EQ(engine.OccupyingSide(second.x, second.y), engine.side);
-        for (const ListNode<Counter>* node = engine.stacks(second.x, second.y).head; node; node = node->next)
-            EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
+        ExpectMovementLeft(engine, second);
         windows.clear();
     }
 }
