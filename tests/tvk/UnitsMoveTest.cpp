@@ -18,7 +18,9 @@
 #include <QDeadlineTimer>
 #include <QKeySequence>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -27,6 +29,27 @@ namespace {
 struct StepPlace {
     HexPair from;
     HexPair to;
+};
+
+// While it lives the game's draws are high (no trip fire, no disruption) but in the trip-fire search at
+// one hex, which draws low until it has found a firer there once: one trip fire, at that hex alone.
+class TripFireAt : public Random {
+public:
+    TripFireAt(const Control& engine, HexPair at) : engine_(engine), at_(at) { GlobalRandom().Script(this); }
+    ~TripFireAt() override { GlobalRandom().Script(nullptr); }
+    TripFireAt(const TripFireAt&) = delete;
+    TripFireAt& operator=(const TripFireAt&) = delete;
+
+    double Next() override {
+        const bool searching = engine_.moverHex.x == at_.x && engine_.moverHex.y == at_.y;
+        found_ = found_ || (searching && engine_.HasTripFire());
+        return searching && !found_ ? 0.0 : 0.99;
+    }
+
+private:
+    const Control& engine_;
+    HexPair at_;
+    bool found_ = false;
 };
 
 class UnitsMoveTest : public tvktest::WindowFixture {
@@ -124,6 +147,22 @@ protected:
         return place;
     }
 
+    // A stack that may move and a target `steps` hexes across its row toward the map's middle, with the
+    // path its column searches there.
+    struct ColumnMove {
+        HexPair from;
+        HexPair target;
+        std::vector<HexPair> path;
+    };
+    static std::optional<ColumnMove> FindColumnMove(Control& engine, int steps) {
+        const std::optional<StepPlace> place = FindStep(engine);
+        if (!place)
+            return std::nullopt;
+        const HexPair from = place->from;
+        const HexPair target{from.x + (from.x < engine.width / 2 ? steps : -steps), from.y};
+        return ColumnMove{from, target, ColumnPath(engine, from, target)};
+    }
+
     // The hexes of the path a column searches from the stack to the target, the stack's own first. The
     // search only knows the mines the side has seen: under the other side's fog of war, none it has not.
     static std::vector<HexPair> ColumnPath(Control& engine, HexPair from, HexPair target) {
@@ -135,6 +174,53 @@ protected:
             hexes.push_back(node->value);
         ListFreeAll(path);
         return hexes;
+    }
+
+    // An empty hex two hexes from the target hex, at least two from every hex of the path, from which
+    // the target hex is in sight.
+    static std::optional<HexPair> FirerPost(Control& engine, const std::vector<HexPair>& path,
+                                            HexPair target) {
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y) {
+                if (HexDistance(x, y, target.x, target.y) != 2 || engine.stacks(x, y).head ||
+                    !engine.CanSee(x, y, target.x, target.y, false))
+                    continue;
+                if (std::all_of(path.begin(), path.end(),
+                                [x, y](HexPair hex) { return HexDistance(x, y, hex.x, hex.y) >= 2; }))
+                    return HexPair{x, y};
+            }
+        return std::nullopt;
+    }
+
+    // A direct-fire unit of the other side brought to the hex, fresh and reaching two hexes, and the
+    // firing left to the rules rather than to a player.
+    static bool BringFirer(Control& engine, HexPair at) {
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y) {
+                if (engine.OccupyingSide(x, y) != OtherSide(engine.side))
+                    continue;
+                List<Counter>& stack = engine.stacks(x, y);
+                for (ListNode<Counter>* node = stack.head; node; node = node->next) {
+                    UnitItem& unit = *node->value.unit;
+                    if (unit.IsHQ() || !unit.HasAttack() || (unit.flags & UnitIndirectFire))
+                        continue;
+                    Counter firer = node->value;
+                    firer.flags = 0;
+                    firer.workFlags = 0;
+                    firer.moved = 0;
+                    ListAppend(engine.stacks(at.x, at.y), firer);
+                    ListRemove(stack, node);
+                    for (int* value : {&unit.softAttack, &unit.hardAttack})
+                        *value = std::max(*value, 1);
+                    for (int* value : {&unit.softRange, &unit.hardRange})
+                        *value = std::max(*value, 2);
+                    unit.softMinRange = 0;
+                    unit.hardMinRange = 0;
+                    engine.optionFlags &= ~OptionManualDefensiveFire;
+                    return true;
+                }
+            }
+        return false;
     }
 
     static void Select(MainWindow& window, HexPair hex, std::vector<int> lines) {
@@ -160,6 +246,19 @@ protected:
         const Draw& view = *window.View();
         return QPoint(view.HexCentreX(hex.x, hex.y) - view.ScrollPixelX(),
                       view.HexCentreY(hex.x, hex.y) - view.ScrollPixelY());
+    }
+
+    // A right click on the hex with Alt held: a column move of the selected stack, or an order.
+    void AltClick(MainWindow& window, HexPair hex) {
+        alt = true;
+        window.View()->OnRButtonDown(At(window, hex));
+        alt = false;
+    }
+
+    // Every unit standing at the hex could still have gone on.
+    static void ExpectMovementLeft(const Control& engine, HexPair hex) {
+        for (const ListNode<Counter>* node = engine.stacks(hex.x, hex.y).head; node; node = node->next)
+            EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
     }
 
     std::vector<std::string> sent;
@@ -299,9 +398,7 @@ TEST_F(UnitsMoveTest, MinesStopAWalkOrAColumnAtTheFirstHexAndTripFireIsStillChec
         engine.moverHex = HexPair{};
         const std::string status = Status(window);
         if (column) {
-            alt = true;
-            window.View()->OnRButtonDown(At(window, target));
-            alt = false;
+            AltClick(window, target);
         } else {
             window.WalkOrOrder(target.x, target.y);
         }
@@ -329,13 +426,12 @@ TEST_F(UnitsMoveTest, MinesStopAWalkOrAColumnAtTheFirstHexAndTripFireIsStillChec
 TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
-    const std::optional<StepPlace> place = FindStep(engine);
-    ASSERT_TRUE(place);
-    const HexPair from = place->from;
-    const HexPair target{from.x + (from.x < engine.width / 2 ? 3 : -3), from.y};
-    const std::vector<HexPair> path = ColumnPath(engine, from, target);
-    ASSERT_GE(path.size(), 3u);
-    const HexPair first = path[1];
+    const std::optional<ColumnMove> column = FindColumnMove(engine, 3);
+    ASSERT_TRUE(column);
+    ASSERT_GE(column->path.size(), 3u);
+    const HexPair from = column->from;
+    const HexPair target = column->target;
+    const HexPair first = column->path[1];
     // The lightest mines around the stack: their attack costs a third of the allowance.
     for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
         int nx = 0;
@@ -352,15 +448,12 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep)
     window.SelectHex(from.x, from.y, true);
     const std::string status = Status(window);
 
-    alt = true;
-    window.View()->OnRButtonDown(At(window, target));
-    alt = false;
+    AltClick(window, target);
 
     EXPECT_EQ(Sent("x"), std::vector<std::string>{MoveLine(from, first)}) << Status(window);
     EXPECT_EQ(Status(window), status);
     ASSERT_EQ(engine.OccupyingSide(first.x, first.y), engine.side);
-    for (const ListNode<Counter>* node = engine.stacks(first.x, first.y).head; node; node = node->next)
-        EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
+    ExpectMovementLeft(engine, first);
 }
 
 // A column stopped further along its path, at the second hex it enters, ends there as well: the step
@@ -368,43 +461,60 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtItsFirstHexEndsThereAndSendsNoFurtherStep)
 TEST_F(UnitsMoveTest, AColumnStoppedAtALaterHexEndsThereAndSendsNoFurtherStep) {
     struct Row {
         const char* what;
-        std::function<void(Control&, HexPair)> stop; // lays what stops the column at the hex
+        // Lays what stops the column at the second hex of the path; the draws the stop needs, when it
+        // needs any, come from the returned source while the move lasts.
+        std::function<std::unique_ptr<Random>(Control&, const std::vector<HexPair>&)> stop;
     };
     const Row rows[] = {
         {"mines",
-         [](Control& engine, HexPair at) {
+         [](Control& engine, const std::vector<HexPair>& path) {
+             const HexPair at = path[2];
              engine.SetHexFlag(at.x, at.y, HexMines1);
              engine.spotted[0](at.x, at.y) = 0;
              engine.spotted[1](at.x, at.y) = 0;
+             return std::unique_ptr<Random>();
+         }},
+        {"trip fire",
+         [](Control& engine, const std::vector<HexPair>& path) {
+             const HexPair at = path[2];
+             // Two hexes off the second hex and off every other hex of the path: no zone of control
+             // touches the way, and the firer sees the hex it fires into.
+             const std::optional<HexPair> post = FirerPost(engine, path, at);
+             if (!post || !BringFirer(engine, *post)) {
+                 ADD_FAILURE() << "no enemy unit could be brought two hexes off the second hex";
+                 return std::unique_ptr<Random>();
+             }
+             return std::unique_ptr<Random>(std::make_unique<TripFireAt>(engine, at));
          }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         MainWindow& window = Demo();
         Control& engine = window.Engine();
-        const std::optional<StepPlace> place = FindStep(engine);
-        ASSERT_TRUE(place);
-        const HexPair from = place->from;
-        const HexPair target{from.x + (from.x < engine.width / 2 ? 4 : -4), from.y};
-        const std::vector<HexPair> path = ColumnPath(engine, from, target);
-        ASSERT_GE(path.size(), 4u);
-        const HexPair first = path[1];
-        const HexPair second = path[2];
-        row.stop(engine, second);
+        const std::optional<ColumnMove> column = FindColumnMove(engine, 4);
+        ASSERT_TRUE(column);
+        ASSERT_GE(column->path.size(), 4u);
+        const HexPair from = column->from;
+        const HexPair target = column->target;
+        const HexPair first = column->path[1];
+        const HexPair second = column->path[2];
+        const std::unique_ptr<Random> draws = row.stop(engine, column->path);
+        ASSERT_FALSE(HasFailure());
+        // What stops the column does not turn its search off the first hexes of the way.
+        const std::vector<HexPair> taken = ColumnPath(engine, from, target);
+        ASSERT_GE(taken.size(), 4u);
+        ASSERT_EQ(MoveLine(taken[1], taken[2]), MoveLine(first, second));
         // Fast units: past the stop they have the allowance for the rest of the way.
         for (ListNode<Counter>* node = engine.stacks(from.x, from.y).head; node; node = node->next)
             node->value.unit->speed *= 4;
         window.SelectHex(from.x, from.y, true);
 
-        alt = true;
-        window.View()->OnRButtonDown(At(window, target));
-        alt = false;
+        AltClick(window, target);
 
         EXPECT_EQ(Sent("x"), (std::vector<std::string>{MoveLine(from, first), MoveLine(first, second)}))
             << Status(window);
         ASSERT_EQ(engine.OccupyingSide(second.x, second.y), engine.side);
-        for (const ListNode<Counter>* node = engine.stacks(second.x, second.y).head; node; node = node->next)
-            EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
+        ExpectMovementLeft(engine, second);
         windows.clear();
     }
 }
