@@ -92,6 +92,11 @@ public:
     bool Connect();
     // To one member, or to every other member when the id is 0. A text holds no NUL.
     bool Send(PlayerId to, const std::string& text);
+    // A host that holds newcomers sends a member it has just welcomed no text for everyone until it
+    // admits it: what the host itself sent meanwhile is in what it tells the newcomer first, and the
+    // other members' texts wait, in order, to follow that.
+    void HoldNewcomers(bool hold) { holdNewcomers_ = hold; }
+    void Admit(PlayerId id);
     std::optional<Message> PopMessage();
     std::optional<std::string> PopPlayerName();
     std::optional<PlayerId> PopPlayerId();
@@ -99,6 +104,9 @@ public:
     // The session is over, as at the end of a battle: a host tells every member so before the links
     // close, and none of them looks for a new host. Then as Close.
     void EndSession();
+    // The battle is over here: a host lost from now on ends the session for this machine, as the host's
+    // own end would, and no member takes its place.
+    void Conclude() { concluded_ = true; }
 
     PlayerId LocalId() const { return localId_; }
     bool IsHost() const { return isHost_; }
@@ -144,6 +152,8 @@ private:
         QByteArray rejoin;     // a rejoin that came before we took over, held until then
         bool hello = false;
         bool open = true;
+        bool held = false;     // a newcomer not admitted yet
+        QByteArray heldFrames; // the other members' texts for it meanwhile
         Duration opened{};
         Duration heard{};
         Duration pinged{};
@@ -170,6 +180,7 @@ private:
     void LoseSession();
     void OnDisconnected(std::uint64_t serial);
     void OnNewConnection();
+    void ReadJoining();
     void Post(Signal signal);
     void QueueMember(PlayerId id, const std::string& name, Signal signal);
     void ReadFrames(std::uint64_t serial);
@@ -196,6 +207,8 @@ private:
     bool isHost_ = false;
     bool out_ = false;
     bool ended_ = false;
+    bool concluded_ = false;
+    bool holdNewcomers_ = false;
     bool passwordRefused_ = false;
     PlayerId localId_ = 0;
     PlayerId hostId_ = HostId;
