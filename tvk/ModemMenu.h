@@ -70,7 +70,7 @@ public:
     bool IsReplaying() const { return replay_.is_open(); }
     bool Completed() const { return battleEnded_; }
     // The battle is over, also where no end of scenario is shown.
-    void MarkCompleted() { battleEnded_ = true; }
+    void MarkCompleted();
     bool WithHostSide() const { return withHostSide_; }
     bool ScrollToEnemy() const { return scrollToEnemy_; }
     // A peer session with this machine's player id; none until a network game opens one.
@@ -388,6 +388,9 @@ public:
     void TestModeAI();
     // Starts the A/I's part of the phase in force; the A/I layer above knows how.
     virtual void StartLocalAI() {}
+    // The battle moves on: the unattended run's watchdog counts it as progress. Another machine's text
+    // read counts too, as when the host's A/I plays out a side's phase before a newcomer takes it.
+    virtual void NoteProgress() {}
     // One INFO line "state digest T<turn> P<phase> S<side to move> <hex>" of the battle both ends must hold.
     void LogStateDigest();
     // The battle both ends of the messages must hold: the scenario's records without either side's

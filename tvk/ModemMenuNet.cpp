@@ -23,6 +23,7 @@ namespace {
 constexpr const char* Section = "Options";
 constexpr const char* SessionLostText = "You are no longer in the network session";
 constexpr const char* SessionEndedText = "The host has ended the network session";
+constexpr const char* BattleOverText = "The battle is over and the host has ended the network session";
 
 // The player id a text of 'e' or 'j' begins with; none when it holds no number.
 std::optional<uint32_t> LeadingId(const std::string& text) {
@@ -350,10 +351,11 @@ void ModemMenu::SessionEnded() {
             EndProgram(ExitNetworkFailed);
         return;
     }
-    // The battle is over here too: it stays in the window.
+    // The battle is over here too: it stays in the window, and the end is all there is to say.
     CloseSession();
     playMode_ = NoMode;
-    ErrorMessage(SessionEndedText);
+    MessageBoxX(BattleOverText, "Multi-Player Message", MB_OK);
+    ErrorMessage(BattleOverText);
 }
 
 std::string ModemMenu::SessionPassword() {

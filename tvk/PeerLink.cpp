@@ -20,6 +20,7 @@ template <class Handler> void Guarded(Handler handler) {
 
 PeerLink::PeerLink(ModemMenu& window) : window_(window), peer_(new qx::PeerSession(nullptr)) {
     TRACE_OP(1, "PeerLink::PeerLink");
+    peer_->HoldNewcomers(true);
     ModemMenu* owner = &window_;
     QObject::connect(peer_, &qx::PeerSession::Received, peer_, [this] { Guarded([this] { OnReceived(); }); });
     QObject::connect(peer_, &qx::PeerSession::PlayerJoined, peer_,
@@ -42,9 +43,19 @@ PeerLink::~PeerLink() {
         delete peer_;
 }
 
+void PeerLink::Admit(uint32_t id) {
+    TRACE_OP(2, "PeerLink::Admit");
+    peer_->Admit(id);
+}
+
 void PeerLink::Close() {
     TRACE_OP(1, "PeerLink::Close");
     peer_->Close();
+}
+
+void PeerLink::Conclude() {
+    TRACE_OP(2, "PeerLink::Conclude");
+    peer_->Conclude();
 }
 
 void PeerLink::End() {
