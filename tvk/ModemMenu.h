@@ -102,6 +102,9 @@ public:
     SessionLink* Session() const { return session_.get(); }
     // Each takes one queued event off the peer session; it is handled after the texts that came before it.
     void OnBecameHost();
+    // The host went without a word of the end: once the texts before are read, a battle over or in its
+    // last phase ends the session here, and any other looks for a new host.
+    void OnHostGone();
     void OnPlayerJoined();
     void OnPlayerLeft();
     // The session has let this machine go: the network game ends here.
@@ -430,6 +433,7 @@ private:
     bool AskPlayer(PlayerChoice& choice, bool hostFixed);
     void BecameHost();
     void CloseSession();
+    void HostGone();
     bool MayDispatch(uint32_t from, const std::string& text);
     void NetworkStartFailed(const char* text);
     std::vector<HexXY> ChangedHexes(const std::vector<HexXY>& listed);

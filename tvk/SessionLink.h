@@ -29,6 +29,9 @@ public:
     virtual void Admit(uint32_t) {}
     // The battle is over here: a host lost from now on ends the session rather than handing it on.
     virtual void Conclude() {}
+    // Once the texts the lost host sent before it went are read: the session ends when the battle is
+    // over here (Conclude), and a new host is looked for otherwise.
+    virtual void CarryOn() {}
     // The member of the oldest join or leave not yet handled: its name and id.
     virtual std::optional<std::pair<std::string, uint32_t>> PopMember() { return std::nullopt; }
 };

@@ -220,6 +220,7 @@ void PeerSession::Close() {
     out_ = false;
     ended_ = false;
     concluded_ = false;
+    hostGone_ = false;
     localId_ = 0;
     hostId_ = HostId;
     nextId_ = HostId + 1;
@@ -232,6 +233,19 @@ void PeerSession::Close() {
     texts_.clear();
     names_.clear();
     ids_.clear();
+}
+
+void PeerSession::CarryOn() {
+    TRACE_OP(2, "PeerSession::CarryOn");
+    if (!hostGone_)
+        return;
+    hostGone_ = false;
+    if (!concluded_)
+        return HostLost();
+    LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::CarryOn",
+           "host %u gone after the battle's end: the session ends", hostId_);
+    ended_ = true;
+    LoseSession();
 }
 
 bool PeerSession::Connect() {
@@ -312,14 +326,12 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
         return;
     }
     if (!isHost_) {
-        if (end == End::Lost && !concluded_)
-            return HostLost();
-        if (end == End::Lost) {
-            LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::Drop",
-                   "host %u gone after the battle's end: the session ends", link.id);
-            ended_ = true;
-        }
-        return LoseSession();
+        if (end != End::Lost)
+            return LoseSession();
+        // What the host sent before it went is announced first: a text among it may end the battle here,
+        // and then nobody takes the host's place.
+        hostGone_ = true;
+        return Post(&PeerSession::HostLeft);
     }
     members_.erase(link.id);
     QueueMember(link.id, link.name, &PeerSession::PlayerLeft);
@@ -622,6 +634,16 @@ bool PeerSession::Host(const std::string& sessionName) {
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Host", "hosting \"%s\" on port %d", sessionName.c_str(),
            Port());
     return true;
+}
+
+void PeerSession::HostLeft() {
+    TRACE_OP(2, "PeerSession::HostLeft");
+    if (!hostGone_)
+        return;
+    if (holdHostLoss_)
+        emit HostGone();
+    else
+        CarryOn();
 }
 
 void PeerSession::HostLost() {
@@ -1074,6 +1096,13 @@ bool PeerSession::Write(Link& link, const QByteArray& frame) {
     TRACE_OP(4, "PeerSession::Write");
     if (!link.open)
         return false;
+    // A host that went may have left its last frames in the system: a write it answers with a reset
+    // would lose them, so they are read first.
+    if (!isHost_ && link.serial == hostSerial_ && WaitsInSystem(*link.socket)) {
+        link.socket->waitForReadyRead(0);
+        if (!link.open || link.socket->state() != QAbstractSocket::ConnectedState)
+            return false;
+    }
     link.socket->write(frame);
     // Hand what we can to the system now, so the backlog is what the peer has not taken.
     link.socket->flush();

@@ -107,6 +107,13 @@ public:
     // The battle is over here: a host lost from now on ends the session for this machine, as the host's
     // own end would, and no member takes its place.
     void Conclude() { concluded_ = true; }
+    // An owner that applies texts later than they arrive decides itself when to go on after its host
+    // went: the session then announces HostGone behind the texts the host sent before it went, and waits
+    // for CarryOn. Otherwise it carries on by itself once those texts are announced.
+    void HoldHostLoss(bool hold) { holdHostLoss_ = hold; }
+    // After HostGone: a member whose battle is over (Conclude) ends its session, any other looks for a
+    // new host.
+    void CarryOn();
 
     PlayerId LocalId() const { return localId_; }
     bool IsHost() const { return isHost_; }
@@ -136,6 +143,9 @@ signals:
     // IsHost tells whether it is the new host.
     void BecameHost();
     void PlayerLeft();
+    // The host went without ending the session, behind the texts it sent before; the session waits for
+    // CarryOn (HoldHostLoss).
+    void HostGone();
     // This machine is out of the session (IsOut): dropped by its host, or refused by the new one.
     void SessionLost();
 
@@ -175,6 +185,7 @@ private:
     void HandleAtHost(Link& link, const PeerFrame& frame);
     void HandleRejoin(Link& link, const QByteArray& payload);
     void HandleWelcome(Link& link, const QByteArray& payload);
+    void HostLeft();
     void HostLost();
     std::uint32_t ListenPort() const;
     void LoseSession();
@@ -208,6 +219,8 @@ private:
     bool out_ = false;
     bool ended_ = false;
     bool concluded_ = false;
+    bool holdHostLoss_ = false;
+    bool hostGone_ = false; // the host went; CarryOn decides what follows
     bool holdNewcomers_ = false;
     bool passwordRefused_ = false;
     PlayerId localId_ = 0;

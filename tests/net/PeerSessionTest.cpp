@@ -644,6 +644,82 @@ TEST_F(PeerSessionTest, AMemberWhoseBattleIsOverNeverLooksForANewHost) {
     }
 }
 
+// The host's last text and its close reach the members together, or a member writes to the gone host
+// before it reads them: whatever the order, the member hears the text before it decides on the host's
+// loss. One whose text ends its battle ends its session, and nobody takes the host's place; one whose
+// battle goes on looks for a new host behind the text. An owner that holds the loss decides when it is
+// told, after the text.
+TEST_F(PeerSessionTest, AMemberDecidesOnItsLostHostOnlyAfterTheTextsTheHostSentBefore) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool writesFirst;
+        bool held;
+    };
+    const std::string over = "the battle's last phase";
+    const std::vector<Case> cases = {
+        {"the end and the close together", over.c_str(), false, false},
+        {"the end and the close, then the members write", over.c_str(), true, false},
+        {"the end and the close, the owners decide", over.c_str(), false, true},
+        {"the end and the close, the members write, the owners decide", over.c_str(), true, true},
+        {"a move and the close together", "a move", false, false},
+        {"a move and the close, the owners decide", "a move", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool ends = c.text == over;
+        Member host = MakeHost();
+        Member anne = Join(host, "Anne", password);
+        Member bert = Join(host, "Bert", password);
+        ASSERT_TRUE(anne && bert);
+        ASSERT_TRUE(RunUntil(
+            [&] { return anne.heard->Count(Event::Join) == 2 && bert.heard->Count(Event::Join) == 2; }));
+        std::map<const Member*, std::size_t> toldAt;
+        for (const Member* member : {&anne, &bert}) {
+            PeerSession& session = **member;
+            session.HoldHostLoss(c.held);
+            // The owner applies the text as it is announced: the battle's end concludes it.
+            QObject::connect(&session, &PeerSession::Received, &session, [member, &session, over] {
+                if (member->heard->events.back().text == over)
+                    session.Conclude();
+            });
+            QObject::connect(&session, &PeerSession::HostGone, &session, [member, &session, &toldAt] {
+                toldAt[member] = member->heard->events.size();
+                session.CarryOn();
+            });
+        }
+        ASSERT_TRUE(host->Send(0, c.text));
+        host->Close();
+        if (c.writesFirst) {
+            for (const Member* member : {&anne, &bert})
+                for (const char* text : {"after 1", "after 2"})
+                    (*member)->Send(0, text);
+        }
+        for (const Member* member : {&anne, &bert}) {
+            const Recorder& heard = *member->heard;
+            if (ends) {
+                ASSERT_TRUE(RunUntil([&] { return heard.Count(Event::Lost) == 1; }));
+                EXPECT_TRUE((*member)->Ended());
+                EXPECT_EQ(heard.Count(Event::Became), 0u);
+            } else {
+                ASSERT_TRUE(RunUntil([&] { return heard.Count(Event::Became) == 1; }));
+                EXPECT_FALSE((*member)->Ended());
+            }
+            const std::size_t text = heard.IndexOf(Event::Text, PeerSession::HostId);
+            ASSERT_LT(text, heard.events.size()) << "the host's last text was lost";
+            EXPECT_EQ(heard.events[text].text, c.text);
+            EXPECT_LT(text, heard.IndexOf(Event::Leave, PeerSession::HostId))
+                << "the host left before its text";
+            if (c.held) {
+                ASSERT_EQ(toldAt.count(member), 1u) << "the owner was not told of the loss";
+                EXPECT_GT(toldAt[member], text) << "told before the text";
+            } else {
+                EXPECT_EQ(toldAt.count(member), 0u);
+            }
+        }
+    }
+}
+
 // A newcomer the host holds hears first what the host sends it alone, then the other members' texts
 // from its coming on, in their order; what the host sent everyone meanwhile it never hears: the host's
 // own word to it holds that.

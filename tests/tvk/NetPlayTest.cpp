@@ -812,6 +812,47 @@ TEST_F(MigrationWindow, TheEndOfTheSessionWaitsBehindTheHostsLastTextsAndNoMembe
     }
 }
 
+// The host went without a word of the end: the member lets its session go on only once the texts the
+// host sent before are read, the advance it holds among them. A battle that this ends, or one left in
+// its last phase, ends the session; one that goes on looks for a new host.
+TEST_F(MigrationWindow, AMemberLetsItsSessionGoOnAfterALostHostOnlyOnceItsTextsAreRead) {
+    struct Case {
+        const char* what;
+        bool lastPhase;
+        bool advance;
+        bool concluded;
+    };
+    const Case cases[] = {
+        {"the last phase, its advance read", true, true, true},
+        {"the last phase, its advance lost", true, false, true},
+        {"a phase before, its advance read", false, true, false},
+        {"a phase before, no advance", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow& window = Window(3, 0, {{1, 3}, {2}});
+        Control& engine = window.Engine();
+        engine.side = 1;
+        engine.firstSide = 0;
+        engine.turn = c.lastPhase ? engine.lastTurn : engine.lastTurn - 1;
+        engine.phase = AssaultPhase;
+        ASSERT_EQ(engine.IsLastPhase(), c.lastPhase);
+        const Phase before = engine;
+        std::optional<bool> concludedThen;
+        bool advancedThen = false;
+        session->carryingOn = [&] {
+            concludedThen = session->concluded;
+            advancedThen = engine.turn != before.turn || engine.phase != before.phase || window.Completed();
+        };
+        if (c.advance)
+            window.OnNetworkText(2, "p");
+        window.OnHostGone();
+        ASSERT_TRUE(RunUntil([&] { return concludedThen.has_value(); }));
+        EXPECT_EQ(*concludedThen, c.concluded);
+        EXPECT_EQ(advancedThen, c.advance) << "the advance read comes before the session goes on";
+    }
+}
+
 TEST_F(MigrationWindow, AMachineOutOfTheSessionSaysSoLeavesNetworkPlayAndAnUnattendedRunEnds) {
     for (const bool testRun : {false, true}) {
         SCOPED_TRACE(testRun);
