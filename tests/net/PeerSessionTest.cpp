@@ -9,7 +9,27 @@ namespace {
 
 using namespace nettest;
 
-class PeerSessionTest : public SessionFixture {};
+class PeerSessionTest : public SessionFixture {
+protected:
+    struct Three {
+        Member host;
+        Member anne;
+        Member bert;
+    };
+    // A host with Anne and Bert, each of whom has heard of the two others; without callers when one
+    // did not join.
+    Three MakeThree() {
+        Three three{MakeHost(), {}, {}};
+        three.anne = Join(three.host, "Anne", password);
+        three.bert = Join(three.host, "Bert", password);
+        if (three.anne && three.bert) {
+            EXPECT_TRUE(RunUntil([&] {
+                return three.anne.heard->Count(Event::Join) == 2 && three.bert.heard->Count(Event::Join) == 2;
+            }));
+        }
+        return three;
+    }
+};
 
 // "<sender>#<sequence>:" and filler up to the size, so that a receiver can tell every text apart.
 std::string MakeText(PlayerId sender, int sequence, std::size_t size) {
@@ -617,12 +637,8 @@ TEST_F(PeerSessionTest, AMemberWhoseBattleIsOverNeverLooksForANewHost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Member host = MakeHost();
-        Member anne = Join(host, "Anne", password);
-        Member bert = Join(host, "Bert", password);
+        auto [host, anne, bert] = MakeThree();
         ASSERT_TRUE(anne && bert);
-        ASSERT_TRUE(RunUntil(
-            [&] { return anne.heard->Count(Event::Join) == 2 && bert.heard->Count(Event::Join) == 2; }));
         if (c.concluded) {
             anne->Conclude();
             bert->Conclude();
@@ -668,12 +684,8 @@ TEST_F(PeerSessionTest, AMemberDecidesOnItsLostHostOnlyAfterTheTextsTheHostSentB
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool ends = c.text == over;
-        Member host = MakeHost();
-        Member anne = Join(host, "Anne", password);
-        Member bert = Join(host, "Bert", password);
+        auto [host, anne, bert] = MakeThree();
         ASSERT_TRUE(anne && bert);
-        ASSERT_TRUE(RunUntil(
-            [&] { return anne.heard->Count(Event::Join) == 2 && bert.heard->Count(Event::Join) == 2; }));
         std::map<const Member*, std::size_t> toldAt;
         for (const Member* member : {&anne, &bert}) {
             PeerSession& session = **member;
