@@ -48,7 +48,7 @@ const int ModeOfCommand[][2] = {{1201, ModemMenu::NetworkHost},
 ModemMenu::ModemMenu(WindowServices services) : OptionsMenu(std::move(services)) {
     TRACE_OP(1, "ModemMenu::ModemMenu");
     endToken_ = GameEvents::Instance().Subscribe(GameEvents::EndScenario,
-                                                 [this](const Scenario*) { battleEnded_ = true; });
+                                                 [this](const Scenario*) { MarkCompleted(); });
     AddModeCommands();
     multiDialog_ = std::make_unique<MultiDialog>(
         players_, [this]() { return &Engine(); }, this);
@@ -282,6 +282,14 @@ void ModemMenu::LeaveMode() {
     default:
         break;
     }
+}
+
+// A member whose battle is over does not look for a new host when its host goes: the session ends.
+void ModemMenu::MarkCompleted() {
+    TRACE_OP(2, "ModemMenu::MarkCompleted");
+    battleEnded_ = true;
+    if (session_)
+        session_->Conclude();
 }
 
 // A recording is left without a question: its log holds every change already.

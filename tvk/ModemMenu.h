@@ -70,7 +70,7 @@ public:
     bool IsReplaying() const { return replay_.is_open(); }
     bool Completed() const { return battleEnded_; }
     // The battle is over, also where no end of scenario is shown.
-    void MarkCompleted() { battleEnded_ = true; }
+    void MarkCompleted();
     bool WithHostSide() const { return withHostSide_; }
     bool ScrollToEnemy() const { return scrollToEnemy_; }
     // A peer session with this machine's player id; none until a network game opens one.
@@ -102,6 +102,9 @@ public:
     SessionLink* Session() const { return session_.get(); }
     // Each takes one queued event off the peer session; it is handled after the texts that came before it.
     void OnBecameHost();
+    // The host went without a word of the end: once the texts before are read, a battle over or in its
+    // last phase ends the session here, and any other looks for a new host.
+    void OnHostGone();
     void OnPlayerJoined();
     void OnPlayerLeft();
     // The session has let this machine go: the network game ends here.
@@ -401,6 +404,9 @@ public:
     void TestModeAI();
     // Starts the A/I's part of the phase in force; the A/I layer above knows how.
     virtual void StartLocalAI() {}
+    // The battle moves on: the unattended run's watchdog counts it as progress. Another machine's text
+    // read counts too, as when the host's A/I plays out a side's phase before a newcomer takes it.
+    virtual void NoteProgress() {}
     // One INFO line "state digest T<turn> P<phase> S<side to move> <hex>" of the battle both ends must hold.
     void LogStateDigest();
     // The battle both ends of the messages must hold: the scenario's records without either side's
@@ -440,6 +446,7 @@ private:
     bool AskPlayer(PlayerChoice& choice, bool hostFixed);
     void BecameHost();
     void CloseSession();
+    void HostGone();
     bool MayDispatch(uint32_t from, const std::string& text);
     void NetworkStartFailed(const char* text);
     std::vector<HexXY> ChangedHexes(const std::vector<HexXY>& listed);

@@ -23,6 +23,7 @@ namespace {
 constexpr const char* Section = "Options";
 constexpr const char* SessionLostText = "You are no longer in the network session";
 constexpr const char* SessionEndedText = "The host has ended the network session";
+constexpr const char* BattleOverText = "The battle is over and the host has ended the network session";
 
 // The player id a text of 'e' or 'j' begins with; none when it holds no number.
 std::optional<uint32_t> LeadingId(const std::string& text) {
@@ -182,6 +183,17 @@ int ModemMenu::NetPort() {
 
 // A start that fails leaves the mode, the side and the session as they were. An unattended run has
 // nothing left to do.
+// A battle in its last phase is over for this machine once its host went: only the host could end the
+// phase, and a new host would play on where the host's battle has ended.
+void ModemMenu::HostGone() {
+    TRACE_OP(1, "ModemMenu::HostGone");
+    if (!session_)
+        return;
+    if (battleEnded_ || Engine().IsLastPhase())
+        session_->Conclude();
+    session_->CarryOn();
+}
+
 void ModemMenu::NetworkStartFailed(const char* text) {
     TRACE_OP(1, "ModemMenu::NetworkStartFailed");
     MessageBoxX(text, "Direct Play Error", MB_OK);
@@ -196,6 +208,12 @@ void ModemMenu::OnBecameHost() {
     TRACE_OP(1, "ModemMenu::OnBecameHost");
     if (session_)
         QueueEvent([this] { BecameHost(); });
+}
+
+void ModemMenu::OnHostGone() {
+    TRACE_OP(1, "ModemMenu::OnHostGone");
+    if (session_)
+        QueueEvent([this] { HostGone(); });
 }
 
 // One session at a time: the caller command while hosting leaves the host's session first, as the
@@ -354,10 +372,11 @@ void ModemMenu::SessionEnded() {
             EndProgram(ExitNetworkFailed);
         return;
     }
-    // The battle is over here too: it stays in the window.
+    // The battle is over here too: it stays in the window, and the end is all there is to say.
     CloseSession();
     playMode_ = NoMode;
-    ErrorMessage(SessionEndedText);
+    MessageBoxX(BattleOverText, "Multi-Player Message", MB_OK);
+    ErrorMessage(BattleOverText);
 }
 
 std::string ModemMenu::SessionPassword() {

@@ -289,12 +289,20 @@ void ModemMenu::PlayerJoined(const std::string& name, uint32_t id) {
     ErrorMessage(("Player '" + name + "' has joined the game").c_str());
     if (playMode_ == NetworkHost)
         ResyncPlayer(id);
+    // The newcomer has its battle: what the others sent since it came follows it.
+    if (session_)
+        session_->Admit(id);
 }
 
 // A player who leaves hands their organisations to the commander of their side, so that no unit is
 // left without a player; the host confirms the commander's list to everybody.
 void ModemMenu::PlayerLeft(const std::string& name, uint32_t id) {
     TRACE_OP(1, "ModemMenu::PlayerLeft");
+    // At the battle's end everybody goes: that is no news, and nobody takes anything over.
+    if (battleEnded_ || (session_ && session_->Ended())) {
+        RemovePlayer(id);
+        return;
+    }
     const bool wasCommander = IsSideCommander(localSide_);
     const int leftSide = SideOfPlayer(id);
     // The host's leave is followed by the session's migration and the new host's full state.
@@ -379,6 +387,10 @@ bool ModemMenu::ReadJoin(const std::string& text) {
         heldJoins_.push_back({id, side, name});
         ErrorMessage(
             ("Player '" + name + "' takes the " + SideName(side) + " side when its phase is over").c_str());
+        // Nothing of the side is the newcomer's to move until then: it hears why it waits.
+        SendTo(std::string("c01The computer finishes the ") + SideName(side) +
+                   " phase first: you take the side when it is over",
+               id);
         return true;
     }
     AddPlayer(name.c_str(), side, id);

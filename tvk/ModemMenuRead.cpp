@@ -83,6 +83,8 @@ void ModemMenu::DrainInbound() {
         dispatchSender_ = item.from;
         Dispatch(item.text);
         dispatchSender_ = outer;
+        if (item.from != 0)
+            NoteProgress();
     }
 }
 

@@ -20,6 +20,8 @@ template <class Handler> void Guarded(Handler handler) {
 
 PeerLink::PeerLink(ModemMenu& window) : window_(window), peer_(new qx::PeerSession(nullptr)) {
     TRACE_OP(1, "PeerLink::PeerLink");
+    peer_->HoldNewcomers(true);
+    peer_->HoldHostLoss(true);
     ModemMenu* owner = &window_;
     QObject::connect(peer_, &qx::PeerSession::Received, peer_, [this] { Guarded([this] { OnReceived(); }); });
     QObject::connect(peer_, &qx::PeerSession::PlayerJoined, peer_,
@@ -28,6 +30,8 @@ PeerLink::PeerLink(ModemMenu& window) : window_(window), peer_(new qx::PeerSessi
                      [owner] { Guarded([owner] { owner->OnPlayerLeft(); }); });
     QObject::connect(peer_, &qx::PeerSession::BecameHost, peer_,
                      [owner] { Guarded([owner] { owner->OnBecameHost(); }); });
+    QObject::connect(peer_, &qx::PeerSession::HostGone, peer_,
+                     [owner] { Guarded([owner] { owner->OnHostGone(); }); });
     QObject::connect(peer_, &qx::PeerSession::SessionLost, peer_,
                      [owner] { Guarded([owner] { owner->OnSessionLost(); }); });
 }
@@ -42,9 +46,24 @@ PeerLink::~PeerLink() {
         delete peer_;
 }
 
+void PeerLink::Admit(uint32_t id) {
+    TRACE_OP(2, "PeerLink::Admit");
+    peer_->Admit(id);
+}
+
+void PeerLink::CarryOn() {
+    TRACE_OP(2, "PeerLink::CarryOn");
+    peer_->CarryOn();
+}
+
 void PeerLink::Close() {
     TRACE_OP(1, "PeerLink::Close");
     peer_->Close();
+}
+
+void PeerLink::Conclude() {
+    TRACE_OP(2, "PeerLink::Conclude");
+    peer_->Conclude();
 }
 
 void PeerLink::End() {

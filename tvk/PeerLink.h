@@ -21,6 +21,9 @@ public:
     qx::PeerSession& Peer() const { return *peer_; }
 
     bool Send(uint32_t to, const std::string& text) override;
+    void Admit(uint32_t id) override;
+    void Conclude() override;
+    void CarryOn() override;
     uint32_t LocalId() const override;
     bool IsHost() const override;
     uint32_t HostId() const override;

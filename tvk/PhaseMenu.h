@@ -74,6 +74,7 @@ public:
 
     // An A/I step is progress.
     void StepBegins() override;
+    void NoteProgress() override;
 
 private:
     void AddPhaseCommands();
@@ -85,7 +86,6 @@ private:
     // From the end of one phase to the start of the next the map's full redraws wait: the release draws
     // the map once, unless the caller draws it next.
     void HoldRedraws();
-    void NoteProgress();
     // The "pass" file of the current folder, else of the home folder, stops the A/I.
     bool PassFileStops();
     void ReleaseRedraws(bool redraw);

@@ -24,6 +24,14 @@ public:
     virtual void End() { Close(); }
     // The host ended the session: no new host follows it.
     virtual bool Ended() const { return false; }
+    // A host lets a newcomer hear the texts for everyone once it has sent it the battle: the others'
+    // texts held meanwhile follow it in order.
+    virtual void Admit(uint32_t) {}
+    // The battle is over here: a host lost from now on ends the session rather than handing it on.
+    virtual void Conclude() {}
+    // Once the texts the lost host sent before it went are read: the session ends when the battle is
+    // over here (Conclude), and a new host is looked for otherwise.
+    virtual void CarryOn() {}
     // The member of the oldest join or leave not yet handled: its name and id.
     virtual std::optional<std::pair<std::string, uint32_t>> PopMember() { return std::nullopt; }
 };

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/socket.h>
+#include <utility>
 
 namespace qx {
 
@@ -92,6 +93,16 @@ bool HungUp(const QTcpSocket& socket) {
     char byte = 0;
     const ssize_t got = ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
+// Whether the system holds bytes or the peer's close for the socket that it has not read yet. Only then
+// may it be read at once: a wait for bytes that runs out counts as the socket's error.
+bool WaitsInSystem(const QTcpSocket& socket) {
+    const qintptr descriptor = socket.socketDescriptor();
+    if (descriptor < 0)
+        return false;
+    char byte = 0;
+    return ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0;
 }
 
 QByteArray RejectFrame(std::uint8_t reason, const char* why) {
@@ -175,6 +186,15 @@ std::uint64_t PeerSession::AddLink(QTcpSocket* socket) {
     return serial;
 }
 
+void PeerSession::Admit(PlayerId id) {
+    TRACE_OP(2, "PeerSession::Admit");
+    for (auto& [serial, link] : links_)
+        if (link->open && link->held && link->id == id) {
+            link->held = false;
+            Write(*link, std::exchange(link->heldFrames, {}));
+        }
+}
+
 void PeerSession::Broadcast(const QByteArray& frame, PlayerId except) {
     TRACE_OP(4, "PeerSession::Broadcast");
     for (auto& [serial, link] : links_)
@@ -199,6 +219,8 @@ void PeerSession::Close() {
     isHost_ = false;
     out_ = false;
     ended_ = false;
+    concluded_ = false;
+    hostGone_ = false;
     localId_ = 0;
     hostId_ = HostId;
     nextId_ = HostId + 1;
@@ -211,6 +233,19 @@ void PeerSession::Close() {
     texts_.clear();
     names_.clear();
     ids_.clear();
+}
+
+void PeerSession::CarryOn() {
+    TRACE_OP(2, "PeerSession::CarryOn");
+    if (!hostGone_)
+        return;
+    hostGone_ = false;
+    if (!concluded_)
+        return HostLost();
+    LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::CarryOn",
+           "host %u gone after the battle's end: the session ends", hostId_);
+    ended_ = true;
+    LoseSession();
 }
 
 bool PeerSession::Connect() {
@@ -291,11 +326,12 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
         return;
     }
     if (!isHost_) {
-        if (end == End::Lost)
-            HostLost();
-        else
-            LoseSession();
-        return;
+        if (end != End::Lost)
+            return LoseSession();
+        // What the host sent before it went is announced first: a text among it may end the battle here,
+        // and then nobody takes the host's place.
+        hostGone_ = true;
+        return Post(&PeerSession::HostLeft);
     }
     members_.erase(link.id);
     QueueMember(link.id, link.name, &PeerSession::PlayerLeft);
@@ -600,6 +636,16 @@ bool PeerSession::Host(const std::string& sessionName) {
     return true;
 }
 
+void PeerSession::HostLeft() {
+    TRACE_OP(2, "PeerSession::HostLeft");
+    if (!hostGone_)
+        return;
+    if (holdHostLoss_)
+        emit HostGone();
+    else
+        CarryOn();
+}
+
 void PeerSession::HostLost() {
     TRACE_OP(2, "PeerSession::HostLost");
     hostSerial_ = 0;
@@ -638,8 +684,10 @@ void PeerSession::LoseSession() {
     TRACE_OP(2, "PeerSession::LoseSession");
     if (out_)
         return;
-    LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::LoseSession",
-           "player %u is out of the network session", localId_);
+    // An end is no fault: the host said so, or the battle was over.
+    if (!ended_)
+        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::LoseSession",
+               "player %u is out of the network session", localId_);
     out_ = true;
     localId_ = 0;
     hostSerial_ = 0;
@@ -667,6 +715,7 @@ void PeerSession::OnDisconnected(std::uint64_t serial) {
 void PeerSession::OnNewConnection() {
     TRACE_OP(2, "PeerSession::OnNewConnection");
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        ReadJoining();
         // A stranger that has hung up counts no more, though its close may not have been handled yet.
         const auto joining = std::count_if(links_.begin(), links_.end(), [](const auto& entry) {
             const Link& link = *entry.second;
@@ -796,6 +845,19 @@ void PeerSession::ReadFrames(std::uint64_t serial) {
     }
 }
 
+// What the strangers still in their handshake sent is read now, before they are counted: one whose bad
+// frame or hang-up waits unread in the system would otherwise count among those joining.
+void PeerSession::ReadJoining() {
+    TRACE_OP(3, "PeerSession::ReadJoining");
+    for (auto& [serial, link] : links_) {
+        if (!link->open || !link->accepted || link->id != 0)
+            continue;
+        if (WaitsInSystem(*link->socket))
+            link->socket->waitForReadyRead(0);
+        ReadFrames(serial);
+    }
+}
+
 void PeerSession::Refuse(Link& link, std::uint8_t reason, const char* why) {
     TRACE_OP(2, "PeerSession::Refuse");
     LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Refuse", "refused join from %s: %s",
@@ -836,9 +898,17 @@ void PeerSession::Relay(Link& link, const PeerFrame& frame) {
     if (to == localId_ || to == from)
         return;
     const QByteArray stamped = DataFrame(from, to, text);
-    for (auto& [serial, other] : links_)
-        if (other->open && other->id != 0 && other->id != from && (to == 0 || to == other->id))
+    for (auto& [serial, other] : links_) {
+        if (!other->open || other->id == 0 || other->id == from || (to != 0 && to != other->id))
+            continue;
+        if (!other->held) {
             Write(*other, stamped);
+        } else if (other->heldFrames.size() + stamped.size() > backlogLimit_) {
+            Drop(*other, "held texts over the backlog limit", End::Lost);
+        } else {
+            other->heldFrames.append(stamped);
+        }
+    }
 }
 
 void PeerSession::Retire(Link& link, bool graceful) {
@@ -872,8 +942,9 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
     bool sent = false;
     if (isHost_) {
         const QByteArray frame = DataFrame(localId_, to, bytes);
+        // A held newcomer hears of what the host did until now from what the host sends it alone.
         for (auto& [serial, link] : links_)
-            if (link->open && link->id != 0 && (to == 0 || to == link->id))
+            if (link->open && link->id != 0 && (to == 0 ? !link->held : to == link->id))
                 sent = Write(*link, frame) || sent;
         sent = sent || to == 0;
     } else if (Link* link = Find(hostSerial_); link && link->open && link->id != 0 && to != localId_) {
@@ -1005,6 +1076,7 @@ void PeerSession::Welcome(Link& link, const std::string& name, int port) {
     TRACE_OP(2, "PeerSession::Welcome");
     link.id = nextId_++;
     link.name = name;
+    link.held = holdNewcomers_;
     link.pinged = Now();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Welcome", "player %u joined from %s", link.id,
            link.address.c_str());
@@ -1024,6 +1096,13 @@ bool PeerSession::Write(Link& link, const QByteArray& frame) {
     TRACE_OP(4, "PeerSession::Write");
     if (!link.open)
         return false;
+    // A host that went may have left its last frames in the system: a write it answers with a reset
+    // would lose them, so they are read first.
+    if (!isHost_ && link.serial == hostSerial_ && WaitsInSystem(*link.socket)) {
+        link.socket->waitForReadyRead(0);
+        if (!link.open || link.socket->state() != QAbstractSocket::ConnectedState)
+            return false;
+    }
     link.socket->write(frame);
     // Hand what we can to the system now, so the backlog is what the peer has not taken.
     link.socket->flush();

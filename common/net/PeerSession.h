@@ -92,6 +92,11 @@ public:
     bool Connect();
     // To one member, or to every other member when the id is 0. A text holds no NUL.
     bool Send(PlayerId to, const std::string& text);
+    // A host that holds newcomers sends a member it has just welcomed no text for everyone until it
+    // admits it: what the host itself sent meanwhile is in what it tells the newcomer first, and the
+    // other members' texts wait, in order, to follow that.
+    void HoldNewcomers(bool hold) { holdNewcomers_ = hold; }
+    void Admit(PlayerId id);
     std::optional<Message> PopMessage();
     std::optional<std::string> PopPlayerName();
     std::optional<PlayerId> PopPlayerId();
@@ -99,6 +104,16 @@ public:
     // The session is over, as at the end of a battle: a host tells every member so before the links
     // close, and none of them looks for a new host. Then as Close.
     void EndSession();
+    // The battle is over here: a host lost from now on ends the session for this machine, as the host's
+    // own end would, and no member takes its place.
+    void Conclude() { concluded_ = true; }
+    // An owner that applies texts later than they arrive decides itself when to go on after its host
+    // went: the session then announces HostGone behind the texts the host sent before it went, and waits
+    // for CarryOn. Otherwise it carries on by itself once those texts are announced.
+    void HoldHostLoss(bool hold) { holdHostLoss_ = hold; }
+    // After HostGone: a member whose battle is over (Conclude) ends its session, any other looks for a
+    // new host.
+    void CarryOn();
 
     PlayerId LocalId() const { return localId_; }
     bool IsHost() const { return isHost_; }
@@ -128,6 +143,9 @@ signals:
     // IsHost tells whether it is the new host.
     void BecameHost();
     void PlayerLeft();
+    // The host went without ending the session, behind the texts it sent before; the session waits for
+    // CarryOn (HoldHostLoss).
+    void HostGone();
     // This machine is out of the session (IsOut): dropped by its host, or refused by the new one.
     void SessionLost();
 
@@ -144,6 +162,8 @@ private:
         QByteArray rejoin;     // a rejoin that came before we took over, held until then
         bool hello = false;
         bool open = true;
+        bool held = false;     // a newcomer not admitted yet
+        QByteArray heldFrames; // the other members' texts for it meanwhile
         Duration opened{};
         Duration heard{};
         Duration pinged{};
@@ -165,11 +185,13 @@ private:
     void HandleAtHost(Link& link, const PeerFrame& frame);
     void HandleRejoin(Link& link, const QByteArray& payload);
     void HandleWelcome(Link& link, const QByteArray& payload);
+    void HostLeft();
     void HostLost();
     std::uint32_t ListenPort() const;
     void LoseSession();
     void OnDisconnected(std::uint64_t serial);
     void OnNewConnection();
+    void ReadJoining();
     void Post(Signal signal);
     void QueueMember(PlayerId id, const std::string& name, Signal signal);
     void ReadFrames(std::uint64_t serial);
@@ -196,6 +218,10 @@ private:
     bool isHost_ = false;
     bool out_ = false;
     bool ended_ = false;
+    bool concluded_ = false;
+    bool holdHostLoss_ = false;
+    bool hostGone_ = false; // the host went; CarryOn decides what follows
+    bool holdNewcomers_ = false;
     bool passwordRefused_ = false;
     PlayerId localId_ = 0;
     PlayerId hostId_ = HostId;

@@ -32,12 +32,15 @@ void Phase::CopyFrom(const Phase& other) {
 
 // The battle ends after the other side's last phase of the last turn, or at once when a saved position
 // lies past its last turn already.
+bool Phase::IsLast(int firstSide, bool phased) const {
+    return side == OtherSide(firstSide) && turn >= lastTurn && (!phased || phase == AssaultPhase);
+}
+
 bool Phase::Next(int firstSide, int hours, bool phased) {
     TRACE_OP(2, "Phase::Next");
-    const bool lastSideTurn = side == OtherSide(firstSide) && turn >= lastTurn;
+    if (IsLast(firstSide, phased))
+        return false;
     if (!phased) {
-        if (lastSideTurn)
-            return false;
         phase = MovementPhase;
         side = OtherSide(side);
         if (side == firstSide) {
@@ -46,8 +49,6 @@ bool Phase::Next(int firstSide, int hours, bool phased) {
         }
         return true;
     }
-    if (phase == AssaultPhase && lastSideTurn)
-        return false;
     if (phase == DefensiveFirePhase)
         side = OtherSide(side);
     if (++phase > AssaultPhase) {

@@ -15,6 +15,8 @@ public:
 
     void Clear();
     void CopyFrom(const Phase& other);
+    // The last phase (phased) or side turn of the battle: the next advance ends it.
+    bool IsLast(int firstSide, bool phased) const;
     // Advances to the next phase (phased) or side turn; false at the end of the battle.
     bool Next(int firstSide, int hours, bool phased);
     // The date and four integers; side 0/1 and phase 0-3 are checked like the date's fields. Nothing

@@ -26,6 +26,8 @@ public:
     CharString NewPhase(HexPositions& reportHexes, List<int>& reinforced, List<int>& released,
                         List<int>& supplied, List<int>& withdrawn, List<int>& restoredHQs,
                         List<int>& recoveredAir);
+    // The phase the battle ends after, unless it ends early.
+    bool IsLastPhase() const { return IsLast(firstSide, Phased()); }
     // False when the battle is over; the phase then stays.
     bool NextPhase();
     CharString TurnBanner() const;

@@ -1,6 +1,7 @@
 #include "NetTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -8,7 +9,27 @@ namespace {
 
 using namespace nettest;
 
-class PeerSessionTest : public SessionFixture {};
+class PeerSessionTest : public SessionFixture {
+protected:
+    struct Three {
+        Member host;
+        Member anne;
+        Member bert;
+    };
+    // A host with Anne and Bert, each of whom has heard of the two others; without callers when one
+    // did not join.
+    Three MakeThree() {
+        Three three{MakeHost(), {}, {}};
+        three.anne = Join(three.host, "Anne", password);
+        three.bert = Join(three.host, "Bert", password);
+        if (three.anne && three.bert) {
+            EXPECT_TRUE(RunUntil([&] {
+                return three.anne.heard->Count(Event::Join) == 2 && three.bert.heard->Count(Event::Join) == 2;
+            }));
+        }
+        return three;
+    }
+};
 
 // "<sender>#<sequence>:" and filler up to the size, so that a receiver can tell every text apart.
 std::string MakeText(PlayerId sender, int sequence, std::size_t size) {
@@ -301,6 +322,8 @@ TEST_F(PeerSessionTest, AStrangerIsTurnedAwayWithoutACrashAndNoLogHoldsThePasswo
     Member host = MakeHost();
     Member bert = Join(host, "Bert", password);
     ASSERT_TRUE(bert);
+    // Bert's own news of the host comes after its join returns: it must not count in the first case.
+    ASSERT_TRUE(RunUntil([&] { return bert.heard->Has(Event::Join, PeerSession::HostId); }));
 
     const QUuid stranger("{00000000-1111-2222-3333-444444444444}");
     const std::vector<HandshakeCase> cases = {
@@ -519,26 +542,49 @@ TEST_F(PeerSessionTest, WithThreeMembersATextToOneReachesOnlyThatOne) {
 }
 
 // A stranger that hung up counts no more among those joining, though the host has not handled its close
-// yet: one after the other, quick reconnects are never refused, and neither is a burst after hang-ups.
+// yet, nor one whose bad frame waits unread behind its hang-up: one after the other, quick reconnects are
+// never refused, and neither is a burst after hang-ups.
 TEST_F(PeerSessionTest, StrangersThatHungUpDoNotCountAmongThoseJoining) {
+    struct Leaving {
+        const char* what;
+        std::function<void(RawPeer&)> go;
+    };
+    const std::vector<Leaving> ways = {
+        {"hung up", [](RawPeer& peer) { peer.socket.abort(); }},
+        {"a zero length, then hung up",
+         [](RawPeer& peer) {
+             peer.Send(QByteArray(4, '\0'));
+             peer.socket.disconnectFromHost();
+         }},
+        {"a length past the handshake's, then hung up",
+         [](RawPeer& peer) {
+             peer.Send(QByteArray::fromHex("00100000"));
+             peer.socket.disconnectFromHost();
+         }},
+    };
     Member host = MakeHost();
-    int refused = 0;
-    for (int i = 0; i < 200; ++i) {
-        RawPeer peer(host->Port());
-        refused += peer.Nonce().isEmpty() ? 1 : 0;
-        peer.socket.abort();
+    for (const Leaving& way : ways) {
+        SCOPED_TRACE(way.what);
+        int refused = 0;
+        for (int i = 0; i < 200; ++i) {
+            RawPeer peer(host->Port());
+            refused += peer.Nonce().isEmpty() ? 1 : 0;
+            way.go(peer);
+        }
+        EXPECT_EQ(refused, 0);
+        // As many as may join at once connect and go before the host can see them go.
+        for (int round = 0; round < 5; ++round) {
+            std::vector<std::unique_ptr<RawPeer>> gone;
+            for (int i = 0; i < PeerSession::MaxJoining; ++i) {
+                gone.push_back(std::make_unique<RawPeer>(host->Port()));
+                ASSERT_FALSE(gone.back()->Nonce().isEmpty());
+            }
+            for (auto& peer : gone)
+                way.go(*peer);
+            RawPeer next(host->Port());
+            EXPECT_FALSE(next.Nonce().isEmpty()) << "the strangers that went still counted";
+        }
     }
-    EXPECT_EQ(refused, 0);
-    // As many as may join at once connect and hang up before the host can see them go.
-    std::vector<std::unique_ptr<RawPeer>> gone;
-    for (int i = 0; i < PeerSession::MaxJoining; ++i) {
-        gone.push_back(std::make_unique<RawPeer>(host->Port()));
-        ASSERT_FALSE(gone.back()->Nonce().isEmpty());
-    }
-    for (auto& peer : gone)
-        peer->socket.abort();
-    RawPeer next(host->Port());
-    EXPECT_FALSE(next.Nonce().isEmpty()) << "the hung-up strangers still counted";
     Member anne = Join(host, "Anne", password);
     EXPECT_TRUE(anne);
 }
@@ -571,6 +617,149 @@ TEST_F(PeerSessionTest, AnEndedSessionIsToldToEveryMemberAndNoneTakesOver) {
     again->Close();
     ASSERT_TRUE(RunUntil([&] { return carl.heard->Count(Event::Became) == 1; }));
     EXPECT_FALSE(carl->Ended());
+}
+
+// A member whose battle is over ends its session when its host goes, whether or not the host's end
+// reached it first: it is out, knows the session ended, and nobody takes the host's place. One whose
+// battle goes on looks for a new host.
+TEST_F(PeerSessionTest, AMemberWhoseBattleIsOverNeverLooksForANewHost) {
+    struct Case {
+        const char* what;
+        bool concluded;
+        bool hostEnds;
+        bool ends;
+    };
+    const std::vector<Case> cases = {
+        {"over, the host closes without a word", true, false, true},
+        {"over, the host ends", true, true, true},
+        {"going on, the host ends", false, true, true},
+        {"going on, the host closes", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [host, anne, bert] = MakeThree();
+        ASSERT_TRUE(anne && bert);
+        if (c.concluded) {
+            anne->Conclude();
+            bert->Conclude();
+        }
+        if (c.hostEnds)
+            host->EndSession();
+        else
+            host->Close();
+        for (const Member* member : {&anne, &bert}) {
+            if (c.ends) {
+                ASSERT_TRUE(RunUntil([&] { return member->heard->Count(Event::Lost) == 1; }));
+                EXPECT_TRUE((*member)->Ended());
+                EXPECT_EQ(member->heard->Count(Event::Became), 0u);
+            } else {
+                ASSERT_TRUE(RunUntil([&] { return member->heard->Count(Event::Became) == 1; }));
+                EXPECT_FALSE((*member)->Ended());
+            }
+        }
+    }
+}
+
+// The host's last text and its close reach the members together, or a member writes to the gone host
+// before it reads them: whatever the order, the member hears the text before it decides on the host's
+// loss. One whose text ends its battle ends its session, and nobody takes the host's place; one whose
+// battle goes on looks for a new host behind the text. An owner that holds the loss decides when it is
+// told, after the text.
+TEST_F(PeerSessionTest, AMemberDecidesOnItsLostHostOnlyAfterTheTextsTheHostSentBefore) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool writesFirst;
+        bool held;
+    };
+    const std::string over = "the battle's last phase";
+    const std::vector<Case> cases = {
+        {"the end and the close together", over.c_str(), false, false},
+        {"the end and the close, then the members write", over.c_str(), true, false},
+        {"the end and the close, the owners decide", over.c_str(), false, true},
+        {"the end and the close, the members write, the owners decide", over.c_str(), true, true},
+        {"a move and the close together", "a move", false, false},
+        {"a move and the close, the owners decide", "a move", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool ends = c.text == over;
+        auto [host, anne, bert] = MakeThree();
+        ASSERT_TRUE(anne && bert);
+        std::map<const Member*, std::size_t> toldAt;
+        for (const Member* member : {&anne, &bert}) {
+            PeerSession& session = **member;
+            session.HoldHostLoss(c.held);
+            // The owner applies the text as it is announced: the battle's end concludes it.
+            QObject::connect(&session, &PeerSession::Received, &session, [member, &session, over] {
+                if (member->heard->events.back().text == over)
+                    session.Conclude();
+            });
+            QObject::connect(&session, &PeerSession::HostGone, &session, [member, &session, &toldAt] {
+                toldAt[member] = member->heard->events.size();
+                session.CarryOn();
+            });
+        }
+        ASSERT_TRUE(host->Send(0, c.text));
+        host->Close();
+        if (c.writesFirst) {
+            for (const Member* member : {&anne, &bert})
+                for (const char* text : {"after 1", "after 2"})
+                    (*member)->Send(0, text);
+        }
+        for (const Member* member : {&anne, &bert}) {
+            const Recorder& heard = *member->heard;
+            if (ends) {
+                ASSERT_TRUE(RunUntil([&] { return heard.Count(Event::Lost) == 1; }));
+                EXPECT_TRUE((*member)->Ended());
+                EXPECT_EQ(heard.Count(Event::Became), 0u);
+            } else {
+                ASSERT_TRUE(RunUntil([&] { return heard.Count(Event::Became) == 1; }));
+                EXPECT_FALSE((*member)->Ended());
+            }
+            const std::size_t text = heard.IndexOf(Event::Text, PeerSession::HostId);
+            ASSERT_LT(text, heard.events.size()) << "the host's last text was lost";
+            EXPECT_EQ(heard.events[text].text, c.text);
+            EXPECT_LT(text, heard.IndexOf(Event::Leave, PeerSession::HostId))
+                << "the host left before its text";
+            if (c.held) {
+                ASSERT_EQ(toldAt.count(member), 1u) << "the owner was not told of the loss";
+                EXPECT_GT(toldAt[member], text) << "told before the text";
+            } else {
+                EXPECT_EQ(toldAt.count(member), 0u);
+            }
+        }
+    }
+}
+
+// A newcomer the host holds hears first what the host sends it alone, then the other members' texts
+// from its coming on, in their order; what the host sent everyone meanwhile it never hears: the host's
+// own word to it holds that.
+TEST_F(PeerSessionTest, AHeldNewcomerHearsTheHostsWordToItFirstThenTheOthersTextsInOrder) {
+    Member host = MakeHost();
+    host->HoldNewcomers(true);
+    Member anne = Join(host, "Anne", password);
+    ASSERT_TRUE(anne);
+    host->Admit(anne->LocalId());
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(bert);
+    const PlayerId bertId = bert->LocalId();
+    ASSERT_TRUE(host->Send(0, "host before"));
+    ASSERT_TRUE(anne->Send(0, "anne 1"));
+    ASSERT_TRUE(anne->Send(0, "anne 2"));
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Texts().size() == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Texts().size() == 1; })) << "the others are not held";
+    ASSERT_TRUE(host->Send(bertId, "the battle"));
+    host->Admit(bertId);
+    ASSERT_TRUE(anne->Send(0, "anne 3"));
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Texts().size() == 3; }));
+    ASSERT_TRUE(host->Send(0, "host after"));
+    ASSERT_TRUE(RunUntil([&] { return bert.heard->Texts().size() >= 5; }));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Texts().size() == 2; }));
+    std::vector<std::string> heard;
+    for (const Event& event : bert.heard->Texts())
+        heard.push_back(event.text);
+    EXPECT_EQ(heard, (std::vector<std::string>{"the battle", "anne 1", "anne 2", "anne 3", "host after"}));
 }
 
 // A caller the host turned away for its password knows why; a caller let in does not say so.

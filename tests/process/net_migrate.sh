@@ -9,6 +9,11 @@
 #   caller   only A and B play, and B is killed: A plays B's side on; C calls and takes it over, and A and
 #            C play to the end with equal digests.
 #   ended    all three play to the end: neither caller looks for a new host once the battle is over.
+#   joins    A and B play; C and D call in at two later moments of the battle. Each newcomer gets the
+#            battle first and then what happened since: all four play to the end, none logs a message it
+#            could not apply, and each caller's digests agree with the host's.
+#   ends     A and B play to the end several times over (NET_END_ROUNDS, 3 unless given): no caller ever
+#            looks for a new host or says it is out of the session.
 #   net_migrate.sh ROOT BUILD PROGRAM CASE
 set -uo pipefail
 root=$1 build=$2 program=$3 case=$4
@@ -29,10 +34,8 @@ call_in() {
   }
 }
 
-# A hosting, B and C calling in that order, C awaited by AWAIT; false when one of them is not in the
-# session.
-three_homes() {
-  local await=${1:-wait_for}
+# A hosting and B calling; false when B is not in the session.
+two_homes() {
   prepare A 0 "$secret"
   start A -T -h Valcresse.scn
   host=$started host_game=$game
@@ -43,6 +46,13 @@ three_homes() {
   }
   call_in B 2 first || return 1
   first=$called first_game=$called_game
+}
+
+# A hosting, B and C calling in that order, C awaited by AWAIT; false when one of them is not in the
+# session.
+three_homes() {
+  local await=${1:-wait_for}
+  two_homes || return 1
   call_in C 3 second "$await" || return 1
   second=$called second_game=$called_game
 }
@@ -141,16 +151,7 @@ last_side() {
 # the side at the start of one of A's phases, and A and C play to the end with equal digests from C's
 # first phase.
 caller_killed() {
-  prepare A 0 "$secret"
-  start A -T -h Valcresse.scn
-  host=$started host_game=$game
-  port=$(port_of A)
-  [ -n "$port" ] || {
-    fail "the host logged no port"
-    return
-  }
-  call_in B 2 first || return
-  first=$called first_game=$called_game
+  two_homes || return
   phases_logged A 6 || fail "the battle did not get going"
   # B's side moves after each phase of A's side.
   local tries=0
@@ -184,11 +185,66 @@ battle_ended() {
   agree_from B C 0
 }
 
+# No message a home read failed to apply.
+all_applied() {
+  if grep -h "could not be applied" "$scratch/$1"/Logs/*.log | head -n 5 | grep .; then
+    fail "home $1 could not apply messages"
+  fi
+}
+
+# Waits until home A has logged a number of phases, then calls in home NAME as player ID; false when
+# the battle did not get that far or the caller did not join.
+call_in_after() {
+  local phases=$1 name=$2 id=$3 which=$4
+  phases_logged A "$phases" || {
+    fail "the battle did not get to $phases phases"
+    return 1
+  }
+  call_in "$name" "$id" "$which"
+}
+
+joins_mid_battle() {
+  two_homes || return
+  call_in_after 3 C 3 second || return
+  second=$called
+  call_in_after 6 D 4 third || return
+  third=$called
+  finish A "$host" 0
+  finish B "$first" 0
+  finish C "$second" 0
+  finish D "$third" 0
+  for home in A B C D; do
+    all_applied "$home"
+  done
+  for home in B C D; do
+    agree_from A "$home" 0
+  done
+}
+
+# Normal ends, one battle after another: the end reaches the caller, however late it reads it.
+normal_ends() {
+  local round
+  for round in $(seq 1 "${NET_END_ROUNDS:-3}"); do
+    echo "round $round"
+    rm -rf "$scratch/A" "$scratch/B" "$scratch/A-user" "$scratch/B-user"
+    two_homes || return
+    finish A "$host" 0
+    finish B "$first" 0
+    no_migration_after_the_end B
+    if grep -h "is out of the network session" "$scratch"/B/Logs/*.log; then
+      fail "home B says it is out of the session at a normal end"
+    fi
+    [ "$status" -eq 0 ] || return
+  done
+}
+
 case "$case" in
 host) host_killed ;;
 stopped) caller_stopped ;;
 caller) caller_killed ;;
 ended) battle_ended ;;
+joins) joins_mid_battle ;;
+ends) normal_ends ;;
 *) fail "no case $case" ;;
 esac
 exit $status

@@ -4,6 +4,7 @@
 #include "SessionLink.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ public:
             closings->push_back("end");
     }
     bool Ended() const override { return hostEnded; }
+    void Admit(uint32_t id) override { admitted.push_back({id, sent.size()}); }
+    void Conclude() override { concluded = true; }
+    void CarryOn() override {
+        if (carryingOn)
+            carryingOn();
+    }
     std::optional<std::pair<std::string, uint32_t>> PopMember() override {
         if (members.empty())
             return std::nullopt;
@@ -64,6 +71,11 @@ public:
     bool closed = false;
     bool ended = false;     // this machine ended the session (End)
     bool hostEnded = false; // the host told this machine that the session ended
+    bool concluded = false; // the battle is over: a host lost ends the session
+    // Called when the layer lets the session go on after its host went.
+    std::function<void()> carryingOn;
+    // Each newcomer admitted, with the number of texts sent before it was.
+    std::vector<std::pair<uint32_t, size_t>> admitted;
     // How the layer let go of the session, kept where the test reads it after the session is gone.
     std::vector<std::string>* closings = nullptr;
     uint32_t hostId = 1;

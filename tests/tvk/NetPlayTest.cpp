@@ -745,7 +745,12 @@ TEST_F(MigrationWindow, AHostLeftAloneOnASidePlaysItUntilANewcomerTakesItOver) {
     session->sent.clear();
     window.OnNetworkText(3, "e3 1 P3");
     EXPECT_TRUE(Ids(window, 1).empty());
-    EXPECT_EQ(session->Letters(), "");
+    // The newcomer alone hears why nothing is its own to move yet.
+    ASSERT_EQ(session->Letters(), "c");
+    EXPECT_EQ(session->sent[0].to, 3u);
+    EXPECT_NE(session->sent[0].text.find("The computer finishes the " + other + " phase first"),
+              std::string::npos);
+    session->sent.clear();
     EXPECT_TRUE(window.HoldsSide(1));
     window.AdmitHeldJoins();
     EXPECT_TRUE(Ids(window, 1).empty()) << "the side is still the one moving";
@@ -784,6 +789,21 @@ TEST_F(MigrationWindow, ANewcomerTakesBackAHeldSideWithItsFogOfWarAsItWas) {
     }
 }
 
+// The texts for everyone reach a newcomer only behind its battle and the players, which go to it alone.
+TEST_F(MigrationWindow, AHostAdmitsANewcomerOnlyBehindItsBattleAndThePlayers) {
+    MainWindow& window = Window(1, 0, {{1}, {2}});
+    window.SetPlayMode(ModemMenu::NetworkHost);
+    session->host_ = true;
+    session->names[3] = Name(3);
+    session->members.push_back({Name(3), 3});
+    window.OnPlayerJoined();
+    ASSERT_TRUE(RunUntil([&] { return !session->admitted.empty(); }));
+    EXPECT_EQ(session->Letters(), "sdtdt");
+    for (const FakeSession::Sent& item : session->sent)
+        EXPECT_EQ(item.to, 3u) << item.text.substr(0, 10);
+    EXPECT_EQ(session->admitted, (std::vector<std::pair<uint32_t, size_t>>{{3, 5}}));
+}
+
 // On a member, the host's texts for a side without players are the side's own; another member's are not.
 TEST_F(MigrationWindow, TheHostsTextsForASideWithoutPlayersAreRead) {
     MainWindow& window = Window(3, 0, {{1, 3}, {}});
@@ -801,18 +821,33 @@ TEST_F(MigrationWindow, TheHostsTextsForASideWithoutPlayersAreRead) {
 // first. A battle over stays in the window out of network play; one that is not ends the network play
 // as a lost session does. A host whose battle is over ends its session for all; otherwise it only closes.
 TEST_F(MigrationWindow, TheEndOfTheSessionWaitsBehindTheHostsLastTextsAndNoMemberGoesOn) {
+    const std::string battleOver = "The battle is over and the host has ended the network session";
     for (const bool over : {true, false}) {
         SCOPED_TRACE(over);
         exits.clear();
+        const size_t asked = ui.Questions().size();
+        const auto askedSince = [&](const std::string& text) {
+            for (size_t at = asked; at < ui.Questions().size(); ++at)
+                if (ui.Questions()[at].text.find(text) != std::string::npos)
+                    return true;
+            return false;
+        };
         MainWindow& window = Window(3, 0, {{1, 3}, {2}}, true);
         Control& engine = window.Engine();
         engine.side = 1;
         const int side = engine.side;
         const int phase = engine.phase;
         window.OnNetworkText(2, "p");
-        if (over)
+        if (over) {
             window.MarkCompleted();
+            EXPECT_TRUE(session->concluded) << "a host lost now ends the session";
+        }
         session->hostEnded = true;
+        // Everybody goes with the end: the host, and the caller whose leave makes this one commander.
+        for (const uint32_t id : {1u, 2u}) {
+            session->members.push_back({Name(id), id});
+            window.OnPlayerLeft();
+        }
         session->out = true;
         window.OnSessionLost();
         EXPECT_EQ(window.PlayMode(), ModemMenu::NetworkCaller) << "the end waits behind the advance";
@@ -820,7 +855,11 @@ TEST_F(MigrationWindow, TheEndOfTheSessionWaitsBehindTheHostsLastTextsAndNoMembe
         EXPECT_TRUE(engine.side != side || engine.phase != phase) << "the advance came first";
         EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
         EXPECT_NE(Log().find("the host ended the network session"), std::string::npos);
-        EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString(), "The host has ended the network session");
+        EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString(),
+                  over ? battleOver : "The host has ended the network session");
+        EXPECT_EQ(askedSince(battleOver), over);
+        EXPECT_FALSE(askedSince("has left the game"));
+        EXPECT_FALSE(askedSince("You are the Commander"));
         EXPECT_EQ(exits, over ? std::vector<int>{} : std::vector<int>{ExitNetworkFailed});
         if (over) {
             EXPECT_GT(engine.width, 0) << "the battle over stays in the window";
@@ -838,6 +877,47 @@ TEST_F(MigrationWindow, TheEndOfTheSessionWaitsBehindTheHostsLastTextsAndNoMembe
         host.XCWindow::SetModified(false);
         EXPECT_TRUE(host.CanLeaveMode());
         EXPECT_EQ(closings, std::vector<std::string>{over ? "end" : "close"});
+    }
+}
+
+// The host went without a word of the end: the member lets its session go on only once the texts the
+// host sent before are read, the advance it holds among them. A battle that this ends, or one left in
+// its last phase, ends the session; one that goes on looks for a new host.
+TEST_F(MigrationWindow, AMemberLetsItsSessionGoOnAfterALostHostOnlyOnceItsTextsAreRead) {
+    struct Case {
+        const char* what;
+        bool lastPhase;
+        bool advance;
+        bool concluded;
+    };
+    const Case cases[] = {
+        {"the last phase, its advance read", true, true, true},
+        {"the last phase, its advance lost", true, false, true},
+        {"a phase before, its advance read", false, true, false},
+        {"a phase before, no advance", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow& window = Window(3, 0, {{1, 3}, {2}});
+        Control& engine = window.Engine();
+        engine.side = 1;
+        engine.firstSide = 0;
+        engine.turn = c.lastPhase ? engine.lastTurn : engine.lastTurn - 1;
+        engine.phase = AssaultPhase;
+        ASSERT_EQ(engine.IsLastPhase(), c.lastPhase);
+        const Phase before = engine;
+        std::optional<bool> concludedThen;
+        bool advancedThen = false;
+        session->carryingOn = [&] {
+            concludedThen = session->concluded;
+            advancedThen = engine.turn != before.turn || engine.phase != before.phase || window.Completed();
+        };
+        if (c.advance)
+            window.OnNetworkText(2, "p");
+        window.OnHostGone();
+        ASSERT_TRUE(RunUntil([&] { return concludedThen.has_value(); }));
+        EXPECT_EQ(*concludedThen, c.concluded);
+        EXPECT_EQ(advancedThen, c.advance) << "the advance read comes before the session goes on";
     }
 }
 

@@ -3,6 +3,7 @@
 // unattended run, and a whole A/I battle played through the window in test mode.
 #include "AIMenuFixture.h"
 #include "ExitCodes.h"
+#include "FakeSession.h"
 #include "HeadlessAI.h"
 #include "ManualClock.h"
 #include "Random.h"
@@ -298,6 +299,13 @@ TEST_F(PhaseMenuTest, ATestRunWithoutAStepOrAPhaseChangeForTwoMinutesEndsWithAnE
     window.StepBegins();
     clock.now += std::chrono::seconds(119);
     EXPECT_FALSE(window.CheckProgress()) << "an A/I step is progress";
+    // A caller waits while the host's A/I plays out the phase of the side it joined: the host's texts
+    // are progress too.
+    window.SetPlayMode(ModemMenu::NetworkCaller);
+    window.AttachSession(std::make_unique<FakeSession>(2, false));
+    window.OnNetworkText(1, "c01The computer finishes the phase first");
+    clock.now += std::chrono::seconds(119);
+    EXPECT_FALSE(window.CheckProgress()) << "another machine's text is progress";
     clock.now += std::chrono::seconds(2);
     EXPECT_TRUE(window.CheckProgress());
     EXPECT_EQ(exits, std::vector<int>{ExitNoProgress});
