@@ -580,6 +580,7 @@ TEST_F(FileMenuTest, CancelOnTheSaveQuestionCancelsTheCommand) {
         ui.AnswerDialog(IDOK); // the sides
         ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
         window.Engine().turn += 1; // unlike any battle a command could open
+        window.XCWindow::SetModified(true);
         window.SetPlayMode(c.mode);
         window.SetLocalSide(window.Engine().side);
         window.show();
