@@ -805,6 +805,9 @@ bool ApplWindow::Startup() {
     UpdateSelected();
     const HexPair centre = engine_->OrgCentre(nullptr);
     MoveToHex(centre.x, centre.y, true);
+    // The compass goes to the first screen's corner: left at the map's corner, it would stand cut at the
+    // window's top whenever the first screen starts a row or two down the map.
+    view_->SetLabelMode(view_->LabelMode(), true);
     RenameMenus();
     if (phaseDialog_) {
         phaseDialog_->SetTitle((CharString(SideName(engine_->side)) + " Command Report").c_str());

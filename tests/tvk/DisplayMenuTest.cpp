@@ -6,6 +6,7 @@
 #include "HexCoorDialog.h"
 #include "HexInfo.h"
 #include "MapStatus.h"
+#include "MediaLayout.h"
 #include "OrderDialog.h"
 #include "OrgDialog.h"
 #include "TvkTestSupport.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <climits>
@@ -154,6 +156,34 @@ TEST_F(DisplayMenuTest, TheWindowStartsInTheViewOfTheSettingInitial) {
     windows.clear();
     qx::Profile().SetInt("Options", "initial", 9);
     EXPECT_EQ(1, MakeWindow().View()->ViewMode());
+}
+
+// Whatever part of the map the first screen shows, the compass and the names around it stand whole in it.
+TEST_F(DisplayMenuTest, TheCompassStandsWholeInTheFirstScreen) {
+    const QSize sizes[] = {{900, 700}, {1280, 1000}, {1600, 1300}, {1900, 1500}};
+    bool scrolledDown = false;
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.height());
+        MainWindow& window = MakeWindow();
+        LoadDemo(window);
+        window.resize(size);
+        window.show();
+        QApplication::processEvents();
+        window.Startup();
+        const Draw& view = *window.View();
+        ASSERT_GT(view.LabelMode(), 0);
+        scrolledDown = scrolledDown || view.RowPos() > 0;
+        const QPoint anchor = view.LabelAnchor();
+        const int cx = view.HexCentreX(anchor.x(), anchor.y());
+        const int cy = view.HexCentreY(anchor.x(), anchor.y());
+        // The rose, and the name above it, which stands at the centre of the hex above.
+        EXPECT_GE(cx - media::SymbolCell / 2, view.ScrollPixelX());
+        EXPECT_GE(cy - media::SymbolCell / 2, view.ScrollPixelY());
+        EXPECT_GE(cy - view.RowPitch() - QFontMetrics(QApplication::font()).height() / 2,
+                  view.ScrollPixelY());
+        windows.clear();
+    }
+    EXPECT_TRUE(scrolledDown) << "no first screen started below the map's top row";
 }
 
 TEST_F(DisplayMenuTest, MapLabelsCycleThroughAllLargeOnlyAndNone) {
