@@ -195,11 +195,43 @@ void PeerSession::Admit(PlayerId id) {
         }
 }
 
+// A host back from a stall asks the members it lost meanwhile, lowest first, where they listen, whether
+// the session went on without it: one that hosts the session now, or follows another host, answers its
+// return with a word. A member that is gone does not answer, and then it has left.
+void PeerSession::AskLostMember() {
+    TRACE_OP(2, "PeerSession::AskLostMember");
+    askSerial_ = 0;
+    while (!toAsk_.empty()) {
+        const PlayerId id = *toAsk_.begin();
+        toAsk_.erase(toAsk_.begin());
+        const auto member = members_.find(id);
+        if (member == members_.end() || member->second.address.empty() || member->second.port == 0)
+            continue;
+        auto* socket = new QTcpSocket(this);
+        Link& link = *Find(AddLink(socket));
+        link.target = id;
+        link.asking = true;
+        link.address = member->second.address + ":" + std::to_string(member->second.port);
+        askSerial_ = link.serial;
+        LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::AskLostMember",
+               "asking player %u at %s whether the session went on without this machine", id,
+               link.address.c_str());
+        socket->connectToHost(QString::fromStdString(member->second.address),
+                              static_cast<quint16>(member->second.port));
+        return;
+    }
+    for (const PlayerId id : std::exchange(lostAway_, {}))
+        if (const auto member = members_.find(id); member != members_.end())
+            MemberLeft(id, std::string(member->second.name));
+}
+
+// A join or a leave takes its place among the texts: a held newcomer hears it behind the texts held
+// for it before, as every other member does.
 void PeerSession::Broadcast(const QByteArray& frame, PlayerId except) {
     TRACE_OP(4, "PeerSession::Broadcast");
     for (auto& [serial, link] : links_)
         if (link->open && link->id != 0 && link->id != except)
-            Write(*link, frame);
+            Forward(*link, frame);
 }
 
 void PeerSession::Close() {
@@ -225,6 +257,10 @@ void PeerSession::Close() {
     hostId_ = HostId;
     nextId_ = HostId + 1;
     firstNewId_ = 0;
+    waking_ = false;
+    lostAway_.clear();
+    toAsk_.clear();
+    askSerial_ = 0;
     token_.fill('\0');
     token_.clear();
     members_.clear();
@@ -277,6 +313,7 @@ bool PeerSession::Connect() {
         server_->close();
         return false;
     }
+    lastTick_ = Now();
     ticker_->start();
     return true;
 }
@@ -313,15 +350,22 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
     TRACE_OP(2, "PeerSession::Drop");
     if (!link.open)
         return;
-    LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Drop", "link with %s closed: %s", link.address.c_str(),
-           reason);
+    // The host's end of the session is no fault: the engine log notes it.
+    if (end == End::Ended)
+        LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::Drop", "link with %s closed: %s",
+               link.address.c_str(), reason);
+    else
+        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Drop", "link with %s closed: %s",
+               link.address.c_str(), reason);
     // A dropped member is told so, past any backlog limit, and the link closes behind the reject: a
     // machine that was stopped still finds it when it wakes, and knows not to look for a new host.
     if (end == End::Dropped)
         link.socket->write(RejectFrame(Dropped, "dropped"));
     Retire(link, end == End::Dropped);
     if (link.id == 0) {
-        if (link.target != 0 && !out_)
+        if (link.asking && !out_)
+            AskLostMember();
+        else if (link.target != 0 && !out_)
             TryNextHost();
         return;
     }
@@ -333,9 +377,10 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
         hostGone_ = true;
         return Post(&PeerSession::HostLeft);
     }
-    members_.erase(link.id);
-    QueueMember(link.id, link.name, &PeerSession::PlayerLeft);
-    Broadcast(PeerFrame::Encode(PeerFrame::Left, NumberPayload(link.id)), 0);
+    // A link that closed while this host was stopped may be a member gone on without it.
+    if (end == End::Lost && (waking_ || Now() - lastTick_ >= AwayLimit))
+        return LostWhileAway(link);
+    MemberLeft(link.id, link.name);
 }
 
 void PeerSession::EndSession() {
@@ -402,6 +447,18 @@ bool PeerSession::EnumHosts(const std::string& address) {
     return true;
 }
 
+// What the host passes on from the session: to a held newcomer it waits, in order, for its Admit.
+void PeerSession::Forward(Link& link, const QByteArray& frame) {
+    TRACE_OP(4, "PeerSession::Forward");
+    if (!link.held) {
+        Write(link, frame);
+    } else if (link.heldFrames.size() + frame.size() > backlogLimit_) {
+        Drop(link, "held texts over the backlog limit", End::Lost);
+    } else {
+        link.heldFrames.append(frame);
+    }
+}
+
 PeerSession::Link* PeerSession::Find(std::uint64_t serial) {
     const auto found = links_.find(serial);
     return found == links_.end() ? nullptr : found->second.get();
@@ -428,15 +485,17 @@ void PeerSession::HandleAtCaller(Link& link, const PeerFrame& frame) {
         }
         return;
     case PeerFrame::Welcome:
-        return HandleWelcome(link, payload);
+        return link.asking ? SessionWentOn(link) : HandleWelcome(link, payload);
     case PeerFrame::Reject: {
+        if (link.asking)
+            return SessionWentOn(link);
         const int reason = payload.isEmpty() ? 0 : static_cast<std::uint8_t>(payload[0]);
         if (reason == SessionOver && link.id != 0 && link.id == hostId_) {
             // The battle is over: the host goes, and nobody takes its place.
             LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::HandleAtCaller", "host %u ended the session",
                    link.id);
             ended_ = true;
-            return Drop(link, "the session ended");
+            return Drop(link, "the session ended", End::Ended);
         }
         LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::HandleAtCaller", "refused by %s: reason %d",
                link.address.c_str(), reason);
@@ -630,6 +689,7 @@ bool PeerSession::Host(const std::string& sessionName) {
     nextId_ = HostId + 1;
     token_.resize(TokenSize);
     QRandomGenerator::system()->generate(token_.begin(), token_.end());
+    lastTick_ = Now();
     ticker_->start();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Host", "hosting \"%s\" on port %d", sessionName.c_str(),
            Port());
@@ -689,6 +749,7 @@ void PeerSession::LoseSession() {
         LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::LoseSession",
                "player %u is out of the network session", localId_);
     out_ = true;
+    isHost_ = false;
     localId_ = 0;
     hostSerial_ = 0;
     candidates_.clear();
@@ -702,6 +763,25 @@ void PeerSession::LoseSession() {
     for (const auto& [id, member] : members)
         QueueMember(id, member.name, &PeerSession::PlayerLeft);
     Post(&PeerSession::SessionLost);
+}
+
+// A member's link closed while this host was stopped: the member may have found it silent and gone on
+// under a new host. Its leave waits until it is asked.
+void PeerSession::LostWhileAway(Link& link) {
+    TRACE_OP(2, "PeerSession::LostWhileAway");
+    lostAway_.push_back(link.id);
+    toAsk_.insert(link.id);
+    if (!waking_)
+        Wake();
+    if (askSerial_ == 0)
+        AskLostMember();
+}
+
+void PeerSession::MemberLeft(PlayerId id, const std::string& name) {
+    TRACE_OP(2, "PeerSession::MemberLeft");
+    members_.erase(id);
+    QueueMember(id, name, &PeerSession::PlayerLeft);
+    Broadcast(PeerFrame::Encode(PeerFrame::Left, NumberPayload(id)), 0);
 }
 
 void PeerSession::OnDisconnected(std::uint64_t serial) {
@@ -877,10 +957,7 @@ void PeerSession::RejoinTimedOut() {
             continue;
         LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::RejoinTimedOut", "player %u did not come back",
                id);
-        const std::string name = member->second.name;
-        members_.erase(member);
-        QueueMember(id, name, &PeerSession::PlayerLeft);
-        Broadcast(PeerFrame::Encode(PeerFrame::Left, NumberPayload(id)), 0);
+        MemberLeft(id, std::string(member->second.name));
     }
 }
 
@@ -898,17 +975,9 @@ void PeerSession::Relay(Link& link, const PeerFrame& frame) {
     if (to == localId_ || to == from)
         return;
     const QByteArray stamped = DataFrame(from, to, text);
-    for (auto& [serial, other] : links_) {
-        if (!other->open || other->id == 0 || other->id == from || (to != 0 && to != other->id))
-            continue;
-        if (!other->held) {
-            Write(*other, stamped);
-        } else if (other->heldFrames.size() + stamped.size() > backlogLimit_) {
-            Drop(*other, "held texts over the backlog limit", End::Lost);
-        } else {
-            other->heldFrames.append(stamped);
-        }
-    }
+    for (auto& [serial, other] : links_)
+        if (other->open && other->id != 0 && other->id != from && (to == 0 || to == other->id))
+            Forward(*other, stamped);
 }
 
 void PeerSession::Retire(Link& link, bool graceful) {
@@ -953,6 +1022,19 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
     if (!sent)
         LOG_AT(LOG_ERROR, false, ERROR, 0, "PeerSession::Send", "Failed sending data: %s", "no such member");
     return sent;
+}
+
+// A lost member answered the return of this host: the session went on under another host while this one
+// was stopped. One session never becomes two battles, so this machine leaves it.
+void PeerSession::SessionWentOn(Link& link) {
+    TRACE_OP(2, "PeerSession::SessionWentOn");
+    LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::SessionWentOn",
+           "player %u answered: the session went on without this machine while it was stopped", link.target);
+    link.asking = false;
+    link.target = 0;
+    askSerial_ = 0;
+    Drop(link, "the session went on without this machine");
+    LoseSession();
 }
 
 void PeerSession::SetPassword(const std::string& password) {
@@ -1001,18 +1083,24 @@ void PeerSession::TakeOver() {
 void PeerSession::Tick() {
     TRACE_OP(3, "PeerSession::Tick");
     const Duration now = Now();
+    if (isHost_ && now - lastTick_ >= AwayLimit)
+        Wake();
+    lastTick_ = now;
+    if (waking_ && askSerial_ == 0 && now - wokeAt_ >= PingInterval)
+        waking_ = false;
     if (isHost_ && !awaited_.empty() && now >= rejoinDeadline_)
         RejoinTimedOut();
     for (auto& [serial, link] : links_) {
         if (!link->open)
             continue;
         if (link->id == 0) {
-            if (now - link->opened >= (link->target != 0 ? ReachLimit : HandshakeLimit)) {
+            // A member asked after a stall may itself be busy: it has the handshake's time to answer.
+            const bool migrating = link->target != 0 && !link->asking;
+            if (now - link->opened >= (migrating ? ReachLimit : HandshakeLimit)) {
                 if (link->accepted)
                     LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Tick", "refused join from %s: %s",
                            link->address.c_str(), "no hello in time");
-                Drop(*link,
-                     link->target != 0 ? "no welcome from the new host" : "handshake not finished in time",
+                Drop(*link, migrating ? "no welcome from the new host" : "handshake not finished in time",
                      End::Lost);
             }
             continue;
@@ -1070,6 +1158,31 @@ bool PeerSession::WaitFor(const std::function<bool()>& done) {
     if (!done())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     return done();
+}
+
+// This host's ticks stopped past the away limit: it was the one away. What its members sent meanwhile
+// is read first; the silence of those still there counts from now, and a member whose link closed
+// meanwhile may have gone on without it.
+void PeerSession::Wake() {
+    TRACE_OP(2, "PeerSession::Wake");
+    const Duration now = Now();
+    LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Wake", "this machine was stopped for %lld s",
+           static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - lastTick_).count()));
+    waking_ = true;
+    wokeAt_ = lastTick_ = now;
+    for (auto& [serial, link] : links_) {
+        if (!link->open || link->id == 0)
+            continue;
+        if (WaitsInSystem(*link->socket))
+            link->socket->waitForReadyRead(0);
+        ReadFrames(serial);
+        if (!link->open)
+            continue;
+        if (HungUp(*link->socket))
+            Drop(*link, "closed while this machine was stopped", End::Lost);
+        else
+            link->heard = now;
+    }
 }
 
 void PeerSession::Welcome(Link& link, const std::string& name, int port) {

@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -66,6 +67,10 @@ public:
     // How long a member that lost its host tries one candidate before it tries the next: half the
     // rejoin limit, so that it still reaches a new host that gave up on the first candidate too.
     static constexpr Duration ReachLimit = RejoinLimit / 2;
+    // A host whose ticks stopped this long (a stalled or suspended machine) may have been found silent by
+    // its members: they hear from it at least every ping interval, and give it up after the silence
+    // limit. It judges its own silence before theirs when it wakes.
+    static constexpr Duration AwayLimit = SilenceLimit - PingInterval;
     static constexpr int TokenSize = 16;
 
     explicit PeerSession(QObject* owner, const QUuid& application = ApplicationId);
@@ -119,7 +124,8 @@ public:
     bool IsHost() const { return isHost_; }
     // HostId until a migration; then the id of the member that took over.
     PlayerId HostPlayerId() const { return hostId_; }
-    // The host dropped this machine, or refused it after its host went: it is out of the session.
+    // The host dropped this machine, or refused it after its host went, or the session went on under
+    // another host while this host was stopped: it is out of the session.
     bool IsOut() const { return out_; }
     // The host ended the session (End): this machine is out of it, and no migration follows.
     bool Ended() const { return ended_; }
@@ -146,7 +152,8 @@ signals:
     // The host went without ending the session, behind the texts it sent before; the session waits for
     // CarryOn (HoldHostLoss).
     void HostGone();
-    // This machine is out of the session (IsOut): dropped by its host, or refused by the new one.
+    // This machine is out of the session (IsOut): dropped by its host, refused by the new one, or left
+    // behind as host while it was stopped.
     void SessionLost();
 
 private:
@@ -163,6 +170,7 @@ private:
         bool hello = false;
         bool open = true;
         bool held = false;     // a newcomer not admitted yet
+        bool asking = false;   // a host back from a stall asks a lost member whether the session went on
         QByteArray heldFrames; // the other members' texts for it meanwhile
         Duration opened{};
         Duration heard{};
@@ -173,14 +181,17 @@ private:
         std::string address;
         int port = 0;
     };
-    // How a link ended: a fault of the peer, the peer gone, or dropped by the host for its silence.
-    enum class End { Fault, Lost, Dropped };
+    // How a link ended: a fault of the peer, the peer gone, dropped by the host for its silence, or the
+    // session ended by its host.
+    enum class End { Fault, Lost, Dropped, Ended };
     using Signal = void (PeerSession::*)();
 
     std::uint64_t AddLink(QTcpSocket* socket);
     void Broadcast(const QByteArray& frame, PlayerId except);
+    void AskLostMember();
     void Drop(Link& link, const char* reason, End end = End::Fault);
     Link* Find(std::uint64_t serial);
+    void Forward(Link& link, const QByteArray& frame);
     void HandleAtCaller(Link& link, const PeerFrame& frame);
     void HandleAtHost(Link& link, const PeerFrame& frame);
     void HandleRejoin(Link& link, const QByteArray& payload);
@@ -189,6 +200,8 @@ private:
     void HostLost();
     std::uint32_t ListenPort() const;
     void LoseSession();
+    void LostWhileAway(Link& link);
+    void MemberLeft(PlayerId id, const std::string& name);
     void OnDisconnected(std::uint64_t serial);
     void OnNewConnection();
     void ReadJoining();
@@ -199,9 +212,11 @@ private:
     void Relay(Link& link, const PeerFrame& frame);
     void RejoinTimedOut();
     void Retire(Link& link, bool graceful);
+    void SessionWentOn(Link& link);
     void Sweep();
     void TakeOver();
     void TryNextHost();
+    void Wake();
     bool WaitFor(const std::function<bool()>& done);
     void Welcome(Link& link, const std::string& name, int port);
     bool Write(Link& link, const QByteArray& frame);
@@ -240,6 +255,14 @@ private:
     std::set<PlayerId> awaited_;
     Duration rejoinDeadline_{};
     PlayerId firstNewId_ = 0; // a new host's: the first id it gave, or gives, to a newcomer
+    // A host back from a stall: since when, the members whose links closed meanwhile (their leaves wait
+    // until they are asked), those still to ask, and the link asking one now.
+    Duration lastTick_{};
+    bool waking_ = false;
+    Duration wokeAt_{};
+    std::vector<PlayerId> lostAway_;
+    std::set<PlayerId> toAsk_;
+    std::uint64_t askSerial_ = 0;
     std::deque<Message> texts_;
     std::deque<std::string> names_;
     std::deque<PlayerId> ids_;

@@ -3,6 +3,8 @@
 #include "NetTestSupport.h"
 
 #include <QHostAddress>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +42,12 @@ protected:
     static void Stop(const Member& member, bool stopped) {
         for (QTcpSocket* socket : member->findChildren<QTcpSocket*>())
             socket->blockSignals(stopped);
+        StopTicks(member, stopped);
+    }
+    // Its timer alone: a machine that wakes may hear its sockets' news before its first tick.
+    static void StopTicks(const Member& member, bool stopped) {
+        for (QTimer* timer : member->findChildren<QTimer*>())
+            timer->blockSignals(stopped);
     }
 
     test_support::ManualClock clock;
@@ -392,6 +400,98 @@ TEST_F(PeerMigrationTest, AMemberLatePastTheRejoinLimitIsRefusedAndFindsItselfOu
     EXPECT_EQ(bert.heard->Count(Event::Lost), 1u) << "the loss is told once";
     EXPECT_TRUE(anne->IsHost());
     EXPECT_FALSE(anne->IsOut());
+}
+
+// A host stopped past its members' silence limit wakes to find that they gave it up: the lowest took
+// over and the others came back to it. It was the one away, so it asks a member it lost whether the
+// session went on; told so, it is out, and never plays on as a second host. Whether its first tick or
+// its sockets' news comes first when it wakes.
+TEST_F(PeerMigrationTest, AHostBackFromAStallFindsTheSessionWentOnWithoutItAndIsOut) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> callers;
+        bool ticksFirst;
+    };
+    const Case cases[] = {
+        {"one caller, the host's tick first", {"Anne"}, true},
+        {"one caller, the host's sockets first", {"Anne"}, false},
+        {"two callers, the host's tick first", {"Anne", "Bert"}, true},
+        {"two callers, the host's sockets first", {"Anne", "Bert"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Member> members = Gather(c.callers);
+        ASSERT_EQ(members.size(), c.callers.size() + 1);
+        Member& host = members[0];
+        Member& anne = members[1];
+        if (c.ticksFirst)
+            Stop(host, true);
+        else
+            StopTicks(host, true);
+        clock.now += PeerSession::SilenceLimit;
+        for (std::size_t at = 1; at < members.size(); ++at)
+            members[at]->Tick();
+        ASSERT_TRUE(RunUntil([&] {
+            return std::all_of(members.begin() + 1, members.end(),
+                               [](const Member& member) { return member.heard->Has(Event::Became, 2); });
+        }));
+        ASSERT_TRUE(anne->IsHost());
+
+        clock.now += PeerSession::SilenceLimit / 2;
+        Stop(host, false);
+        if (c.ticksFirst)
+            host->Tick();
+        ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Lost, 0); }));
+        EXPECT_TRUE(host->IsOut());
+        EXPECT_EQ(host->LocalId(), 0u);
+        EXPECT_EQ(host.heard->Count(Event::Lost), 1u);
+        EXPECT_FALSE(host->Send(0, "anyone?"));
+        // The session goes on under Anne alone.
+        EXPECT_TRUE(anne->IsHost());
+        EXPECT_FALSE(anne->IsOut());
+        EXPECT_EQ(anne->NameOf(1), "");
+        if (members.size() == 3) {
+            ASSERT_TRUE(anne->Send(0, "on we play"));
+            ASSERT_TRUE(RunUntil([&] { return members[2].heard->Count(Event::Text) == 1; }));
+            EXPECT_EQ(members[2].heard->Texts()[0].id, 2u);
+            EXPECT_EQ(members[2]->HostPlayerId(), 2u);
+        }
+    }
+}
+
+// What a host back from a stall finds is not always a session gone on: a member whose program closed
+// meanwhile answers nobody and has left, and one that was stopped as long is still a member. Their
+// silence is judged from the host's waking, not from before its stall.
+TEST_F(PeerMigrationTest, AHostBackFromAStallJudgesItsMembersFromItsWaking) {
+    std::vector<Member> members = Gather({"Anne", "Bert"});
+    ASSERT_EQ(members.size(), 3u);
+    Member& host = members[0];
+    Member& anne = members[1];
+    Member& bert = members[2];
+    Stop(host, true);
+    Stop(bert, true);
+    anne->Close();
+    clock.now += PeerSession::SilenceLimit + std::chrono::seconds(5);
+    Stop(host, false);
+    host->Tick();
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Leave, 2); }));
+    EXPECT_FALSE(host->IsOut());
+    EXPECT_TRUE(host->IsHost());
+    EXPECT_FALSE(host.heard->Has(Event::Leave, 3)) << "Bert's silence counts from the host's waking";
+
+    // Bert wakes within the silence limit of the host's waking: both play on.
+    for (const auto step : {5000ms, 5000ms, 5000ms, 4999ms})
+        Advance(step, {&host});
+    Stop(bert, false);
+    Advance(0ms, {&bert});
+    ASSERT_TRUE(bert->Send(1, "still here"));
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Count(Event::Text) == 1; }));
+    ASSERT_TRUE(host->Send(0, "on we play"));
+    ASSERT_TRUE(RunUntil([&] { return bert.heard->Count(Event::Text) == 1; }));
+    EXPECT_FALSE(host.heard->Has(Event::Leave, 3));
+    EXPECT_FALSE(bert->IsOut());
+    EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+    EXPECT_TRUE(bert.heard->Has(Event::Leave, 2));
 }
 
 } // namespace

@@ -592,6 +592,8 @@ TEST_F(PeerSessionTest, StrangersThatHungUpDoNotCountAmongThoseJoining) {
 // The end of the session reaches every member behind what the host sent before it, and none of them
 // looks for a new host: each is out, knows the session ended, and hears that the others left.
 TEST_F(PeerSessionTest, AnEndedSessionIsToldToEveryMemberAndNoneTakesOver) {
+    TempFolder logs;
+    qx::SetLogPaths(logs / "error.log", logs / "engine.log", logs / "ai.log");
     Member host = MakeHost();
     Member anne = Join(host, "Anne", password);
     Member bert = Join(host, "Bert", password);
@@ -610,6 +612,17 @@ TEST_F(PeerSessionTest, AnEndedSessionIsToldToEveryMemberAndNoneTakesOver) {
     // A member out of the session never migrates; one that did would have taken over before that.
     EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
     EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+    // A normal end is no fault: the members note it, and warn of nothing.
+    qx::CloseLogFiles();
+    qx::SetLogPaths("", "", "");
+    const std::string engineLog = test_support::ReadText(logs / "engine.log");
+    std::size_t noted = 0;
+    for (auto at = engineLog.find("closed: the session ended"); at != std::string::npos;
+         at = engineLog.find("closed: the session ended", at + 1))
+        ++noted;
+    EXPECT_EQ(noted, 2u) << engineLog;
+    EXPECT_EQ(test_support::ReadText(logs / "error.log").find("WARNING"), std::string::npos)
+        << test_support::ReadText(logs / "error.log");
     // A host closed without an end is lost instead: its members go on under a new host.
     Member again = MakeHost();
     Member carl = Join(again, "Carl", password);
@@ -760,6 +773,40 @@ TEST_F(PeerSessionTest, AHeldNewcomerHearsTheHostsWordToItFirstThenTheOthersText
     for (const Event& event : bert.heard->Texts())
         heard.push_back(event.text);
     EXPECT_EQ(heard, (std::vector<std::string>{"the battle", "anne 1", "anne 2", "anne 3", "host after"}));
+}
+
+// A member that leaves while a newcomer is held has left behind its last texts on the newcomer too: the
+// newcomer hears the host's word to it, then what the member sent to all and to it, then the leave, as
+// the host heard them.
+TEST_F(PeerSessionTest, AHeldNewcomerHearsOfALeaveBehindTheLeaversLastTexts) {
+    Member host = MakeHost();
+    host->HoldNewcomers(true);
+    Member anne = Join(host, "Anne", password);
+    ASSERT_TRUE(anne);
+    const PlayerId anneId = anne->LocalId();
+    host->Admit(anneId);
+    Member bert = Join(host, "Bert", password);
+    ASSERT_TRUE(bert);
+    const PlayerId bertId = bert->LocalId();
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, bertId); }));
+    ASSERT_TRUE(anne->Send(0, "anne to all"));
+    ASSERT_TRUE(anne->Send(bertId, "anne to bert"));
+    anne->Close();
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Leave, anneId); }));
+    ASSERT_TRUE(host->Send(bertId, "the battle"));
+    host->Admit(bertId);
+    ASSERT_TRUE(host->Send(0, "host after"));
+    ASSERT_TRUE(RunUntil([&] { return bert.heard->Texts().size() == 4; }));
+
+    std::vector<std::string> heard;
+    for (const Event& event : bert.heard->events)
+        if (event.kind == Event::Text || (event.kind == Event::Leave && event.id == anneId))
+            heard.push_back(event.kind == Event::Text ? std::to_string(event.id) + ": " + event.text
+                                                      : "left: " + event.text);
+    EXPECT_EQ(heard, (std::vector<std::string>{"1: the battle", "2: anne to all", "2: anne to bert",
+                                               "left: Anne", "1: host after"}));
+    EXPECT_LT(host.heard->IndexOf(Event::Text, anneId), host.heard->IndexOf(Event::Leave, anneId));
+    EXPECT_EQ(bert->NameOf(anneId), "");
 }
 
 // A caller the host turned away for its password knows why; a caller let in does not say so.
