@@ -298,8 +298,9 @@ void ModemMenu::PlayerJoined(const std::string& name, uint32_t id) {
 // left without a player; the host confirms the commander's list to everybody.
 void ModemMenu::PlayerLeft(const std::string& name, uint32_t id) {
     TRACE_OP(1, "ModemMenu::PlayerLeft");
-    // At the battle's end everybody goes: that is no news, and nobody takes anything over.
-    if (battleEnded_ || (session_ && session_->Ended())) {
+    // At the battle's end everybody goes: that is no news, and nobody takes anything over. Nor does a
+    // machine out of the session: the battle goes on elsewhere, and nothing is its own to play.
+    if (battleEnded_ || (session_ && (session_->Ended() || session_->IsOut()))) {
         RemovePlayer(id);
         return;
     }

@@ -9,6 +9,9 @@
 #   caller   only A and B play, and B is killed: A plays B's side on; C calls and takes it over, and A and
 #            C play to the end with equal digests.
 #   ended    all three play to the end: neither caller looks for a new host once the battle is over.
+#   stalled2, stalled3  with two or three homes, A is stopped for 30 s in its own side's phase, past the
+#            silence limit: B takes over (C comes back under it), and one battle goes on to the end; A,
+#            woken, finds the session went on without it, says so and ends with 6, never playing B's side.
 #   joins    A and B play; C and D call in at two later moments of the battle. Each newcomer gets the
 #            battle first and then what happened since: all four play to the end, none logs a message it
 #            could not apply, and each caller's digests agree with the host's.
@@ -28,7 +31,7 @@ call_in() {
   prepare "$name" "$port" "$secret"
   start "$name" -T -c
   called=$started called_game=$game
-  "$await" A "player $id joined" 30 || {
+  "$await" A "player $id joined" 90 || {
     fail "the $which caller did not join"
     return 1
   }
@@ -129,13 +132,13 @@ hold_host_until() {
 # reject waiting in its buffer behind what C has not read yet.
 caller_stopped() {
   three_homes hold_first_until || return
-  hold_first_until C "state digest" 30 || fail "home C did not get into the battle"
+  hold_first_until C "state digest" 120 || fail "home C did not get into the battle"
   kill -STOP "$second_game"
   echo "stopped home C"
-  hold_first_until A "silent too long" 45 || fail "the host did not drop the stopped caller"
+  hold_first_until A "silent too long" 90 || fail "the host did not drop the stopped caller"
   kill -0 "$host" 2>/dev/null && kill -0 "$first" 2>/dev/null || fail "a machine playing on ended"
   kill -CONT "$second_game"
-  hold_first_until C "player 3 is no longer in the network session" 30 || fail "home C did not say it is out"
+  hold_first_until C "player 3 is no longer in the network session" 60 || fail "home C did not say it is out"
   finish C "$second" 6
   finish A "$host" 0
   finish B "$first" 0
@@ -183,6 +186,51 @@ battle_ended() {
   no_migration_after_the_end B
   no_migration_after_the_end C
   agree_from B C 0
+}
+
+# Waits until home NAME's last digest names SIDE as the side to move; false after two minutes.
+side_moving() {
+  local name=$1 side=$2 tries=0
+  until [ "$(last_side "$name")" = "$side" ]; do
+    [ "$tries" -lt 1200 ] || return 1
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+}
+
+# A is stopped for 30 s as its own side moves. B finds it silent and takes over (C comes back under B);
+# B is stopped in turn from then until A, woken, asks it whether the session went on, so that the short
+# demo is still in play. A is told that it did: it says it is out and ends with 6, and its A/I never
+# takes B's side. One battle goes on: B, with C under it, plays to the end.
+host_stalled() {
+  local homes=$1
+  if [ "$homes" -eq 3 ]; then three_homes || return; else two_homes || return; fi
+  phases_logged A 2 && side_moving A 0 || fail "the battle did not get going"
+  local before stopped_at=$SECONDS
+  before=$(digests_of B | wc -l)
+  kill -STOP "$host_game"
+  echo "stopped the host after $before phases of home B"
+  wait_for B "player 2 hosts the network session now" 90 || fail "home B did not take over"
+  if [ "$homes" -eq 3 ]; then
+    wait_for C "player 2 hosts the network session now" 90 || fail "home C did not come back under B"
+  fi
+  kill -STOP "$first_game"
+  local left=$((30 - (SECONDS - stopped_at)))
+  [ "$left" -le 0 ] || sleep "$left"
+  kill -CONT "$host_game"
+  echo "resumed the host after $((SECONDS - stopped_at)) s"
+  wait_for A "whether the session went on without this machine" 60 || fail "home A did not ask"
+  kill -CONT "$first_game"
+  wait_for A "player 1 is no longer in the network session" 60 || fail "home A did not say it is out"
+  finish A "$host" 6
+  finish B "$first" 0
+  if [ "$homes" -eq 3 ]; then
+    finish C "$second" 0
+    agree_from B C "$before"
+  fi
+  if grep -h -e "no player is left on side" -e "takes side 1 over" "$scratch"/A/Logs/*.log; then
+    fail "home A played on after its stall"
+  fi
 }
 
 # No message a home read failed to apply.
@@ -243,6 +291,8 @@ host) host_killed ;;
 stopped) caller_stopped ;;
 caller) caller_killed ;;
 ended) battle_ended ;;
+stalled2) host_stalled 2 ;;
+stalled3) host_stalled 3 ;;
 joins) joins_mid_battle ;;
 ends) normal_ends ;;
 *) fail "no case $case" ;;

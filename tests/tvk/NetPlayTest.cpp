@@ -5,6 +5,7 @@
 #include "FakeSession.h"
 #include "IPAddressDialog.h"
 #include "Logging.h"
+#include "ManualClock.h"
 #include "MapStatus.h"
 #include "ModemMenu.h"
 #include "MultiDialog.h"
@@ -18,6 +19,8 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using tvktest::WindowFixture;
@@ -170,6 +173,53 @@ TEST_F(NetPlayTest, ACallerWithTheHostsSideOrWhoLeavesItsSessionToHostStartsAfre
     ASSERT_NE(caller.Session(), nullptr);
     EXPECT_TRUE(caller.Session()->IsHost());
     EXPECT_TRUE(RunUntil([&] { return host.Session()->NameOf(2).empty(); })) << "the old session was left";
+}
+
+// A host stopped past its caller's silence limit: the caller takes over and plays on, and the old host,
+// waking, finds the session went on without it. It leaves network play and says so; it never takes the
+// caller's side for its A/I, nor says the caller left.
+TEST_F(NetPlayTest, AHostBackFromAStallLongerThanTheSilenceLimitLeavesTheSessionThatWentOn) {
+    test_support::ManualClock clock;
+    MainWindow& host = Host();
+    MainWindow& caller = Caller(host, false);
+    ASSERT_EQ(caller.PlayMode(), ModemMenu::NetworkCaller) << Log();
+    const auto listed = [](MainWindow& window, int side, uint32_t id) {
+        const ListNode<MultiPlayer>* node = window.Players(side).head;
+        return node && node->value.id == id;
+    };
+    ASSERT_TRUE(RunUntil([&] { return listed(host, 1, 2) && listed(caller, 0, 1); }));
+    qx::PeerSession& stopped = dynamic_cast<PeerLink&>(*host.Session()).Peer();
+    const auto stop = [&stopped](bool on) {
+        for (QObject* child : stopped.findChildren<QTcpSocket*>())
+            child->blockSignals(on);
+        for (QObject* child : stopped.findChildren<QTimer*>())
+            child->blockSignals(on);
+    };
+
+    stop(true);
+    clock.now += qx::PeerSession::SilenceLimit;
+    dynamic_cast<PeerLink&>(*caller.Session()).Peer().Tick();
+    ASSERT_TRUE(RunUntil([&] { return caller.PlayMode() == ModemMenu::NetworkHost; })) << Log();
+    ASSERT_TRUE(Asked("You are now the host computer"));
+
+    clock.now += qx::PeerSession::SilenceLimit / 2;
+    stop(false);
+    stopped.Tick();
+    ASSERT_TRUE(RunUntil([&] { return host.PlayMode() == ModemMenu::NoMode; })) << Log();
+    EXPECT_EQ(host.Session(), nullptr);
+    EXPECT_TRUE(Asked("You are no longer in the network session"));
+    EXPECT_EQ(host.StatusBar()->PaneText(0).toStdString(), "You are no longer in the network session");
+    EXPECT_FALSE(Asked("Player 'Carl' has left the game"));
+    EXPECT_FALSE(host.HoldsSide(1));
+    const std::string log = Log();
+    EXPECT_NE(log.find("player 1 is no longer in the network session"), std::string::npos);
+    EXPECT_EQ(log.find("no player is left on side 1"), std::string::npos)
+        << "the old host's A/I took no side";
+    EXPECT_EQ(caller.PlayMode(), ModemMenu::NetworkHost) << "the battle goes on under the caller";
+    ASSERT_NE(caller.Session(), nullptr);
+    EXPECT_TRUE(caller.Session()->IsHost());
+    EXPECT_FALSE(caller.Session()->IsOut());
+    caller.AIStop();
 }
 
 TEST_F(NetPlayTest, AFailedStartLeavesModeSideAndSessionAsTheyWere) {
@@ -804,6 +854,59 @@ TEST_F(MigrationWindow, AHostAdmitsANewcomerOnlyBehindItsBattleAndThePlayers) {
     EXPECT_EQ(session->admitted, (std::vector<std::pair<uint32_t, size_t>>{{3, 5}}));
 }
 
+// A member that sends its last action and hangs up while a newcomer waits for its battle: the newcomer
+// reads the battle and the players, then the member's action, then its leave, as the host read them.
+// The action is applied there as everywhere, and the member is gone from the newcomer's lists too.
+TEST_F(MigrationWindow, ANewcomerAppliesTheLastActionsOfAMemberWhoLeftWhileItWasHeld) {
+    // What the host's window sends a newcomer: the battle, side 1 to move, and the players.
+    MainWindow& host = Window(1, 0, {{1}, {2}});
+    host.SetPlayMode(ModemMenu::NetworkHost);
+    session->host_ = true;
+    host.Engine().side = 1;
+    const Phase moving = host.Engine();
+    session->names[3] = "Carl";
+    session->members.push_back({"Carl", 3});
+    host.OnPlayerJoined();
+    ASSERT_TRUE(RunUntil([&] { return !session->admitted.empty(); }));
+    const std::vector<FakeSession::Sent> battle = session->sent;
+
+    qx::PeerSession hub(nullptr);
+    ASSERT_TRUE(hub.Initialize() && hub.CreateDeviceAddress("127.0.0.1", 0) && hub.SetPeerName("Hanna"));
+    hub.SetPassword(password);
+    ASSERT_TRUE(hub.Host("Valcresse"));
+    hub.HoldNewcomers(true);
+    const std::string address = "127.0.0.1:" + std::to_string(hub.Port());
+    qx::PeerSession member(nullptr);
+    ASSERT_TRUE(member.Initialize() && member.CreateDeviceAddress("127.0.0.1", 0) &&
+                member.SetPeerName("P2"));
+    member.SetPassword(password);
+    ASSERT_TRUE(member.EnumHosts(address) && member.Connect());
+    ASSERT_EQ(member.LocalId(), 2u);
+    hub.Admit(2);
+    MainWindow& carl = ShowDemo(MakeWindow());
+    carl.SetPlayMode(ModemMenu::NoMode);
+    AnswerPlayer("Carl", false);
+    AnswerAddress(address);
+    carl.OnModemClient();
+    ASSERT_EQ(carl.PlayMode(), ModemMenu::NetworkCaller) << Log();
+    ASSERT_EQ(carl.Session()->LocalId(), 3u);
+
+    // The member, commander of the side to move, ends the phase and goes before the host admits Carl.
+    ASSERT_TRUE(member.Send(0, "p"));
+    member.Close();
+    ASSERT_TRUE(RunUntil([&] { return hub.NameOf(2).empty(); }));
+    for (const FakeSession::Sent& text : battle)
+        ASSERT_TRUE(hub.Send(3, text.text));
+    hub.Admit(3);
+
+    Control& engine = carl.Engine();
+    ASSERT_TRUE(RunUntil([&] { return Ids(carl, 0) == std::vector<uint32_t>{1} && Ids(carl, 1).empty(); }))
+        << "the member who left is listed on the newcomer still";
+    EXPECT_TRUE(engine.side != moving.side || engine.phase != moving.phase || engine.turn != moving.turn)
+        << "the member's phase advance was applied";
+    EXPECT_EQ(Log().find("refused a text 'p' (0x70) from player 2"), std::string::npos);
+}
+
 // On a member, the host's texts for a side without players are the side's own; another member's are not.
 TEST_F(MigrationWindow, TheHostsTextsForASideWithoutPlayersAreRead) {
     MainWindow& window = Window(3, 0, {{1, 3}, {}});
@@ -822,8 +925,10 @@ TEST_F(MigrationWindow, TheHostsTextsForASideWithoutPlayersAreRead) {
 // as a lost session does. A host whose battle is over ends its session for all; otherwise it only closes.
 TEST_F(MigrationWindow, TheEndOfTheSessionWaitsBehindTheHostsLastTextsAndNoMemberGoesOn) {
     const std::string battleOver = "The battle is over and the host has ended the network session";
-    for (const bool over : {true, false}) {
-        SCOPED_TRACE(over);
+    // Unattended or in front of a person: the end is told either way.
+    for (const auto& [over, testRun] :
+         {std::pair{true, true}, {false, true}, {true, false}, {false, false}}) {
+        SCOPED_TRACE(std::string(over ? "over" : "going on") + (testRun ? ", unattended" : ", a person"));
         exits.clear();
         const size_t asked = ui.Questions().size();
         const auto askedSince = [&](const std::string& text) {
@@ -832,7 +937,7 @@ TEST_F(MigrationWindow, TheEndOfTheSessionWaitsBehindTheHostsLastTextsAndNoMembe
                     return true;
             return false;
         };
-        MainWindow& window = Window(3, 0, {{1, 3}, {2}}, true);
+        MainWindow& window = Window(3, 0, {{1, 3}, {2}}, testRun);
         Control& engine = window.Engine();
         engine.side = 1;
         const int side = engine.side;
@@ -860,7 +965,7 @@ TEST_F(MigrationWindow, TheEndOfTheSessionWaitsBehindTheHostsLastTextsAndNoMembe
         EXPECT_EQ(askedSince(battleOver), over);
         EXPECT_FALSE(askedSince("has left the game"));
         EXPECT_FALSE(askedSince("You are the Commander"));
-        EXPECT_EQ(exits, over ? std::vector<int>{} : std::vector<int>{ExitNetworkFailed});
+        EXPECT_EQ(exits, over || !testRun ? std::vector<int>{} : std::vector<int>{ExitNetworkFailed});
         if (over) {
             EXPECT_GT(engine.width, 0) << "the battle over stays in the window";
         }
