@@ -282,6 +282,9 @@ normal_ends() {
     if grep -h "is out of the network session" "$scratch"/B/Logs/*.log; then
       fail "home B says it is out of the session at a normal end"
     fi
+    if grep -h -e "WARNING.*closed: the session ended" -e "detected errlog" "$scratch"/B/Logs/*.log; then
+      fail "home B warns of a normal end"
+    fi
     [ "$status" -eq 0 ] || return
   done
 }
