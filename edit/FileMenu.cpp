@@ -138,44 +138,53 @@ bool FileMenu::CheckStartup() {
     return true;
 }
 
-void FileMenu::NewData() {
-    TRACE_OP(1, "FileMenu::NewData");
-    Control& engine = Engine();
-    engine.Clear();
-    engine.mapFile = "Scenarios\\main.map";
-    engine.obFile = "Data\\main.oob";
-    engine.pdataFile = "Data\\main.pdt";
-    kept_.Clear();
+// The files are chosen before the engine is cleared: the open scenario stays whole until all three are.
+bool FileMenu::MakeNewScenario() {
+    TRACE_OP(1, "FileMenu::MakeNewScenario");
+    const CharString openFolder = folder;
     SetFolder(ScenarioFolder);
     const std::optional<CharString> map =
-        ChooseModuleFile(this, ScenarioFolder, "map", engine.mapFile, MapFilter);
-    if (!map)
-        return;
-    engine.mapFile = CharString::Concat("Scenarios\\", map->c_str());
+        ChooseModuleFile(this, ScenarioFolder, "map", "Scenarios\\main.map", MapFilter);
     update();
     SetFolder(DataFolder);
     const std::optional<CharString> ob =
-        ChooseModuleFile(this, DataFolder, "oob", engine.obFile, "Oob Files (*.oob)|*.oob|");
-    if (!ob)
-        return;
-    engine.obFile = CharString::Concat("Data\\", ob->c_str());
+        map ? ChooseModuleFile(this, DataFolder, "oob", "Data\\main.oob", "Oob Files (*.oob)|*.oob|")
+            : std::nullopt;
     update();
-    SetFolder(DataFolder);
     const std::optional<CharString> pdt =
-        ChooseModuleFile(this, DataFolder, "pdt", engine.pdataFile, "Pdt Files (*.pdt)|*.pdt|");
-    if (!pdt)
-        return;
-    engine.pdataFile = CharString::Concat("Data\\", pdt->c_str());
+        ob ? ChooseModuleFile(this, DataFolder, "pdt", "Data\\main.pdt", "Pdt Files (*.pdt)|*.pdt|")
+           : std::nullopt;
     update();
+    if (!pdt) {
+        SetFolder(openFolder);
+        return false;
+    }
+    _filename = "";
+    title = "";
+    modified = false;
     SetFolder(ScenarioFolder);
+    Control& engine = Engine();
+    engine.Clear();
+    engine.mapFile = CharString::Concat("Scenarios\\", map->c_str());
+    engine.obFile = CharString::Concat("Data\\", ob->c_str());
+    engine.pdataFile = CharString::Concat("Data\\", pdt->c_str());
+    kept_.Clear();
     qx::_data_error = false;
     if (!engine.ReadModuleData()) {
-        LOG_AT(LOG_ENGINE, false, ERROR, ID_DATA, "FileMenu::NewData", "%s", "Error reading module data");
+        LOG_AT(LOG_ENGINE, false, ERROR, ID_DATA, "FileMenu::MakeNewScenario", "%s",
+               "Error reading module data");
         MessageBoxX("Error reading module data", "Startup Error", MB_OK);
     }
     Reset();
     OnHeader();
     OnDescription();
+    return true;
+}
+
+// The frame's own New flow, which has let the document go already; File > New runs OnFileNew.
+void FileMenu::NewData() {
+    TRACE_OP(1, "FileMenu::NewData");
+    MakeNewScenario();
 }
 
 // Only a change marks the scenario and brings the air units it dropped back to the unit dialog.
@@ -198,6 +207,16 @@ void FileMenu::OnDescription() {
     kept_.scenarioAuthor = dialog.Author();
     ListAssign(kept_.scenarioDescription, dialog.Lines());
     SetModified(true);
+}
+
+void FileMenu::OnFileNew() {
+    TRACE_OP(1, "FileMenu::OnFileNew");
+    const bool wasModified = modified;
+    const int writesBefore = scenarioWrites_;
+    if (!CanClose() || MakeNewScenario())
+        return;
+    // Changes let go at the save question are kept, and marked, when no new scenario comes.
+    modified = modified || (wasModified && scenarioWrites_ == writesBefore);
 }
 
 void FileMenu::OnFilenames() {
@@ -393,6 +412,7 @@ bool FileMenu::WriteData(std::ostream& out) {
     TRACE_OP(1, "FileMenu::WriteData");
     WaitCursor wait;
     const bool result = kept_.WriteData(Engine(), out);
+    ++scenarioWrites_;
     UpdateTitle();
     return result;
 }

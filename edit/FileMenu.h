@@ -27,6 +27,9 @@ public:
     // ---- File and Scenario commands ----
     void OnAirSupport();
     void OnDescription();
+    // The save question, then New; a Cancel at any of New's file prompts leaves the open scenario in the
+    // window with its name, caption, folder and changed mark.
+    void OnFileNew();
     void OnFilenames();
     void OnHeader();
     void OnMissingUnitPictures();
@@ -42,8 +45,13 @@ public:
 
 private:
     void AddCommands();
+    // New's three file prompts, then the new scenario from the chosen files; false, the open scenario and
+    // its document untouched, when a prompt is cancelled.
+    bool MakeNewScenario();
 
     std::string startupFile_;
     ScenarioFile kept_;
+    // Scenarios written so far: New tells changes saved at its question from changes let go.
+    int scenarioWrites_ = 0;
 };
 } // namespace edit

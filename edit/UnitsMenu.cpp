@@ -240,11 +240,14 @@ void UnitsMenu::OnRailMode() {
 void UnitsMenu::OnRemoveFromMap() {
     TRACE_OP(1, "UnitsMenu::OnRemoveFromMap");
     RefreshAfterEdit();
+    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
+    // Nothing to remove is not asked about, and changes nothing.
+    if (!at || at->positions.empty()) {
+        ErrorMessage("No units are highlighted to remove from the map");
+        return;
+    }
     if (Confirm() && MessageBoxX("OK to remove selected units from map?", "Remove Dialog",
                                  MB_ICONQUESTION | MB_YESNO) != IDYES)
-        return;
-    const std::optional<HotSpotUnits> at = UnitsAtHotSpot();
-    if (!at)
         return;
     Engine().RemoveCounters(at->x, at->y, at->positions.data(), at->Count());
     SetModified(true);

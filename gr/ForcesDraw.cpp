@@ -603,7 +603,10 @@ const XCBitmap* ForcesDraw::NationSheetOf(int kind, int nation) const {
 QString ForcesDraw::ObjectiveLabel(int x, int y) const {
     const Objective& objective = engine->objectives(x, y);
     const bool exit = objective.type == ObjectiveExit || objective.type == ObjectiveExitNation;
-    if (exit && engine->IsAIFogOfWar(SideOfNation(objective.nation)))
+    // An exit hex of no nation (a file may name a nation the title does not have) belongs to no side,
+    // whose fog hides nothing.
+    const int side = SideOfNation(objective.nation);
+    if (exit && (side == 0 || side == 1) && engine->IsAIFogOfWar(side))
         return "?";
     const int points = exit ? objective.points / 100 : objective.points;
     if (objective.lastTurn != 0)

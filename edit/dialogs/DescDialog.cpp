@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int TextId = 101;
@@ -63,12 +64,55 @@ std::vector<std::string> DescDialog::CutLines(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> DescDialog::KeepUnchangedLines(const std::vector<std::string>& kept,
+                                                        const std::string& text) {
+    TRACE_OP(1, "DescDialog::KeepUnchangedLines");
+    const auto shown = [](std::string line) {
+        std::replace(line.begin(), line.end(), '\r', '\n');
+        return line;
+    };
+    // Between two blanks, so that every kept line stands between blanks as it was shown.
+    const std::string edited = ' ' + shown(text) + ' ';
+    std::size_t from = 1;
+    std::size_t head = 0;
+    for (; head < kept.size(); ++head) {
+        const std::string line = shown(kept[head]);
+        if (from + line.size() >= edited.size() || edited.compare(from, line.size(), line) != 0 ||
+            edited[from + line.size()] != ' ')
+            break;
+        from += line.size() + 1;
+    }
+    std::size_t to = edited.size() - 1;
+    std::size_t tail = kept.size();
+    for (; tail > head; --tail) {
+        const std::string line = shown(kept[tail - 1]);
+        if (to < from + line.size() || edited.compare(to - line.size(), line.size(), line) != 0 ||
+            edited[to - line.size() - 1] != ' ')
+            break;
+        to -= line.size() + 1;
+    }
+    std::vector<std::string> lines(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(head));
+    if (to > from) {
+        for (const std::string& cut : CutLines(text.substr(from - 1, to - from)))
+            lines.push_back(cut);
+    }
+    lines.insert(lines.end(), kept.begin() + static_cast<std::ptrdiff_t>(tail), kept.end());
+    return lines;
+}
+
 void DescDialog::OnDestroy() {
     TRACE_OP(1, "DescDialog::OnDestroy");
-    author_ = authorEdit_->text().left(MaxText).toLatin1().constData();
-    ListFreeAll(lines_);
-    for (const std::string& line : CutLines(textEdit_->toPlainText().left(MaxText).toLatin1().toStdString()))
-        ListAppend(lines_, CharString(line.c_str()));
+    if (authorEdit_->text() != shownAuthor_)
+        author_ = authorEdit_->text().left(MaxText).toLatin1().constData();
+    if (textEdit_->toPlainText() != shownText_) {
+        std::vector<std::string> kept;
+        for (const ListNode<CharString>* node = lines_.head; node; node = node->next)
+            kept.emplace_back(node->value.c_str());
+        ListFreeAll(lines_);
+        const std::string text = textEdit_->toPlainText().left(MaxText).toLatin1().toStdString();
+        for (const std::string& line : KeepUnchangedLines(kept, text))
+            ListAppend(lines_, CharString(line.c_str()));
+    }
     CSmartDialog::OnDestroy();
 }
 
@@ -83,6 +127,8 @@ bool DescDialog::OnInitDialog() {
         joined += QString::fromLatin1(node->value.c_str());
     }
     textEdit_->setPlainText(joined);
+    shownAuthor_ = authorEdit_->text();
+    shownText_ = textEdit_->toPlainText();
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "List.h"
 #include "xmfc/SmartDialog.h"
 
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ public:
     // Each line runs up to the first blank at its sixtieth character or later, which is dropped; the rest
     // is the last line. Line breaks count as blanks, so that every line stays one line of the file.
     static std::vector<std::string> CutLines(const std::string& text);
+    // The lines after an edit of the text the kept lines were shown as, joined by blanks: the kept lines
+    // the text still holds whole at its start and at its end stay byte for byte, and only the text
+    // between them, which the author changed, is cut anew. A kept carriage return may show as a line
+    // break.
+    static std::vector<std::string> KeepUnchangedLines(const std::vector<std::string>& kept,
+                                                       const std::string& text);
 
     const CharString& Author() const { return author_; }
     const List<CharString>& Lines() const { return lines_; }
@@ -36,6 +43,9 @@ protected:
 private:
     CharString author_;
     List<CharString> lines_;
+    // The author and the text as shown: left as shown, they are kept as read.
+    QString shownAuthor_;
+    QString shownText_;
     QLineEdit* authorEdit_ = nullptr;
     QPlainTextEdit* textEdit_ = nullptr;
 };

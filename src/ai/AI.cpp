@@ -72,12 +72,13 @@ bool AI::ForcesInHex(int x, int y) const {
     return occupier < 0 || !IsAIFogOfWar(occupier) || spotted[OtherSide(occupier)](x, y) == 1;
 }
 
+// No side (an objective of no nation, an empty hex) is neither played by the A/I nor hidden.
 bool AI::IsAIControlled(int forSide) const {
-    return aiOn[forSide] != 0;
+    return (forSide == 0 || forSide == 1) && aiOn[forSide] != 0;
 }
 
 bool AI::IsAIFogOfWar(int forSide) const {
-    return fogOfWar[forSide];
+    return (forSide == 0 || forSide == 1) && fogOfWar[forSide];
 }
 
 bool AI::New(std::istream& in, CharString& report, int optionalRules) {

@@ -336,9 +336,12 @@ bool Map::ReadFull(std::istream& in) {
         SeedCipher(MapKeyString());
         std::vector<char> rows;
         if (!DecipherTerrain(in, rows)) {
-            if (StreamGood(in))
+            if (StreamGood(in)) {
                 LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
                        "in %s(), the map does not decipher with this title's key", "Map::Read");
+                SetDataErrorReason(
+                    "the map is not one of this title's maps: it does not decipher with its key");
+            }
             return Refuse();
         }
         StoreByColumns(
@@ -350,6 +353,8 @@ bool Map::ReadFull(std::istream& in) {
     if (version >= FirstEncipheredVersion && CheckSum() != storedSum) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
                "in %s(), check sum %d does not match the stored %d", "Map::Read", CheckSum(), storedSum);
+        SetDataErrorReason(
+            "the map's check sum does not match its contents: the file was changed or damaged");
         return Refuse();
     }
     return true;
@@ -367,6 +372,10 @@ bool Map::ReadHeader(std::istream& in, int& storedSum) {
         newHeight > MaxSide) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read", "in %s(), map size %d x %d is not allowed",
                "Map::Read", newWidth, newHeight);
+        SetDataErrorReason(("the map size " + std::to_string(newWidth) + " x " + std::to_string(newHeight) +
+                            " is not allowed: the width is 1 or an even number up to " +
+                            std::to_string(MaxSide) + ", the height from 1 to " + std::to_string(MaxSide))
+                               .c_str());
         return Refuse();
     }
     if (!ExpectWord(in, "Region") || !ReadInt(in, newRegion) || newRegion < RegionDefault ||
@@ -472,6 +481,10 @@ bool Map::HoldsSubCorner(int x, int y, const char* name) const {
         return true;
     LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::ReadSub", "in %s(), corner %d,%d lies off the map %s",
            "Map::ReadSub", x, y, name);
+    SetDataErrorReason(("the sub-map's corner " + std::to_string(x) + "," + std::to_string(y) +
+                        " lies off its base map " + name + ", which is " + std::to_string(width) + " x " +
+                        std::to_string(height) + " hexes")
+                           .c_str());
     return false;
 }
 
@@ -493,7 +506,11 @@ bool Map::ReadSub(std::istream& in) {
         return false;
     const SubmapArea area = SubmapAreaOf(x, y, subWidth, subHeight);
     Map base;
-    if (!base.ReadSubBase(name) || !base.HoldsSubCorner(area.x, area.y, name))
+    if (!base.ReadSubBase(name)) {
+        SetDataErrorReason((std::string("its base map ") + name.c_str() + " could not be read").c_str());
+        return Refuse();
+    }
+    if (!base.HoldsSubCorner(area.x, area.y, name))
         return Refuse();
     base.Shift(-area.x, -area.y);
     base.Resize(area.width, area.height);
@@ -519,12 +536,19 @@ bool Map::ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int&
     SkipLine(in);
     name.GetLine(in, '\n');
     LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Map::ReadSub", "in %s(), fnam is %s", "Map::ReadSub", name.c_str());
-    if (!ReadInt(in, x) || !ReadInt(in, y) || !ReadInt(in, subWidth) || !ReadInt(in, subHeight))
+    if (!ReadInt(in, x) || !ReadInt(in, y) || !ReadInt(in, subWidth) || !ReadInt(in, subHeight)) {
+        SetDataErrorReason("the sub-map's corner, width and height are not four whole numbers");
         return Refuse();
+    }
     if (x < 0 || x >= MaxSide || y < 0 || y >= MaxSide || subWidth < 1 || subWidth > MaxSide ||
         subHeight < 1 || subHeight > MaxSide) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::ReadSub",
                "in %s(), sub-map %d %d %d %d is not allowed", "Map::ReadSub", x, y, subWidth, subHeight);
+        SetDataErrorReason(("the sub-map " + std::to_string(x) + " " + std::to_string(y) + " " +
+                            std::to_string(subWidth) + " " + std::to_string(subHeight) +
+                            " is not allowed: its corner lies from 0 to " + std::to_string(MaxSide - 1) +
+                            ", its width and height from 1 to " + std::to_string(MaxSide))
+                               .c_str());
         return Refuse();
     }
     if (!IsBareMapName(name)) {

@@ -119,52 +119,75 @@ bool ClaimUnits(std::istream& in, const Counter& counter) {
     return Fail();
 }
 
-// Claims the counter's units for one operation: false, nothing claimed, when one of them is used outside
-// the operation's strategy or twice within the operation.
-bool ClaimOperationUnits(const Counter& counter, std::unordered_set<const UnitItem*>& operationUnits) {
-    TRACE_OP(4, "ClaimOperationUnits");
+// Claims the counter's units into the set: false, nothing claimed, when one of them is in the set already or
+// used outside it (by the map, the schedule or a group claimed before).
+bool ClaimUnitsApart(const Counter& counter, std::unordered_set<const UnitItem*>& claimed) {
+    TRACE_OP(4, "ClaimUnitsApart");
     std::vector<const UnitItem*> units{counter.unit};
     for (const ListNode<UnitItem*>* node = counter.attached.head; node; node = node->next)
         units.push_back(node->value);
     for (const UnitItem* unit : units) {
-        if (unit && (readUnits.count(unit) > 0 || operationUnits.count(unit) > 0))
+        if (unit && (readUnits.count(unit) > 0 || claimed.count(unit) > 0))
             return false;
     }
     for (const UnitItem* unit : units) {
         if (unit)
-            operationUnits.insert(unit);
+            claimed.insert(unit);
     }
     return true;
 }
 
+// Leaves out of the group each counter whose units the set or the read claims already, telling the log
+// where it was left out; true when the group held counters and holds none now: it would bring nothing.
+bool LeaveOutClaimedCounters(Reinforce& group, std::unordered_set<const UnitItem*>& claimed,
+                             const std::string& where) {
+    TRACE_OP(4, "LeaveOutClaimedCounters");
+    const bool held = group.counters.head != nullptr;
+    for (ListNode<Counter>* c = group.counters.head; c;) {
+        ListNode<Counter>* next = c->next;
+        if (!ClaimUnitsApart(c->value, claimed)) {
+            LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "LeaveOutClaimedCounters",
+                   "Unit %d left out of %s: the scenario uses it already",
+                   c->value.unit ? c->value.unit->id : -1, where.c_str());
+            ListRemove(group.counters, c);
+        }
+        c = next;
+    }
+    return held && !group.counters.head;
+}
+
+// A group that has arrived waits beside the map to be placed: a counter there whose unit, or a unit
+// combined into it, stands on the map, is scheduled or waits in a group read before would be fielded
+// twice. Such counters are left out, as in the operations, and a group left empty with them.
+void LeaveOutUsedArrivedUnits(List<Reinforce> (&waiting)[2]) {
+    TRACE_OP(1, "LeaveOutUsedArrivedUnits");
+    for (int side = 0; side < 2; ++side) {
+        const std::string where = "an arrived group of side " + std::to_string(side);
+        for (ListNode<Reinforce>* group = waiting[side].head; group;) {
+            ListNode<Reinforce>* next = group->next;
+            if (LeaveOutClaimedCounters(group->value, readUnits, where))
+                ListRemove(waiting[side], group);
+            group = next;
+        }
+    }
+}
+
 // The operations of one strategy are alternatives and may share units among themselves, but the game
-// fields the chosen one's groups beside the map, the schedule and the other strategies' choices: a counter
-// there whose unit, or a unit combined into it, is used already would field that unit twice. Files made
-// before the editor kept units apart may hold such counters; they are left out, and a group left empty
-// with them, so the battle still plays.
+// fields the chosen one's groups beside the map, the schedule, the arrived groups and the other
+// strategies' choices: a counter there whose unit, or a unit combined into it, is used already would field
+// that unit twice. Files made before the editor kept units apart may hold such counters; they are left
+// out, and a group left empty with them, so the battle still plays.
 void LeaveOutUsedOperationUnits(List<Strategy>& strategies) {
     TRACE_OP(1, "LeaveOutUsedOperationUnits");
     for (ListNode<Strategy>* s = strategies.head; s; s = s->next) {
         std::unordered_set<const UnitItem*> strategyUnits;
         for (ListNode<Operation>* o = s->value.operations.head; o; o = o->next) {
             std::unordered_set<const UnitItem*> operationUnits;
+            const std::string where =
+                std::string("operation ") + o->value.name.c_str() + " of strategy " + s->value.name.c_str();
             for (ListNode<Scheduled>* group = o->value.scheduled.head; group;) {
                 ListNode<Scheduled>* nextGroup = group->next;
-                const bool held = group->value.counters.head != nullptr;
-                for (ListNode<Counter>* c = group->value.counters.head; c;) {
-                    ListNode<Counter>* next = c->next;
-                    if (!ClaimOperationUnits(c->value, operationUnits)) {
-                        LOG_AT(
-                            LOG_ERROR, false, WARNING, ID_DATA, "LeaveOutUsedOperationUnits",
-                            "Unit %d left out of operation %s of strategy %s: the scenario uses it already",
-                            c->value.unit ? c->value.unit->id : -1, o->value.name.c_str(),
-                            s->value.name.c_str());
-                        ListRemove(group->value.counters, c);
-                    }
-                    c = next;
-                }
-                // A group that held only such counters would bring nothing.
-                if (held && !group->value.counters.head)
+                if (LeaveOutClaimedCounters(group->value, operationUnits, where))
                     ListRemove(o->value.scheduled, group);
                 group = nextGroup;
             }
@@ -212,8 +235,10 @@ bool Units::Read(std::istream& in) {
     TRACE_OP(1, "Units::Read");
     readUnits.clear();
     const bool read = ReadHeader(in) && ReadBody(in);
-    if (read)
+    if (read) {
+        LeaveOutUsedArrivedUnits(reinforcements);
         LeaveOutUsedOperationUnits(strategies);
+    }
     readUnits.clear();
     if (read)
         return true;

@@ -604,6 +604,68 @@ TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays
     EXPECT_TRUE(ui.Questions().empty() || !Asked("file data error")) << ErrorLog();
 }
 
+// A designer who begins File > New over a changed scenario and cancels at one of its file prompts keeps
+// the scenario in the window as it was: its engine, name, caption, status bar, kept lines and changed
+// mark (on when the changes were let go at the save question, off when they were saved there), and Save
+// then writes that scenario, not an empty one.
+TEST_F(EditEndToEndTest, CancelAtEachPromptOfNewKeepsTheScenario) {
+    const char* const chosen[] = {"Scenarios/Valcresse.map", "Data/Valcresse.oob", "Data/morvane.pdt"};
+    struct Case {
+        const char* what;
+        int saveAnswer; // to "Do you want to save the current file?"; 0: the scenario is unchanged
+        int cancelAt;   // the prompt cancelled: 0 map, 1 order of battle, 2 parameter data
+    };
+    const Case cases[] = {
+        {"unchanged, the map", 0, 0},
+        {"let go, the map", IDNO, 0},
+        {"let go, the order of battle", IDNO, 1},
+        {"let go, the parameter data", IDNO, 2},
+        {"saved, the order of battle", IDYES, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartOnDemo();
+        const std::string path = HomePath("Scenarios/Kept.scn");
+        ui.AnswerFile(path);
+        window->Commands().Execute(104);
+        ASSERT_FALSE(window->IsModified()) << ErrorLog();
+        if (c.saveAnswer != 0) {
+            Answer<edit::HeaderDialog>([](edit::HeaderDialog& d) { d.Edit(101)->setText("Kept crossing"); });
+            window->Commands().Execute(201);
+            ASSERT_TRUE(window->IsModified());
+        }
+        std::ostringstream before;
+        ASSERT_TRUE(window->WriteData(before));
+        const std::string engineBefore = edittest::EngineText(Engine());
+        const QString caption = window->windowTitle();
+        const std::string status = window->StatusBar()->PaneText(0).toStdString();
+        const size_t asked = ui.Questions().size();
+
+        if (c.saveAnswer != 0)
+            ui.AnswerBox(c.saveAnswer);
+        for (int i = 0; i < c.cancelAt; ++i)
+            ui.AnswerFile(HomePath(chosen[i]));
+        ui.CancelFile();
+        window->Commands().Execute(101);
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_EQ(ui.Questions().size(), asked + (c.saveAnswer != 0 ? 1u : 0u));
+
+        EXPECT_EQ(edittest::EngineText(Engine()), engineBefore);
+        EXPECT_EQ(window->Filename(), path.c_str());
+        EXPECT_EQ(window->Title(), "Kept.scn");
+        EXPECT_EQ(window->windowTitle(), caption);
+        EXPECT_EQ(window->StatusBar()->PaneText(0).toStdString(), status);
+        EXPECT_EQ(window->Kept().scenarioAuthor, "The Morvane project");
+        EXPECT_EQ(window->IsModified(), c.saveAnswer == IDNO);
+        // Save writes the scenario on the screen, under its own name.
+        window->Commands().Execute(103);
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_FALSE(window->IsModified());
+        EXPECT_EQ(test_support::ReadText(path), before.str());
+        window.reset();
+    }
+}
+
 // The date of a saved battle: its third line.
 Date DateOf(const std::string& battle) {
     std::istringstream text(battle);

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,12 +94,13 @@ TEST_F(FileMenuTest, NewCancelledAtEachPicker) {
                                        "Pdt Files (*.pdt)|*.pdt|"};
         EXPECT_EQ(last.filter, filters[cancelAt]);
         EXPECT_EQ(last.flags, 0x100C);
+        // The open scenario stays, with its files, name and kept lines.
         const Control& engine = window->Engine();
-        EXPECT_EQ(engine.mapFile, cancelAt > 0 ? "Scenarios\\Valcresse.map" : "Scenarios\\main.map");
-        EXPECT_EQ(engine.obFile, cancelAt > 1 ? "Data\\Valcresse.oob" : "Data\\main.oob");
-        EXPECT_EQ(engine.pdataFile, "Data\\main.pdt");
-        EXPECT_TRUE(window->Filename().IsBlank());
-        EXPECT_TRUE(window->Kept().scenarioAuthor.IsBlank());
+        EXPECT_EQ(engine.mapFile, "Scenarios\\Valcresse.map");
+        EXPECT_EQ(engine.obFile, "Data\\Valcresse.oob");
+        EXPECT_EQ(engine.pdataFile, "Data\\morvane.pdt");
+        EXPECT_EQ(window->Title(), "Valcresse.scn");
+        EXPECT_FALSE(window->Kept().scenarioAuthor.IsBlank());
         window.reset();
     }
 }
@@ -210,34 +212,95 @@ TEST_F(FileMenuTest, SubScenarioConversion) {
         << "the original stays as it was";
 }
 
+// A sub-map whose corner column is odd shows from the column before it, and one whose width is not the
+// base map's cuts the scenario to its own area: every counter inside that area stays, where it stood on
+// the base map less the area's corner, and none outside it comes along.
+TEST_F(FileMenuTest, SubScenarioConversionKeepsEveryCounterOfItsArea) {
+    struct Case {
+        const char* header;
+        int left, top, width, height; // the area the game shows
+    };
+    const Case cases[] = {
+        {"0\nValcresse.map\n11 5 29 20\n", 10, 5, 30, 20},
+        {"0\nValcresse.map\n11 5 28 20\n", 10, 5, 30, 20},
+        {"0\nValcresse.map\n10 5 30 20\n", 10, 5, 30, 20},
+        {"0\nValcresse.map\n1 0 59 40\n", 0, 0, 60, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        WriteSubMap("odd.map", c.header);
+        StartOnDemo();
+        // The units of each hex of the area, by the hex they will stand on.
+        const auto unitsIn = [](const Control& engine, int left, int top, int width, int height) {
+            std::map<std::pair<int, int>, std::vector<int>> units;
+            for (int x = left; x < left + width && x < engine.width; ++x)
+                for (int y = top; y < top + height && y < engine.height; ++y)
+                    for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
+                        units[{x - left, y - top}].push_back(node->value.unit->id);
+            return units;
+        };
+        const auto before = unitsIn(window->Engine(), c.left, c.top, c.width, c.height);
+        size_t counters = 0;
+        for (const auto& [hex, ids] : before)
+            counters += ids.size();
+        ASSERT_GT(counters, 10u);
+        ui.AnswerFile(HomePath("Scenarios/odd.map"));
+        ui.AnswerFile(HomePath("Scenarios/odd.scn"));
+        window->Commands().Execute(204);
+        ASSERT_EQ(window->Title(), "odd.scn") << ErrorLog();
+        const Control& converted = window->Engine();
+        ASSERT_EQ(converted.width, c.width);
+        ASSERT_EQ(converted.height, c.height);
+        EXPECT_EQ(unitsIn(converted, 0, 0, c.width, c.height), before);
+        window.reset();
+    }
+}
+
 // The conversion reads the sub-map as the game does: a sub-map the game would refuse is refused with the
 // reader's report before a file is asked for, and the scenario stays as it was.
 TEST_F(FileMenuTest, SubScenarioConversionRefusesWhatTheGameRefuses) {
-    const char* const headers[] = {
-        "0\nValcresse.map\n100 0 30 20\n",                // corner off the 60 x 40 base map
-        "0\nValcresse.map\n10 40 30 20\n",                // on the row just past its bottom
-        "0\nValcresse.map\n600 0 30 20\n",                // past any map
-        "0\nValcresse.map\n2147483647 0 2147483647 20\n", // at the integer limits
-        "0\nValcresse.map\n-2147483648 -2147483648 30 20\n",
-        "0\nValcresse.map\n10 5 2147483647 2147483647\n",
-        "0\nValcresse.map\n10 5 0 20\n",
-        "0\nValcresse.map\n10 5\n", // cut short
-        "0\nNoSuch.map\n10 5 30 20\n",
-        "0\nData\\Valcresse.map\n10 5 30 20\n",
+    struct Case {
+        const char* header;
+        const char* reason; // the box gives the reader's reason; none: the box of the refusal of the name
+    };
+    const Case cases[] = {
+        // the corner off the 60 x 40 base map
+        {"0\nValcresse.map\n100 0 30 20\n", "the sub-map's corner 100,0 lies off its base map Valcresse.map"},
+        // on the row just past its bottom
+        {"0\nValcresse.map\n10 40 30 20\n", "the sub-map's corner 10,40 lies off its base map Valcresse.map"},
+        {"0\nValcresse.map\n600 5 30 23\n", "the sub-map 600 5 30 23 is not allowed"}, // past any map
+        // at the integer limits
+        {"0\nValcresse.map\n2147483647 0 2147483647 20\n",
+         "the sub-map 2147483647 0 2147483647 20 is not allowed"},
+        {"0\nValcresse.map\n-2147483648 -2147483648 30 20\n",
+         "is not allowed: its corner lies from 0 to 511"},
+        {"0\nValcresse.map\n10 5 2147483647 2147483647\n", "its width and height from 1 to 512"},
+        {"0\nValcresse.map\n10 5 0 20\n", "the sub-map 10 5 0 20 is not allowed"},
+        {"0\nValcresse.map\n10 5\n", "are not four whole numbers"}, // cut short
+        {"0\nNoSuch.map\n10 5 30 20\n", "its base map NoSuch.map could not be read"},
+        {"0\nData\\Valcresse.map\n10 5 30 20\n", nullptr},
     };
     StartOnDemo();
     const std::string before = EngineText(window->Engine());
-    for (const char* header : headers) {
-        SCOPED_TRACE(header);
-        WriteSubMap("refused.map", header);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        WriteSubMap("refused.map", c.header);
         const size_t asked = ui.FileRequests().size();
         const size_t logged = ErrorLog().size();
+        const size_t boxes = ui.Questions().size();
         ui.AnswerFile(HomePath("Scenarios/refused.map"));
         window->Commands().Execute(204);
         EXPECT_TRUE(ui.Exhausted());
         EXPECT_EQ(ui.FileRequests().size(), asked + 1) << "no file to save to is asked for";
         EXPECT_NE(ErrorLog().substr(logged).find("refused.map file data error"), std::string::npos)
             << ErrorLog().substr(logged);
+        std::string shown;
+        for (size_t i = boxes; i < ui.Questions().size(); ++i)
+            shown += ui.Questions()[i].text + "\n";
+        if (c.reason) {
+            EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("is not what the file should hold"), std::string::npos) << shown;
+        }
         EXPECT_EQ(EngineText(window->Engine()), before);
         EXPECT_FALSE(window->IsModified());
         EXPECT_EQ(window->Title(), "Valcresse.scn");

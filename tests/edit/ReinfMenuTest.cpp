@@ -1140,7 +1140,8 @@ std::vector<std::string> RowTexts(const QListWidget& list) {
 }
 
 // A list that takes the focus makes its first row current without highlighting it: Delete then must
-// not take that row. With a row highlighted exactly that record goes, the last row as the first.
+// not take that row, nor Modify or a double-click act on it: they change nothing, ask nothing and open no
+// dialog. With a row highlighted exactly that record goes, the last row as the first.
 TEST_F(ReinfMenuTest, DeleteTakesOnlyTheHighlightedRowInEveryList) {
     Control& engine = Engine();
     using Script = qx::ScriptedUiServices::DialogScript;
@@ -1282,10 +1283,20 @@ TEST_F(ReinfMenuTest, DeleteTakesOnlyTheHighlightedRowInEveryList) {
                     list->setCurrentRow(row);
                 }
                 before = RowTexts(*list);
-                for (QPushButton* button : dialog.findChildren<QPushButton*>())
-                    if (button->text() == "Delete")
-                        button->click();
+                const int runs = ui.DialogsRun();
+                // Modify and a double-click on the current row that is not highlighted open nothing.
+                for (const char* press : {"Modify", "Delete"})
+                    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                        if (button->text() == press &&
+                            (chosen == Chosen::Nothing || button->text() == "Delete"))
+                            button->click();
                 after = RowTexts(*list);
+                if (chosen == Chosen::Nothing) {
+                    EXPECT_EQ(ui.DialogsRun(), runs) << "Modify opens no dialog for no row";
+                    // Last, as a double-click may end the dialog.
+                    emit list->itemDoubleClicked(list->item(0));
+                    EXPECT_EQ(ui.DialogsRun(), runs) << "a double-click opens no dialog for no row";
+                }
                 return IDOK;
             });
             if (chosen == Chosen::Nothing) {

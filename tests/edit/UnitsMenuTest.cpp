@@ -189,8 +189,8 @@ TEST_F(UnitsMenuTest, AUnitRemovedFromTheMapIsOfferedAgainAndPlacedFromTheTree) 
 
 // A unit stands in one place: the tree offers none that is on the map or scheduled, supply columns
 // included, at start-up and after File > Open; and a right click refuses one that the scenario took
-// after the tree was built, on the map, in the schedule, in the air list, combined into another counter
-// or in an operation.
+// after the tree was built, on the map, in the schedule, in the air list, combined into another counter,
+// in an operation or in a group that has arrived.
 TEST_F(UnitsMenuTest, AUnitAlreadyPlacedIsNeitherOfferedNorPlacedAgain) {
     StartOnDemo();
     UnitItem* column = Engine().ob.FindUnit(59);
@@ -217,15 +217,17 @@ TEST_F(UnitsMenuTest, AUnitAlreadyPlacedIsNeitherOfferedNorPlacedAgain) {
             Counter& host = Engine().stacks(x, y).head->value;
             host.flags |= CounterCombined;
             ListAppend(host.attached, unit);
-        } else { // in an operation, while no operation is current
+        } else if (how == 4) { // in an operation, while no operation is current
             Operation operation("Op1");
             ListAppend(operation.scheduled, Scheduled(group, Date(1914, 9, 23, 6), 100));
             Strategy strategy("Plan A", 0, Date(1914, 9, 22, 6));
             ListAppend(strategy.operations, operation);
             ListAppend(Engine().strategies, strategy);
+        } else { // in a group that has arrived and waits to be placed
+            ListAppend(Engine().reinforcements[group.Side()], group);
         }
     };
-    for (int how = 0; how < 5; ++how) {
+    for (int how = 0; how < 6; ++how) {
         SCOPED_TRACE(how);
         const HexPair hex = Battalion(0);
         ASSERT_NE(hex.x, -1);
@@ -242,6 +244,24 @@ TEST_F(UnitsMenuTest, AUnitAlreadyPlacedIsNeitherOfferedNorPlacedAgain) {
                   std::string(unit->name.c_str()) + " is already on the map, scheduled or in an operation");
         EXPECT_EQ(edittest::EngineText(Engine()), before);
         EXPECT_FALSE(Offered(unit)) << "the tree is rebuilt";
+    }
+}
+
+// Remove From Map with no unit highlighted, on a hex with units or on an empty one, asks nothing, says
+// so, and leaves the scenario and its changed mark alone.
+TEST_F(UnitsMenuTest, RemoveFromMapWithNothingHighlightedChangesNothing) {
+    StartOnDemo();
+    for (const HexPair hex : {Battalion(0), Empty()}) {
+        SCOPED_TRACE(testing::Message() << hex.x << "," << hex.y);
+        ASSERT_NE(hex.x, -1);
+        Select(hex, {});
+        const std::string before = edittest::EngineText(Engine());
+        const size_t asked = ui.Questions().size();
+        window->Commands().Execute(325);
+        EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+        EXPECT_EQ(Status(), "No units are highlighted to remove from the map");
+        EXPECT_EQ(edittest::EngineText(Engine()), before);
+        EXPECT_FALSE(window->IsModified());
     }
 }
 

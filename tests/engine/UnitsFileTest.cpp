@@ -439,6 +439,10 @@ TEST_F(UnitsFileTest, AnOperationLeavesOutUnitsUsedElsewhere) {
         {"on the map, read after", strategy("Plan", {{7}}) + onMap7, {{{}}}, true},
         {"scheduled", scheduled7 + strategy("Plan", {{6}, {7}}), {{{6}, {}}}, true},
         {"in another strategy", strategy("Plan", {{7}}) + strategy("Other", {{7}}), {{{7}}, {{}}}, true},
+        {"in an arrived group",
+         "4 0 0 0 0 0 3 -1 -1 1\n    7 1 1 12 0 0 0 0\n" + strategy("Plan", {{7}, {6}}),
+         {{{}, {6}}},
+         true},
         {"twice in one operation", strategy("Plan", {{7, 7}}), {{{7}}}, true},
         {"combined into a counter on the map", combinedOnMap + strategy("Plan", {{8}}), {{{}}}, true},
         {"combined into the operation's counter",
@@ -468,6 +472,65 @@ TEST_F(UnitsFileTest, AnOperationLeavesOutUnitsUsedElsewhere) {
         EXPECT_EQ(kept, c.kept);
         const std::string log = ErrorLog().substr(logged);
         EXPECT_EQ(log.find("left out of operation") != std::string::npos, c.warned) << log;
+    }
+}
+
+// A group that has arrived waits beside the map: a counter in it whose unit, or a unit combined into it,
+// stands on the map, is scheduled or waits in an earlier arrived group is left out with a warning, and a
+// group left empty with it, wherever the other use lies in the file; the battle fields each unit once.
+TEST_F(UnitsFileTest, AnArrivedGroupLeavesOutUnitsUsedElsewhere) {
+    // One group of the side with the unit ids; a negative id is unit 5 with unit 8 combined into it.
+    const auto arrived = [](int side, const std::vector<int>& ids) {
+        std::string text =
+            "4 " + std::to_string(side) + " 0 0 0 0 3 -1 -1 " + std::to_string(ids.size()) + '\n';
+        for (int id : ids)
+            text += id < 0 ? std::string("    5 1 1 600 0 0 16777216 0 8 -1\n")
+                           : "    " + std::to_string(id) + " 1 1 " +
+                                 (id == 7   ? "12"
+                                  : id == 8 ? "100"
+                                            : "30") +
+                                 " 0 0 0 0\n";
+        return text;
+    };
+    const std::string onMap7 = "1 2 2 7 1 1 12 0 0 0 0\n";
+    const std::string scheduled7 = "2 1944 6 7 8 80 0 0 0 0 3 -1 -1 1\n    7 1 1 12 0 0 0 0\n";
+    using Groups = std::vector<std::vector<int>>;
+    struct Case {
+        const char* what;
+        std::string body;
+        Groups kept[2]; // the unit ids of each group left, per side
+        bool warned;
+    };
+    const Case cases[] = {
+        {"alone", arrived(0, {7, 6}) + arrived(1, {8}), {{{7, 6}}, {{8}}}, false},
+        {"on the map", onMap7 + arrived(0, {7, 6}), {{{6}}, {}}, true},
+        {"on the map, read after", arrived(0, {7}) + onMap7, {{}, {}}, true},
+        {"scheduled", arrived(1, {7}) + scheduled7 + arrived(1, {6}), {{}, {{6}}}, true},
+        {"in an earlier arrived group", arrived(0, {7}) + arrived(1, {6, 7}), {{{7}}, {{6}}}, true},
+        {"twice in one group", arrived(0, {7, 7}), {{{7}}, {}}, true},
+        {"combined into a counter on the map",
+         "1 2 2 5 1 1 600 0 0 16777216 0 8 -1\n" + arrived(0, {8}),
+         {{}, {}},
+         true},
+        {"combined into the group's counter", "1 2 2 8 1 1 100 0 0 0 0\n" + arrived(0, {-1}), {{}, {}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t logged = ErrorLog().size();
+        ASSERT_TRUE(Load(KitHeader() + c.body + "0\n")) << failedLine << ErrorLog();
+        for (int side = 0; side < 2; ++side) {
+            Groups kept;
+            for (const ListNode<Reinforce>* g = engine->reinforcements[side].head; g; g = g->next) {
+                std::vector<int> ids;
+                for (const ListNode<Counter>* counter = g->value.counters.head; counter;
+                     counter = counter->next)
+                    ids.push_back(counter->value.unit->id == 5 ? -1 : counter->value.unit->id);
+                kept.push_back(ids);
+            }
+            EXPECT_EQ(kept, c.kept[side]) << "side " << side;
+        }
+        const std::string log = ErrorLog().substr(logged);
+        EXPECT_EQ(log.find("left out of an arrived group") != std::string::npos, c.warned) << log;
     }
 }
 

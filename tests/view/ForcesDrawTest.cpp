@@ -255,6 +255,24 @@ TEST_F(ForcesDrawTest, ObjectiveLabels) {
     EXPECT_EQ(At(image, cell.left() + 2, cell.top() + 2).column, media::NationObjective);
 }
 
+// A file may name a nation the title does not have: the exit hex reads as one of no nation, belongs to
+// no side, and shows its points whichever side is hidden; no side's fog is asked for it.
+TEST_F(ForcesDrawTest, AnExitHexOfNoNationShowsItsPointsUnderAnyFog) {
+    Objective& objective = engine.objectives(4, 4);
+    for (const int type : {ObjectiveExit, ObjectiveExitNation}) {
+        objective.type = type;
+        objective.points = 250;
+        objective.nation = -1;
+        for (const int fogged : {-1, 0, 1}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", fog of side " << fogged);
+            engine.fogSide = fogged;
+            EXPECT_TRUE(view->ObjectiveShown(4, 4));
+            EXPECT_EQ(view->ObjectiveLabel(4, 4), "2");
+        }
+    }
+    engine.fogSide = -1;
+}
+
 TEST(FormationColour, SignedCharactersAndTheirLowBits) {
     EXPECT_EQ(ForcesDraw::FormationColour(nullptr), QColor(51, 51, 51));
     CompoundItem named(0, EchelonD, nullptr, true, 0);
