@@ -1,5 +1,6 @@
 #include "DescDialog.h"
 
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "ReinfDialogParts.h"
@@ -65,9 +66,9 @@ std::vector<std::string> DescDialog::CutLines(const std::string& text) {
 
 void DescDialog::OnDestroy() {
     TRACE_OP(1, "DescDialog::OnDestroy");
-    author_ = authorEdit_->text().left(MaxText).toLatin1().constData();
+    author_ = qx::ToFileText(authorEdit_->text().left(MaxText)).c_str();
     ListFreeAll(lines_);
-    for (const std::string& line : CutLines(textEdit_->toPlainText().left(MaxText).toLatin1().toStdString()))
+    for (const std::string& line : CutLines(qx::ToFileText(textEdit_->toPlainText().left(MaxText))))
         ListAppend(lines_, CharString(line.c_str()));
     CSmartDialog::OnDestroy();
 }
@@ -75,15 +76,22 @@ void DescDialog::OnDestroy() {
 bool DescDialog::OnInitDialog() {
     TRACE_OP(1, "DescDialog::OnInitDialog");
     const bool result = CSmartDialog::OnInitDialog();
-    authorEdit_->setText(QString::fromLatin1(author_.c_str()));
+    authorEdit_->setText(qx::FromFileText(author_.c_str()));
     QString joined;
     for (const ListNode<CharString>* node = lines_.head; node; node = node->next) {
         if (node != lines_.head)
             joined += ' ';
-        joined += QString::fromLatin1(node->value.c_str());
+        joined += qx::FromFileText(node->value.c_str());
     }
     textEdit_->setPlainText(joined);
     return result;
+}
+
+void DescDialog::OnOK() {
+    TRACE_OP(1, "DescDialog::OnOK");
+    if (RefusesUnheld(AuthorId, "The author") || RefusesUnheld(TextId, "The description"))
+        return;
+    CSmartDialog::OnOK();
 }
 
 } // namespace edit
