@@ -87,8 +87,8 @@ bool SelectionDialog::OnInitDialog() {
     list_->clear();
     for (const ListNode<Counter>* node = engine_.stacks(x_, y_).head; node; node = node->next)
         list_->addItem(qx::FromFileText(reader_ == InfoReader::Author
-                                                  ? AuthorLineText(engine_, node->value, x_, y_)
-                                                  : LineText(engine_, node->value, x_, y_)));
+                                            ? AuthorLineText(engine_, node->value, x_, y_)
+                                            : LineText(engine_, node->value, x_, y_)));
     for (const int line : chosen_)
         if (line >= 0 && line < list_->count())
             list_->item(line)->setSelected(true);

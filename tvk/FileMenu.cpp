@@ -70,8 +70,8 @@ std::string BattleNameFor(const std::string& scenario, const char* extension = "
     if (dot != std::string::npos && dot > 0)
         stem.erase(dot);
     const std::string ending = std::string(".") + extension;
-    return std::string(folders::Saves) + "\\" + filenames::FittedStem(stem, filenames::MaxBytes - ending.size()) +
-           ending;
+    return std::string(folders::Saves) + "\\" +
+           filenames::FittedStem(stem, filenames::MaxBytes - ending.size()) + ending;
 }
 } // namespace
 

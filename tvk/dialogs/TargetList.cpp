@@ -32,8 +32,7 @@ TargetList::TargetList(Control& game, HexPair firer, const std::vector<int>& fir
         const Counter& unit = node->value;
         units_.push_back(&unit);
         greyed_.push_back(!unit.unit || !MayChoose(game, firer, firers, unit, target));
-        addItem(qx::FromFileText(unit.unit ? SelectionDialog::LineText(game, unit, target.x, target.y)
-                                                 : ""));
+        addItem(qx::FromFileText(unit.unit ? SelectionDialog::LineText(game, unit, target.x, target.y) : ""));
     }
 }
 
