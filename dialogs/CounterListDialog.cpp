@@ -2,6 +2,7 @@
 
 #include "CompoundItem.h"
 #include "CounterList.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "PlatformTypes.h"
@@ -47,7 +48,7 @@ bool CounterListDialog::OnInitDialog() {
     const bool result = CSmartDialog::OnInitDialog();
     list_->clear();
     for (const Counter& counter : list_->Counters())
-        list_->addItem(QString::fromStdString(UnitRow(counter)));
+        list_->addItem(qx::FromFileText(UnitRow(counter)));
     AddLayoutItems({{ListId, ANCHOR_TOP | ANCHOR_LEFT, GROW_WIDTH | GROW_HEIGHT}, {IDOK, ANCHOR_BOTTOM, 0}},
                    0);
     return result;

@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "Control.h"
+#include "FileTextUi.h"
 #include "Item.h"
 #include "Logging.h"
 #include "Misc.h"
@@ -67,7 +68,7 @@ FindDialog::~FindDialog() {
 
 void FindDialog::AddFound(Item* item) {
     TRACE_OP(4, "FindDialog::AddFound");
-    auto* row = new QListWidgetItem(QString::fromLatin1(item->name.c_str()), list_);
+    auto* row = new QListWidgetItem(qx::FromFileText(item->name.c_str()), list_);
     row->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
 }
 
@@ -101,10 +102,10 @@ bool FindDialog::OnInitDialog() {
 void FindDialog::OnSearch() {
     TRACE_OP(1, "FindDialog::OnSearch");
     list_->clear();
-    const QByteArray text = edit_->text().left(MaxSearchText).toLatin1();
-    if (text.isEmpty())
+    const std::string text = qx::ToFileText(edit_->text().left(MaxSearchText));
+    if (text.empty())
         return;
-    engine_.ob.FindByName(text.constData(), found_);
+    engine_.ob.FindByName(text.c_str(), found_);
     for (ListNode<Item*>* node = found_.head; node; node = node->next) {
         const int side = SideOfNation(node->value->nation);
         if (side < 0 || side > 1 || !engine_.IsAIFogOfWar(side))

@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "Control.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "ReinfDialogParts.h"
@@ -59,7 +60,7 @@ void HexListDialog::Fill() {
         for (int y = 0; y < engine_.height; ++y) {
             if (!Listed(x, y))
                 continue;
-            auto* row = new QListWidgetItem(QString::fromStdString(RowText(x, y)), list_);
+            auto* row = new QListWidgetItem(qx::FromFileText(RowText(x, y)), list_);
             row->setData(HexRole, QPoint(x, y));
         }
     list_->setCurrentRow(-1);

@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "Control.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "ReinfDialogParts.h"
 
@@ -89,7 +90,7 @@ void LocationDialog::OnSelChange(int row) {
 }
 
 QString LocationDialog::RowText(const char* text, double x, double y) {
-    return QString::fromLatin1(text) + QString::asprintf(" (%d, %d)", WholeHex(x), WholeHex(y));
+    return qx::FromFileText(text) + QString::asprintf(" (%d, %d)", WholeHex(x), WholeHex(y));
 }
 
 int LocationDialog::SelectedRow() const {

@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "Count.h"
+#include "FileTextUi.h"
 #include "Item.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -59,7 +60,7 @@ void AddOkHelpFoot(CSmartDialog& dialog, int width, int height) {
 
 void AppendRow(QListWidget& list, const std::string& text, const QVariant& record) {
     TRACE_OP(4, "reinf::AppendRow");
-    auto* item = new QListWidgetItem(QString::fromStdString(text));
+    auto* item = new QListWidgetItem(qx::FromFileText(text));
     item->setData(RecordRole, record);
     list.addItem(item);
 }
@@ -121,7 +122,7 @@ std::string GroupText(const Reinforce& group) {
 // Rows of equal text keep the order they were added in.
 void InsertSorted(QListWidget& list, const std::string& text, const QVariant& record) {
     TRACE_OP(4, "reinf::InsertSorted");
-    const QString shown = QString::fromStdString(text);
+    const QString shown = qx::FromFileText(text);
     int row = list.count();
     while (row > 0 && QString::compare(list.item(row - 1)->text(), shown, Qt::CaseInsensitive) > 0)
         --row;

@@ -1,6 +1,7 @@
 #include "SelectionDialog.h"
 
 #include "Control.h"
+#include "FileTextUi.h"
 #include "ItemTables.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -85,9 +86,9 @@ bool SelectionDialog::OnInitDialog() {
     const bool result = CSmartDialog::OnInitDialog();
     list_->clear();
     for (const ListNode<Counter>* node = engine_.stacks(x_, y_).head; node; node = node->next)
-        list_->addItem(QString::fromStdString(reader_ == InfoReader::Author
-                                                  ? AuthorLineText(engine_, node->value, x_, y_)
-                                                  : LineText(engine_, node->value, x_, y_)));
+        list_->addItem(qx::FromFileText(reader_ == InfoReader::Author
+                                            ? AuthorLineText(engine_, node->value, x_, y_)
+                                            : LineText(engine_, node->value, x_, y_)));
     for (const int line : chosen_)
         if (line >= 0 && line < list_->count())
             list_->item(line)->setSelected(true);

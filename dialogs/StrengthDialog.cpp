@@ -3,6 +3,7 @@
 #include "Auxiliary.h"
 #include "CompoundItem.h"
 #include "Control.h"
+#include "FileTextUi.h"
 #include "ItemTables.h"
 #include "Logging.h"
 #include "MediaLayout.h"
@@ -96,7 +97,7 @@ void StrengthDialog::InsertItem(const Item& item, QTreeWidget& tree, QTreeWidget
     // The author's trees hold the formations only.
     if (reader_ == InfoReader::Author && item.IsUnit())
         return;
-    const QString text = QString::fromStdString(ItemText(item));
+    const QString text = qx::FromFileText(ItemText(item));
     auto* entry = new QTreeWidgetItem(QStringList(text));
     entry->setData(0, ItemRole, QVariant::fromValue(static_cast<void*>(const_cast<Item*>(&item))));
     if (item.echelon >= 0 && static_cast<size_t>(item.echelon) < images_.size())
@@ -186,7 +187,7 @@ bool StrengthDialog::OnInitDialog() {
         std::string text = std::string(SideName(side)) + " Strength";
         if (!fog[side] || reader_ == InfoReader::Author)
             text += " (Total VP = " + std::to_string(victoryPoints_[side]) + ")";
-        labels_[side]->setText(QString::fromStdString(text));
+        labels_[side]->setText(qx::FromFileText(text));
         if (reader_ == InfoReader::Author)
             continue;
         if (QTreeWidgetItem* first = trees_[side]->topLevelItem(0))

@@ -1,6 +1,7 @@
 #include "UnitListDialog.h"
 
 #include "CompoundItem.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "PlatformTypes.h"
@@ -44,7 +45,7 @@ bool UnitListDialog::OnInitDialog() {
     list_->clear();
     for (const UnitItem* unit : units_)
         if (unit)
-            list_->addItem(QString::fromStdString(UnitWithFormations(*unit)));
+            list_->addItem(qx::FromFileText(UnitWithFormations(*unit)));
     AddLayoutItems({{ListId, ANCHOR_TOP | ANCHOR_LEFT, GROW_WIDTH | GROW_HEIGHT}, {IDOK, ANCHOR_BOTTOM, 0}},
                    0);
     return result;

@@ -5,6 +5,7 @@
 #include "Control.h"
 #include "Counter.h"
 #include "Draw.h"
+#include "FileTextUi.h"
 #include "GameEvents.h"
 #include "HexInfo.h"
 #include "JumpDialog.h"
@@ -487,7 +488,7 @@ void ApplWindow::SetSideMenuNames() {
 
 void ApplWindow::SetStatusText(const char* text) {
     if (status_)
-        status_->SetPaneText(0, QString::fromLatin1(text));
+        status_->SetPaneText(0, qx::FromFileText(text));
 }
 
 void ApplWindow::SetUnitIcons(bool on) {
@@ -538,7 +539,7 @@ void ApplWindow::UpdateStatusText() {
 
 void ApplWindow::UpdateTitle() {
     TRACE_OP(1, "ApplWindow::UpdateTitle");
-    setWindowTitle(QString::fromLatin1(title.c_str()) + " - " + QString::fromLatin1(engine_->title.c_str()));
+    setWindowTitle(QString::fromStdString(title.c_str()) + " - " + qx::FromFileText(engine_->title.c_str()));
 }
 
 void ApplWindow::WrapToolBar(int width) {

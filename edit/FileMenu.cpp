@@ -6,6 +6,7 @@
 #include "CountingStreamBuffer.h"
 #include "DescDialog.h"
 #include "Draw.h"
+#include "FileTextUi.h"
 #include "HeaderDialog.h"
 #include "HexInfo.h"
 #include "Logging.h"
@@ -239,7 +240,7 @@ void FileMenu::OnHeader() {
         return;
     dialog.Header().Apply(engine);
     // The file's name returns to the caption at the next title update.
-    setWindowTitle(QString::fromLatin1(engine.title.c_str()));
+    setWindowTitle(qx::FromFileText(engine.title.c_str()));
     View()->SetGroundCondition(engine.condition, true);
     Panel()->Reset();
     RedrawHotSpot();

@@ -2,6 +2,7 @@
 // area boundaries, per-hex numbers, wire marks, the link graph, the map labels with the compass, and
 // the one free message at a hex.
 #include "Control.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MapDraw.h"
 
@@ -278,7 +279,7 @@ void MapDraw::DrawHexMessage(QPainter& dc) {
     TRACE_OP(2, "MapDraw::DrawHexMessage");
     if (message.Length() == 0 || messageX == -1 || messageY == -1)
         return;
-    const QString text = QString::fromLocal8Bit(message.c_str());
+    const QString text = qx::FromFileText(message.c_str());
     dc.save();
     dc.setFont(messageFont);
     dc.setBackgroundMode(Qt::TransparentMode);
@@ -563,7 +564,7 @@ bool MapDraw::PlaceLabel(const MapLabel& label, LabelPlace& place) const {
     place.size = static_cast<size_t>(size);
     place.px = LabelPixelX(label.x);
     place.py = LabelPixelY(label.x, label.y);
-    place.text = QString::fromLocal8Bit(label.text.c_str());
+    place.text = qx::FromFileText(label.text.c_str());
     if (label.alignment == 0)
         place.text = "+ " + place.text;
     else if (label.alignment == 2)
@@ -598,7 +599,7 @@ void MapDraw::SetMessage(const CharString& text, int x, int y) {
         if (shown.Length() == 0 || hx == -1 || hy == -1)
             return QRect();
         const QFontMetrics metrics(messageFont);
-        const int tw = metrics.horizontalAdvance(QString::fromLocal8Bit(shown.c_str()));
+        const int tw = metrics.horizontalAdvance(qx::FromFileText(shown.c_str()));
         const int line = metrics.height();
         const int cx = std::max(HexCentreX(hx, hy), tw / 2);
         const int baseline = HexCentreY(hx, hy) + ZoomScaled(4);

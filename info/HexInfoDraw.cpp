@@ -3,6 +3,7 @@
 #include "Control.h"
 #include "Counter.h"
 #include "Draw.h"
+#include "FileTextUi.h"
 #include "HexInfo.h"
 #include "ItemTables.h"
 #include "Logging.h"
@@ -200,7 +201,7 @@ void HexInfo::DrawTexts(QPainter& dc, const std::vector<PanelText>& texts) const
     dc.setBackgroundMode(Qt::TransparentMode);
     for (const PanelText& text : texts) {
         dc.setFont(TextFont(text));
-        const QString words = QString::fromStdString(text.text);
+        const QString words = qx::FromFileText(text.text);
         const int flags = text.align | Qt::TextSingleLine;
         dc.setPen(Qt::black);
         if (text.style == PanelText::Shadowed) {

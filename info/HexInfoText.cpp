@@ -3,6 +3,7 @@
 #include "Control.h"
 #include "Counter.h"
 #include "Direction.h"
+#include "FileTextUi.h"
 #include "HexInfo.h"
 #include "ItemTables.h"
 #include "Logging.h"
@@ -97,8 +98,8 @@ std::vector<PanelText> HexInfo::FactorLines(const Counter& counter, int x, int y
 void HexInfo::FitRow(PanelText& left, PanelText& right) const {
     TRACE_OP(4, "HexInfo::FitRow");
     const int room = right.place.right() + 1 - left.place.left();
-    const QString leftText = QString::fromStdString(left.text);
-    const QString rightText = QString::fromStdString(right.text);
+    const QString leftText = qx::FromFileText(left.text);
+    const QString rightText = qx::FromFileText(right.text);
     QFont font = TextFont(left);
     const auto needed = [&](const QFontMetrics& metrics) {
         return metrics.horizontalAdvance(leftText) + metrics.horizontalAdvance(' ') +
@@ -111,7 +112,7 @@ void HexInfo::FitRow(PanelText& left, PanelText& right) const {
     const QFontMetrics metrics(font);
     if (needed(metrics) > room) {
         const int width = room - metrics.horizontalAdvance(' ') - metrics.horizontalAdvance(rightText);
-        left.text = metrics.elidedText(leftText, Qt::ElideRight, std::max(0, width)).toStdString();
+        left.text = qx::ToFileText(metrics.elidedText(leftText, Qt::ElideRight, std::max(0, width)));
     }
 }
 
@@ -119,14 +120,14 @@ void HexInfo::FitWidth(PanelText& text) const {
     TRACE_OP(4, "HexInfo::FitWidth");
     if (text.place.width() <= 0)
         return;
-    const QString words = QString::fromStdString(text.text);
+    const QString words = qx::FromFileText(text.text);
     QFont font = TextFont(text);
     while (QFontMetrics(font).horizontalAdvance(words) > text.place.width() &&
            font.pixelSize() > MinimumTextPixels)
         font.setPixelSize(font.pixelSize() - 1);
     if (font.pixelSize() != TextFont(text).pixelSize())
         text.pixelSize = font.pixelSize();
-    text.text = QFontMetrics(font).elidedText(words, Qt::ElideRight, text.place.width()).toStdString();
+    text.text = qx::ToFileText(QFontMetrics(font).elidedText(words, Qt::ElideRight, text.place.width()));
 }
 
 std::string HexInfo::FormatFactors(int value, int range, int third) {

@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "CompoundItem.h"
+#include "FileTextUi.h"
 #include "ItemTables.h"
 #include "Logging.h"
 #include "MediaLayout.h"
@@ -78,7 +79,7 @@ void OrgTree::AddItem(Item* item, QTreeWidgetItem* parent) {
         return;
     if (item->IsUnit() && !showUnits && !unitsSelectableOnly)
         return;
-    auto* entry = new QTreeWidgetItem(parent, QStringList(QString::fromStdString(EntryText(*item))));
+    auto* entry = new QTreeWidgetItem(parent, QStringList(qx::FromFileText(EntryText(*item))));
     if (!(unitsSelectableOnly && !item->IsUnit())) {
         entry->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(item)));
         if (itemMap)
@@ -155,7 +156,7 @@ void OrgTree::Fill() {
         NoteReinforcements();
     }
     clear();
-    auto* root = new QTreeWidgetItem(this, QStringList(QString::fromStdString(title)));
+    auto* root = new QTreeWidgetItem(this, QStringList(qx::FromFileText(title)));
     if (imagesLoaded)
         SetImage(root, 0);
     std::vector<QTreeWidgetItem*> groups;

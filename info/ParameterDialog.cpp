@@ -1,5 +1,6 @@
 #include "ParameterDialog.h"
 
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "ParameterReport.h"
 #include "PlatformTypes.h"
@@ -76,7 +77,7 @@ void ParameterDialog::FillReport(const Units& engine) {
     {
         const WaitCursor wait;
         report = ParameterReport::FillReport(engine);
-        QString shown = QString::fromStdString(report);
+        QString shown = qx::FromFileText(report);
         shown.replace("\r\n", "\n");
         edit->setPlainText(shown);
         edit->setReadOnly(true);

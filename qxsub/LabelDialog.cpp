@@ -1,5 +1,6 @@
 #include "LabelDialog.h"
 
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "ReinfDialogParts.h"
 
@@ -113,7 +114,7 @@ QRadioButton* LabelDialog::ColourButton(int colour) const {
 
 void LabelDialog::OnDestroy() {
     TRACE_OP(1, "LabelDialog::OnDestroy");
-    kept_.text = text_->text().left(MaxText).toLatin1().constData();
+    kept_.text = qx::ToFileText(text_->text().left(MaxText)).c_str();
     const std::string size = size_->text().left(SizeCharacters).toLatin1().toStdString();
     kept_.size = std::clamp(static_cast<int>(std::strtol(size.c_str(), nullptr, 10)), 0, MaxSize);
     kept_.alignment = Selected(alignments_);
@@ -125,7 +126,7 @@ bool LabelDialog::OnInitDialog() {
     TRACE_OP(1, "LabelDialog::OnInitDialog");
     const bool result = CSmartDialog::OnInitDialog();
     upDown_->setRange(0, MaxSize);
-    text_->setText(QString::fromLatin1(kept_.text.c_str()));
+    text_->setText(qx::FromFileText(kept_.text.c_str()));
     {
         const QSignalBlocker quiet(upDown_);
         upDown_->setValue(std::clamp(kept_.size, 0, MaxSize));
@@ -139,7 +140,7 @@ bool LabelDialog::OnInitDialog() {
 void LabelDialog::OnOK() {
     TRACE_OP(1, "LabelDialog::OnOK");
     int size = 0;
-    if (ReadField(SizeId, FieldRange{"Size", 0, MaxSize}, size))
+    if (!RefusesUnheld(TextId, "The label") && ReadField(SizeId, FieldRange{"Size", 0, MaxSize}, size))
         CSmartDialog::OnOK();
 }
 

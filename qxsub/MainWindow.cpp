@@ -604,7 +604,7 @@ void MainWindow::UpdateTitle() {
     std::string text = WindowTitle;
     if (!title.IsBlank())
         text += std::string(" - ") + title.c_str();
-    setWindowTitle(QString::fromLatin1(text.c_str()));
+    setWindowTitle(QString::fromStdString(text));
 }
 
 bool MainWindow::WriteData(std::ostream& out) {

@@ -1,6 +1,7 @@
 #include "AIAction.h"
 
 #include "Auxiliary.h"
+#include "FileTextUi.h"
 #include "GameFolders.h"
 #include "Logging.h"
 #include "Misc.h"
@@ -187,7 +188,7 @@ QString AIAction::Shown() const {
 // at top speed, never lays it out.
 void AIAction::ShowFormatted() {
     TRACE_OP(2, "AIAction::ShowFormatted");
-    QString formatted = QString::fromLatin1(FormatText(text_.c_str(), run_).c_str()).replace("\r\n", "\n");
+    QString formatted = qx::FromFileText(FormatText(text_.c_str(), run_).c_str()).replace("\r\n", "\n");
     if (formatted == formatted_)
         return;
     formatted_ = std::move(formatted);

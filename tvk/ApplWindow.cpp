@@ -5,6 +5,7 @@
 #include "Control.h"
 #include "DevicePlayer.h"
 #include "Draw.h"
+#include "FileTextUi.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
 #include "HexInfo.h"
@@ -599,7 +600,7 @@ void ApplWindow::Reset() {
     if (view_->Overlay() != Draw::OverlayNone)
         view_->SetOverlayMode(view_->Overlay());
     view_->RedrawAll();
-    setWindowTitle(engine_->title.c_str());
+    setWindowTitle(qx::FromFileText(engine_->title.c_str()));
     UpdateStatus();
     UpdateSelected();
 }
@@ -723,7 +724,7 @@ void ApplWindow::ShowCommandRange() {
 void ApplWindow::ShowMessage(const char* text) {
     TRACE_OP(1, "ApplWindow::ShowMessage");
     if (status_)
-        status_->SetPaneText(0, QString::fromLatin1(text));
+        status_->SetPaneText(0, qx::FromFileText(text));
 }
 
 const Counter* ApplWindow::StackCounter(int x, int y, int position) const {
@@ -800,7 +801,7 @@ bool ApplWindow::Startup() {
     view_->Startup();
     panel_->Reset();
     ClearDisplay();
-    setWindowTitle(engine_->title.c_str());
+    setWindowTitle(qx::FromFileText(engine_->title.c_str()));
     UpdateStatus();
     UpdateSelected();
     const HexPair centre = engine_->OrgCentre(nullptr);

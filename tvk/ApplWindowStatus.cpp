@@ -1,6 +1,7 @@
 // The game window's status bar: made with the window, refreshed from the battle's state.
 #include "ApplWindow.h"
 #include "Control.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MapStatus.h"
 
@@ -16,7 +17,7 @@ void ApplWindow::UpdateStatus() {
         return;
     CharString text;
     GetStatusText(text);
-    status_->SetPaneText(0, QString::fromLatin1(text.c_str()));
+    status_->SetPaneText(0, qx::FromFileText(text.c_str()));
     const Pdata& pdata = engine_->pdata;
     const int turnLength = engine_->IsDayTurn() ? pdata.dayDelta : pdata.nightDelta;
     status_->SetTimeBar(engine_->hour, turnLength, pdata.dawn, pdata.dusk,

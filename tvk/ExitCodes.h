@@ -9,4 +9,5 @@ enum ExitCode {
     ExitTurnFileSaved = 0,      // a turn-file game's local control ended and its file was saved
     ExitTurnFileUnsaved = 5,    // ... and its file could not be saved
     ExitNetworkFailed = 6,      // the network session could not be hosted or joined
+    ExitSaveFailed = 7,         // a battle's save at the end of a phase could not be written
 };

@@ -6,6 +6,7 @@
 #include "CountingStreamBuffer.h"
 #include "Draw.h"
 #include "ExitCodes.h"
+#include "FileNames.h"
 #include "FileSelDialog.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
@@ -68,7 +69,9 @@ std::string BattleNameFor(const std::string& scenario, const char* extension = "
     const size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0)
         stem.erase(dot);
-    return std::string(folders::Saves) + "\\" + stem + "." + extension;
+    const std::string ending = std::string(".") + extension;
+    return std::string(folders::Saves) + "\\" +
+           filenames::FittedStem(stem, filenames::MaxBytes - ending.size()) + ending;
 }
 } // namespace
 

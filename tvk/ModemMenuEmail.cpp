@@ -5,6 +5,7 @@
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Draw.h"
+#include "FileTextUi.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
 #include "HexInfo.h"
@@ -81,7 +82,7 @@ void ModemMenu::BeginTurn(bool newTurn, bool resetView) {
     } else {
         View()->RedrawAll();
     }
-    setWindowTitle(engine.title.c_str());
+    setWindowTitle(qx::FromFileText(engine.title.c_str()));
     NewPhase();
     if (playMode_ == PlayByEmail && localSide_ != engine.side) {
         battleEnded_ = true;

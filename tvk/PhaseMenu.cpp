@@ -6,6 +6,7 @@
 #include "Draw.h"
 #include "EventPump.h"
 #include "ExitCodes.h"
+#include "FileNames.h"
 #include "GameEvents.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
@@ -27,8 +28,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr size_t MaxSaveName = 511;
 
 // 0 when there is no error log.
 uintmax_t ErrorLogSize() {
@@ -121,19 +120,19 @@ void PhaseMenu::AIStarts() {
 void PhaseMenu::BackupSave() {
     TRACE_OP(1, "PhaseMenu::BackupSave");
     const Control& engine = Engine();
-    char turn[16];
-    std::snprintf(turn, sizeof turn, "-T%03d", engine.turn);
-    // The name stays within the 511 characters a saved battle's name may have: a long title is cut.
-    const std::string tail = std::string("-") + SideName(engine.side) + turn;
-    const size_t room = MaxSaveName - std::min(MaxSaveName, std::strlen(folders::Saves) + 5 + tail.size());
-    const std::string stem = CleanTitle(engine.title.c_str()).substr(0, room) + tail;
+    // A long title is cut to the bytes a file name may hold; the side and the turn stay whole.
+    const std::string stem =
+        filenames::BackupStem(CleanTitle(engine.title.c_str()), SideName(engine.side), engine.turn);
     const std::string name = std::string(folders::Saves) + "\\" + stem + ".btl";
     std::error_code ignored;
     std::filesystem::create_directories(qx::ResolvePath(folders::Saves), ignored);
     SetFolder(folders::Saves);
     _filename = name.c_str();
     title = (stem + ".btl").c_str();
+    XCWindow::SetModified(true);
     OnFileSave();
+    if (EndsUnsaved())
+        return;
     const std::string aiLog = qx::AILogPath();
     if (aiLog.empty() || !std::filesystem::exists(aiLog, ignored))
         return;
@@ -279,6 +278,20 @@ void PhaseMenu::EndTurnFileRun(bool saved) {
     EndProgram(saved ? ExitTurnFileSaved : ExitTurnFileUnsaved);
 }
 
+// The File layer told the person of a save that failed; a test run has nobody to tell and ends with its
+// code. True when it ends.
+bool PhaseMenu::EndsUnsaved() {
+    TRACE_OP(1, "PhaseMenu::EndsUnsaved");
+    if (!testMode || !IsModified())
+        return false;
+    LOG_AT(LOG_ERROR, false, ERROR, ID_WRITE, "PhaseMenu::EndsUnsaved", "%s was not saved; the run ends",
+           Filename().c_str());
+    KillTimer(ProgressTimer);
+    AIStop();
+    EndProgram(ExitSaveFailed);
+    return true;
+}
+
 void PhaseMenu::EndOfPhase() {
     TRACE_OP(1, "PhaseMenu::EndOfPhase");
     const Control& engine = Engine();
@@ -290,7 +303,11 @@ void PhaseMenu::EndOfPhase() {
     const bool hotSeat = !save && PlayMode() == HotSeat;
     if ((toFile || hotSeat) && !IsReplaying()) {
         SetFolder(folders::Saves);
+        if (testMode && IsLocalMode())
+            XCWindow::SetModified(true);
         OnFileSave();
+        if (IsLocalMode())
+            EndsUnsaved();
     } else if (IsLocalMode() && testSave) {
         BackupSave();
     }

@@ -81,6 +81,8 @@ private:
     // Case C of the end of a phase: the battle under a name made of the title, the side and the turn,
     // and the A/I log moved beside the logs under the same stem.
     void BackupSave();
+    // A test run whose save at the end of a phase failed ends with ExitSaveFailed: true then.
+    bool EndsUnsaved();
     // True when a unit of the side to move has fire planned.
     bool FirePlanned();
     // From the end of one phase to the start of the next the map's full redraws wait: the release draws

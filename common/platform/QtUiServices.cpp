@@ -1,6 +1,7 @@
 #include "QtUiServices.h"
 
 #include "CaptionWidth.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "PlatformTypes.h"
@@ -124,13 +125,13 @@ void PrepareFileDialog(QFileDialog& dialog, const FileRequest& request) {
 std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBox(QMessageBox& box, const std::string& text,
                                                                 const std::string& caption, unsigned type) {
     TRACE_OP(1, "PrepareMessageBox");
-    const QString shown = QString::fromStdString(text);
+    const QString shown = ShownText(text);
     // Tabs set a box's figures in columns ("Player Turn\t\t\t1024"), but in a proportional font the tab
     // stops that a label of one width reaches are not those of another: the columns become a table.
     box.setTextFormat(shown.contains('\t') ? Qt::RichText : Qt::PlainText);
     box.setText(shown.contains('\t') ? TabbedAsTable(shown) : shown);
     box.setIcon(IconOf(type));
-    box.setWindowTitle(QString::fromStdString(caption));
+    box.setWindowTitle(ShownText(caption));
     std::vector<std::pair<QAbstractButton*, int>> answers;
     std::vector<QPushButton*> pushButtons;
     for (const auto& [button, answer] : ButtonsOf(type)) {

@@ -4,6 +4,7 @@
 #include "CompoundItem.h"
 #include "Control.h"
 #include "DateLists.h"
+#include "FileTextUi.h"
 #include "ItemTables.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -155,7 +156,7 @@ bool AirSupportDialog::OnInitDialog() {
     counters_.clear();
     for (const ListNode<Counter>* node = engine_.airUnits.head; node; node = node->next) {
         counters_.push_back(node->value);
-        list_->addItem(QString::fromLatin1(EntryText(node->value).c_str()));
+        list_->addItem(qx::FromFileText(EntryText(node->value).c_str()));
     }
     return result;
 }
@@ -169,7 +170,7 @@ std::vector<int> AirSupportDialog::SelectedLines() const {
 }
 
 void AirSupportDialog::ShowLine(int line) {
-    list_->item(line)->setText(QString::fromLatin1(EntryText(counters_[static_cast<size_t>(line)]).c_str()));
+    list_->item(line)->setText(qx::FromFileText(EntryText(counters_[static_cast<size_t>(line)]).c_str()));
 }
 
 // ---- AirAvailDialog ----
@@ -204,7 +205,7 @@ AirAvailDialog::~AirAvailDialog() {
 }
 
 void AirAvailDialog::AddEntryLine(const AirAvail& record) {
-    list_->addItem(QString::fromLatin1(EntryText(record).c_str()));
+    list_->addItem(qx::FromFileText(EntryText(record).c_str()));
 }
 
 std::string AirAvailDialog::EntryText(const AirAvail& record) {

@@ -1,5 +1,6 @@
 #include "DescDialog.h"
 
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "ReinfDialogParts.h"
@@ -103,13 +104,13 @@ std::vector<std::string> DescDialog::KeepUnchangedLines(const std::vector<std::s
 void DescDialog::OnDestroy() {
     TRACE_OP(1, "DescDialog::OnDestroy");
     if (authorEdit_->text() != shownAuthor_)
-        author_ = authorEdit_->text().left(MaxText).toLatin1().constData();
+        author_ = qx::ToFileText(authorEdit_->text().left(MaxText)).c_str();
     if (textEdit_->toPlainText() != shownText_) {
         std::vector<std::string> kept;
         for (const ListNode<CharString>* node = lines_.head; node; node = node->next)
             kept.emplace_back(node->value.c_str());
         ListFreeAll(lines_);
-        const std::string text = textEdit_->toPlainText().left(MaxText).toLatin1().toStdString();
+        const std::string text = qx::ToFileText(textEdit_->toPlainText().left(MaxText));
         for (const std::string& line : KeepUnchangedLines(kept, text))
             ListAppend(lines_, CharString(line.c_str()));
     }
@@ -119,17 +120,24 @@ void DescDialog::OnDestroy() {
 bool DescDialog::OnInitDialog() {
     TRACE_OP(1, "DescDialog::OnInitDialog");
     const bool result = CSmartDialog::OnInitDialog();
-    authorEdit_->setText(QString::fromLatin1(author_.c_str()));
+    authorEdit_->setText(qx::FromFileText(author_.c_str()));
     QString joined;
     for (const ListNode<CharString>* node = lines_.head; node; node = node->next) {
         if (node != lines_.head)
             joined += ' ';
-        joined += QString::fromLatin1(node->value.c_str());
+        joined += qx::FromFileText(node->value.c_str());
     }
     textEdit_->setPlainText(joined);
     shownAuthor_ = authorEdit_->text();
     shownText_ = textEdit_->toPlainText();
     return result;
+}
+
+void DescDialog::OnOK() {
+    TRACE_OP(1, "DescDialog::OnOK");
+    if (RefusesUnheld(AuthorId, "The author") || RefusesUnheld(TextId, "The description"))
+        return;
+    CSmartDialog::OnOK();
 }
 
 } // namespace edit

@@ -39,6 +39,8 @@ protected:
     bool OnInitDialog() override;
     // Reads the author and the cut lines, whether the dialog ended with OK or Cancel.
     void OnDestroy() override;
+    // Refuses a letter that the scenario file cannot hold.
+    void OnOK() override;
 
 private:
     CharString author_;

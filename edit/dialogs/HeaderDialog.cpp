@@ -1,6 +1,7 @@
 #include "HeaderDialog.h"
 
 #include "DateLists.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
@@ -311,7 +312,7 @@ void HeaderDialog::OnDestroy() {
 bool HeaderDialog::OnInitDialog() {
     TRACE_OP(1, "HeaderDialog::OnInitDialog");
     const bool result = CSmartDialog::OnInitDialog();
-    Edit(TitleId)->setText(QString::fromLatin1(header_.title.c_str()));
+    Edit(TitleId)->setText(qx::FromFileText(header_.title.c_str()));
     const Phase& start = header_.start;
     datelists::FillYears(*List(YearId), firstYear_, lastYear_, start.year);
     datelists::FillMonths(*List(MonthId), start.month);
@@ -355,6 +356,8 @@ bool HeaderDialog::OnInitDialog() {
 
 void HeaderDialog::OnOK() {
     TRACE_OP(1, "HeaderDialog::OnOK");
+    if (RefusesUnheld(TitleId, "The title"))
+        return;
     for (const EditField& edit : EditFields) {
         int value = 0;
         const std::string label = FieldLabel(edit);
@@ -372,7 +375,7 @@ void HeaderDialog::OnOK() {
 
 void HeaderDialog::ReadControls() {
     TRACE_OP(1, "HeaderDialog::ReadControls");
-    header_.title = Edit(TitleId)->text().left(MaxText).toLatin1().constData();
+    header_.title = qx::ToFileText(Edit(TitleId)->text().left(MaxText)).c_str();
     const Phase& old = header_.start;
     const Date date(datelists::Selected(*List(YearId), old.year),
                     datelists::Selected(*List(MonthId), old.month),

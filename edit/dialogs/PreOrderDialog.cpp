@@ -3,6 +3,7 @@
 #include "Auxiliary.h"
 #include "CompoundItem.h"
 #include "Control.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "PlatformTypes.h"
@@ -226,7 +227,7 @@ void PreOrderDialog::Fill() {
         return;
     for (const ListNode<PreOrder>* node = engine_->preOrders.head; node; node = node->next) {
         shown_.push_back(node->value);
-        list_->addItem(QString::fromStdString(FormatLine(*engine_, node->value)));
+        list_->addItem(qx::FromFileText(FormatLine(*engine_, node->value)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ReinforceDialog.h"
 
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "Misc.h"
 #include "Reinforce.h"
@@ -142,7 +143,7 @@ void ReinforceDialog::FillConditional() {
             if (objective.type != ObjectiveNormal && objective.type != ObjectiveSurrender)
                 continue;
             hexes_.push_back({x, y});
-            list->addItem(QString::fromStdString(ObjectiveEntry(x, y, objective)));
+            list->addItem(qx::FromFileText(ObjectiveEntry(x, y, objective)));
             if (shown_.conditional.x == x && shown_.conditional.y == y)
                 selected = static_cast<int>(hexes_.size());
         }
@@ -174,7 +175,7 @@ bool ReinforceDialog::OnInitDialog() {
             const QSignalBlocker quiet(check);
             check->setChecked((shown_.flags & box.bit) != 0);
         }
-    Edit(AddToId)->setText(QString::fromStdString(addTo_));
+    Edit(AddToId)->setText(qx::FromFileText(addTo_));
     FillConditional();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "Auxiliary.h"
 #include "Control.h"
 #include "CounterListDialog.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "ReinfDialogParts.h"
@@ -62,7 +63,7 @@ ScheduleDialog::~ScheduleDialog() = default;
 void ScheduleDialog::InsertLine(const Scheduled& record, int index) {
     TRACE_OP(2, "ScheduleDialog::InsertLine");
     const std::string line = reinf::ScheduledRow(engine_, record, {reinf::ScheduleMark::EarlyOrOverStacked});
-    auto* item = new QListWidgetItem(QString::fromStdString(line));
+    auto* item = new QListWidgetItem(qx::FromFileText(line));
     item->setData(reinf::RecordRole, reinf::Record(&record));
     if (index < 0)
         List()->addItem(item);

@@ -103,6 +103,10 @@ QListWidget* FormDialog::AddRows(int id) {
     return list;
 }
 
+void FormDialog::AddTextField(int id, const char* label) {
+    texts_.emplace_back(id, label);
+}
+
 QCheckBox* FormDialog::Box(int id) const {
     return qobject_cast<QCheckBox*>(Control(id));
 }
@@ -155,6 +159,9 @@ void FormDialog::FillNumber(int id, int value) {
 
 void FormDialog::OnOK() {
     TRACE_OP(1, "FormDialog::OnOK");
+    for (const auto& [id, label] : texts_)
+        if (RefusesUnheld(id, label))
+            return;
     for (const EditField& edit : fields_) {
         int x = 0;
         int y = 0;

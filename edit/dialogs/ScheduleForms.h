@@ -63,6 +63,8 @@ public:
     // whole numbers.
     void AddField(int id, const FieldRange& range);
     void AddHexField(int id, const char* label);
+    // A text edit whose letters the scenario file must hold, named as the refusal names it ("The name").
+    void AddTextField(int id, const char* label);
 
 protected:
     // Every field, then the dialog's check of the record they make; a refusal keeps the dialog open
@@ -79,6 +81,7 @@ private:
         const char* hexLabel;
     };
     std::vector<EditField> fields_;
+    std::vector<std::pair<int, const char*>> texts_;
 };
 
 // The title's year range.

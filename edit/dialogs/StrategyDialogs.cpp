@@ -3,6 +3,7 @@
 #include "Auxiliary.h"
 #include "Control.h"
 #include "CounterListDialog.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
@@ -24,7 +25,7 @@ constexpr int MaxName = 255;
 constexpr const char* DefaultLine = "[Default Reinforcments]";
 
 std::string TrimmedName(const QLineEdit& edit) {
-    return edit.text().left(MaxName).trimmed().toLatin1().toStdString();
+    return qx::ToFileText(edit.text().left(MaxName).trimmed());
 }
 
 template <class T> int NumberOf(const List<T>& list, const T* record) {
@@ -51,6 +52,7 @@ AddStrategyDialog::AddStrategyDialog(const Date& date, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Name", this), 0, 0);
     AddEdit(NameId)->setMaxLength(MaxName);
+    AddTextField(NameId, "The strategy's name");
     grid->addWidget(Edit(NameId), 0, 1, 1, 3);
     grid->addWidget(new QLabel("Side", this), 1, 0);
     grid->addWidget(AddCombo(SideId), 1, 1, 1, 3);
@@ -89,6 +91,7 @@ AddOperationDialog::AddOperationDialog(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Name:", this), 0, 0);
     AddEdit(NameId)->setMaxLength(MaxName);
+    AddTextField(NameId, "The operation's name");
     grid->addWidget(Edit(NameId), 0, 1);
     grid->addLayout(ButtonRow(true, false), 1, 0, 1, 2);
 }

@@ -1,6 +1,7 @@
 #include "ArtList.h"
 
 #include "Control.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "Misc.h"
 #include "UnitItem.h"
@@ -22,7 +23,7 @@ void ArtList::AddUnit(int x, int y, int unitId) {
     std::string line = counter->unit->name.c_str() + AtHexText(x, y);
     if (counter->flags & CounterPlotted)
         line += " (+)";
-    addItem(QString::fromStdString(line));
+    addItem(qx::FromFileText(line));
     entries_.push_back(ArtEntry{x, y, unitId, false});
 }
 

@@ -1,6 +1,7 @@
 #include "FileSelDialog.h"
 
 #include "Auxiliary.h"
+#include "FileTextUi.h"
 #include "GameFolders.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -117,8 +118,9 @@ bool HasExtension(const std::string& name, const std::string& extension) {
     return dot != std::string::npos && Lower(name.substr(dot + 1)) == Lower(extension);
 }
 
-QString Shown(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+// A file's name as the system spells it.
+QString Shown(const std::string& name) {
+    return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 } // namespace
@@ -597,10 +599,10 @@ void FileSelDialog::ShowInfo() {
             // Each edit shows the start of its text.
             for (const auto& [edit, text] : {std::pair{title_, &info.title}, std::pair{turns_, &info.turns},
                                              std::pair{designer_, &info.designer}}) {
-                edit->setText(Shown(*text));
+                edit->setText(qx::FromFileText(*text));
                 edit->setCursorPosition(0);
             }
-            description_->setPlainText(Shown(info.description));
+            description_->setPlainText(qx::FromFileText(info.description));
         }
     }
     UpdateButtons();

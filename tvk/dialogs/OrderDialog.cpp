@@ -3,6 +3,7 @@
 #include "Auxiliary.h"
 #include "CompoundItem.h"
 #include "Control.h"
+#include "FileTextUi.h"
 #include "GameFolders.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -101,7 +102,7 @@ void OrderDialog::FillOrders(int side) {
     for (const ListNode<Order>* node = engine_->orders[side].head; node; node = node->next) {
         if (!node->value.organisation)
             continue;
-        auto* line = new QListWidgetItem(QString::fromStdString(OrderLine(node->value)));
+        auto* line = new QListWidgetItem(qx::FromFileText(OrderLine(node->value)));
         line->setData(OrgRole, QVariant::fromValue(static_cast<void*>(node->value.organisation)));
         list_->insertItem(0, line);
     }

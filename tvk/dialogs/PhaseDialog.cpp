@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "Control.h"
+#include "FileTextUi.h"
 #include "GameFolders.h"
 #include "Logging.h"
 #include "PaintedPane.h"
@@ -176,11 +177,11 @@ void PhaseDialog::OnSelectReport(int row) {
 void PhaseDialog::Refresh(const ::Control* engine) {
     TRACE_OP(1, "PhaseDialog::Refresh");
     engine_ = engine;
-    setWindowTitle(title_.c_str());
+    setWindowTitle(qx::FromFileText(title_.c_str()));
     CentrePicture();
     const QSignalBlocker quiet(list_);
     list_->clear();
-    QString text = QString::fromLatin1(text_.c_str());
+    QString text = qx::FromFileText(text_.c_str());
     if (text.endsWith('\n'))
         text.chop(1);
     if (text.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "ReportDialog.h"
 
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "WorkAreas.h"
 
@@ -69,7 +70,7 @@ QPoint ReportDialog::LowerLeftPlace(const QRect& screen, const QSize& size) {
 bool ReportDialog::OnInitDialog() {
     TRACE_OP(1, "ReportDialog::OnInitDialog");
     if (title_.Length() > 0)
-        setWindowTitle(title_.c_str());
+        setWindowTitle(qx::FromFileText(title_.c_str()));
     ShowText();
     if (autoClose_) {
         closer_.start(autoCloseDelay_);
@@ -110,7 +111,7 @@ void ReportDialog::SetText(const char* text, const char* title) {
         return;
     ShowText();
     if (title_.Length() > 0)
-        setWindowTitle(title_.c_str());
+        setWindowTitle(qx::FromFileText(title_.c_str()));
     show();
 }
 
@@ -119,5 +120,5 @@ QString ReportDialog::Shown() const {
 }
 
 void ReportDialog::ShowText() {
-    edit_->setPlainText(QString::fromLatin1(text_.c_str()).replace("\r\n", "\n"));
+    edit_->setPlainText(qx::FromFileText(text_.c_str()).replace("\r\n", "\n"));
 }

@@ -1,6 +1,7 @@
 #include "TargetList.h"
 
 #include "Control.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "Misc.h"
 #include "SelectionDialog.h"
@@ -31,8 +32,7 @@ TargetList::TargetList(Control& game, HexPair firer, const std::vector<int>& fir
         const Counter& unit = node->value;
         units_.push_back(&unit);
         greyed_.push_back(!unit.unit || !MayChoose(game, firer, firers, unit, target));
-        addItem(QString::fromStdString(unit.unit ? SelectionDialog::LineText(game, unit, target.x, target.y)
-                                                 : ""));
+        addItem(qx::FromFileText(unit.unit ? SelectionDialog::LineText(game, unit, target.x, target.y) : ""));
     }
 }
 

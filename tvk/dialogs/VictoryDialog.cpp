@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "Control.h"
+#include "FileTextUi.h"
 #include "GameFolders.h"
 #include "Logging.h"
 
@@ -103,7 +104,7 @@ bool VictoryDialog::OnInitDialog() {
         Put(122 + i, QString::asprintf("%d", engine_.victoryLevels[i]));
     const int64_t total = TotalPoints(engine_);
     Put(126, QString::asprintf("%lld", static_cast<long long>(total)));
-    Put(127, QString::fromStdString(Outcome(total, engine_.victoryLevels, SideName(first))));
+    Put(127, qx::FromFileText(Outcome(total, engine_.victoryLevels, SideName(first))));
     static_cast<QGroupBox*>(Control(103))->setTitle(QString(SideName(0)) + " Losses");
     static_cast<QGroupBox*>(Control(112))->setTitle(QString(SideName(1)) + " Losses");
     return CSmartDialog::OnInitDialog();

@@ -1,6 +1,7 @@
 #include "ViewStrategyDialog.h"
 
 #include "Control.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "PlatformTypes.h"
@@ -54,7 +55,7 @@ void ViewStrategyDialog::OnDoubleClick() {
 bool ViewStrategyDialog::OnInitDialog() {
     TRACE_OP(1, "ViewStrategyDialog::OnInitDialog");
     const bool result = CSmartDialog::OnInitDialog();
-    static_cast<QLabel*>(Control(NameId))->setText(strategy_.name.c_str());
+    static_cast<QLabel*>(Control(NameId))->setText(qx::FromFileText(strategy_.name.c_str()));
     list_->clear();
     for (const ListNode<Operation>* node = strategy_.operations.head; node; node = node->next)
         reinf::AppendRow(*list_, reinf::OperationRow(node->value), reinf::Record(&node->value));

@@ -1,5 +1,6 @@
 #include "xmfc/ReplaceFile.h"
 
+#include "FileNames.h"
 #include "Logging.h"
 
 #include <cerrno>
@@ -35,6 +36,16 @@ mode_t SaveMode(const std::string& target) {
     ::umask(mask);
     return 0666 & ~mask;
 }
+
+// The temporary file's name beside the target: a target whose name takes all the bytes a name may have
+// still gets one.
+std::string TemporaryPattern(const std::string& target) {
+    constexpr std::string_view Ending = ".tmpXXXXXX";
+    const std::filesystem::path path(target);
+    const std::string name = path.filename().string();
+    const std::string fitted = filenames::FittedStem(name, filenames::MaxBytes - Ending.size());
+    return (path.parent_path() / fitted).string() + std::string(Ending);
+}
 } // namespace
 
 std::string ReplaceFailureText(const std::string& name, ReplaceResult result, const std::string& reason) {
@@ -52,7 +63,7 @@ ReplaceResult ReplaceFile(const std::string& path, bool binary,
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0)
         return ReplaceResult::ReadOnly;
-    std::string temporary = target + ".tmpXXXXXX";
+    std::string temporary = TemporaryPattern(target);
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0) {
         Explain(reason);

@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "CaptionWidth.h"
+#include "FileTextUi.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Profile.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <algorithm>
 
@@ -130,6 +132,17 @@ void RefuseInput(QWidget* control, const char* text, const char* caption) {
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->selectAll();
+}
+
+bool RefuseUnheldLetter(QWidget* control, const QString& text, const char* field, const char* caption) {
+    TRACE_OP(1, "RefuseUnheldLetter");
+    const QString letter = qx::UnheldLetter(text);
+    if (letter.isEmpty())
+        return false;
+    const std::string refusal = std::string(field) + " cannot hold the letter \"" + letter.toStdString() +
+                                "\": the files hold only the letters of Western European languages.";
+    RefuseInput(control, refusal.c_str(), caption);
+    return true;
 }
 
 CSmartDialog::CSmartDialog(const char* templateName, QWidget* parent, float vertical, float horizontal,
@@ -430,7 +443,18 @@ int CSmartDialog::ReadPreference(const char* key, int fallback) const {
 
 void CSmartDialog::Refuse(int id, const char* text) {
     TRACE_OP(1, "CSmartDialog::Refuse");
-    RefuseInput(id != 0 ? Control(id) : nullptr, text, windowTitle().toLatin1().constData());
+    RefuseInput(id != 0 ? Control(id) : nullptr, text, windowTitle().toStdString().c_str());
+}
+
+bool CSmartDialog::RefusesUnheld(int id, const char* field) {
+    TRACE_OP(1, "CSmartDialog::RefusesUnheld");
+    QWidget* control = Control(id);
+    QString text;
+    if (const auto* line = qobject_cast<QLineEdit*>(control))
+        text = line->text();
+    else if (const auto* lines = qobject_cast<QPlainTextEdit*>(control))
+        text = lines->toPlainText();
+    return RefuseUnheldLetter(control, text, field, windowTitle().toStdString().c_str());
 }
 
 void CSmartDialog::reject() {

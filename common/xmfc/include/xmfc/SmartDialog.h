@@ -41,6 +41,9 @@ void KeepOnMonitor(QWidget* window, const QRect& r);
 // Shows why a typed value was refused in a box with the caption given, then puts the focus on the
 // control with its text selected, so that the person corrects it where it was typed.
 void RefuseInput(QWidget* control, const char* text, const char* caption);
+// Refuses a typed text that holds a letter the files cannot hold, naming the field and the letter: true
+// when it did.
+bool RefuseUnheldLetter(QWidget* control, const QString& text, const char* field, const char* caption);
 
 class CSmartDialog : public QDialog {
     Q_OBJECT
@@ -76,6 +79,9 @@ public:
     bool ReadHexField(int id, const char* label, int& x, int& y);
     // A refusal of what was entered in the control of the id (none when 0).
     void Refuse(int id, const char* text);
+    // Refuses the text of the edit of the id (one line or many) when it holds a letter the files cannot
+    // hold, naming the field and the letter: true then.
+    bool RefusesUnheld(int id, const char* field);
 
     const std::string& Name() const { return name_; }
     QRect InitialPlacement() const;

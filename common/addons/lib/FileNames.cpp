@@ -1,0 +1,49 @@
+#include "FileNames.h"
+
+#include "FileText.h"
+#include "Logging.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view LongestEnding = "-AI.log";
+// "~" and eight hexadecimal digits.
+constexpr size_t MarkBytes = 9;
+
+// FNV-1a: the same stem gives the same mark in every run, so every backup of a battle shares its stem.
+std::uint32_t Digest(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
+namespace filenames {
+
+std::string BackupStem(std::string_view title, std::string_view sideName, int turn) {
+    TRACE_OP(1, "filenames::BackupStem");
+    char number[16];
+    std::snprintf(number, sizeof number, "-T%03d", turn);
+    const std::string tail = "-" + std::string(sideName) + number;
+    const size_t used = tail.size() + LongestEnding.size();
+    return FittedStem(filetext::ToUtf8(title), MaxBytes > used ? MaxBytes - used : 0) + tail;
+}
+
+std::string FittedStem(std::string_view stem, size_t room) {
+    TRACE_OP(2, "filenames::FittedStem");
+    if (stem.size() <= room)
+        return std::string(stem);
+    size_t cut = room > MarkBytes ? room - MarkBytes : 0;
+    // A continuation byte would leave half a letter at the end.
+    while (cut > 0 && (static_cast<std::uint8_t>(stem[cut]) & 0xC0) == 0x80)
+        --cut;
+    char mark[MarkBytes + 1];
+    std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(Digest(stem)));
+    return std::string(stem.substr(0, cut)) + mark;
+}
+
+} // namespace filenames

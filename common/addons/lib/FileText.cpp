@@ -1,0 +1,103 @@
+#include "FileText.h"
+
+#include "Logging.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// The letters of bytes 0x80 to 0x9F; the five bytes the code page leaves free stand for themselves, as the
+// system's own conversion has them, so that every byte reads and writes back as it was.
+constexpr std::array<char32_t, 32> High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr char32_t Invalid = 0xFFFFFFFF;
+
+// The byte that holds the letter; -1 when the code page has none.
+int ByteOf(char32_t letter) {
+    if (letter < 0x80 || (letter >= 0xA0 && letter <= 0xFF))
+        return static_cast<int>(letter);
+    for (size_t at = 0; at < High.size(); ++at)
+        if (High[at] == letter)
+            return static_cast<int>(0x80 + at);
+    return -1;
+}
+
+void PutUtf8(char32_t letter, std::string& out) {
+    if (letter < 0x80) {
+        out += static_cast<char>(letter);
+    } else if (letter < 0x800) {
+        out += static_cast<char>(0xC0 | (letter >> 6));
+        out += static_cast<char>(0x80 | (letter & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (letter >> 12));
+        out += static_cast<char>(0x80 | ((letter >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (letter & 0x3F));
+    }
+}
+
+// The letter that begins at the offset and the offset after it; a broken sequence is one Invalid byte.
+char32_t NextLetter(std::string_view utf8, size_t& at) {
+    const auto byte = [&utf8](size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
+    const std::uint8_t lead = byte(at);
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+    if (length == 0 || at + static_cast<size_t>(length) > utf8.size()) {
+        ++at;
+        return Invalid;
+    }
+    char32_t letter = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + static_cast<size_t>(i)) & 0xC0) != 0x80) {
+            ++at;
+            return Invalid;
+        }
+        letter = (letter << 6) | (byte(at + static_cast<size_t>(i)) & 0x3F);
+    }
+    at += static_cast<size_t>(length);
+    return letter;
+}
+
+} // namespace
+
+namespace filetext {
+
+std::string FirstUnheld(std::string_view utf8) {
+    TRACE_OP(2, "filetext::FirstUnheld");
+    for (size_t at = 0; at < utf8.size();) {
+        const size_t begin = at;
+        if (ByteOf(NextLetter(utf8, at)) < 0)
+            return std::string(utf8.substr(begin, at - begin));
+    }
+    return "";
+}
+
+std::string FromUtf8(std::string_view utf8) {
+    TRACE_OP(2, "filetext::FromUtf8");
+    std::string text;
+    text.reserve(utf8.size());
+    for (size_t at = 0; at < utf8.size();) {
+        const int byte = ByteOf(NextLetter(utf8, at));
+        text += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return text;
+}
+
+std::string ToUtf8(std::string_view text) {
+    TRACE_OP(4, "filetext::ToUtf8");
+    std::string utf8;
+    utf8.reserve(text.size() * 2);
+    for (const char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        PutUtf8(byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : char32_t{byte}, utf8);
+    }
+    return utf8;
+}
+
+} // namespace filetext

@@ -1,0 +1,20 @@
+#pragma once
+// The window side of the files' letters (FileText.h): every text a file holds passes here on its way to a
+// widget or from one.
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+// A file's text as a widget shows it.
+QString FromFileText(std::string_view text);
+// A text the programs made for a person (a message, a caption): UTF-8 as the source code writes it, unless
+// its bytes are no UTF-8, which only a file's text among them makes so.
+QString ShownText(std::string_view text);
+// The typed text as a file holds it; check UnheldLetter first, for a letter a file cannot hold is lost.
+std::string ToFileText(const QString& text);
+// The first letter of the typed text that a file cannot hold; empty when it can hold them all.
+QString UnheldLetter(const QString& text);
+
+} // namespace qx
