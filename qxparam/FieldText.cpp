@@ -13,7 +13,7 @@
 
 namespace {
 
-// What GetValue reads of an edit box.
+// The longest text a value is shown with in its edit box.
 constexpr std::size_t MaxTextLength = 255;
 
 // Every white-space character, as the check of a typed number trims them: what the check reads is

@@ -2,10 +2,6 @@
 
 #include "Logging.h"
 
-namespace {
-constexpr int MaxTextLength = 255;
-}
-
 ValueField::~ValueField() {
     delete edit_.data();
 }
@@ -21,8 +17,10 @@ void ValueField::Create(QWidget* parent) {
     edit_->show();
 }
 
+// The whole text: what the check reads is what is saved, so that no digit past some length is dropped
+// unseen.
 std::string ValueField::EditText() const {
-    return edit_ ? edit_->text().left(MaxTextLength).toStdString() : std::string();
+    return edit_ ? edit_->text().toStdString() : std::string();
 }
 
 int ValueField::GetWidth() const {

@@ -30,7 +30,7 @@ public:
 protected:
     // The kind's value as the edit box shows it.
     virtual std::string ValueText() const = 0;
-    // At most the first 255 characters of the edit box; empty before Create.
+    // The edit box's whole text; empty before Create.
     std::string EditText() const;
     void ShowText(const std::string& text);
 

@@ -121,34 +121,52 @@ std::string NameOf(const char* path) {
     return slash == std::string::npos ? text : text.substr(slash + 1);
 }
 
+// A refusal the one box of the file's reading shows (ReportDataError), with the technical line logged.
+bool Refuse(const std::string& reason) {
+    TRACE_OP(1, "Refuse");
+    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "MainWindow::ReadData", "in %s(), %s", "MainWindow::ReadData",
+           reason.c_str());
+    SetDataErrorReason(reason.c_str());
+    qx::_data_error = true;
+    return false;
+}
+
+// The base map of a name read from the maps folder, where the game looks for it; a missing one is
+// refused here, the faults of one that is there are reported by its own reading.
+bool ReadBase(Map& map, const char* name) {
+    TRACE_OP(1, "ReadBase");
+    if (!FileExists(GameFile(Map::Folder, name)))
+        return Refuse(std::string("its base map ") + name + " is not in the maps folder");
+    return map.ReadSubBase(name) || Refuse(std::string("its base map ") + name + " could not be read");
+}
+
 // What a map file gives the editor, read into a sub-map and a map: a sub-map with its base map, which
-// must be one the game reads for it and hold its corner, or for a full map file the map of its name in
-// the maps folder. False, with the fault reported, when the file is refused.
+// must be one the game reads for it and hold its corner, or for a full map file, once the file itself
+// reads as a map, the map of its name in the maps folder. False, with the reason set for the one report
+// of the file's reading, when the file is refused.
 bool ReadMapFile(std::istream& in, const char* path, Submap& submap, Map& map, Submap::ReadResult& kind) {
     TRACE_OP(1, "ReadMapFile");
-    const char* const function = "MainWindow::ReadData";
     kind = submap.Read(in);
     switch (kind) {
     case Submap::ReadResult::Read:
-        if (map.ReadSubBase(submap.baseName) && map.HoldsSubCorner(submap.x, submap.y, submap.baseName))
-            return true;
-        LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, function, "%s data read error", submap.baseName.c_str());
-        return false;
+        if (!ReadBase(map, submap.baseName))
+            return false;
+        return map.HoldsSubCorner(submap.x, submap.y, submap.baseName) ||
+               Refuse("its corner " + std::to_string(submap.x) + "," + std::to_string(submap.y) +
+                      " lies off its base map " + submap.baseName.c_str());
     case Submap::ReadResult::Refused:
         return false;
     case Submap::ReadResult::NotMap:
         // Reported once, by the file's reading, before anything is asked.
-        SetDataErrorReason("it is not a map file");
-        qx::_data_error = true;
-        return false;
+        return Refuse("it is not a map file");
     case Submap::ReadResult::NotSubmap:
         break;
     }
-    const std::string name = NameOf(path);
-    if (map.ReadSubBase(name.c_str()))
-        return true;
-    LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, function, "%s data read error", name.c_str());
-    return false;
+    in.clear();
+    Map whole;
+    if (!in.seekg(0) || !whole.Read(in))
+        return false;
+    return ReadBase(map, NameOf(path).c_str());
 }
 } // namespace
 
@@ -244,6 +262,13 @@ void MainWindow::AddLabelAt(int px, int py) {
     view_->RedrawAll();
 }
 
+bool MainWindow::CanClose() {
+    TRACE_OP(1, "MainWindow::CanClose");
+    if (submap_.baseName.IsBlank())
+        SetModified(false);
+    return XCWindow::CanClose();
+}
+
 void MainWindow::ClearDocument() {
     TRACE_OP(1, "MainWindow::ClearDocument");
     engine_->Map::Clear();
@@ -299,6 +324,8 @@ void MainWindow::MoveUpperLeftCorner(int x, int y) {
     JumpStale();
 }
 
+// The document is given up only once its new base map has been read: the map is replaced whole by a
+// successful read and left as it was by a failed one, which its reading reports in one box.
 void MainWindow::NewData() {
     TRACE_OP(1, "MainWindow::NewData");
     const char* const function = "MainWindow::NewData";
@@ -307,19 +334,27 @@ void MainWindow::NewData() {
                             MapFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
-    ClearDocument();
     // Only the name counts: the game looks for the base map in the maps folder.
     const std::string name = NameOf(dialog.GetFileName());
     const CharString path = GameFile(Map::Folder, name.c_str());
     if (!FileExists(path)) {
         LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, function, "%s not found", path.c_str());
-    } else if (engine_->ReadSubBase(name.c_str())) {
-        engine_->SizeGrids();
-        submap_.SetBase(name.c_str(), *engine_);
-    } else {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, function, "%s file data read error", path.c_str());
-        ClearDocument();
+        return;
     }
+    if (!Map::IsBareMapName(name.c_str())) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, function,
+               "in %s(), %s is not a map name in the data folders", function, name.c_str());
+        MessageBoxX((name + " cannot be a base map: the game could not find a map of that name.").c_str(),
+                    "Submap Message", MB_OK);
+        return;
+    }
+    if (!engine_->ReadSubBase(name.c_str())) {
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, function, "%s file data read error", path.c_str());
+        return;
+    }
+    engine_->SizeGrids();
+    submap_.SetBase(name.c_str(), *engine_);
+    newMade_ = true;
     ResetView();
 }
 
@@ -373,6 +408,35 @@ void MainWindow::OnCreate() {
     jump_->SetAfterJump(new ClassCallbackk<MainWindow>(this, &MainWindow::OnJumpMapPick));
     view_->SetScrollListener(new ClassCallbackk<JumpDialog>(jump_.get(), &JumpDialog::RepaintRequest));
     ResetView();
+}
+
+void MainWindow::OnFileNew() {
+    TRACE_OP(1, "MainWindow::OnFileNew");
+    const CharString previousName = _filename;
+    const CharString previousTitle = title;
+    const bool wasModified = IsModified();
+    const int writtenBefore = written_;
+    newMade_ = false;
+    XCWindow::OnFileNew();
+    if (newMade_)
+        return;
+    _filename = previousName;
+    title = previousTitle;
+    // Changes let go at the question before New are kept, and marked, when no new sub-map came.
+    SetModified(IsModified() || (wasModified && written_ == writtenBefore));
+    UpdateTitle();
+}
+
+void MainWindow::OnFileSave() {
+    TRACE_OP(1, "MainWindow::OnFileSave");
+    if (!RefuseSaveWithoutBase())
+        XCWindow::OnFileSave();
+}
+
+void MainWindow::OnFileSaveAs() {
+    TRACE_OP(1, "MainWindow::OnFileSaveAs");
+    if (!RefuseSaveWithoutBase())
+        XCWindow::OnFileSaveAs();
 }
 
 void MainWindow::OnFirstPaint() {
@@ -554,6 +618,16 @@ bool MainWindow::ReadData(std::istream& in, const char* path) {
     return result;
 }
 
+bool MainWindow::RefuseSaveWithoutBase() {
+    TRACE_OP(1, "MainWindow::RefuseSaveWithoutBase");
+    if (!submap_.baseName.IsBlank())
+        return false;
+    MessageBoxX("There is no sub-map to save: choose its base map with File > New, or open a sub-map or a "
+                "map, first.",
+                "Submap Message", MB_OK);
+    return true;
+}
+
 void MainWindow::ResetView() {
     TRACE_OP(1, "MainWindow::ResetView");
     view_->SetSubmapRect(submap_.x, submap_.y, submap_.width, submap_.height);
@@ -607,11 +681,13 @@ void MainWindow::UpdateTitle() {
     setWindowTitle(QString::fromStdString(text));
 }
 
+// A sub-map that names no base map is never written: no reader could use it.
 bool MainWindow::WriteData(std::ostream& out) {
     TRACE_OP(1, "MainWindow::WriteData");
-    const bool written = submap_.Write(out);
+    const bool written = !submap_.baseName.IsBlank() && submap_.Write(out) && out.good();
+    written_ += written;
     UpdateTitle();
-    return written && out.good();
+    return written;
 }
 
 } // namespace qxsub

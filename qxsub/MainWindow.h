@@ -34,8 +34,17 @@ public:
     ~MainWindow() override;
 
     // ---- The document ----
+    // A document without a base map holds nothing a sub-map file can carry: closing it asks nothing.
+    bool CanClose() override;
     // New asks for a base map; only its name counts, the file of that name in the maps folder is read.
+    // A base map refused (missing, unreadable, itself a sub-map) leaves the document as it was.
     void NewData() override;
+    // New that makes no new sub-map (Cancel, a refused base map) leaves the document, its name, its
+    // caption and its changed mark as they were.
+    void OnFileNew();
+    // Refused, with a message, while the document has no base map: the file would name none.
+    void OnFileSave() override;
+    void OnFileSaveAs() override;
     void OpenData(XCData& descriptor) override;
     // A sub-map file: its base map and its labels; a full map file: offered as the base of a new sub-map.
     bool ReadData(std::istream& in, const char* path) override;
@@ -106,6 +115,8 @@ private:
     void OnActivateApp(bool active);
     void OnCreate();
     void OnJumpMapPick();
+    // True, after telling the person, when there is no base map to save a sub-map of.
+    bool RefuseSaveWithoutBase();
     // The jump map's picture is drawn again (the rectangle moved or the map changed) and shown.
     void JumpStale();
     void SetMode(int mode);
@@ -120,6 +131,8 @@ private:
     std::unique_ptr<JumpDialog> jump_;
     int mode_ = CornerMode;
     bool prompt_ = true;
+    bool newMade_ = false; // the last New made a new sub-map
+    int written_ = 0;      // sub-map files written
 };
 
 } // namespace qxsub

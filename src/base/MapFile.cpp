@@ -552,8 +552,12 @@ bool Map::ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int&
         return Refuse();
     }
     if (!IsBareMapName(name)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Map::ReadSub",
+        LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::ReadSub",
                "in %s(), %s is not a map name in the data folders", "Map::ReadSub", name.c_str());
+        SetDataErrorReason(name.Length() == 0 ? "it names no base map"
+                                              : ("its base map \"" + std::string(name.c_str()) +
+                                                 "\" is not the name of a file in the maps folder")
+                                                    .c_str());
         return Refuse();
     }
     return true;

@@ -11,9 +11,10 @@
 
 namespace {
 
+// At most six significant digits and no trailing zeros, as label files have always held them.
 void WriteDouble(std::ostream& out, double value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
     out.write(text, result.ptr - text);
 }
 

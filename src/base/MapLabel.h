@@ -11,9 +11,11 @@ public:
     // No map reaches this far in either direction: a record placed beyond it ends the labels, so that
     // every position read turns into pixels without overflow.
     static constexpr double MaxPosition = 1e6;
-    // Two positions this close are one place: what the corner of a sub-map adds to a position and
-    // takes away again may leave a last bit behind, and no drawing tells such places apart.
-    static constexpr double Tolerance = 1e-6;
+    // Two positions this close are one place: a position is written with six significant digits, which
+    // move one below 1000 by half a thousandth of a hex at most, and the corner of a sub-map added and
+    // taken away again may leave a last bit behind; no drawing tells such places apart. A removal mark
+    // read back from its file still finds the label it marks, however finely that was placed.
+    static constexpr double Tolerance = 1e-3;
 
     MapLabel();
     MapLabel(double x, double y, int size, int alignment, int colour, const char* text);
@@ -51,5 +53,5 @@ bool InsertLabelSorted(List<MapLabel>& labels, const MapLabel& label);
 // empty list.
 const MapLabel* FindNearestMapLabel(const List<MapLabel>& labels, double x, double y);
 std::istream& ReadDoublePair(std::istream& in, double& x, double& y);
-// Shortest text that reads back to the same doubles.
+// Each with at most six significant digits and no trailing zeros.
 std::ostream& WriteDoublePair(std::ostream& out, double x, double y);

@@ -43,7 +43,7 @@ TEST(MapLabelPlace, PositionsWithinTheToleranceAreOnePlace) {
     const MapLabel b(moved, 2.2, 1, 1, 0, "Lormois");
     EXPECT_TRUE(a.SameAs(b));
     EXPECT_TRUE(a.SamePlace(MapLabel(moved, 2.2, 1, 1, 0, "")));
-    EXPECT_FALSE(a.SameAs(MapLabel(x + 1e-3, 2.2, 1, 1, 0, "Lormois")));
+    EXPECT_FALSE(a.SameAs(MapLabel(x + 2e-3, 2.2, 1, 1, 0, "Lormois")));
     EXPECT_FALSE(a.SamePlace(MapLabel(x, 2.2, 2, 1, 0, "Lormois")));
     EXPECT_FALSE(a.SameAs(MapLabel(x, 2.2, 1, 1, 0, "lormois")));
 }
@@ -89,21 +89,56 @@ TEST(MapLabelPlace, TheNearestLabelIsTheFirstOfTheEquallyNear) {
     ListFreeAll(labels);
 }
 
-// The position reads back exactly as it was: no digits are lost on the way through the file.
-TEST(MapLabelPlace, PositionsAreWrittenSoThatTheyReadBackTheSame) {
-    const double positions[][2] = {{12.3456789, 4.5}, {0.1, 1.0 / 3}, {(0.1 + 7) - 7, 39.99999999999999}};
-    for (const auto& p : positions) {
+// A position is written with at most six significant digits and reads back at its place; what older
+// files hold with more digits reads back as it stands.
+TEST(MapLabelPlace, PositionsAreWrittenWithSixDigitsAndReadBackAtTheirPlace) {
+    const struct {
+        double x;
+        double y;
+        const char* line;
+    } cases[] = {
+        {12.3456789, 4.5, "12.3457 4.5 1 2 1 Text\n"},
+        {0.1, 1.0 / 3, "0.1 0.333333 1 2 1 Text\n"},
+        {(0.1 + 7) - 7, 39.99999999999999, "0.1 40 1 2 1 Text\n"},
+        {511.99949, -2.5e-7, "511.999 -2.5e-07 1 2 1 Text\n"},
+    };
+    for (const auto& c : cases) {
         std::ostringstream out;
-        MapLabel(p[0], p[1], 1, 2, 1, "Text").Write(out);
+        const MapLabel written(c.x, c.y, 1, 2, 1, "Text");
+        written.Write(out);
+        EXPECT_EQ(out.str(), c.line);
         std::istringstream in(out.str());
         MapLabel read;
         ASSERT_TRUE(read.Read(in)) << out.str();
-        EXPECT_EQ(read.x, p[0]) << out.str();
-        EXPECT_EQ(read.y, p[1]) << out.str();
+        EXPECT_TRUE(read.SameAs(written)) << out.str();
     }
     std::ostringstream out;
     MapLabel(12.3456789, 4.5, 1, 1, 0, "").Write(out);
-    EXPECT_EQ(out.str(), "12.3456789 4.5 1 1 0 \n") << "a removal mark ends in the blank";
+    EXPECT_EQ(out.str(), "12.3457 4.5 1 1 0 \n") << "a removal mark ends in the blank";
+    std::istringstream older("2.1999999999999993 12.345678901234567 1 2 1 Text\n");
+    MapLabel read;
+    ASSERT_TRUE(read.Read(older));
+    EXPECT_EQ(read.x, 2.1999999999999993);
+    EXPECT_EQ(read.y, 12.345678901234567);
+}
+
+// A label placed finer than six digits is still found by the removal mark written for it, moved by the
+// sub-map's corner on the way.
+TEST(MapLabelPlace, ARemovalMarkWrittenWithSixDigitsFindsAFinelyPlacedLabel) {
+    for (const double x : {112.3456789, 12.3456789, 511.9995}) {
+        SCOPED_TRACE(x);
+        Map map(512, 40);
+        map.AddLabel(MapLabel(x, 7.123456789, 0, 1, 0, "Moulin"));
+        std::ostringstream out;
+        MapLabel(x - 10, 7.123456789 - 3, 0, 1, 0, "").Write(out);
+        std::istringstream in(out.str());
+        MapLabel mark;
+        ASSERT_TRUE(mark.Read(in)) << out.str();
+        mark.x += 10;
+        mark.y += 3;
+        map.ApplyLabel(mark);
+        EXPECT_TRUE(LabelTexts(map).empty()) << out.str();
+    }
 }
 
 class SubMapHeaderTest : public base_test::QuietFixture {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace media;
@@ -161,6 +162,38 @@ TEST(ToolBarPictures, EveryButtonHasInkAndNoTwoButtonsOfABarShareAPicture) {
                 EXPECT_GE(Unlikeness(a, b), MinUnlikeness) << "commands " << a.id << " and " << b.id;
             }
         }
+    }
+}
+
+// Pictures that people took for one another: three kinds of organisation, two of running low, two of
+// crowded counters. Each pair is held to the bar's measure wherever the two show at one size, on one
+// bar or on two, whichever bars they move to.
+TEST(ToolBarPictures, PicturesOnceTakenForOneAnotherStayApart) {
+    const std::pair<int, int> confused[] = {
+        {1009, 1010}, {1009, 813}, {1010, 813}, {1011, 1012}, {1022, 1016}};
+    std::map<int, std::map<int, Picture>> bySize; // size -> command -> its picture at that size
+    for (const Bar& bar : Bars()) {
+        if (bar.name.find("editor") != std::string::npos)
+            continue; // the editors' commands are other commands under the same numbers
+        const QImage strip(
+            QString::fromStdString(std::string(QX_MEDIA_RES) + "/" + std::to_string(bar.resource) + ".bmp"));
+        ASSERT_FALSE(strip.isNull()) << bar.name;
+        for (Picture& picture : Pictures(bar, strip))
+            bySize[bar.size].emplace(picture.id, std::move(picture));
+    }
+    for (const auto& [a, b] : confused) {
+        int compared = 0;
+        for (const auto& [size, pictures] : bySize) {
+            const auto first = pictures.find(a);
+            const auto second = pictures.find(b);
+            if (first == pictures.end() || second == pictures.end() ||
+                first->second.image.size() != second->second.image.size())
+                continue;
+            ++compared;
+            EXPECT_GE(Unlikeness(first->second, second->second), MinUnlikeness)
+                << "commands " << a << " and " << b << " at " << size << " pixels";
+        }
+        EXPECT_GT(compared, 0) << "commands " << a << " and " << b << " are on no bar together";
     }
 }
 

@@ -162,14 +162,36 @@ TEST_F(FieldTest, WhiteSpaceAroundANumberIsReadAsTheCheckReadsIt) {
     }
 }
 
-TEST_F(FieldTest, OnlyTheFirst255CharactersCount) {
-    IntField field("Field", 0);
-    field.Create(&parent);
-    field.EditControl()->setMaxLength(1000);
-    field.EditControl()->setText(QString(255, ' ') + "7");
-    EXPECT_EQ(field.GetValue(), 0);
-    field.EditControl()->setText(QString(254, ' ') + "7");
-    EXPECT_EQ(field.GetValue(), 7);
+// What the check reads and what is saved is the whole text of the box, however long: no digit and no
+// stray letter past some length is dropped unseen.
+TEST_F(FieldTest, TheWholeTextCountsHoweverLong) {
+    IntField whole("Whole", 0);
+    DoubleField real("Real", 0.0);
+    whole.Create(&parent);
+    real.Create(&parent);
+    struct Case {
+        QString text;
+        bool number;
+        int integer;
+        double value;
+    };
+    const Case cases[] = {
+        {QString(254, '0') + "10", true, 10, 10.0},     {QString(255, '0') + "10", true, 10, 10.0},
+        {QString(255, ' ') + "7", true, 7, 7.0},        {QString(1000, '0') + "2.5", true, 2, 2.5},
+        {"7" + QString(300, ' ') + "x", false, 7, 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        whole.EditControl()->setText(c.text);
+        real.EditControl()->setText(c.text);
+        ASSERT_EQ(whole.EditControl()->text(), c.text);
+        EXPECT_EQ(whole.HoldsNumber(), c.number && c.integer == c.value);
+        EXPECT_EQ(real.HoldsNumber(), c.number);
+        EXPECT_EQ(whole.Refusal().Length() == 0, c.number && c.integer == c.value);
+        EXPECT_EQ(real.Refusal().Length() == 0, c.number);
+        EXPECT_EQ(whole.GetValue(), c.integer);
+        EXPECT_EQ(real.GetValue(), c.value);
+    }
 }
 
 TEST_F(FieldTest, RealsShowSixDecimalsWhenThatKeepsTheValue) {

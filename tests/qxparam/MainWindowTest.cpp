@@ -234,6 +234,41 @@ TEST_F(MainWindowTest, AFieldThatIsNotANumberIsNamedAndNothingIsSaved) {
     EXPECT_EQ(saved.bunkerProb, 0.25);
 }
 
+// A number typed with many leading zeros is saved whole, not as the digits of its first 255 characters.
+TEST_F(MainWindowTest, ALongNumberIsSavedAsTyped) {
+    const std::string path = CopyDemo();
+    ui.AnswerFile(path);
+    Start();
+    const struct {
+        std::string text;
+        int saved;
+    } cases[] = {
+        {std::string(254, '0') + "10", 10},
+        {std::string(255, '0') + "10", 10},
+        {std::string(400, '0') + "36", 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        Type(Leaf("Dawn"), c.text.c_str());
+        const size_t asked = ui.Questions().size();
+        window->Commands().Execute(103);
+        EXPECT_EQ(ui.Questions().size(), asked);
+        Pdata saved;
+        ASSERT_TRUE(saved.ReadFile(path.c_str()));
+        EXPECT_EQ(saved.dawn, c.saved);
+    }
+    // A letter past the first 255 characters is seen and refused.
+    const std::string before = WholeFile(path);
+    Type(Leaf("Dawn"), (std::string(300, '0') + "7x").c_str());
+    const size_t asked = ui.Questions().size();
+    window->Commands().Execute(103);
+    ASSERT_EQ(ui.Questions().size(), asked + 1);
+    EXPECT_EQ(0u, ui.Questions().back().text.find(
+                      "The field \"Dawn\" of \"Time Parameters\" does not hold a number"))
+        << ui.Questions().back().text;
+    EXPECT_EQ(WholeFile(path), before);
+}
+
 TEST_F(MainWindowTest, NewGivesTheDefaultsAfterAskingAboutEdits) {
     const std::string path = CopyDemo();
     ui.AnswerFile(path);

@@ -124,13 +124,113 @@ TEST_F(QxsubWindowTest, NewReadsTheMapOfTheChosenNameFromTheMapsFolder) {
     window->Commands().Execute(101);
     EXPECT_EQ(window->Engine().width, 60) << ErrorLog();
     EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
-    // None of that name there: the error names the path in the maps folder; all is cleared.
+    // None of that name there: the error names the path in the maps folder; the sub-map stays.
     test_support::WriteText(HomePath("Elsewhere/Other.map"), "junk");
     ui.AnswerFile(HomePath("Elsewhere/Other.map"));
     window->Commands().Execute(101);
     EXPECT_TRUE(Asked("Scenarios/Other.map not found")) << ErrorLog();
-    EXPECT_EQ(window->Engine().width, 1);
-    EXPECT_TRUE(window->Sub().baseName.IsBlank());
+    EXPECT_EQ(window->Engine().width, 60);
+    EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
+}
+
+// New refused at any step (Cancel, a missing base map, a sub-map or a damaged map as the base) leaves the
+// open sub-map, its name, its caption and its changed mark; each refusal is one plain box.
+TEST_F(QxsubWindowTest, ARefusedNewLeavesTheOpenSubmapWithOneMessage) {
+    const std::string good = "0\nValcresse.map\n10 4 20 12\n";
+    test_support::WriteText(HomePath("Scenarios/good.map"), good);
+    test_support::WriteText(HomePath("Scenarios/broken.map"), "4\nSize 60 40\nRegion x\n");
+    std::filesystem::create_directories(HomePath("Elsewhere"));
+    test_support::WriteText(HomePath("Elsewhere/Missing.map"), good);
+    profile->SetInt("Options", "prompt", 0);
+    Start("Scenarios/good.map");
+    ASSERT_EQ(window->Sub().x, 10) << ErrorLog();
+    const std::string caption = window->windowTitle().toStdString();
+    const CharString name = window->Filename();
+    const struct {
+        const char* chosen; // none: Cancel
+        int boxes;
+        const char* box;
+        const char* caption; // a missing file's box is every reader's
+    } cases[] = {
+        {nullptr, 0, "", ""},
+        {"Elsewhere/Missing.map", 1, "Scenarios/Missing.map not found", "ERROR"},
+        {"Scenarios/good.map", 1, "it is a sub-map, which cannot be the base of a sub-map", "File Error"},
+        {"Scenarios/broken.map", 1, "broken.map could not be read", "File Error"},
+    };
+    for (const bool changed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.chosen ? c.chosen : "Cancel") + (changed ? ", changed" : ""));
+            window->SetModified(changed);
+            if (changed)
+                ui.AnswerBox(IDNO);
+            if (c.chosen)
+                ui.AnswerFile(HomePath(c.chosen));
+            else
+                ui.CancelFile();
+            const size_t asked = ui.Questions().size() + (changed ? 1 : 0);
+            window->Commands().Execute(101);
+            EXPECT_TRUE(ui.Exhausted());
+            ASSERT_EQ(ui.Questions().size(), asked + c.boxes);
+            for (size_t i = asked; i < ui.Questions().size(); ++i) {
+                EXPECT_EQ(ui.Questions()[i].caption, c.caption) << ui.Questions()[i].text;
+                EXPECT_NE(ui.Questions()[i].text.find(c.box), std::string::npos) << ui.Questions()[i].text;
+            }
+            EXPECT_EQ(window->windowTitle().toStdString(), caption);
+            EXPECT_EQ(window->Filename(), name);
+            EXPECT_EQ(window->IsModified(), changed);
+            EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
+            EXPECT_EQ(window->Sub().x, 10);
+            EXPECT_EQ(window->Engine().width, 60);
+            EXPECT_EQ(window->View()->SubmapRect(), QRect(10, 4, 20, 12));
+        }
+    }
+    window->Commands().Execute(103);
+    EXPECT_EQ(test_support::ReadText(HomePath("Scenarios/good.map")), good);
+}
+
+// A document without a base map is never saved: the file would name none, and no reader could use it.
+// A file that names none, as older versions could write, is refused with one plain box.
+TEST_F(QxsubWindowTest, ASubmapWithoutABaseMapIsNeitherSavedNorRead) {
+    profile->SetInt("Options", "prompt", 0);
+    Start();
+    ASSERT_TRUE(window->Sub().baseName.IsBlank());
+    window->SetModified(true);
+    for (const int command : {103, 104}) {
+        const size_t asked = ui.Questions().size();
+        window->Commands().Execute(command);
+        ASSERT_EQ(ui.Questions().size(), asked + 1);
+        EXPECT_NE(ui.Questions().back().text.find("There is no sub-map to save"), std::string::npos);
+        EXPECT_TRUE(ui.FileRequests().empty()) << "no file is asked for";
+    }
+    EXPECT_TRUE(window->CanClose()) << "nothing to save, nothing asked";
+    std::ostringstream out;
+    EXPECT_FALSE(window->WriteData(out));
+    EXPECT_EQ(out.str(), "");
+
+    const struct {
+        const char* name;
+        const char* content;
+        const char* reason;
+    } refused[] = {
+        {"nobase.map", "0\n\n0 0 1 1\n", "it names no base map"},
+        {"folder.map", "0\nScenarios\\Valcresse.map\n0 0 10 10\n",
+         "its base map \"Scenarios\\Valcresse.map\" is not the name of a file in the maps folder"},
+        {"lostbase.map", "0\nMissing.map\n0 0 10 10\n", "its base map Missing.map is not in the maps folder"},
+        {"offmap.map", "0\nValcresse.map\n60 0 10 10\n",
+         "its corner 60,0 lies off its base map Valcresse.map"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        test_support::WriteText(HomePath(std::string("Scenarios/") + c.name), c.content);
+        ui.AnswerFile(HomePath(std::string("Scenarios/") + c.name));
+        const size_t asked = ui.Questions().size();
+        window->Commands().Execute(102);
+        ASSERT_EQ(ui.Questions().size(), asked + 1);
+        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_NE(ui.Questions().back().text.find(c.reason), std::string::npos) << ui.Questions().back().text;
+        EXPECT_NE(ui.Questions().back().text.find(c.name), std::string::npos) << ui.Questions().back().text;
+        EXPECT_TRUE(window->Sub().baseName.IsBlank());
+    }
 }
 
 TEST_F(QxsubWindowTest, ASubmapWhoseBaseNamesAFolderIsRefused) {

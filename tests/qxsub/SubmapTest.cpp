@@ -73,9 +73,21 @@ TEST(SubmapFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(Written(read), text);
     EXPECT_STREQ(read.baseName.c_str(), "Valcresse.map");
     ASSERT_EQ(ListCount(read.labels), 3);
-    EXPECT_EQ(ListNodeAt(read.labels, 2)->value, ListNodeAt(submap.labels, 2)->value)
-        << "every bit of x and y";
+    EXPECT_TRUE(ListNodeAt(read.labels, 2)->value.SameAs(ListNodeAt(submap.labels, 2)->value));
+    EXPECT_NE(text.find("\n0.1 12.3457 1 2 1 Pont de Valcresse\n"), std::string::npos)
+        << "six significant digits at most:\n"
+        << text;
     EXPECT_STREQ(ListNodeAt(read.labels, 3)->value.text.c_str(), " leading blank");
+    // A file written with every digit of its positions, as older versions wrote it, reads as it stands
+    // and is written again with six.
+    Submap older;
+    ASSERT_EQ(
+        ReadText(older, "0\nValcresse.map\n10 4 40 30\n0.099999999999999645 12.345678900000001 1 2 1 Pont\n"),
+        Submap::ReadResult::Read);
+    ASSERT_EQ(ListCount(older.labels), 1);
+    EXPECT_EQ(older.labels.head->value.x, 0.099999999999999645);
+    EXPECT_EQ(older.labels.head->value.y, 12.345678900000001);
+    EXPECT_EQ(Written(older), "0\nValcresse.map\n10 4 40 30\n0.1 12.3457 1 2 1 Pont\n");
     // CR LF lines read as well.
     Submap crlf;
     ASSERT_EQ(ReadText(crlf, "0\r\nValcresse.map\r\n2 0 4 4\r\n1 1 0 0 0 Mill\r\n"),
@@ -211,7 +223,7 @@ TEST_F(SubmapLabels, DeletingALabelReadFromAFileLeavesNoRemovalMark) {
     Reopen(reopened, again);
     const MapLabel* shown = Named(reopened, "Bois Neuf");
     ASSERT_NE(shown, nullptr);
-    EXPECT_FALSE(again.RemoveSubmapLabel(MapLabel(shown->x + 1e-3, shown->y, 1, 0, 2, "Bois Neuf")))
+    EXPECT_FALSE(again.RemoveSubmapLabel(MapLabel(shown->x + 2e-3, shown->y, 1, 0, 2, "Bois Neuf")))
         << "too far: a mark";
     ListFreeAll(again.labels);
     ASSERT_EQ(ReadText(again, Written(submap)), Submap::ReadResult::Read);

@@ -432,16 +432,45 @@ void Page(QPainter& p, const QRectF& r) {
                                << r.topRight() + QPointF(0, fold));
 }
 
-// A land mine as it lies half buried: a flat dark dome with its pressure plate, in a strip of earth.
-void Mine(QPainter& p, QPointF at) {
+// A mine as every warning sign shows one: a dark ball with its horns all round and a glint on its upper
+// left; a flat dome would read as a helmet.
+void Mine(QPainter& p, QPointF at, double r) {
+    p.setPen(Stroke(Ink, r * 0.42));
+    for (int i = 0; i < 8; ++i) {
+        const QPointF d(std::cos(i * M_PI / 4), std::sin(i * M_PI / 4));
+        p.drawLine(at + d * r * 0.8, at + d * r * 1.5);
+    }
+    p.setPen(Stroke(Ink, 1));
+    p.setBrush(QColor(40, 44, 38));
+    p.drawEllipse(at, r, r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Paper);
+    p.drawEllipse(at + QPointF(-r, -r) * 0.36, r * 0.26, r * 0.26);
+}
+
+// A strip of earth along the bottom, where mines lie.
+void Ground(QPainter& p, double top) {
     p.setPen(Qt::NoPen);
     p.setBrush(Earth);
-    p.drawRect(QRectF(at.x() - 10, at.y(), 20, 5));
+    p.drawRect(QRectF(-10, top, 20, 10 - top));
+}
+
+// A counter face without its unit symbol, for pictures whose mark stands where the symbol would.
+void PlainCounter(QPainter& p, const QRectF& r, const QColor& fill = QColor(196, 206, 226)) {
     p.setPen(Stroke(Ink, 1.3));
-    p.setBrush(QColor(84, 96, 60));
-    p.drawChord(QRectF(at.x() - 7, at.y() - 5, 14, 10), 0, 180 * 16);
-    p.setBrush(Steel);
-    p.drawRect(QRectF(at.x() - 2, at.y() - 7, 4, 2));
+    p.setBrush(fill);
+    p.drawRect(r);
+}
+
+// A bracket over a row of things, from left to right at height y, its arms reaching down to y + drop;
+// the stem up to y - rise when rise is above 0.
+void Bracket(QPainter& p, double left, double right, double y, double drop, double rise, double width) {
+    p.setPen(Stroke(Ink, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF() << QPointF(left, y + drop) << QPointF(left, y) << QPointF(right, y)
+                               << QPointF(right, y + drop));
+    if (rise > 0)
+        p.drawLine(QPointF((left + right) / 2, y), QPointF((left + right) / 2, y - rise));
 }
 
 // The flash of a hit: an orange star with a red rim.
@@ -461,20 +490,6 @@ void Window(QPainter& p, const QRectF& r) {
     p.drawRect(r);
     p.setBrush(Blue);
     p.drawRect(QRectF(r.left(), r.top(), r.width(), 3.5));
-}
-
-// An organisation chart: a head box over three boxes; the lit boxes are the ones a highlight picks.
-void Chart(QPainter& p, bool headLit, bool unitsLit) {
-    p.setPen(Stroke(Ink, 1.3));
-    p.drawLine(QPointF(0, -3), QPointF(0, 0));
-    p.drawLine(QPointF(-6.5, 0), QPointF(6.5, 0));
-    for (int x : {-6, 0, 6})
-        p.drawLine(QPointF(x, 0), QPointF(x, 3));
-    p.setBrush(headLit ? Red : Paper);
-    p.drawRect(QRectF(-4, -8, 8, 5));
-    p.setBrush(unitsLit ? Red : Paper);
-    for (int i = 0; i < 3; ++i)
-        p.drawRect(QRectF((i - 1) * 6.5 - 2.8, 3, 5.6, 5));
 }
 
 // The picture of one pictogram, about the origin in a square of -10 .. 10 units.
@@ -523,16 +538,16 @@ void Paint(QPainter& p, Pic pic) {
               pic == PicStackTop ? Green : Blue);
         break;
     case PicKeepMovement:
-        p.setPen(QPen(Green, 1.8, Qt::DashLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        {
-            QPainterPath route;
-            route.moveTo(-9, 3);
-            route.quadTo(-8, -7, 3, -7);
-            p.drawPath(route);
+        // The movement points as a bar of five: three may be spent, the last two are held back for the
+        // unit's fire, under the sights.
+        Letters(p, "MP", QPointF(-3.5, -5.5), 6.5, Ink);
+        for (int i = 0; i < 5; ++i) {
+            p.setPen(Stroke(Ink, 1.1));
+            p.setBrush(i < 3 ? Green : Gold);
+            p.drawRect(QRectF(-9.5 + i * 3.8, 3, 3.4, 6));
         }
-        Arrow(p, QPointF(2, -7), QPointF(9.5, -7), Green, 2);
-        Disk(p, QRectF(-1, -1, 10, 10));
+        Bracket(p, 1.7, 8.9, 1.2, 1.2, 0, 1.3);
+        Reticle(p, QPointF(5.3, -5), 5, Red);
         break;
     case PicTravelMode:
         p.setPen(Qt::NoPen);
@@ -551,14 +566,20 @@ void Paint(QPainter& p, Pic pic) {
     case PicOnFoot:
         Silhouette(p, SilSoldier, QPointF(-1, 9), 1.05);
         break;
-    case PicPatrol:
+    case PicPatrol: {
+        // A sentry walks his round, one way about the post he guards, looking out.
+        QPainterPath round;
+        round.addRoundedRect(QRectF(-9, -6, 18, 14), 5, 5);
         p.setPen(QPen(Blue, 1.6, Qt::DashLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(0, 3), 9, 5);
-        Arrow(p, QPointF(-3, 8), QPointF(-7, 7), Blue, 1.8);
-        Arrow(p, QPointF(3, -2), QPointF(7, -1), Blue, 1.8);
-        Silhouette(p, SilSoldier, QPointF(-1, 5), 0.75);
+        p.drawPath(round);
+        p.setPen(Stroke(Blue, 0.8));
+        p.setBrush(Blue);
+        p.drawPolygon(QPolygonF() << QPointF(9, 3.5) << QPointF(5.6, -1.5) << QPointF(12.4, -1.5));
+        Flag(p, QPointF(2.5, 4.5), Red);
+        Silhouette(p, SilSoldier, QPointF(-4, 9.5), 0.68);
         break;
+    }
     case PicRemove:
         Counter(p, QRectF(-7, -7, 14, 14));
         RedCross(p, QPointF(3, 3), 4.5);
@@ -646,8 +667,10 @@ void Paint(QPainter& p, Pic pic) {
         RedCross(p, QPointF(0, -2), 5);
         break;
     case PicLayMines:
-        Mine(p, QPointF(-2, 3));
-        Arrow(p, QPointF(-2, -10), QPointF(-2, -4), Green, 2.2);
+        // A mine let down into the ground beside the spade that digs it in.
+        Ground(p, 5);
+        Mine(p, QPointF(-3, 3.5), 3.8);
+        Arrow(p, QPointF(-3, -10), QPointF(-3, -3.5), Green, 2.2);
         p.setPen(Stroke(Earth.darker(130), 1.8));
         p.drawLine(QPointF(9, -9), QPointF(6, 2));
         p.setBrush(Steel);
@@ -655,9 +678,18 @@ void Paint(QPainter& p, Pic pic) {
         p.drawPolygon(QPolygonF() << QPointF(4, 1) << QPointF(8.5, 2.2) << QPointF(7, 8) << QPointF(3, 6.5));
         break;
     case PicClearMines:
-        Mine(p, QPointF(0, 3));
-        Arrow(p, QPointF(0, -3), QPointF(0, -10), Green, 2.2);
-        RedCross(p, QPointF(6, -5), 3);
+        // A mine detector sweeps over a mine in the ground.
+        Ground(p, 5);
+        Mine(p, QPointF(-3, 4.5), 3.4);
+        p.setPen(Stroke(Earth.darker(140), 1.8));
+        p.drawLine(QPointF(1, -3.5), QPointF(9, -10));
+        p.setPen(Stroke(Ink, 1.8));
+        p.setBrush(QColor(200, 206, 214));
+        p.drawEllipse(QPointF(-1.5, -3), 5.5, 2.2);
+        p.setPen(Stroke(Green, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(-10.5, -8, 6, 8), 110 * 16, 140 * 16);
+        p.drawArc(QRectF(1.5, -8, 6, 8), -70 * 16, 140 * 16);
         break;
     case PicArrived:
         p.setPen(Stroke(Ink, 1.6));
@@ -752,8 +784,20 @@ void Paint(QPainter& p, Pic pic) {
             p.drawEllipse(QPointF(i * 0.8, i * 0.5), 9 - i * 3, 7 - i * 2.4);
         break;
     case PicCombatModifiers:
+        // What a hex's ground does to a fight in it: the swords over a wooded hex, and the percentage.
         Hexagon(p, QPointF(0, 0), 10, QColor(150, 190, 120), Stroke(Ink, 1.3));
-        Letters(p, "%", QPointF(0, 0), 9, Red);
+        p.setPen(Stroke(Ink, 0.9));
+        p.setBrush(QColor(60, 120, 50));
+        p.drawEllipse(QPointF(-5, 3.5), 3, 3);
+        p.save();
+        p.translate(-1, -2.5);
+        p.scale(0.72, 0.72);
+        Swords(p);
+        p.restore();
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(Paper);
+        p.drawEllipse(QPointF(4.8, 4), 4.6, 4.6);
+        Letters(p, "%", QPointF(4.8, 4), 5.2, Red);
         break;
     case PicElevations:
         p.setPen(Stroke(Ink, 1.2));
@@ -764,11 +808,26 @@ void Paint(QPainter& p, Pic pic) {
         p.drawPolygon(QPolygonF() << QPointF(-3, -6) << QPointF(-5, -2) << QPointF(-1, -2));
         Arrow(p, QPointF(7, -1), QPointF(7, -10), Ink, 1.6);
         break;
-    case PicMarkersOnTop:
-        Counter(p, QRectF(-9, -2, 11, 11));
-        Marker(p, CellFort, QPointF(2, -2), 0.8);
-        Arrow(p, QPointF(7.5, 9), QPointF(7.5, -2), Ink, 1.8);
+    case PicMarkersOnTop: {
+        // Two layers of the map, drawn as sheets one over the other: the units' below, the markers'
+        // (a fort) on top of it.
+        const auto sheet = [&p](double y, const QColor& fill) {
+            p.setPen(Stroke(Ink, 1.2));
+            p.setBrush(fill);
+            p.drawPolygon(QPolygonF() << QPointF(-10, y) << QPointF(-1, y - 4.5) << QPointF(8, y)
+                                      << QPointF(-1, y + 4.5));
+        };
+        sheet(5, QColor(170, 176, 190));
+        p.save();
+        p.translate(-1, 5);
+        p.scale(1, 0.5);
+        Counter(p, QRectF(-3.5, -3.5, 7, 7));
+        p.restore();
+        sheet(-2, Paper);
+        Marker(p, CellFort, QPointF(-1, -3.5), 0.5);
+        Arrow(p, QPointF(8.5, 2), QPointF(8.5, -9.5), Ink, 1.6);
         break;
+    }
     case PicObjectives:
         Flag(p, QPointF(-4, 8), Red);
         p.setPen(Stroke(Ink, 1.3));
@@ -833,16 +892,20 @@ void Paint(QPainter& p, Pic pic) {
                     i == 0 ? QColor(196, 206, 226) : QColor(170, 176, 190));
         break;
     case PicRoadLimits:
+        // A road and its limit sign, as a driver knows one: a red ring round the number allowed.
         HighlightGlow(p);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(150, 146, 140));
-        p.drawPolygon(QPolygonF() << QPointF(-4, -10) << QPointF(4, -10) << QPointF(8, 10)
-                                  << QPointF(-8, 10));
+        p.setBrush(QColor(130, 126, 120));
+        p.drawPolygon(QPolygonF() << QPointF(-5, -10) << QPointF(-1, -10) << QPointF(1, 10)
+                                  << QPointF(-10, 10));
         p.setPen(QPen(Paper, 1.2, Qt::DashLine));
-        p.drawLine(QPointF(0, -9), QPointF(0, 9));
-        Stack(p, 3, 8, QPointF(-2, 4));
-        p.setPen(Stroke(Red, 2.2));
-        p.drawLine(QPointF(-9, -5), QPointF(9, -5));
+        p.drawLine(QPointF(-3, -9), QPointF(-4.5, 9));
+        p.setPen(Stroke(Ink, 1.6));
+        p.drawLine(QPointF(5, 1), QPointF(5, 10));
+        p.setPen(Stroke(Red, 2.4));
+        p.setBrush(Paper);
+        p.drawEllipse(QPointF(5, -3.5), 4.8, 4.8);
+        Letters(p, "3", QPointF(5, -3.5), 5, Ink);
         break;
     case PicFindUnit:
         Counter(p, QRectF(-8, -8, 10, 10));
@@ -853,21 +916,33 @@ void Paint(QPainter& p, Pic pic) {
         NoSign(p, QPointF(0, 0), 9);
         break;
     case PicDivisionMarks:
-        Counter(p, QRectF(-10, -6, 11, 11));
-        Counter(p, QRectF(-1, -1, 11, 11));
-        p.setPen(Stroke(Ink, 0.8));
-        p.setBrush(QColor(230, 60, 40));
-        p.drawRect(QRectF(-10, -9.5, 11, 3.5));
-        p.setBrush(Gold);
-        p.drawRect(QRectF(-1, -4.5, 11, 3.5));
+        // The division's sign (XX) over counters that carry their division's colour across their face,
+        // as the map marks them: two divisions, two colours.
+        Letters(p, "XX", QPointF(0, -6.5), 5.5, Ink);
+        for (int i = 0; i < 2; ++i) {
+            const double left = i == 0 ? -10 : 0.5;
+            PlainCounter(p, QRectF(left, -2, 9.5, 11));
+            p.setPen(Qt::NoPen);
+            p.setBrush(i == 0 ? Red : Blue);
+            p.drawRect(QRectF(left + 0.7, 1.5, 8.1, 4));
+        }
         break;
     case PicOrganisation:
+        // The organisation dialog: a window holding the order of battle as a tree, a formation and the
+        // units under it, each a line of text.
         Window(p, QRectF(-10, -9, 20, 18));
-        p.save();
-        p.translate(0, 2.5);
-        p.scale(0.75, 0.75);
-        Chart(p, false, false);
-        p.restore();
+        p.setPen(Stroke(Ink, 1.1));
+        p.drawPolyline(QPolygonF() << QPointF(-6.5, -2.5) << QPointF(-6.5, 6) << QPointF(-4, 6));
+        p.drawLine(QPointF(-6.5, 2), QPointF(-4, 2));
+        p.setBrush(Blue);
+        p.drawRect(QRectF(-8.5, -5, 4, 2.8));
+        p.setBrush(Paper);
+        p.drawRect(QRectF(-4, 0.6, 3, 2.8));
+        p.drawRect(QRectF(-4, 4.6, 3, 2.8));
+        p.setPen(Stroke(Ink, 1.3));
+        p.drawLine(QPointF(-3, -3.6), QPointF(7.5, -3.6));
+        p.drawLine(QPointF(1, 2), QPointF(7.5, 2));
+        p.drawLine(QPointF(1, 6), QPointF(6, 6));
         break;
     case PicSpotted:
         HighlightGlow(p);
@@ -883,14 +958,21 @@ void Paint(QPainter& p, Pic pic) {
         Padlock(p, QPointF(4, 4));
         break;
     case PicLowSupply:
+        // The two things a unit runs out of: the last cartridge and a fuel can, each nearly empty.
         HighlightGlow(p);
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(QColor(200, 120, 60));
+        p.drawChord(QRectF(-8.5, -10, 5, 8), 0, 180 * 16);
+        p.setBrush(Gold);
+        p.drawRect(QRectF(-8.5, -6, 5, 14));
         p.setPen(Stroke(Ink, 1.3));
         p.setBrush(QColor(70, 110, 60));
-        p.drawRoundedRect(QRectF(-6, -6, 12, 15), 1.5, 1.5);
-        p.drawRect(QRectF(-3, -9, 4, 3));
-        p.setBrush(Red);
+        p.drawRoundedRect(QRectF(-1, -5, 10, 13), 1.5, 1.5);
+        p.drawRect(QRectF(1, -8, 3.5, 3));
         p.setPen(Qt::NoPen);
-        p.drawRect(QRectF(-4.5, 5, 9, 2.5));
+        p.setBrush(Red);
+        p.drawRect(QRectF(0.2, 5, 7.6, 2.2));
+        Arrow(p, QPointF(-1, -9.5), QPointF(-1, -2), Red, 1.4);
         break;
     case PicMoving:
         HighlightGlow(p);
@@ -907,23 +989,71 @@ void Paint(QPainter& p, Pic pic) {
             Arrow(p, d * 12, d * 6.5, Red, 1.6);
         }
         break;
-    case PicDisrupted:
+    case PicDisrupted: {
+        // A counter cracked in two, its halves knocked apart: the unit's order is broken.
         HighlightGlow(p);
-        Marker(p, CellDisrupted, QPointF(0, 0), 0.85);
-        break;
-    case PicFatigue:
-        HighlightGlow(p);
-        Battery(p, 0.25, Red);
-        break;
-    case PicDetached:
-        HighlightGlow(p);
-        p.setPen(Stroke(Ink, 1.4));
-        p.drawLine(QPointF(-4, -3), QPointF(-1, 0));
-        p.drawLine(QPointF(2, 3), QPointF(4, 5));
-        Glyph(p, 2, QPointF(-4.5, -5), 0.55);
-        Counter(p, QRectF(2, 2, 8, 8));
+        const QPolygonF crack = QPolygonF() << QPointF(0.5, -8) << QPointF(-1.5, -3) << QPointF(1.5, 0)
+                                            << QPointF(-1, 3.5) << QPointF(1, 8);
+        QPolygonF left = QPolygonF() << QPointF(-8.5, -8) << crack << QPointF(-8.5, 8);
+        QPolygonF right = QPolygonF() << QPointF(8.5, -8) << crack << QPointF(8.5, 8);
+        p.setPen(Stroke(Ink, 1.3));
+        p.setBrush(QColor(196, 206, 226));
+        p.save();
+        p.translate(-1.2, 0);
+        p.rotate(-8);
+        p.drawPolygon(left);
+        p.restore();
+        p.save();
+        p.translate(1.8, 1.2);
+        p.rotate(10);
+        p.drawPolygon(right);
+        p.restore();
         p.setPen(Stroke(Red, 1.8));
-        p.drawLine(QPointF(-2, 3), QPointF(3, -2));
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 2; ++i)
+            p.drawLine(QPointF(-6 + i * 11, -9.5), QPointF(-4 + i * 11, -6.5));
+        break;
+    }
+    case PicFatigue: {
+        // A man bent double, hands on his knees and sweating: the unit is worn out.
+        HighlightGlow(p);
+        p.setPen(Stroke(Ink, 2.2));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath body;
+        body.moveTo(-5, 9.5);
+        body.lineTo(-3, 2);
+        body.lineTo(-1, 9.5);
+        body.moveTo(-3, 2);
+        body.lineTo(2.5, -2.5);
+        body.moveTo(1.5, -1.5);
+        body.lineTo(1, 5);
+        p.drawPath(body);
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(Ink);
+        p.drawEllipse(QPointF(4.5, -1), 2.3, 2.3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Water);
+        for (const QPointF at : {QPointF(3, -7), QPointF(7.5, -5), QPointF(8, 2)}) {
+            QPainterPath drop;
+            drop.moveTo(at + QPointF(0, -2.6));
+            drop.quadTo(at + QPointF(1.8, 0.4), at + QPointF(0, 1.4));
+            drop.quadTo(at + QPointF(-1.8, 0.4), at + QPointF(0, -2.6));
+            p.drawPath(drop);
+        }
+        break;
+    }
+    case PicDetached:
+        // Its formation's flag at the top, the line of command down to the unit cut, and the unit gone
+        // off on its own.
+        HighlightGlow(p);
+        Flag(p, QPointF(-6, -2), Blue);
+        p.setPen(Stroke(Ink, 1.5));
+        p.drawLine(QPointF(-6, -2), QPointF(-6, 1));
+        p.drawLine(QPointF(-6, 1), QPointF(-3, 1));
+        p.drawLine(QPointF(1.5, 1), QPointF(3, 1));
+        p.setPen(Stroke(Red, 1.8));
+        p.drawLine(QPointF(-2.5, 4), QPointF(0.5, -2));
+        Counter(p, QRectF(2, 1, 8, 8));
         break;
     case PicUnderStrength:
         HighlightGlow(p);
@@ -960,20 +1090,36 @@ void Paint(QPainter& p, Pic pic) {
         p.drawArc(QRectF(-10, -8, 12, 9), 20 * 16, 140 * 16);
         break;
     case PicReconUnits:
+        // The reconnaissance counter (the one stroke of the cavalry across its box) under a pair of
+        // binoculars.
         HighlightGlow(p);
-        Glyph(p, 32, QPointF(0, 1), 0.9);
+        PlainCounter(p, QRectF(-8, -1, 16, 10));
+        p.setPen(Stroke(Ink, 1.5));
+        p.drawLine(QPointF(-8, 9), QPointF(8, -1));
+        p.setPen(Stroke(Ink, 1));
+        p.setBrush(QColor(70, 80, 70));
+        p.drawRoundedRect(QRectF(-6, -9.5, 5, 7.5), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(1, -9.5, 5, 7.5), 1.5, 1.5);
+        p.drawRect(QRectF(-1, -8, 2, 3));
         break;
     case PicOrgHighlight:
+        // The units of one formation lit together, under the bracket that makes them one.
         HighlightGlow(p);
-        Chart(p, false, true);
+        Bracket(p, -6.5, 6.5, -5, 2.5, 4, 1.5);
+        for (int i = 0; i < 3; ++i)
+            Counter(p, QRectF(-9.5 + i * 6.6, -1.5, 6, 8), Gold);
         break;
     case PicHigherOrg:
+        // One level up: the formation above takes in two of them, each a bracket of its own.
         HighlightGlow(p);
-        p.save();
-        p.translate(-2, 1);
-        Chart(p, true, false);
-        p.restore();
-        Arrow(p, QPointF(7.5, 9), QPointF(7.5, -9), Ink, 1.8);
+        Bracket(p, -5, 5, -6, 3, 3, 1.5);
+        for (int g = 0; g < 2; ++g) {
+            const double x = g == 0 ? -5 : 5;
+            Bracket(p, x - 2.6, x + 2.6, -1.5, 2, 1.5, 1.1);
+            for (int i = 0; i < 2; ++i)
+                PlainCounter(p, QRectF(x - 4.6 + i * 5, 0.8, 4.2, 5.5), Gold);
+        }
+        Arrow(p, QPointF(7.5, -1), QPointF(7.5, -10.5), Ink, 1.8);
         break;
     case PicNextStack:
     case PicPreviousStack: {
@@ -983,16 +1129,14 @@ void Paint(QPainter& p, Pic pic) {
         break;
     }
     case PicRoaming:
-        p.setPen(QPen(Blue, 1.6, Qt::DashLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        {
-            QPainterPath trail;
-            trail.moveTo(-9, 8);
-            trail.cubicTo(-12, -2, 2, 6, -1, -3);
-            p.drawPath(trail);
-        }
-        Hexagon(p, QPointF(-6, -5), 3.6, Qt::NoBrush, Stroke(Blue, 1.2));
-        Pointer(p, QPointF(0, -3), 1.05);
+        // The hot spot follows the pointer over the map with no click: each hex it passes is lit in
+        // turn, the one under it ringed.
+        Hexagon(p, QPointF(-4.5, 4), 5.2, QColor(250, 236, 170), Stroke(Ink, 1.1));
+        Hexagon(p, QPointF(3.3, -0.5), 5.2, Glow, Stroke(Red, 2));
+        p.setPen(Stroke(Ink, 1.4));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(-9.5 + i * 1.5, -3.5 - i * 2.5), QPointF(-5 + i * 1.5, -3.5 - i * 2.5));
+        Pointer(p, QPointF(2.5, -2), 0.75);
         break;
     case PicMoveFire:
         Pointer(p, QPointF(-8, -9), 0.95);
@@ -1060,14 +1204,10 @@ void Paint(QPainter& p, Pic pic) {
         Marker(p, CellTrench, QPointF(0, 0), 0.95);
         break;
     case PicMines:
-        // A field of them, unlike the single dome of a bunker.
-        for (const QPointF at : {QPointF(-5, 2), QPointF(5, 2)}) {
-            p.save();
-            p.translate(at);
-            p.scale(0.7, 0.7);
-            Mine(p, QPointF(0, 0));
-            p.restore();
-        }
+        // A field of them in the ground, unlike the single dome of a bunker.
+        Ground(p, 4);
+        for (const QPointF at : {QPointF(-5, 2), QPointF(5, 3.5)})
+            Mine(p, at, 3.2);
         break;
     case PicBunker:
         Marker(p, CellBunker, QPointF(0, 1), 0.95);
