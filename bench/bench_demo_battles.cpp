@@ -1,11 +1,14 @@
 // The demo battle's outcomes over a range of seeds: each seed's battle played whole, both sides under the
-// A/I, without and with the fog of war, in child processes a few at a time (QX_BENCH_JOBS, 4 unless
-// set). One line per battle: the first side's result by the scenario's victory levels, the balance and
-// what it is made of, the assaults of each side and the objectives that changed hands (hex, turn, new
-// holder); then how often each result came and how often each objective changed hands. The seeds are
-// the benchmark's arguments, from and to. With QX_DEMO_STEPS naming a folder, each battle's steps (the
-// A/I's actions, their reports and the phase reports) are written there, one file a battle.
+// A/I, without and with the fog of war, under the optional rules that a new battle of the game starts
+// with (a fresh profile's, which the game's test run plays too, not the scenario's own), in child
+// processes a few at a time (QX_BENCH_JOBS, 4 unless set). One line per battle: the first side's result by
+// the scenario's victory levels, the balance and what it is made of, the assaults of each side and the
+// objectives that changed hands (hex, turn, new holder); then how often each result came and how often each
+// objective changed hands. The seeds are the benchmark's arguments, from and to. With QX_DEMO_STEPS naming a
+// folder, each battle's steps (the A/I's actions, their reports and the phase reports) are written there, one
+// file a battle.
 #include "BenchBattle.h"
+#include "DefaultRules.h"
 #include "HeadlessAI.h"
 #include "Logging.h"
 #include "Misc.h"
@@ -77,6 +80,7 @@ Row Play(const Battle& battle) {
     test_support::HeadlessRun run;
     run.turns = Turns;
     run.fog[0] = run.fog[1] = battle.fog;
+    run.rules = DefaultOptionRules;
     const test_support::HeadlessRecord record = test_support::PlayHeadless(ScenarioText(), run);
     WriteSteps(battle, record.steps);
     Row row;

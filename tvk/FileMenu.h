@@ -2,13 +2,14 @@
 // The File menu: the battle as the frame's document, what the window opens when it first shows, and the
 // start of a battle from a scenario with the choice of who plays each side, and the file selection that
 // chooses what to play and in which mode. Each play mode has its own kind of battle file.
+#include "DefaultRules.h"
 #include "DisplayMenu.h"
 
 class FileMenu : public DisplayMenu {
     Q_OBJECT
 public:
     // The optional rules a new battle starts with, before any dialog changes them.
-    static constexpr unsigned DefaultRuleMask = 0xDD7F00;
+    static constexpr unsigned DefaultRuleMask = DefaultOptionRules;
 
     // Who plays each side of a new battle, and with what.
     struct SideChoice {

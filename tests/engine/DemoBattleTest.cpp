@@ -1,6 +1,8 @@
 // Whole demo battles with both sides under the A/I, with and without the fog of war: objectives change
 // hands in most of them, and they do not all end alike (the victory level, or who holds which objective).
-// QX_DEMO_SEEDS=n plays n seeds instead of three; each battle's outcome is printed.
+// QX_DEMO_SEEDS=n plays n seeds instead of three; each battle's outcome is printed. Under the optional
+// rules a new battle of the game starts with, either side wins some of the battles.
+#include "DefaultRules.h"
 #include "DemoTitleSupport.h"
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 namespace {
 
 class DemoBattleTest : public demo_test::DemoTitleFixture, public ::testing::WithParamInterface<bool> {};
+class DemoDefaultRulesTest : public demo_test::DemoTitleFixture {};
 
 int SeedCount() {
     const char* text = std::getenv("QX_DEMO_SEEDS");
@@ -39,6 +42,25 @@ TEST_P(DemoBattleTest, TheAttackerTakesObjectivesAndTheBattlesEndDifferently) {
     }
     EXPECT_GT(2 * withTaken, seeds) << "objectives change hands in most battles";
     EXPECT_GT(outcomes.size(), 1u) << "the battles do not all end alike: the victory level or who holds what";
+}
+
+// The game plays a new battle under its default rules, not the scenario's own: the benchmark's first six
+// seeds, as it plays them without the fog of war, give each side a win by the scenario's victory levels.
+TEST_F(DemoDefaultRulesTest, EitherSideWinsSomeBattles) {
+    int wins[2] = {0, 0}; // by the side that won
+    std::printf("seed  level  balance  objectives  losses A/C\n");
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const test_support::HeadlessRecord record = PlayHeadless(seed, 40, false, DefaultOptionRules);
+        ASSERT_TRUE(record.opened);
+        EXPECT_TRUE(record.ended) << "the battle runs to its last turn";
+        const test_support::HeadlessOutcome& o = record.outcome;
+        std::printf("%4u  %5d  %7d  %10d  %5d/%d\n", seed, o.level, o.balance, o.objectivePoints,
+                    o.lossPoints[0], o.lossPoints[1]);
+        if (o.level != 2)
+            ++wins[o.level > 2 ? 1 : 0];
+    }
+    EXPECT_GT(wins[1], 0) << "the Central Powers, who move first, win some battles";
+    EXPECT_GT(wins[0], 0) << "the Allied Powers win some battles";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fog, DemoBattleTest, ::testing::Bool(),

@@ -7,6 +7,7 @@
 #include "Random.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace demo_test {
@@ -39,14 +40,17 @@ protected:
         return text.substr(0, text.rfind("\n0\n") + 3);
     }
 
-    // The demo battle for the turns with both sides under the A/I, with or without its fog of war: the
-    // global draws from the seed, each fresh generator from the seed in steps of 7919.
-    static test_support::HeadlessRecord PlayHeadless(unsigned seed, int turns, bool fog = false) {
+    // The demo battle for the turns with both sides under the A/I, with or without its fog of war, under
+    // the optional rules given or else the scenario's own: the global draws from the seed, each fresh
+    // generator from the seed in steps of 7919.
+    static test_support::HeadlessRecord PlayHeadless(unsigned seed, int turns, bool fog = false,
+                                                     std::optional<unsigned> rules = std::nullopt) {
         SetRandomSeed(seed);
         qx::SetFreshSeedSource([fresh = seed]() mutable { return fresh += 7919; });
         test_support::HeadlessRun run;
         run.turns = turns;
         run.fog[0] = run.fog[1] = fog;
+        run.rules = rules;
         return test_support::PlayHeadless(ScenarioText(), run);
     }
 

@@ -11,6 +11,7 @@
 #include "PhaseDriver.h"
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ struct HeadlessRun {
     bool fog[2] = {false, false};
     int turns = 1;
     int stepCap = 10000;
+    // The optional rules to play; without them, the scenario's own, as its header gives them.
+    std::optional<unsigned> rules;
 };
 
 // Where the battle stands when the run stops.
@@ -239,11 +242,12 @@ private:
     std::vector<int> holders_; // at the end of the last phase
 };
 
-// The scenario text is read twice: for its optional rules, then to open the battle with them.
+// The scenario text is read twice: for its optional rules, unless the run gives them, then to open the
+// battle with them.
 inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRun& run) {
     HeadlessRecord record;
-    int rules = 0;
-    {
+    int rules = static_cast<int>(run.rules.value_or(0));
+    if (!run.rules) {
         auto header = std::make_unique<Control>();
         std::istringstream file(scenario);
         CountingStreamBuffer counting(file.rdbuf());

@@ -33,10 +33,11 @@ constexpr int German = 0;
 constexpr const char* Title = "Valcresse: the crossings of the Morvane, 22-23 September 1914";
 constexpr int LastTurn = 16;
 // Major defeat, minor defeat, minor victory, major victory, in the attacker's points (the Central Powers
-// hold 103 at the start, and each crossing is worth 100): a crossing or two bought with heavy losses is
-// a defeat, two crossings forced at a fair price a draw, two held cheaply or all three a victory, and
-// Valcresse or the fort taken as well a great one.
-constexpr int VictoryLevels[4] = {-50, 130, 260, 450};
+// hold 103 at the start, each crossing is worth 100, and under the rules a new battle starts with the
+// attacker loses some 250 points more than the defender over the two days): a crossing or two bought
+// with heavy losses is a defeat, two crossings forced at a fair price a draw, two held cheaply or all
+// three a victory, and Valcresse or the fort taken as well a great one.
+constexpr int VictoryLevels[4] = {-150, -30, 40, 250};
 
 void WriteHeader(Control& engine) {
     engine.title = Title;
