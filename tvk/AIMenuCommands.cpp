@@ -15,6 +15,7 @@
 
 #include <QKeySequence>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -400,9 +401,17 @@ void AIMenu::SetSideAutomatic(int side, bool fog) {
         engine.SetAI(side, false);
         qx::_isai[side] = true;
     }
-    if (!computerOpponentStart && engine.IsAIControlled(OtherSide(side)))
-        engine.UnsetAI(OtherSide(side));
+    const int other = OtherSide(side);
+    const bool otherBack = !computerOpponentStart && engine.IsAIControlled(other);
+    if (otherBack)
+        engine.UnsetAI(other);
     SideChanged(true);
+    // The person learns that the side they left to the computer is theirs again.
+    if (otherBack)
+        ShowMessage(
+            (std::string(SideName(other)) +
+             " set back to Manual: the computer plays one side at a time (Ctrl+Alt+C lets it play both)")
+                .c_str());
 }
 
 void AIMenu::SetSideManual(int side) {

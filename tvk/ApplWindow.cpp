@@ -120,6 +120,7 @@ void ApplWindow::AddCommands() {
                                {501, 504}, {601, 602}, {1100, 1109}};
     for (const auto& range : changing)
         router.MarkGameChanging(range[0], range[1]);
+    router.SetRefusedWhileBusy([this](int id) { CommandNotTaken(id); });
 }
 
 bool ApplWindow::AdvanceNext(bool) {
@@ -570,7 +571,7 @@ void ApplWindow::RenameMenus() {
         if (QMenu* turn = top->menu()) {
             QAction* old = router.Action(hidden);
             QAction* next = router.Action(shown);
-            next->setText("Next");
+            next->setText("&Next\tCtrl+N");
             if (turn->actions().contains(old)) {
                 turn->insertAction(old, next);
                 turn->removeAction(old);

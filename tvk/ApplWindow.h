@@ -11,6 +11,7 @@
 #include "xmfc/Window.h"
 
 #include <QPointer>
+#include <QString>
 #include <memory>
 #include <span>
 #include <string>
@@ -132,6 +133,8 @@ public:
     void WrapToolBar(int width);
 
     // ---- Status bar ----
+    // A command refused while the map showed an action: the status line says it was not taken.
+    void CommandNotTaken(int id);
     void MakeStatusBar();
     void UpdateStatus();
 
@@ -261,6 +264,8 @@ private:
     void OnContinuous();
     void OnMode();
     void OnSoundNotify(int which);
+    // Shows the text of a command not taken once the action on the map is over.
+    void RepeatNotTaken();
     // The counters of the panel's selection on the current hex, in list order; at most MaxSelected.
     std::vector<const Counter*> SelectedCounters() const;
     bool ScreenMaximised() const;
@@ -287,6 +292,7 @@ private:
     Draw* view_ = nullptr;
     HexInfo* panel_ = nullptr;
     MapStatus* status_ = nullptr;
+    QString notTaken_; // the status line's word on a refused command, until shown after the action
     QMenuBar* menu_ = nullptr;
     QWidget* toolBarWidget_ = nullptr;
     FlowToolBar* staticBar_ = nullptr;

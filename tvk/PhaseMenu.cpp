@@ -256,6 +256,8 @@ void PhaseMenu::EndGame() {
         engine.UnsetAI(side);
         qx::_isai[side] = false;
     }
+    // The status line reads the battle's end, no longer the A/I's control of the last side to move.
+    UpdateStatus();
     View()->RedrawAll();
     UpdateSelected();
     if (testMode) {

@@ -163,6 +163,8 @@ bool CommandRouter::Execute(int id) {
             LOG_AT(LOG_ENGINE, false, DEBUG, 0, "CommandRouter::Execute",
                    "in %s(), command %d refused while busy", "CommandRouter::Execute", id);
         Ui().Beep();
+        if (refusedWhileBusy_)
+            refusedWhileBusy_(id);
         return false;
     }
     Update(id);

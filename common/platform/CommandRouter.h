@@ -87,6 +87,9 @@ public:
     void MarkGameChanging(int first, int last);
     // Runs before every command that runs (the editors clear the last refusal shown).
     void SetBeforeCommand(Handler before) { before_ = std::move(before); }
+    // Runs with the id of a command refused while the nested event pump runs, so that the window can
+    // say that it was not taken.
+    void SetRefusedWhileBusy(RangeHandler refused) { refusedWhileBusy_ = std::move(refused); }
 
     // The action of an id, made on first use (disabled until an update says otherwise).
     QAction* Action(int id);
@@ -134,6 +137,7 @@ private:
     std::vector<std::pair<int, int>> gameChanging_;
     std::set<int> idleIds_;
     Handler before_;
+    RangeHandler refusedWhileBusy_;
     QTimer idle_;
 };
 

@@ -384,8 +384,8 @@ bool Assault::CanAttack(int x, int y, const Counter& counter) {
         return false;
     if (counter.unit->mobility != MobilityNAV && HexHasNaval(defendX, defendY))
         return Refuse("Land units cannot assault naval units");
-    if (MoveCost(counter, x, y, defendX, defendY, 1, StackingPoints(counter), 0) == 0)
-        return Refuse("Units cannot make move into defending hex");
+    if (!CanEnterDefendingHex(x, y, counter))
+        return false;
     if (ferries(x, y).Contains(toward) && attackerCount > 0)
         return Refuse("Assaults across a ferry can only be conducted by a single unit");
     if (Phased()) {
@@ -414,6 +414,20 @@ bool Assault::CanDefend(int x, int y) {
     defendX = x;
     defendY = y;
     return true;
+}
+
+// The move check's own reason, such as a bridge that wants travel mode, stands after the assault's: the
+// player learns what to change, not only that the step is barred.
+bool Assault::CanEnterDefendingHex(int x, int y, const Counter& counter) {
+    TRACE_OP(4, "Assault::CanEnterDefendingHex");
+    refusalText = "";
+    if (MoveCost(counter, x, y, defendX, defendY, 1, StackingPoints(counter), 0) != 0)
+        return true;
+    const std::string reason = refusalText.c_str();
+    std::string text = "Units cannot make move into defending hex";
+    if (!reason.empty())
+        text += ": " + reason;
+    return Refuse(text.c_str());
 }
 
 // The vehicles that outnumber their foot support in this hex and are not covered by the foot

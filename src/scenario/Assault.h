@@ -62,6 +62,8 @@ public:
     bool CanAttack(const Counter& counter);
     bool CanAttack(int x, int y, const Counter& counter);
     bool CanDefend(int x, int y);
+    // The unit may step from (x, y) into the defending hex; the refusal names the move check's reason.
+    bool CanEnterDefendingHex(int x, int y, const Counter& counter);
     int CombinedArmsPenalty(int x, int y) const;
     double DefHardFactor(int x, int y) const;
     void DefendStrength();

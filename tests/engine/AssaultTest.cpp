@@ -95,6 +95,46 @@ TEST_F(AssaultFixture, CommitmentChecksInTheirOrder) {
     }
 }
 
+// Across the kit's river from (4, 1) to (4, 2): the refusal to step into the defending hex names why.
+TEST_F(AssaultFixture, ACrossingRefusalNamesTheMoveChecksReason) {
+    struct Row {
+        const char* name;
+        int feature; // -1: no crossing on the hexside
+        bool travel;
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {"no crossing", -1, false,
+         "Units cannot make move into defending hex: Unit cannot cross river hexside"},
+        {"bridge outside travel mode", FeatureHvyBridge, false,
+         "Units cannot make move into defending hex: Unit must be in Travel Mode to use bridge or ford"},
+        {"ford outside travel mode", FeatureFord, false,
+         "Units cannot make move into defending hex: Unit must be in Travel Mode to use bridge or ford"},
+        {"bridge in travel mode", FeatureHvyBridge, true, ""},
+        {"ford in travel mode", FeatureFord, true, ""},
+    };
+    const HexPair bank{4, 1};
+    const HexPair across = Next(bank.x, bank.y, DirectionSet::Down);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine->AssaultReset();
+        engine->EliminateHexCounters(bank.x, bank.y);
+        engine->EliminateHexCounters(across.x, across.y);
+        engine->HexAt(bank.x, bank.y).features[FeatureHvyBridge] = 0;
+        engine->HexAt(bank.x, bank.y).features[FeatureFord] = 0;
+        engine->HexAt(across.x, across.y).features[FeatureHvyBridge] = 0;
+        engine->HexAt(across.x, across.y).features[FeatureFord] = 0;
+        if (row.feature >= 0)
+            Side(bank.x, bank.y, DirectionSet::Down, row.feature);
+        Place(*engine, KitInfantry1, across.x, across.y);
+        Counter& attacker = Place(*engine, KitInfantry0, bank.x, bank.y);
+        if (row.travel)
+            attacker.flags |= CounterTravel;
+        ASSERT_STREQ(engine->SetDefend(across.x, across.y), "");
+        EXPECT_STREQ(Commit(bank.x, bank.y, {1}), row.refusal);
+    }
+}
+
 TEST_F(AssaultFixture, HexChecks) {
     Place(*engine, KitInfantry1, DX, DY);
     Place(*engine, KitInfantry0, DX, DY + 2);

@@ -2,6 +2,7 @@
 // hex lines, and the victory outcome at each level.
 #include "Control.h"
 #include "Draw.h"
+#include "MapStatus.h"
 #include "PhaseDialog.h"
 #include "ReportDialog.h"
 #include "ReportText.h"
@@ -256,6 +257,21 @@ TEST_F(EndOfGameTest, TimeLimitWithoutAPictureEndsWithoutAScreen) {
     CharString status;
     window.GetStatusText(status);
     EXPECT_NE(nullptr, std::strstr(status.c_str(), " (Completed)"));
+}
+
+// At the battle's end the computer gives up both sides: the status line says the battle is over, no
+// longer that the A/I controls the side that moved last.
+TEST_F(EndOfGameTest, TheStatusLineShowsTheEndNoLongerTheAIsControl) {
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    Control& engine = window.Engine();
+    engine.SetAI(engine.side, false);
+    window.UpdateStatus();
+    const auto status = [&window]() { return window.StatusBar()->PaneText(0).toStdString(); };
+    ASSERT_NE(status().find(" A/I Control"), std::string::npos) << status();
+    window.EndGame();
+    EXPECT_EQ(status().find(" A/I Control"), std::string::npos) << status();
+    EXPECT_NE(status().find(" (Completed)"), std::string::npos) << status();
 }
 
 TEST_F(EndOfGameTest, ADrawShowsTheDrawScreenAndWarnsOfItsMissingSound) {

@@ -11,9 +11,12 @@
 #include "xmfc/XCDrawnToolBar.h"
 
 #include <QDeadlineTimer>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,12 +97,13 @@ TEST_F(WindowTest, RenameMenusSwapsTheNextCommandOnMenuAndToolBar) {
     EXPECT_EQ("Phase", window.Menu()->actions()[mainmenu::Turn]->text().toStdString());
     EXPECT_TRUE(turn->actions().contains(window.Commands().Action(201)));
     EXPECT_FALSE(turn->actions().contains(window.Commands().Action(202)));
-    EXPECT_EQ("Next", window.Commands().Action(201)->text().toStdString());
+    EXPECT_EQ("&Next\tCtrl+N", window.Commands().Action(201)->text().toStdString());
     EXPECT_EQ(201, window.StaticToolBar()->CommandAt(0));
     window.Engine().optionFlags &= ~OptionManualDefensiveFire;
     window.RenameMenus();
     EXPECT_EQ("Turn", window.Menu()->actions()[mainmenu::Turn]->text().toStdString());
     EXPECT_TRUE(turn->actions().contains(window.Commands().Action(202)));
+    EXPECT_EQ("&Next\tCtrl+N", window.Commands().Action(202)->text().toStdString());
     EXPECT_EQ(202, window.StaticToolBar()->CommandAt(0));
     window.Engine().optionFlags |= OptionManualDefensiveFire;
     GameSettings::Instance().toolbarcategory.Set(ToolBarCategoryValue(2)); // a drawn bar made in phased play
@@ -110,6 +114,61 @@ TEST_F(WindowTest, RenameMenusSwapsTheNextCommandOnMenuAndToolBar) {
     EXPECT_EQ(202, window.DrawnToolBar()->CommandAt(36));
     EXPECT_EQ(std::string(SideName(1)) + " (Automatic with Fog-of-War)",
               window.Commands().Action(1105)->text().toStdString());
+}
+
+// The key a menu entry shows after its text, in the form the tips give it; empty when it shows none.
+QKeySequence ShownKey(const QAction& action) {
+    QString shown = action.text().section('\t', 1);
+    if (shown.isEmpty())
+        return QKeySequence();
+    shown.replace("Numpad ", "Num+");
+    shown.replace(' ', '+');
+    return QKeySequence::fromString(shown, QKeySequence::PortableText);
+}
+
+// The key a tool tip names in its closing brackets; empty when it names none.
+QKeySequence TipKey(const QAction& action) {
+    const QString tip = action.toolTip();
+    const int open = tip.lastIndexOf(" (");
+    if (open < 0 || !tip.endsWith(')'))
+        return QKeySequence();
+    const QKeySequence key =
+        QKeySequence::fromString(tip.mid(open + 2, tip.size() - open - 3), QKeySequence::NativeText);
+    return key.isEmpty() || key[0].key() == Qt::Key_unknown ? QKeySequence() : key;
+}
+
+void CollectEntries(QMenu& menu, std::vector<QAction*>& entries) {
+    for (QAction* action : menu.actions()) {
+        if (action->menu())
+            CollectEntries(*action->menu(), entries);
+        else if (!action->isSeparator())
+            entries.push_back(action);
+    }
+}
+
+// A menu entry shows the key that its tool tip names, as in both ways of play the Turn or Phase menu's
+// Next does.
+TEST_F(WindowTest, MenuEntriesShowTheKeysTheirTipsName) {
+    MainWindow& window = ShowDemo(MakeWindow());
+    for (const bool phased : {false, true}) {
+        SCOPED_TRACE(phased ? "phased" : "turns");
+        if (phased)
+            window.Engine().optionFlags |= OptionManualDefensiveFire;
+        else
+            window.Engine().optionFlags &= ~OptionManualDefensiveFire;
+        window.RenameMenus();
+        std::vector<QAction*> entries;
+        for (QAction* top : window.Menu()->actions())
+            if (top->menu())
+                CollectEntries(*top->menu(), entries);
+        ASSERT_GT(entries.size(), 100u);
+        for (const QAction* entry : entries) {
+            const QKeySequence tip = TipKey(*entry);
+            if (!tip.isEmpty())
+                EXPECT_EQ(ShownKey(*entry).toString().toStdString(), tip.toString().toStdString())
+                    << entry->text().toStdString() << " / " << entry->toolTip().toStdString();
+        }
+    }
 }
 
 TEST_F(WindowTest, StartupOfTheDemoScenario) {
@@ -250,6 +309,27 @@ TEST_F(NestedPumpTest, IntroductionPlaysTheVideoThenTheCover) {
     WriteProfile("[Options]\nintro=0\n");
     MakeWindow();
     EXPECT_EQ(2, ui.DialogsRun());
+}
+
+// A command given while the map shows an action is refused; the status line names it, and names it
+// again once the action is over even when the action's end wrote the line meanwhile.
+TEST_F(NestedPumpTest, ARefusedCommandIsNamedOnTheStatusLineAfterTheAction) {
+    MainWindow& window = MakeWindow();
+    const auto status = [&window]() { return window.StatusBar()->PaneText(0).toStdString(); };
+    const std::string word = "Resolve Assault (Ctrl+P) was not taken";
+    bool refused = false;
+    std::string during;
+    QTimer::singleShot(0, &window, [&]() {
+        refused = !window.Commands().Execute(504);
+        during = status();
+        window.ShowMessage("the action's last report");
+    });
+    const QDeadlineTimer deadline(60000);
+    while (!refused && !deadline.hasExpired())
+        qx::PumpEvents();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(during.rfind(word, 0), 0u) << during;
+    EXPECT_TRUE(platformtest::RunUntil([&]() { return status().rfind(word, 0) == 0; }, 30)) << status();
 }
 
 TEST_F(NestedPumpTest, RefusesGameChangingCommandsButNotSpeeds) {

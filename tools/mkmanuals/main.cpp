@@ -5,6 +5,7 @@
 //   mkmanuals <output folder> <texts folder> <pictures folder>
 #include "ContentsLine.h"
 #include "EditorHelpCaptions.h"
+#include "HeadingRoom.h"
 #include "HelpCaptions.h"
 #include "PdfDests.h"
 #include "SubmapHelpCaptions.h"
@@ -150,23 +151,20 @@ public:
     }
 
     // Answers where the heading stands: its page from 0 and its height from the page's foot. A heading
-    // stays with what follows it: the first lines of its first paragraph and a picture right after that
-    // paragraph, or its first picture whole; a Help button opening at the heading would otherwise show a
-    // page with nothing under it.
+    // stays with what follows it: its first paragraph, which is never parted across pages, and a picture
+    // right after that paragraph, or its first picture whole; a Help button opening at the heading would
+    // otherwise show a page with nothing under it.
     pdfdests::Place Heading(const std::string& text, const std::vector<std::string>& following) {
-        const int lines = 3 * LineHeight(Font(10, false));
-        int needed = Measure(text, Font(13, true), 0);
+        std::vector<manuals::Block> blocks;
         for (size_t i = 0; i < following.size() && i < 2; ++i) {
             const std::string& next = following[i];
-            if (next.starts_with("! ")) {
-                needed += PictureHeight(next.substr(2));
-                break;
-            }
-            if (i > 0)
-                break;
-            needed += std::min(Measure(next, Font(10, false), next.starts_with("- ") ? 12 : 0) + 5, lines);
+            if (next.starts_with("! "))
+                blocks.push_back({PictureHeight(next.substr(2)), true});
+            else
+                blocks.push_back(
+                    {Measure(next, Font(10, false), next.starts_with("- ") ? 12 : 0) + 5, false});
         }
-        needed = std::min(needed, height_ - 14);
+        const int needed = manuals::HeadingRoom(Measure(text, Font(13, true), 0) + 5, blocks, height_ - 14);
         if (y_ > 0) {
             if (y_ + 14 + needed > height_)
                 NewPage();

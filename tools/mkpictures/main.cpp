@@ -7,6 +7,7 @@
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "Draw.h"
+#include "GameSettings.h"
 #include "HexInfo.h"
 #include "Logging.h"
 #include "Misc.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-// The map in its first view mode with the place names and the compass.
+// The map in its first view mode with the place names.
 class PictureView : public Draw {
 public:
     using Draw::Draw;
@@ -40,6 +41,20 @@ QPoint FullestHex(Control& engine) {
                 fullest = QPoint(x, y);
             }
     return fullest;
+}
+
+// The look of the map and its counters that the game starts with in a fresh profile: the symbols or
+// icons of the units, their divisional markings, labels and 3D edges, the hex outlines, slopes and
+// contours.
+void UseGameLook(PictureView& view) {
+    const GameSettings& settings = GameSettings::Instance();
+    view.SetUnitIcons(settings.icons.Get());
+    view.SetDivisionalMarkings(settings.divisional.Get());
+    view.SetAltLabelStyle(settings.altlabels.Get());
+    view.SetCounters3D(settings.counters.Get());
+    view.SetHexOutlines(settings.outlines.Get());
+    view.SetSlopes(settings.slopes.Get(), false);
+    view.SetContours(settings.contours.Get(), false);
 }
 
 bool Save(const QImage& image, const QString& path) {
@@ -87,7 +102,8 @@ int main(int argc, char** argv) {
     view.LoadBitmaps();
     view.LoadNationSheets();
     view.SetMode(1);
-    view.SetLabelMode(1, false);
+    view.SetLabelMode(GameSettings::Instance().labels.Get(), false);
+    UseGameLook(view);
     const QPoint hex = FullestHex(engine);
 
     const std::string whole = scratch.filePath("map.png").toStdString();

@@ -1,0 +1,212 @@
+// The steps the manuals teach, followed in the game window as "morvane Valcresse.scn" starts it in a
+// fresh profile: playing against the computer, assaulting across the great bridge and the ford, changing
+// sides in the A/I menu and letting the computer play both sides.
+#include "AIMenuFixture.h"
+#include "ChooseDialog.h"
+#include "Draw.h"
+#include "MainMenu.h"
+#include "MapStatus.h"
+#include "PhaseDialog.h"
+#include "UnitItem.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+QPoint PointOf(const MainWindow& window, HexPair hex) {
+    const Draw& view = *window.View();
+    return QPoint(view.HexCentreX(hex.x, hex.y) - view.ScrollPixelX(),
+                  view.HexCentreY(hex.x, hex.y) - view.ScrollPixelY());
+}
+
+// The key as the window's shortcut for it hears it.
+bool PressKey(MainWindow& window, const QKeySequence& key) {
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>())
+        if (shortcut->key() == key) {
+            emit shortcut->activated();
+            return true;
+        }
+    return false;
+}
+
+// The action of a menu of the window's menu bar whose text, without its key, is the given one.
+QAction* MenuEntry(MainWindow& window, int menu, const std::string& text) {
+    QMenu* popup = window.Menu()->actions()[menu]->menu();
+    if (!popup)
+        return nullptr;
+    for (QAction* action : popup->actions())
+        if (action->text().section('\t', 0, 0).remove('&').toStdString() == text)
+            return action;
+    return nullptr;
+}
+
+class ManualStepsTest : public tvktest::LoggedAIMenuFixture {
+protected:
+    ManualStepsTest() : LoggedAIMenuFixture(false) {}
+
+    // The window as "morvane Valcresse.scn" starts it: the A/I Selection Dialog gives the computer the
+    // side the person does not play, as the manuals say.
+    MainWindow& StartedWindow(int aiSide) {
+        for (const char* sub : {"Data", "Scenarios"})
+            std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::create_directories(home + "/Saves");
+        WindowServices services;
+        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
+        services.sender = std::make_unique<tvktest::FullSender>(sent);
+        EXPECT_TRUE(services.start.Parse("Valcresse.scn"));
+        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        windows.back()->SetPlayMode(ModemMenu::RecordBattle);
+        MainWindow& window = *windows.back();
+        ui.AnswerDialog([aiSide](QDialog& shown) {
+            dynamic_cast<ChooseDialog&>(shown).SetMode(aiSide, ChooseDialog::Automatic);
+            return IDOK;
+        });
+        seed = 1;
+        SetRandomSeed(4242);
+        window.resize(1000, 700);
+        window.show();
+        QApplication::processEvents();
+        // The first paint of the process starts the battle; an earlier test's window may have had it.
+        if (ui.DialogsRun() == 0)
+            window.CheckStartup();
+        qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
+        return window;
+    }
+
+    static std::string Status(MainWindow& window) { return window.StatusBar()->PaneText(0).toStdString(); }
+    std::string LastBox() const { return ui.Questions().empty() ? "" : ui.Questions().back().text; }
+
+    // The position from 0 of the named unit in the hex's stack; -1 when it is not there.
+    static int Position(Control& engine, HexPair hex, const char* name) {
+        int index = 0;
+        for (const ListNode<Counter>* node = engine.stacks(hex.x, hex.y).head; node;
+             node = node->next, ++index)
+            if (node->value.unit && std::string(node->value.unit->name.c_str()) == name)
+                return index;
+        return -1;
+    }
+
+    // The hex made the hot spot with a click and the unit chosen in the panel.
+    static void Select(MainWindow& window, HexPair hex, int position) {
+        window.SelectHex(hex.x, hex.y, true);
+        window.View()->OnLButtonDown(PointOf(window, hex));
+        window.SelectUnits(hex.x, hex.y, &position, 1);
+    }
+};
+
+TEST_F(ManualStepsTest, TheOtherSideSetToAutomaticIsTheComputersAndTheGameStartsWithoutPhases) {
+    MainWindow& window = StartedWindow(1);
+    Control& engine = window.Engine();
+    ASSERT_EQ(ui.DialogsRun(), 1);
+    EXPECT_TRUE(engine.IsAIControlled(1));
+    EXPECT_FALSE(engine.IsAIControlled(0));
+    EXPECT_EQ(engine.optionFlags & OptionManualDefensiveFire, 0) << "the default rules have no phases";
+    EXPECT_EQ(window.Menu()->actions()[mainmenu::Turn]->text().toStdString(), "Turn");
+    QAction* next = MenuEntry(window, mainmenu::Turn, "Next");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->text().section('\t', 1).toStdString(), "Ctrl+N");
+    EXPECT_NE(Status(window).find(std::string(SideName(0)) + " Turn, Turn 1"), std::string::npos)
+        << Status(window);
+}
+
+// User manual, "Making an Assault", and Getting Started, "Assaulting": at the great bridge and at the
+// ford the attackers on the near bank are refused until Ctrl+T puts them into Travel Mode.
+TEST_F(ManualStepsTest, AnAssaultAtACrossingAsksForTravelModeAndIsMadeInIt) {
+    struct Crossing {
+        const char* name;
+        HexPair from;
+        HexPair enemy;
+    };
+    const Crossing crossings[] = {{"great bridge", {30, 17}, {29, 18}}, {"ford", {28, 11}, {27, 11}}};
+    for (const Crossing& crossing : crossings) {
+        SCOPED_TRACE(crossing.name);
+        windows.clear();
+        MainWindow& window = StartedWindow(1);
+        Control& engine = window.Engine();
+        ASSERT_EQ(engine.side, 0);
+        ASSERT_EQ(engine.OccupyingSide(crossing.enemy.x, crossing.enemy.y), 1);
+        // The attacker: II./RIR 219 at the bridge, at the ford the first unit that may assault.
+        int attacker = Position(engine, crossing.from, "II./RIR 219");
+        for (int i = 0; attacker < 0 && i < engine.StackCount(crossing.from.x, crossing.from.y); ++i)
+            if (const Counter* unit = window.StackCounter(crossing.from.x, crossing.from.y, i + 1);
+                unit && unit->unit && unit->unit->assault > 0 && !unit->unit->IsHQ())
+                attacker = i;
+        ASSERT_GE(attacker, 0);
+
+        Select(window, crossing.from, attacker);
+        window.View()->OnRButtonDown(PointOf(window, crossing.enemy));
+        ASSERT_FALSE(ui.Questions().empty());
+        EXPECT_EQ(ui.Questions().back().caption, "Assault Status");
+        EXPECT_NE(
+            LastBox().find("Units cannot make move into defending hex: Unit must be in Travel Mode to use "
+                           "bridge or ford"),
+            std::string::npos)
+            << LastBox();
+        EXPECT_EQ(engine.defendX, -1) << "a refused drop plans nothing";
+
+        Select(window, crossing.from, attacker);
+        ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_T)));
+        const Counter* unit = window.StackCounter(crossing.from.x, crossing.from.y, attacker + 1);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_NE(unit->flags & CounterTravel, 0u);
+        Select(window, crossing.from, attacker);
+        window.View()->OnRButtonDown(PointOf(window, crossing.enemy));
+        EXPECT_EQ(LastBox().find("Travel Mode"), std::string::npos) << LastBox();
+        // Trip fire at the change may have left the unit unfit to attack; in good order it joins.
+        if ((unit->flags & (CounterDisrupted | CounterBroken)) != 0)
+            continue;
+        EXPECT_NE(LastBox().find("Attacking at"), std::string::npos) << LastBox();
+        ASSERT_EQ(engine.defendX, crossing.enemy.x);
+        ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_P)));
+        EXPECT_EQ(engine.defendX, -1) << "resolved";
+        EXPECT_GT(window.View()->Message().Length(), 0) << "the result is written on the map";
+    }
+}
+
+// Getting Started, "Choosing a Side", and the README: the A/I menu's entries carry the sides' names;
+// making the person's side Automatic gives the other side back to the person, the status line says so,
+// and that side's Command Report opens at the start of its turn.
+TEST_F(ManualStepsTest, ChangingSidesInTheAIMenuGivesTheOtherSideBackAndSaysSo) {
+    MainWindow& window = StartedWindow(1);
+    Control& engine = window.Engine();
+    const std::string other = SideName(1);
+    QAction* automatic = MenuEntry(window, mainmenu::AI, std::string(SideName(0)) + " (Automatic)");
+    ASSERT_NE(automatic, nullptr);
+    ASSERT_NE(MenuEntry(window, mainmenu::AI, other + " (Manual)"), nullptr);
+    window.Phases()->ShowWindow(0);
+    automatic->trigger();
+    EXPECT_TRUE(engine.IsAIControlled(0));
+    EXPECT_FALSE(engine.IsAIControlled(1));
+    EXPECT_EQ(Status(window).rfind(other + " set back to Manual", 0), 0u) << Status(window);
+
+    // The computer plays out the first side's turn; the person's report opens at the start of theirs.
+    ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side == 1; }, 300))
+        << "turn " << engine.turn << " phase " << engine.phase;
+    EXPECT_TRUE(window.Phases()->isVisible());
+    EXPECT_EQ(window.Phases()->Title().c_str(), other + " Command Report");
+}
+
+// README and Getting Started: Ctrl+Alt+C and then Alt+; let the computer play both sides.
+TEST_F(ManualStepsTest, ContinuousPlayLetsTheComputerPlayBothSides) {
+    MainWindow& window = StartedWindow(1);
+    Control& engine = window.Engine();
+    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
+    EXPECT_TRUE(engine.IsAIControlled(0));
+    EXPECT_TRUE(engine.IsAIControlled(1));
+    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
+    const int turn = engine.turn;
+    ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side == 1; }, 300));
+    ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.turn > turn; }, 300))
+        << "the computer did not play the second side";
+    EXPECT_TRUE(engine.IsAIControlled(0));
+    EXPECT_TRUE(engine.IsAIControlled(1));
+}
+
+} // namespace
