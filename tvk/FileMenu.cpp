@@ -62,6 +62,28 @@ public:
     AutoScrollPause& operator=(const AutoScrollPause&) = delete;
 };
 
+// Whether a battle, or a scenario's header and records, read from the stream into a scratch engine: the
+// battle in play, and the A/I switches and demolition marker the readers set, stay as they were.
+bool ReadsOnScratch(std::istream& in, bool scenario) {
+    const bool isAI[2] = {qx::_isai[0], qx::_isai[1]};
+    const auto demolition = qx::_demolition;
+    bool read = false;
+    {
+        auto scratch = std::make_unique<Control>();
+        read = scenario ? scratch->Units::Read(in) : scratch->Read(in);
+    }
+    qx::_isai[0] = isAI[0];
+    qx::_isai[1] = isAI[1];
+    qx::_demolition = demolition;
+    return read;
+}
+
+// The stream back at its start, its lines counted afresh, for the read that follows a trial.
+bool Rewound(std::istream& in) {
+    in.clear();
+    return static_cast<bool>(in.seekg(0));
+}
+
 // "Saves\<stem>.<extension>" for a scenario's name, with or without its folder.
 std::string BattleNameFor(const std::string& scenario, const char* extension = "btl") {
     const size_t slash = scenario.find_last_of("\\/");
@@ -140,6 +162,12 @@ void FileMenu::ChangePlayer() {
     const CharString name = _filename;
     if (!CanClose())
         return;
+    // A file that does not read back (its save refused, over a damaged file) never costs the battle: the
+    // battle in memory is handed over instead.
+    if (!TurnFileReads(GameFile(folders::Saves, name.c_str()).c_str())) {
+        HandOver();
+        return;
+    }
     Reset();
     OldBattle(name.c_str());
 }
@@ -184,10 +212,11 @@ bool FileMenu::CheckStartup() {
     update();
     if (GameSettings::Instance().prompt.Get() && startMode_ == 0 && _filename.IsBlank())
         FileSelection();
+    const CharString chosen = _filename;
     StartChosen();
     const bool opensHere = startMode_ != NetworkHost && startMode_ != NetworkCaller;
     if (services_.start.testMode && opensHere && !battleOpen_)
-        EndUnattendedRun("No scenario or battle opened:", _filename.c_str());
+        EndUnattendedRun("No scenario or battle opened:", chosen.c_str());
     return true;
 }
 
@@ -255,6 +284,34 @@ bool FileMenu::ChosenBattleFile() const {
     return readHere && openAsBattle_ && !_filename.IsBlank();
 }
 
+bool FileMenu::ChosenFileRefused() {
+    TRACE_OP(1, "FileMenu::ChosenFileRefused");
+    const bool opensHere = startMode_ != NetworkHost && startMode_ != NetworkCaller;
+    if (!opensHere || _filename.IsBlank() || (openAsBattle_ && startMode_ != NoMode))
+        return false;
+    const CharString path = GameFile(openAsBattle_ ? folders::Saves : folders::Scenarios, _filename.c_str());
+    std::ifstream file(path.c_str());
+    // A file that is not there or does not open is told by the start itself.
+    if (!file.is_open())
+        return false;
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    bool read = false;
+    {
+        WaitCursor wait;
+        qx::_data_error = false;
+        read = ReadsOnScratch(in, !openAsBattle_);
+    }
+    if (read)
+        return false;
+    ClearRefusal();
+    if (openAsBattle_)
+        ShowRefusedBattle(PlainBattleRefusal(path.c_str(), counting.ReportLine()));
+    else
+        ReportDataError(path.c_str(), counting.ReportLine());
+    return true;
+}
+
 void FileMenu::EndUnattendedRun(const char* text, const std::string& path) {
     TRACE_OP(1, "FileMenu::EndUnattendedRun");
     if (runEnded_)
@@ -275,6 +332,7 @@ bool FileMenu::FileSelection() {
         dialog = std::make_unique<FileSelDialog>(this);
     for (const int mode : {NetworkHost, NetworkCaller, PlayByEmail, HotSeat})
         dialog->SetModeAvailable(mode, CanStartMode(mode));
+    dialog->SetMode(PlayMode());
     if (qx::Ui().RunModal(*dialog) != IDOK)
         return false;
     startMode_ = dialog->Mode();
@@ -294,8 +352,9 @@ void FileMenu::NewData() {
     // A title without "main.scn" is offered the scenarios of its folder, not a file that is not there.
     XCFileOpenDialog dialog(folders::Scenarios, "scn", ProposedName(folders::Scenarios, "main.scn").c_str(),
                             OpenFlags, ScenarioFilter, this);
-    if (dialog.DoModal() == IDOK)
-        NewScenario(dialog.GetPathName().c_str());
+    // A list cancelled, or a scenario refused, leaves the battle in play with its name and mark.
+    if (dialog.DoModal() != IDOK || !NewScenario(dialog.GetPathName().c_str()))
+        KeepDocument();
 }
 
 bool FileMenu::NewScenario(const char* name) {
@@ -317,23 +376,30 @@ bool FileMenu::NewScenario(const char* name) {
         LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::NewScenario", "%s file open error", path.c_str());
         return false;
     }
-    qx::_in_replay = false;
-    qx::_in_pause = false;
-    SideChoice choice;
-    ChooseSides(name, choice);
-    CharString report;
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
+    // The scenario reads on a scratch engine before any side is asked for or anything changes: one that
+    // does not read leaves the battle in play, its mode and side as they were.
     bool read = false;
     {
         WaitCursor wait;
-        CountingStreamBuffer counting(file.rdbuf());
-        std::istream in(&counting);
+        qx::_data_error = false;
+        read = ReadsOnScratch(in, true) && Rewound(in);
+    }
+    CharString report;
+    SideChoice choice;
+    if (read) {
+        qx::_in_replay = false;
+        qx::_in_pause = false;
+        ChooseSides(name, choice);
+        WaitCursor wait;
         qx::_data_error = false;
         read = Engine().New(in, choice.aiOn, choice.fog, report, static_cast<int>(choice.ruleMask));
-        if (!read) {
-            ReportDataError(path.c_str(), counting.ReportLine());
-            if (unattended)
-                EndUnattendedRun("Unable to read scenario file", path.c_str());
-        }
+    }
+    if (!read) {
+        ReportDataError(path.c_str(), counting.ReportLine());
+        if (unattended)
+            EndUnattendedRun("Unable to read scenario file", path.c_str());
     }
     file.close();
     // Nothing of an empty battle is sent, marked changed or saved over the single side's battle.
@@ -386,11 +452,11 @@ bool FileMenu::NewScenario(const char* name) {
 
 bool FileMenu::OldBattle(const char* name) {
     TRACE_OP(1, "FileMenu::OldBattle");
-    bool refused = false;
-    if (ReadBattle(name, refused))
+    std::optional<std::string> refusal;
+    if (ReadBattle(name, refusal))
         return true;
-    if (refused)
-        ShowRefusedBattle();
+    if (refusal)
+        ShowRefusedBattle(*refusal);
     return false;
 }
 
@@ -403,13 +469,27 @@ void FileMenu::OnReplay() {
         MessageBoxX("Cannot replay while using Special modes", "Replay Error", MB_OK);
         return;
     }
+    const DocumentState before = KeptDocument();
     if (!CanClose())
         return;
     SetFolder(folders::Saves);
     XCFileOpenDialog dialog(folders::Saves, "btr", "main.btr", 4108, "Replay Files (*.btr)|*.btr|", this);
-    if (dialog.DoModal() != IDOK)
+    // The battle stays in play, marked as before, when no replay starts.
+    if (dialog.DoModal() != IDOK) {
+        RestoreMark(before);
         return;
-    ModemReplay(dialog.GetPathName().c_str());
+    }
+    const std::string path = dialog.GetPathName().c_str();
+    std::string why;
+    if (!ReplayReads(path, why)) {
+        RestoreMark(before);
+        MessageBoxX(("Error reading replay file\n" + why).c_str(), "Replay Error", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // The recorded battle replaces the one in play: no save may write it over that battle's file.
+    _filename = "";
+    title = "";
+    ModemReplay(path);
     GameEvents::Instance().Post(GameEvents::NewReplay, &Engine());
 }
 
@@ -458,23 +538,34 @@ void FileMenu::OnFileSelection() {
     // Without a name, a "Yes" to the save question asks for one instead of writing over the chosen file.
     const CharString chosen = _filename;
     _filename = "";
+    const DocumentState asked = KeptDocument();
     const bool leaves = MayLeaveMode();
-    // A file that did not read leaves the battle in the window under its own name, so that a save never
-    // writes it over the chosen file.
+    // A command that ends short leaves the battle in the window under its own name (the one a save at the
+    // question gave it), with its start flags and its changed mark, so that a save never writes it over
+    // the chosen file.
     const CharString kept = _filename.IsBlank() ? previous : _filename;
-    if (!leaves) {
+    auto keep = [&]() {
         _filename = kept;
         startMode_ = mode;
         openAsBattle_ = asBattle;
         waitingForCaller_ = waiting;
+        RestoreMark(asked);
+    };
+    if (!leaves) {
+        keep();
         return;
     }
     _filename = chosen;
     const bool readFirst = ChosenBattleFile() && (PlayMode() == NoMode || IsTurnFileMode());
+    // The mode in force is left only for a file that reads.
+    if (!readFirst && ChosenFileRefused()) {
+        keep();
+        return;
+    }
     if (!readFirst)
         LeaveMode();
     if (!(readFirst ? OpenChosenBattle() : StartChosen()))
-        _filename = kept;
+        keep();
 }
 
 void FileMenu::OnUserSave() {
@@ -500,12 +591,12 @@ bool FileMenu::OpenChosenBattle() {
     const CharString name = _filename;
     const int mode = startMode_ == PlayByEmail || startMode_ == HotSeat ? startMode_ : NoMode;
     const ModeState before = EnterTurnFileMode(mode);
-    bool refused = false;
-    if (!ReadBattle(name.c_str(), refused)) {
+    std::optional<std::string> refusal;
+    if (!ReadBattle(name.c_str(), refusal)) {
         LeaveTurnFileMode(before);
         // Told once the mode is back, so that the status bar speaks of the battle still in play.
-        if (refused)
-            ShowRefusedBattle();
+        if (refusal)
+            ShowRefusedBattle(*refusal);
         return false;
     }
     // A turn file read in a turn-file mode has replaced the turn's files; a plain battle leaves them.
@@ -543,9 +634,20 @@ void FileMenu::OpenData(XCData& descriptor) {
     descriptor.SetDefaultName(name.c_str());
 }
 
-bool FileMenu::ReadBattle(const char* name, bool& refused) {
+// A plain battle's reader leaves the line and what was wrong there: the log keeps the line, the player
+// reads both.
+std::string FileMenu::PlainBattleRefusal(const char* path, int line) {
+    TRACE_OP(1, "FileMenu::PlainBattleRefusal");
+    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "FileMenu::PlainBattleRefusal",
+           "%s file data error, at or before line %d", path, line);
+    std::string text = DataErrorText(path, line);
+    SetDataErrorReason(nullptr);
+    return text;
+}
+
+bool FileMenu::ReadBattle(const char* name, std::optional<std::string>& refusal) {
     TRACE_OP(1, "FileMenu::ReadBattle");
-    refused = false;
+    refusal.reset();
     const CharString path = GameFile(folders::Saves, name);
     if (!FileExists(path.c_str())) {
         if (qx::_loglevel >= 2)
@@ -563,8 +665,17 @@ bool FileMenu::ReadBattle(const char* name, bool& refused) {
     CountingStreamBuffer counting(file.rdbuf());
     std::istream in(&counting);
     qx::_data_error = false;
-    refused = !ReadData(in, nullptr);
-    return !refused;
+    if (ReadData(in, nullptr))
+        return true;
+    // Cancelled by the player: there is nothing to tell.
+    if (TurnCancelled())
+        return false;
+    if (!Refusal().empty()) {
+        refusal = Refusal();
+        return false;
+    }
+    refusal = PlainBattleRefusal(path.c_str(), counting.ReportLine());
+    return false;
 }
 
 bool FileMenu::ReadData(std::istream& in, const char*) {
@@ -577,8 +688,9 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
         WaitCursor wait;
         const bool blink = View()->ShowsBlink();
         View()->SetBlink(false);
+        // A saved battle reads whole into a scratch engine before it replaces the one in play.
         if (IsLocalMode())
-            read = Engine().Read(in);
+            read = ReadsOnScratch(in, false) && Rewound(in) && Engine().Read(in);
         else if (IsTurnFileMode())
             read = EmailRead(in);
         else
@@ -586,8 +698,11 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
         View()->SetBlink(blink);
     }
     // A battle that did not read is the one in play, unchanged.
-    if (!read)
+    if (!read) {
+        if (TurnCancelled())
+            CancelRead();
         return false;
+    }
     if (!playSideGiven_ && Engine().IsAIControlled(0) && Engine().IsAIControlled(1))
         Engine().UnsetAI(1);
     battleOpen_ = true;
@@ -633,11 +748,11 @@ void FileMenu::SaveData(XCData& descriptor) {
 }
 
 // The battle in the window is the one in play still.
-void FileMenu::ShowRefusedBattle() {
+void FileMenu::ShowRefusedBattle(const std::string& why) {
     TRACE_OP(1, "FileMenu::ShowRefusedBattle");
     View()->RedrawAll();
     UpdateStatus();
-    const std::string text = "Error reading battle file" + (Refusal().empty() ? "" : "\n" + Refusal());
+    const std::string text = "Error reading battle file\n" + why;
     // No password is blamed for a file that was only damaged.
     const char* caption = RefusalOfKey() ? "Incorrect password (else file read error)" : "File read error";
     MessageBoxX(text.c_str(), caption, MB_OK | MB_ICONWARNING);
@@ -662,7 +777,9 @@ void FileMenu::SignalKey() {
         if (name.find(folders::Saves) == std::string::npos)
             name = std::string(folders::Saves) + "\\" + name;
         _filename = name.c_str();
-        OldBattle(name.c_str());
+        // A battle that does not read leaves no name behind that a save could write over.
+        if (!OldBattle(name.c_str()))
+            _filename = "";
     } else if (openAsBattle_) {
         SetFolder(folders::Saves);
         OnFileOpen();
@@ -678,8 +795,13 @@ void FileMenu::SignalKey() {
 
 bool FileMenu::StartChosen() {
     TRACE_OP(1, "FileMenu::StartChosen");
-    if (ChosenBattleFile() && startMode_ != NoMode)
-        return OpenChosenBattle();
+    // A file that does not read leaves no name behind that a save could write over.
+    if (ChosenBattleFile() && startMode_ != NoMode) {
+        if (OpenChosenBattle())
+            return true;
+        _filename = "";
+        return false;
+    }
     switch (startMode_) {
     case NetworkHost:
         OnModemServer();
@@ -705,12 +827,13 @@ bool FileMenu::StartChosen() {
         }
         const CharString name = _filename;
         // Later saves go back to the file that was read, not to its bare name in the home folder.
-        if (!OldBattle(name.c_str()))
+        if (!OldBattle(name.c_str())) {
+            _filename = "";
             return false;
+        }
         _filename = GameFile(folders::Saves, name.c_str());
     } else if (!_filename.IsBlank() && opensHere) {
         const CharString name = _filename;
-        // A scenario that does not read leaves no name behind that a save could write over.
         if (!NewScenario(name.c_str())) {
             _filename = "";
             return false;

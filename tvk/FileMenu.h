@@ -5,6 +5,9 @@
 #include "DefaultRules.h"
 #include "DisplayMenu.h"
 
+#include <optional>
+#include <string>
+
 class FileMenu : public DisplayMenu {
     Q_OBJECT
 public:
@@ -79,12 +82,18 @@ private:
     bool StartChosen();
     // A named battle file of the normal, play-by-e-mail or hot-seat mode has been chosen.
     bool ChosenBattleFile() const;
+    // A scenario or plain battle chosen to start from, tried on a scratch engine before the mode in force
+    // is left; true after the box of one that does not read.
+    bool ChosenFileRefused();
+    // The refusal of a plain battle that did not read, logged, in words for the player.
+    std::string PlainBattleRefusal(const char* path, int line);
     // The chosen battle file read with its mode; false when it was refused.
     bool OpenChosenBattle();
-    // Reads a saved battle from "Saves"; refused tells a file that was there but did not read.
-    bool ReadBattle(const char* name, bool& refused);
+    // Reads a saved battle from "Saves"; a file that was there but did not read gives the refusal, in
+    // words for the player (for a plain battle the line and what was wrong there).
+    bool ReadBattle(const char* name, std::optional<std::string>& refusal);
     // The box of a battle file that did not read, over the battle still in play.
-    void ShowRefusedBattle();
+    void ShowRefusedBattle(const std::string& why);
     // Ends an unattended run whose battle cannot be had, after a line on standard error.
     void EndUnattendedRun(const char* text, const std::string& path);
 

@@ -14,7 +14,7 @@ const qx::MenuEntry Entries[] = {
     {104, "Save &As..."},
     {MenuSeparator, ""},
     {105, "Se&lection..."},
-    {106, "S&napshot..."},
+    {106, "Sna&pshot..."},
     {107, "&Replay..."},
     {MenuSeparator, ""},
     {108, "E&xit"},

@@ -374,9 +374,12 @@ public:
     const std::string& Refusal() const { return refusal_; }
     // The refusal may come of a wrong password or key, not only of a damaged file.
     bool RefusalOfKey() const { return refusalOfKey_; }
+    // The turn file read last was not opened because the player cancelled at the replay question.
+    bool TurnCancelled() const { return turnCancelled_; }
     void ClearRefusal() {
         refusal_.clear();
         refusalOfKey_ = false;
+        turnCancelled_ = false;
     }
     // Puts in force the play mode of a battle file that is read next (play by e-mail, hot-seat or none):
     // the battle in the window, and the mode's own files, stay until the file has read. Gives the mode,
@@ -389,6 +392,9 @@ public:
     ModeState EnterTurnFileMode(int mode);
     // Back to the mode before EnterTurnFileMode, the file having been refused.
     void LeaveTurnFileMode(const ModeState& before);
+    // Whether the turn file at a path on this machine reads, its battle tried on a scratch engine; its
+    // password is not asked.
+    static bool TurnFileReads(const char* path);
     // Loads the battle of the working file and starts the turn.
     bool EmailBattleStart(bool newTurn, bool resetView);
     // Begins the turn of the side to move on this machine with the battle in memory: the hot-seat change
@@ -418,6 +424,9 @@ public:
     // Opens a recording log at a path; false with the box when it cannot be written.
     bool OpenLogPath(const std::string& path);
     void ModemReplay(const std::string& path);
+    // Whether a recording can be replayed: it opens with the full state of a battle that reads. False
+    // with the reason in words for the player; the battle in play stays as it was either way.
+    static bool ReplayReads(const std::string& path, std::string& why);
     void OnModemRecord();
     void OnRestartReplay();
     void ReplayTimeout();
@@ -461,6 +470,7 @@ private:
     void ReleaseAdvanceHold();
     bool ReadTwoHexes(std::istream& in, int& x, int& y) const;
     // The play-by-e-mail steps.
+    int AskReplay(int side);
     void BeginTurn(bool newTurn, bool resetView);
     // Asks whether a mode that starts from a new battle may close the battle in the window.
     bool MayCloseBattleFor(const char* mode, const char* file);
@@ -487,6 +497,7 @@ private:
     std::string passwords_[2];
     std::string refusal_;
     bool refusalOfKey_ = false;
+    bool turnCancelled_ = false;
     std::ofstream log_;
     // The recording of a scrambled turn passed on, whose file is gone from the disk.
     std::optional<std::vector<std::string>> passedRecording_;

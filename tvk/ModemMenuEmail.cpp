@@ -54,6 +54,17 @@ void FileOpenError(const char* function, const std::string& path) {
 
 } // namespace
 
+// "Do you want to see the <side> battle replay?" of the opponent of the side that opens the file.
+int ModemMenu::AskReplay(int side) {
+    TRACE_OP(1, "ModemMenu::AskReplay");
+    const std::string question =
+        std::string("Do you want to see the ") + SideName(OtherSide(side)) + " battle replay?";
+    const int answer = MessageBoxX(question.c_str(), "Replay Message", MB_YESNOCANCEL);
+    if (answer != IDNO)
+        update();
+    return answer;
+}
+
 // The turn begins: a new log, the fog of war handed to the other side, the full state as the log's
 // first message and the phase begun; a saved turn reopened goes on in its log.
 void ModemMenu::BeginTurn(bool newTurn, bool resetView) {
@@ -151,11 +162,13 @@ bool ModemMenu::EmailRead(std::istream& in) {
     std::string error;
     ClearRefusal();
     pbem::Header header = pbem::Header::None;
-    if (!pbem::ReadTurnFile(in, PbemKey(), file, error, &header)) {
+    bool undecoded = false;
+    if (!pbem::ReadTurnFile(in, PbemKey(), file, error, &header, &undecoded)) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "ModemMenu::EmailRead", "turn file refused: %s",
                error.c_str());
-        // Only a scrambled file can have been read with the wrong key.
-        refusalOfKey_ = pbem::IsScrambled(header);
+        // Only a scrambled file can have been read with the wrong key, and only its side line shows it: a
+        // file cut short is damaged whatever its key.
+        refusalOfKey_ = pbem::IsScrambled(header) && undecoded;
         refusal_ = refusalOfKey_ ? "The file is damaged, or was scrambled with another PBEM key."
                    : header == pbem::Header::None ? "The file is not a turn file, or it is damaged."
                                                   : "The file is damaged.";
@@ -174,6 +187,18 @@ bool ModemMenu::EmailRead(std::istream& in) {
         LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::EmailRead", "turn file refused: %s",
                refusal_ == WrongPassword ? "the password is wrong" : "no password was given");
         return false;
+    }
+    // In play by e-mail the replay question comes first: Cancel there opens nothing, and the battle, mode,
+    // side and name in the window stay as they were. In hot-seat it follows the greeting of the player.
+    int answer = IDNO;
+    if (file.replay && playMode_ != HotSeat) {
+        answer = AskReplay(file.side);
+        if (answer == IDCANCEL) {
+            turnCancelled_ = true;
+            LOG_AT(LOG_ENGINE, false, INFO, 1, "ModemMenu::EmailRead", "%s",
+                   "turn file not opened: cancelled at the replay question");
+            return false;
+        }
     }
     encrypted_ = pbem::IsScrambled(file.header);
     noFileSave_ = file.header == pbem::Header::ScrambledNoSave;
@@ -196,23 +221,18 @@ bool ModemMenu::EmailRead(std::istream& in) {
         EmailBattleStart(false, false);
         return true;
     }
-    const std::string question =
-        std::string("Do you want to see the ") + SideName(OtherSide(localSide_)) + " battle replay?";
-    switch (MessageBoxX(question.c_str(), "Replay Message", MB_YESNOCANCEL)) {
+    if (playMode_ == HotSeat)
+        answer = AskReplay(localSide_);
+    switch (answer) {
     case IDYES:
-        update();
         ModemReplay(WorkingFile(LogFile));
         break;
     case IDNO:
         EmailBattleStart(true, true);
         PlayBackground(true);
         break;
-    default:
-        update();
-        if (playMode_ == HotSeat)
-            EmailBattleStart(true, true);
-        else
-            DropWorkingBattle();
+    default: // Cancel in hot-seat starts the turn
+        EmailBattleStart(true, true);
         break;
     }
     return true;
@@ -497,6 +517,14 @@ void ModemMenu::TestModeAI() {
         engine.SetFogOfWar(side, fog);
         qx::_isai[side] = false;
     }
+}
+
+bool ModemMenu::TurnFileReads(const char* path) {
+    TRACE_OP(1, "ModemMenu::TurnFileReads");
+    std::ifstream in(path, std::ios::binary);
+    pbem::TurnFile file;
+    std::string error;
+    return in.is_open() && pbem::ReadTurnFile(in, PbemKey(), file, error) && BattleReads(Joined(file.battle));
 }
 
 std::string ModemMenu::WorkingFile(const char* name) {

@@ -12,6 +12,9 @@
 #include "WaitCursor.h"
 #include "xmfc/FileDialog.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 constexpr int ReplayBufferSize = 10240;
@@ -141,6 +144,33 @@ bool ModemMenu::ReplayNext() {
     if (!ReadReplayData(text) || text.empty())
         return false;
     Dispatch(text);
+    return true;
+}
+
+bool ModemMenu::ReplayReads(const std::string& path, std::string& why) {
+    TRACE_OP(1, "ModemMenu::ReplayReads");
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        why = "The file cannot be opened.";
+        return false;
+    }
+    std::string first;
+    if (!std::getline(in, first, '|') || in.eof()) {
+        why = "The file holds no recorded message: it is empty, damaged or not a replay file.";
+        return false;
+    }
+    std::istringstream state(first);
+    int side = -1;
+    const bool headed =
+        state.get() == 's' && (state >> side) && (side == 0 || side == 1) && state.get() == '\n';
+    if (!headed) {
+        why = "The file does not begin with a recorded battle: it is damaged or not a replay file.";
+        return false;
+    }
+    if (!BattleReads(first.substr(static_cast<size_t>(state.tellg())))) {
+        why = "The battle recorded at its start is damaged.";
+        return false;
+    }
     return true;
 }
 

@@ -800,7 +800,8 @@ TEST_F(FileMenuTest, AWaitingHostOpensItsNetworkBattleWithTheKeyItReceives) {
         host.SignalKey();
         EXPECT_FALSE(host.WaitingForCaller());
         EXPECT_EQ(c.opened, host.BattleOpen());
-        EXPECT_STREQ("Saves\\Crossing.btx", host.Filename().c_str());
+        // A battle refused leaves no name that a save could write an empty battle over.
+        EXPECT_STREQ(c.opened ? "Saves\\Crossing.btx" : "", host.Filename().c_str());
         if (c.opened) {
             EXPECT_EQ(1, host.LocalSide());
             EXPECT_EQ('s', LastSent(texts, session));

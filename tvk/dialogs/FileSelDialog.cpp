@@ -490,6 +490,9 @@ void FileSelDialog::OnStatus(int id) {
     isNew_ = id == NewByName || id == NewByLength;
     designer_->setEnabled(isNew_);
     description_->setEnabled(isNew_);
+    // The large dialog heads its list with what it holds; the small one labels it "Files" either way.
+    if (auto* frame = qobject_cast<CTGroupBox*>(Control(ListFrameId)))
+        frame->SetText(isNew_ ? "Scenarios" : "Files");
     FillList();
 }
 
@@ -570,6 +573,13 @@ bool FileSelDialog::Select(const std::string& name) {
         return false;
     list_->setCurrentRow(static_cast<int>(at - names.begin()));
     return true;
+}
+
+void FileSelDialog::SetMode(int mode) {
+    TRACE_OP(1, "FileSelDialog::SetMode");
+    const int id = ButtonOfMode(mode);
+    if (id != 0 && Radio(id)->isEnabled())
+        Radio(id)->setChecked(true);
 }
 
 void FileSelDialog::SetModeAvailable(int mode, bool available) {

@@ -89,6 +89,8 @@ public:
     const QImage& Picture() const { return picture_; }
     // A mode whose start this build lacks has its button disabled; mode 0 is always available.
     void SetModeAvailable(int mode, bool available);
+    // Opens on a play mode (the one in force) when its button is there and enabled; else the mode stays.
+    void SetMode(int mode);
 
     // ---- What the controls do ----
     void FillList();

@@ -216,10 +216,13 @@ bool PasswordMatches(std::string_view line, std::string_view entered) {
     return difference == 0;
 }
 
-bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::string& error, Header* found) {
+bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::string& error, Header* found,
+                  bool* undecoded) {
     TurnFile read;
     if (found)
         *found = Header::None;
+    if (undecoded)
+        *undecoded = false;
     LineSource lines(in, error);
     std::string line;
     for (;;) {
@@ -248,6 +251,8 @@ bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::s
         return false;
     Decode(scrambler, line);
     if (!ParseSideLine(line, read.replay, read.side)) {
+        if (undecoded)
+            *undecoded = true;
         error =
             "the side line (" + LineText(lines.Number()) + ") is not a replay flag and a side, each 0 or 1";
         return false;

@@ -90,8 +90,10 @@ struct TurnFile {
 // file's line where there is one, when the file does not read: no header, a missing password or side
 // line, a side line that is not "0|1 0|1", a line of MaxLine characters or more, no middle line or no
 // trailer line. The file is then left as it was; the header found, when asked for, is given either way.
+// Undecoded, when asked for, tells a file refused at its side line, the first line the key unscrambles:
+// only there can a wrong key show; a file cut short is refused at a missing line, whatever its key.
 bool ReadTurnFile(std::istream& in, std::string_view key, TurnFile& file, std::string& error,
-                  Header* found = nullptr);
+                  Header* found = nullptr, bool* undecoded = nullptr);
 
 // Writes a turn file, scrambling with the key when the header asks for it (a plain file takes no key).
 // Refuses, before writing anything, with the reason: a line of MaxLine characters or more, a line that

@@ -88,6 +88,10 @@ void XCWindow::closeEvent(QCloseEvent* event) {
     OnClose(event);
 }
 
+XCWindow::DocumentState XCWindow::KeptDocument() const {
+    return {_filename, title, folder, modified, writes_};
+}
+
 void XCWindow::keyPressEvent(QKeyEvent* event) {
     TRACE_OP(2, "XCWindow::keyPressEvent");
     if (commands_.TranslateKey(QKeySequence(event->keyCombination()))) {
@@ -113,21 +117,28 @@ void XCWindow::OnFileExit() {
 
 void XCWindow::OnFileNew() {
     TRACE_OP(1, "XCWindow::OnFileNew");
+    // Changes let go for the new document are kept, and marked, when none begins; a save at the question
+    // named the document and cleared its mark.
+    const DocumentState before = KeptDocument();
     if (!CanClose())
         return;
+    const DocumentState asked = KeptDocument();
     _filename = "";
     title = "";
     folder = "";
     modified = false;
+    documentKept_ = false;
     NewData();
+    if (documentKept_)
+        RestoreDocument(writes_ == before.writes ? before : asked);
+    documentKept_ = false;
 }
 
 void XCWindow::OnFileOpen() {
     TRACE_OP(1, "XCWindow::OnFileOpen");
     PauseAutoScroll("XCWindow::OnFileOpen");
     // Changes let go for the file about to open are kept, and marked, when no file opens.
-    const bool wasModified = modified;
-    const int writesBefore = writes_;
+    const DocumentState kept = KeptDocument();
     if (CanClose()) {
         XCData xcdata;
         OpenData(xcdata);
@@ -138,7 +149,7 @@ void XCWindow::OnFileOpen() {
         const int answer = dialog.DoModal();
         update();
         if (answer != IDOK || !OpenFile(dialog.GetPathName(), dialog.GetFileName()))
-            modified = modified || (wasModified && writes_ == writesBefore);
+            RestoreMark(kept);
     }
     ResumeAutoScroll("XCWindow::OnFileOpen");
 }
@@ -211,12 +222,26 @@ bool XCWindow::ReadFile() {
     CountingStreamBuffer counter(file.rdbuf());
     std::istream in(&counter);
     qx::_data_error = false;
+    readCancelled_ = false;
     if (!ReadData(in, _filename)) {
-        ReportDataError(_filename, counter.ReportLine());
+        if (!readCancelled_)
+            ReportDataError(_filename, counter.ReportLine());
         return false;
     }
     modified = false;
     return true;
+}
+
+void XCWindow::RestoreDocument(const DocumentState& kept) {
+    TRACE_OP(1, "XCWindow::RestoreDocument");
+    _filename = kept.filename;
+    title = kept.title;
+    folder = kept.folder;
+    modified = kept.modified;
+}
+
+void XCWindow::RestoreMark(const DocumentState& before) {
+    modified = modified || (before.modified && writes_ == before.writes);
 }
 
 void XCWindow::showEvent(QShowEvent* event) {

@@ -70,6 +70,28 @@ public:
     void SetModified(bool on) { modified = on; }
 
 protected:
+    // The document as a command found it, before it knew whether another would take its place: the
+    // name, title, folder and changed mark, and how many files had been written.
+    struct DocumentState {
+        CharString filename;
+        CharString title;
+        CharString folder;
+        bool modified = false;
+        int writes = 0;
+    };
+    DocumentState KeptDocument() const;
+    // The command ended with the same document in the window: its name, title, folder and mark come back.
+    void RestoreDocument(const DocumentState& kept);
+    // The mark of changes let go at the save question comes back when the document stayed after all;
+    // one that a save since then cleared stays cleared.
+    void RestoreMark(const DocumentState& before);
+    // Called by NewData when it began no new document (its choice cancelled, or what was chosen
+    // refused): OnFileNew then gives back what it cleared.
+    void KeepDocument() { documentKept_ = true; }
+    // Called by ReadData when the person cancelled the reading at a question it asked: ReadFile then
+    // reports no error.
+    void CancelRead() { readCancelled_ = true; }
+
     void closeEvent(QCloseEvent* event) override;
     // The window's first paint, once in its life: a zero-delay single shot after the window is first
     // shown, so that the start-up that follows it runs on the offscreen platform too.
@@ -89,5 +111,7 @@ private:
     qx::CommandRouter commands_;
     qx::TimerTable timers_;
     bool firstPaintDone_ = false;
-    int writes_ = 0; // files written so far
+    bool documentKept_ = false;  // NewData began no new document
+    bool readCancelled_ = false; // ReadData was cancelled, not refused
+    int writes_ = 0;             // files written so far
 };
