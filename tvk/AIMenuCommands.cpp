@@ -15,6 +15,7 @@
 
 #include <QKeySequence>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -368,8 +369,10 @@ void AIMenu::OnSide1Manual() {
 
 void AIMenu::OnSideToComputer() {
     TRACE_OP(1, "AIMenu::OnSideToComputer");
-    if (!IsLocalControl())
+    if (!IsLocalControl()) {
+        ErrorMessage(UnderRemote);
         return;
+    }
     if (!Engine().IsAIControlled(1))
         OnSide1Automatic();
     else
@@ -403,6 +406,11 @@ void AIMenu::SetSideAutomatic(int side, bool fog) {
     if (!computerOpponentStart && engine.IsAIControlled(OtherSide(side)))
         engine.UnsetAI(OtherSide(side));
     SideChanged(true);
+    // Nothing runs before the side's own phase: the player is told so rather than left to wonder.
+    if (engine.side != side)
+        ShowMessage(
+            (std::string("The computer plays the ") + SideName(side) + " side from the start of its phase")
+                .c_str());
 }
 
 void AIMenu::SetSideManual(int side) {
