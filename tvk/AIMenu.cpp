@@ -302,7 +302,8 @@ void AIMenu::ReleaseDisplay() {
 
 void AIMenu::RunAI() {
     TRACE_OP(1, "AIMenu::RunAI");
-    if (!Engine().IsAIControlled(Engine().side))
+    const int side = Engine().side;
+    if (!Engine().IsAIControlled(side) || !RunsSideHere(side))
         return;
     if (aiPauseAfterOrders) {
         driver_->running = false;
@@ -312,6 +313,15 @@ void AIMenu::RunAI() {
     }
     StartState();
     CheckAI();
+}
+
+// In a network battle a side's A/I plays on one machine alone: its commander's, or the host's while the
+// side has no player. A machine that has not heard of its side's players yet plays its own side. The
+// other machines may see the side marked as the A/I's, as its commander's battle has it.
+bool AIMenu::RunsSideHere(int side) {
+    if (!IsNetworked() || HoldsSide(side))
+        return true;
+    return side == LocalSide() && (!Players(side).head || IsSideCommander(side));
 }
 
 void AIMenu::RunFrame() {

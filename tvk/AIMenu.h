@@ -144,6 +144,8 @@ private:
     bool ChainRunsOn();
     void HoldDisplay();
     void ReleaseDisplay();
+    // This machine plays the side's A/I: the machine that commands the side.
+    bool RunsSideHere(int side);
     // The steps of a frame at top speed follow each other here, without a turn of the event loop between
     // them, which would cost each step a poll of the window system and the timers; input waits for the
     // frame's end.

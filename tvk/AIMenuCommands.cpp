@@ -369,8 +369,10 @@ void AIMenu::OnSide1Manual() {
 
 void AIMenu::OnSideToComputer() {
     TRACE_OP(1, "AIMenu::OnSideToComputer");
-    if (!IsLocalControl())
+    if (!IsLocalControl()) {
+        ErrorMessage(UnderRemote);
         return;
+    }
     if (!Engine().IsAIControlled(1))
         OnSide1Automatic();
     else
@@ -406,12 +408,17 @@ void AIMenu::SetSideAutomatic(int side, bool fog) {
     if (otherBack)
         engine.UnsetAI(other);
     SideChanged(true);
-    // The person learns that the side they left to the computer is theirs again.
+    // The person learns that the side they left to the computer is theirs again, and that nothing runs
+    // before the automatic side's own phase, rather than being left to wonder.
+    std::string message;
     if (otherBack)
-        ShowMessage(
-            (std::string(SideName(other)) +
-             " set back to Manual: the computer plays one side at a time (Ctrl+Alt+C lets it play both)")
-                .c_str());
+        message = std::string(SideName(other)) +
+                  " set back to Manual: the computer plays one side at a time (Ctrl+Alt+C lets it play both)";
+    if (engine.side != side)
+        message += std::string(message.empty() ? "" : ". ") + "The computer plays the " + SideName(side) +
+                   " side from the start of its phase";
+    if (!message.empty())
+        ShowMessage(message.c_str());
 }
 
 void AIMenu::SetSideManual(int side) {

@@ -508,6 +508,10 @@ bool PhaseMenu::PhaseStarts(const CharString& report) {
     GameEvents::Instance().Post(GameEvents::NewPhase, &engine);
     if (Orders())
         Orders()->Refresh(&engine);
+    // A side's report is for its own players: in a network battle the machines of the other side show
+    // none, as they do at the start.
+    if (IsNetworked() && !IsLocalControl())
+        return true;
     return CommandReport(report.c_str(), engine.side);
 }
 

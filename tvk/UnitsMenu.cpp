@@ -97,6 +97,35 @@ void UnitsMenu::DeleteDialogs() {
     PhaseMenu::DeleteDialogs();
 }
 
+// The stacks behind the leading one follow it hex by hex; each hex a stack enters is sent whole. However
+// the column ends, the hex its last stack left is sent too, and so is the hex a refused stack was to
+// enter, which the stack before it left: without them the other players keep those units twice.
+bool UnitsMenu::FollowColumn(std::vector<int>& units) {
+    TRACE_OP(4, "UnitsMenu::FollowColumn");
+    Control& engine = Engine();
+    bool stopped = false;
+    for (;;) {
+        HexPair next;
+        HexPair entered;
+        const CharString step = engine.NextColumnStep(next, entered, units);
+        if (step.Length() > 0)
+            ShowMessage(step.c_str());
+        if (step.Length() > 0 || next.x == -1) {
+            if (!SameHex(entered, engine.columnSource.x, engine.columnSource.y))
+                SendColumnHex(entered);
+            break;
+        }
+        RedrawArea(entered.x, entered.y);
+        ModemHexState(entered.x, entered.y);
+        if (CheckStoppage(units.data(), static_cast<int>(units.size()), entered.x, entered.y)) {
+            stopped = true;
+            break;
+        }
+    }
+    SendColumnHex(engine.columnSource);
+    return !stopped;
+}
+
 // The panel keeps the ids of the units it selected: after a unit of the stack was eliminated or the
 // stack reordered, its positions would name other units.
 UnitsMenu::Selection UnitsMenu::HotSpotSelection() const {
@@ -207,8 +236,7 @@ void UnitsMenu::MoveColumn() {
     ListFreeAll(path);
 }
 
-// The stacks behind the leading one follow it hex by hex; each hex a stack enters is sent whole, and
-// so is the last hex the column left.
+// The leading stack's hop; the stacks behind it follow (FollowColumn).
 bool UnitsMenu::MoveColumnTo(int x, int y) {
     TRACE_OP(4, "UnitsMenu::MoveColumnTo");
     ClearMessage();
@@ -246,25 +274,7 @@ bool UnitsMenu::MoveColumnTo(int x, int y) {
     ModemMove(from.x, from.y, x, y);
     if (CheckStoppage(units.data(), count, x, y))
         return false;
-    for (;;) {
-        HexPair next;
-        HexPair entered;
-        const CharString step = engine.NextColumnStep(next, entered, units);
-        if (step.Length() > 0) {
-            ShowMessage(step.c_str());
-            break;
-        }
-        if (next.x == -1)
-            break;
-        RedrawArea(entered.x, entered.y);
-        ModemHexState(entered.x, entered.y);
-        if (CheckStoppage(units.data(), static_cast<int>(units.size()), entered.x, entered.y))
-            return false;
-    }
-    const HexPair left = engine.columnSource;
-    View()->RedrawHex(left.x, left.y);
-    ModemHexState(left.x, left.y);
-    return true;
+    return FollowColumn(units);
 }
 
 void UnitsMenu::MoveInStack(bool forward) {
@@ -399,6 +409,11 @@ void UnitsMenu::RefusedWithDemolition(int x, int y) {
         return;
     SetModified(true);
     ModemHexState(at.x, at.y);
+}
+
+void UnitsMenu::SendColumnHex(HexPair hex) {
+    View()->RedrawHex(hex.x, hex.y);
+    ModemHexState(hex.x, hex.y);
 }
 
 bool UnitsMenu::ShowDemolition(int x, int y) {

@@ -110,6 +110,8 @@ private:
     // Selection and movement (UnitsMenu.cpp).
     // The hazards a move may meet at (x, y), all of them in turn; true when one interrupted it.
     bool CheckStoppage(const int* units, int count, int x, int y);
+    // The stacks that follow a column's leading stack; false when a hazard stopped one.
+    bool FollowColumn(std::vector<int>& units);
     void IssueOrder(int x, int y);
     void IssueSubordinateOrders(const Item& formation, int x, int y, bool flag);
     void MoveColumn();
@@ -121,6 +123,8 @@ private:
     // A move the engine refused after a wired bridge went off: the blast is shown and sent as the hex's
     // state, since no move message carries it.
     void RefusedWithDemolition(int x, int y);
+    // A hex a column emptied or left as it was, drawn and sent whole.
+    void SendColumnHex(HexPair hex);
     // The pending map message of a wired-bridge check at the demolition hex, shown and forgotten; false
     // when there is none.
     bool ShowDemolition(int x, int y);

@@ -12,6 +12,7 @@
 #   traces_within NAME LIMIT   fails when the home's logs hold more than LIMIT TRACE lines
 source "$root/scripts/home.sh"
 source "$root/tests/process/traces.sh"
+source "$root/tests/process/log_errors.sh"
 
 scratch=$(mktemp -d)
 pids=()
@@ -116,7 +117,7 @@ finish() {
   local code=$?
   echo "home $name ended with $code"
   [ "$code" -eq "$expected" ] || fail "home $name: exit code $code, expected $expected"
-  if [ "$expected" -eq 0 ] && grep -h " ERROR " "$home"/Logs/*.log 2>/dev/null; then
+  if [ "$expected" -eq 0 ] && ! qx_log_errors "$home/Logs"; then
     fail "home $name: ERROR lines in the logs"
   fi
   digests_of "$name" >"$scratch/$name.digests"

@@ -57,10 +57,8 @@ echo "exit code $code, expected $expected"
 status=0
 [ "$code" -eq "$expected" ] || status=1
 if [ "$expected" -eq 0 ]; then
-  if grep -h " ERROR " Logs/*.log 2>/dev/null; then
-    echo "ERROR lines in the logs"
-    status=1
-  fi
+  source "$root/tests/process/log_errors.sh"
+  qx_log_errors Logs || { echo "ERROR lines in the logs"; status=1; }
   # Nobody sees the victory dialog: the log keeps the result it would show.
   if ! grep -h "battle result: .*, total points -\?[0-9]" Logs/engine.log; then
     echo "no battle result in the engine log"

@@ -14,6 +14,7 @@ extension=bte
 scratch=$(mktemp -d)
 trap '[ -n "${KEEP_HOME:-}" ] || rm -rf "$scratch"' EXIT
 source "$root/scripts/home.sh"
+source "$root/tests/process/log_errors.sh"
 
 status=0
 fail() {
@@ -37,9 +38,7 @@ run() {
   local code=$?
   echo "home $name: morvane $* ended with $code"
   [ "$code" -eq 0 ] || fail "home $name: exit code $code, expected 0"
-  if grep -h " ERROR " "$home"/Logs/*.log 2>/dev/null; then
-    fail "home $name: ERROR lines in the logs"
-  fi
+  qx_log_errors "$home/Logs" || fail "home $name: ERROR lines in the logs"
   grep -h "state digest" "$home"/Logs/*.log 2>/dev/null | sed 's/.*state digest //' >>"$scratch/$name.digests"
   [ "$status" -eq 0 ] || tail -n 30 "$home"/Logs/*.log 2>/dev/null
   rm -f "$home"/Logs/*.log

@@ -5,6 +5,7 @@
 // commands that hand sides and stages to the A/I.
 #include "AIMenuFixture.h"
 #include "Draw.h"
+#include "FakeSession.h"
 #include "HexInfo.h"
 #include "ManualClock.h"
 #include "MapStatus.h"
@@ -329,6 +330,99 @@ TEST_F(AIMenuTest, InAMultiPlayerGameAPlayerChangesOnlyHisOwnSideAndActivatesOnl
     EXPECT_TRUE(engine.IsAIControlled(0) && engine.IsAIControlled(1));
     EXPECT_TRUE(Asked("Continuous AI Play is ON"));
     window.KillTimer(AIMenu::StepTimer);
+}
+
+// A network battle carries each side's A/I mark to every machine: only the machine that commands the
+// side plays its A/I, never a caller that sees the other side, or its own side commanded by another.
+TEST_F(AIMenuTest, InANetworkBattleOnlyTheMachineThatCommandsTheSidePlaysItsAI) {
+    struct Row {
+        const char* what;
+        int mode;
+        uint32_t local; // this machine's player
+        int localSide;
+        std::vector<uint32_t> lists[2];
+        bool plays;
+    };
+    const Row rows[] = {
+        {"a caller that sees the host's side under the A/I",
+         ModemMenu::NetworkCaller,
+         2,
+         1,
+         {{1}, {2}},
+         false},
+        {"a caller on the host's side, which the host commands",
+         ModemMenu::NetworkCaller,
+         3,
+         0,
+         {{1, 3}, {2}},
+         false},
+        {"a host that sees a caller's side under the A/I", ModemMenu::NetworkHost, 1, 1, {{2}, {1}}, false},
+        {"the caller that commands the side", ModemMenu::NetworkCaller, 2, 0, {{2}, {1}}, true},
+        {"a caller that has not heard of its side's players yet",
+         ModemMenu::NetworkCaller,
+         2,
+         0,
+         {{}, {}},
+         true},
+        {"no network", ModemMenu::NoMode, 0, 1, {{}, {}}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MainWindow& window = DemoWindow();
+        Control& engine = window.Engine();
+        engine.side = 0;
+        engine.SetAI(0, false);
+        window.SetPlayMode(row.mode);
+        window.SetLocalSide(row.localSide);
+        if (row.mode != ModemMenu::NoMode)
+            window.AttachSession(
+                std::make_unique<FakeSession>(row.local, row.mode == ModemMenu::NetworkHost));
+        for (int side = 0; side < 2; ++side)
+            for (const uint32_t id : row.lists[side]) {
+                MultiPlayer player;
+                player.id = id;
+                ListAppend(window.Players(side), player);
+            }
+
+        window.RunAI();
+
+        EXPECT_EQ(window.Driver().running, row.plays);
+        EXPECT_EQ(window.Timers().IsActive(AIMenu::StepTimer), row.plays);
+        window.AIStop();
+        window.SetPlayMode(ModemMenu::NoMode);
+        windows.clear();
+    }
+}
+
+// A side handed to the computer during the other side's phase waits for its own, and the player is told
+// so; the key that hands a side over says why it does nothing under remote control.
+TEST_F(AIMenuTest, ASideHandedToTheComputerOutsideItsPhaseSaysWhenItsAIPlays) {
+    MainWindow& window = DemoWindow();
+    Control& engine = window.Engine();
+    const auto status = [&window] { return window.StatusBar()->PaneText(0).toStdString(); };
+    engine.UnsetAI(0);
+    engine.UnsetAI(1);
+    engine.side = 0;
+    window.Commands().Execute(1104);
+    EXPECT_TRUE(engine.IsAIControlled(1));
+    EXPECT_FALSE(window.Driver().running);
+    EXPECT_EQ(status(),
+              std::string("The computer plays the ") + SideName(1) + " side from the start of its phase");
+
+    window.ShowMessage("");
+    window.Commands().Execute(1101);
+    EXPECT_TRUE(window.Driver().running) << "the side to move plays at once";
+    EXPECT_EQ(status(), "");
+    window.AIStop();
+
+    engine.UnsetAI(0);
+    engine.UnsetAI(1);
+    window.SetPlayMode(ModemMenu::HotSeat);
+    window.SetLocalSide(1);
+    window.Commands().Execute(1829);
+    EXPECT_FALSE(engine.IsAIControlled(1));
+    EXPECT_EQ(status(), "Cannot activate A/I while under Remote Control");
+    window.SetPlayMode(ModemMenu::NoMode);
 }
 
 TEST_F(AIMenuTest, MakingASideAutomaticReturnsTheOtherToManualButKeepsItsDelayClass) {

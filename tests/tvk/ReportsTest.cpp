@@ -2,6 +2,7 @@
 // hex lines, and the victory outcome at each level.
 #include "Control.h"
 #include "Draw.h"
+#include "Logging.h"
 #include "MapStatus.h"
 #include "PhaseDialog.h"
 #include "ReportDialog.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -86,6 +88,45 @@ TEST_F(ReportsTest, TotalsDoNotOverflow) {
     engine.lossValues[1] = 2000000000; // side 1's men
     engine.lossValues[3] = 2000000000 / 10 * 10;
     EXPECT_EQ(int64_t(2000000000) / 100 + int64_t(2000000000) / 10, VictoryDialog::TotalPoints(engine));
+}
+
+// At a phase's start the side to move's report is for its own players: in a network battle the machines
+// of the other side show none, whichever of them hosts.
+TEST_F(ReportsTest, APhasesCommandReportShowsOnlyWhereTheSideToMoveIsPlayed) {
+    struct Row {
+        const char* what;
+        int mode;
+        int localSide;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"a caller of the other side", ModemMenu::NetworkCaller, 1, false},
+        {"a host of the other side", ModemMenu::NetworkHost, 1, false},
+        {"a caller of the side", ModemMenu::NetworkCaller, 0, true},
+        {"a host of the side", ModemMenu::NetworkHost, 0, true},
+        {"one machine for both sides", ModemMenu::NoMode, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MainWindow& window = ShowDemo(MakeWindow());
+        Control& engine = window.Engine();
+        engine.side = 0;
+        engine.UnsetAI(0);
+        engine.SetFogOfWar(0, false);
+        window.SetPlayMode(row.mode);
+        window.SetLocalSide(row.localSide);
+        ASSERT_NE(window.Phases(), nullptr);
+        window.Phases()->ShowWindow(0);
+
+        window.PhaseStarts("Reinforcements have arrived");
+
+        EXPECT_EQ(window.Phases()->isVisible(), row.shown);
+        if (row.shown) {
+            EXPECT_EQ(window.Phases()->Title().c_str(), std::string(SideName(0)) + " Command Report");
+        }
+        window.SetPlayMode(ModemMenu::NoMode);
+        windows.clear();
+    }
 }
 
 TEST_F(ReportsTest, StopKeepsASelfClosingReportOpenUntilOk) {
@@ -246,6 +287,57 @@ TEST_F(EndOfGameTest, VictoryDialogShowsTheTotalsOfTheDemo) {
     window.Commands().Execute(705);
     EXPECT_EQ(VictoryDialog::Outcome(total, engine.victoryLevels, SideName(engine.firstSide)), outcome);
     EXPECT_EQ(std::string(SideName(1)) + " Losses", group);
+}
+
+// Nobody sees the Victory Dialog in a test run: its log names the result the dialog would show, the
+// first side's level, whichever side moved last.
+TEST_F(EndOfGameTest, TheLoggedBattleResultIsTheFirstSidesAsTheVictoryDialogShowsIt) {
+    struct Row {
+        const char* level;
+        int firstSide;
+        int levels[4]; // around the battle's total
+    };
+    const Row rows[] = {
+        {"Major Defeat", 0, {0, 10, 20, 30}},     {"Minor Defeat", 1, {-10, 0, 20, 30}},
+        {"Minor Victory", 0, {-30, -20, 0, 10}},  {"Major Victory", 1, {-30, -20, -10, 0}},
+        {"Major Victory", 0, {-30, -20, -10, 0}}, {"Draw", 1, {-20, -10, 10, 20}},
+    };
+    std::filesystem::create_directories(home + "/Logs");
+    qx::SetLogPaths("", home + "/Logs/engine.log", "");
+    MainWindow& window = MakeWindow();
+    LoadDemo(window);
+    Control& engine = window.Engine();
+    for (int& v : engine.lossValues)
+        v = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.level) + " of side " + std::to_string(row.firstSide));
+        engine.firstSide = row.firstSide;
+        engine.side = OtherSide(row.firstSide);
+        const int64_t total = VictoryDialog::TotalPoints(engine);
+        for (int i = 0; i < 4; ++i)
+            engine.victoryLevels[i] = static_cast<int>(total) + row.levels[i];
+        std::string shown;
+        ui.AnswerDialog([&shown](QDialog& d) {
+            auto& dialog = static_cast<VictoryDialog&>(d);
+            shown = dialog.Shown(127).toStdString() + ", total points " + dialog.Shown(126).toStdString();
+            return IDOK;
+        });
+        window.Commands().Execute(705);
+        const std::string level = std::string(row.level) == "Draw"
+                                      ? "Draw"
+                                      : std::string(SideName(row.firstSide)) + " " + row.level;
+        ASSERT_EQ(shown, level + ", total points " + std::to_string(total));
+
+        window.LogBattleResult();
+
+        qx::FlushLogFiles();
+        const std::string log = test_support::ReadText(home + "/Logs/engine.log");
+        const size_t last = log.rfind("battle result: ");
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_EQ(log.substr(last, log.find('\n', last) - last), "battle result: " + shown);
+    }
+    qx::CloseLogFiles();
+    qx::SetLogPaths("", "", "");
 }
 
 TEST_F(EndOfGameTest, TimeLimitWithoutAPictureEndsWithoutAScreen) {

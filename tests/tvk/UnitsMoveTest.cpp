@@ -5,6 +5,7 @@
 #include "CompoundItem.h"
 #include "Draw.h"
 #include "EventPump.h"
+#include "FakeSession.h"
 #include "HexInfo.h"
 #include "MapStatus.h"
 #include "PathHex.h"
@@ -52,12 +53,27 @@ private:
     bool found_ = false;
 };
 
+// Keeps each message the window sends as its summary, and whole for another machine to read.
+class RelaySender : public ActionSender {
+public:
+    RelaySender(std::vector<std::string>& summaries, std::vector<std::string>& texts)
+        : summaries_(summaries), texts_(texts) {}
+    void Write(const std::string& text) override {
+        summaries_.push_back(tvktest::MessageSummary(text));
+        texts_.push_back(text);
+    }
+
+private:
+    std::vector<std::string>& summaries_;
+    std::vector<std::string>& texts_;
+};
+
 class UnitsMoveTest : public tvktest::WindowFixture {
 protected:
     MainWindow& Demo() {
         WindowServices services;
         services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
-        services.sender = std::make_unique<tvktest::FullSender>(sent);
+        services.sender = std::make_unique<RelaySender>(sent, texts);
         services.screenWidth = [this]() { return screenWidth; };
         services.activeMaximised = [this]() { return maximised; };
         services.altDown = [this]() { return alt; };
@@ -70,7 +86,40 @@ protected:
         MainWindow& window = ShowDemo(*windows.back());
         window.Engine().phase = MovementPhase;
         sent.clear();
+        texts.clear();
         return window;
+    }
+
+    // The other machine of a network battle with the mover, which hosts it and plays the side to move:
+    // it takes the mover's battle as it stands, and then reads what the mover sends (Relay).
+    MainWindow& OtherMachine(MainWindow& mover) {
+        MainWindow& other = ShowDemo(MakeWindow(std::make_unique<SilentSender>()));
+        other.SetPlayMode(ModemMenu::NetworkCaller);
+        other.AttachSession(std::make_unique<FakeSession>(2, false));
+        other.OnNetworkText(1, mover.FullStateText());
+        // The host (1) plays the side to move, this machine (2) the other.
+        const int side = mover.Engine().side;
+        const uint32_t ids[2] = {side == 0 ? 1u : 2u, side == 0 ? 2u : 1u};
+        for (int listSide = 0; listSide < 2; ++listSide) {
+            MultiPlayer player;
+            player.id = ids[listSide];
+            ListAppend(other.Players(listSide), player);
+        }
+        texts.clear();
+        return other;
+    }
+    void Relay(MainWindow& other) {
+        for (const std::string& text : texts)
+            other.OnNetworkText(1, text);
+        texts.clear();
+    }
+    static std::string Counters(const Control& engine, HexPair hex) {
+        std::ostringstream out;
+        for (const ListNode<Counter>* node = engine.stacks(hex.x, hex.y).head; node; node = node->next) {
+            node->value.Write(out);
+            out << '\n';
+        }
+        return out.str();
     }
 
     static int NearestEnemy(const Control& engine, int x, int y) {
@@ -261,7 +310,116 @@ protected:
             EXPECT_LT(node->value.moved, engine.MovementAllowance(node->value)) << "the units could go on";
     }
 
+    // The formation a column of the counter's stack belongs to: its unit's, up to below the corps.
+    static const Item* ColumnOrg(const Counter& counter) {
+        const Item* org = counter.unit->parent;
+        while (org && org->parent && org->parent->echelon >= EchelonD)
+            org = org->parent;
+        return org;
+    }
+    static bool Mobile(Control& engine, HexPair at, int position) {
+        for (DirectionSet d = DirectionSet::Up; d.More(); d.Next()) {
+            int nx = 0;
+            int ny = 0;
+            if (engine.Adjacent(d, at.x, at.y, nx, ny) && !engine.stacks(nx, ny).head &&
+                engine.StackMoveCheck(at.x, at.y, nx, ny, &position, 1))
+                return true;
+        }
+        return false;
+    }
+    // Three counters of the side to move that a column of the first one's stack takes along, each able to
+    // move where it stands, taken off the map.
+    static std::vector<Counter> TakeThreeOfAFormation(Control& engine) {
+        struct Found {
+            HexPair at;
+            ListNode<Counter>* node;
+        };
+        std::vector<Found> all;
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y) {
+                if (engine.OccupyingSide(x, y) != engine.side)
+                    continue;
+                int position = 1;
+                for (ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next, ++position)
+                    if (node->value.unit && !node->value.unit->IsHQ() && Mobile(engine, {x, y}, position))
+                        all.push_back({{x, y}, node});
+            }
+        for (const Found& lead : all) {
+            std::vector<Found> taken{lead};
+            const Item* org = ColumnOrg(lead.node->value);
+            for (const Found& other : all)
+                if (taken.size() < 3 && other.node != lead.node && engine.InOrgOfSide(org, other.node->value))
+                    taken.push_back(other);
+            if (taken.size() < 3)
+                continue;
+            std::vector<Counter> counters;
+            for (const Found& found : taken) {
+                counters.push_back(found.node->value);
+                counters.back().moved = 0;
+                ListRemove(engine.stacks(found.at.x, found.at.y), found.node);
+            }
+            return counters;
+        }
+        return {};
+    }
+    // Off the enemy, and no stack but the column's own in the hex or next to it.
+    static bool Clear(const Control& engine, HexPair hex, const std::vector<HexPair>& own = {}) {
+        if (!engine.OnMap(hex.x, hex.y) || NearestEnemy(engine, hex.x, hex.y) < 4)
+            return false;
+        for (int x = hex.x - 1; x <= hex.x + 1; ++x)
+            for (int y = hex.y - 1; y <= hex.y + 1; ++y) {
+                const bool ours =
+                    std::any_of(own.begin(), own.end(), [x, y](HexPair mine) { return SameHex(mine, x, y); });
+                if (engine.OnMap(x, y) && HexDistance(x, y, hex.x, hex.y) <= 1 && !ours &&
+                    engine.stacks(x, y).head)
+                    return false;
+            }
+        return true;
+    }
+    static bool SameHex(HexPair hex, int x, int y) { return hex.x == x && hex.y == y; }
+
+    // A column of three stacks of one formation: the leading one, the first follower a hex below it and
+    // the second a hex below that; no other stack near them or their way across the row to the target.
+    struct ThreeStacks {
+        HexPair lead;
+        HexPair first;
+        HexPair second;
+        HexPair target;
+        std::vector<HexPair> path;
+    };
+    static std::optional<ThreeStacks> LayThreeStacks(Control& engine) {
+        const std::vector<Counter> counters = TakeThreeOfAFormation(engine);
+        if (counters.size() != 3)
+            return std::nullopt;
+        // Two hexes off the map's edges, where a unit of the other side finds room beside the column.
+        for (int x = 2; x + 2 < engine.width; ++x)
+            for (int y = 2; y + 4 < engine.height; ++y) {
+                ThreeStacks column{
+                    {x, y}, {x, y + 1}, {x, y + 2}, {x + (x < engine.width / 2 ? 3 : -3), y}, {}};
+                if (!Clear(engine, column.lead) || !Clear(engine, column.first) ||
+                    !Clear(engine, column.second) || !Clear(engine, column.target))
+                    continue;
+                const HexPair hexes[3] = {column.lead, column.first, column.second};
+                for (int i = 0; i < 3; ++i)
+                    ListAppend(engine.stacks(hexes[i].x, hexes[i].y), counters[static_cast<size_t>(i)]);
+                column.path = ColumnPath(engine, column.lead, column.target);
+                const std::vector<HexPair> own(hexes, hexes + 3);
+                int one = 1;
+                if (column.path.size() >= 4 &&
+                    std::all_of(column.path.begin() + 1, column.path.end(),
+                                [&engine, &own](HexPair hex) { return Clear(engine, hex, own); }) &&
+                    engine.StackMoveCheck(x, y, column.path[1].x, column.path[1].y, &one, 1) &&
+                    engine.StackMoveCheck(x, y + 1, x, y, &one, 1) &&
+                    engine.StackMoveCheck(x, y + 2, x, y + 1, &one, 1))
+                    return column;
+                for (const HexPair hex : hexes)
+                    ListFreeAll(engine.stacks(hex.x, hex.y));
+            }
+        return std::nullopt;
+    }
+
     std::vector<std::string> sent;
+    std::vector<std::string> texts;
     bool alt = false;
     bool shift = false;
 };
@@ -515,6 +673,84 @@ TEST_F(UnitsMoveTest, AColumnStoppedAtALaterHexEndsThereAndSendsNoFurtherStep) {
             << Status(window);
         ASSERT_EQ(engine.OccupyingSide(second.x, second.y), engine.side);
         ExpectMovementLeft(engine, second);
+        windows.clear();
+    }
+}
+
+// A column of three stacks across the row, played on one machine of a network battle and read on the
+// other: however the column ends, every hex it changed holds the same counters on both. A follower stopped
+// by mines or trip fire ends the column there: no further step is made or sent, and no refusal shown.
+TEST_F(UnitsMoveTest, EveryHexAColumnChangedReachesTheOtherMachineHoweverTheColumnEnds) {
+    struct Row {
+        const char* what;
+        // Readies the column's end; the draws it needs, when it needs any, come from the returned source
+        // while the move lasts.
+        std::function<std::unique_ptr<Random>(Control&, const ThreeStacks&)> end;
+        bool stopped;   // a follower stopped at the leading stack's first hex
+        bool lastStays; // the second follower never moved
+    };
+    const Row rows[] = {
+        {"plain", [](Control&, const ThreeStacks&) { return std::unique_ptr<Random>(); }, false, false},
+        {"the second follower refused",
+         [](Control& engine, const ThreeStacks& column) {
+             Counter& last = engine.stacks(column.second.x, column.second.y).head->value;
+             last.moved = engine.MovementAllowance(last);
+             return std::unique_ptr<Random>();
+         },
+         false, true},
+        {"mines stop the first follower",
+         [](Control& engine, const ThreeStacks& column) {
+             engine.SetHexFlag(column.lead.x, column.lead.y, HexMines1);
+             engine.spotted[0](column.lead.x, column.lead.y) = 0;
+             engine.spotted[1](column.lead.x, column.lead.y) = 0;
+             return std::unique_ptr<Random>();
+         },
+         true, true},
+        {"trip fire stops the first follower",
+         [](Control& engine, const ThreeStacks& column) {
+             std::vector<HexPair> way = column.path;
+             way.push_back(column.first);
+             way.push_back(column.second);
+             const std::optional<HexPair> post = FirerPost(engine, way, column.lead);
+             if (!post || !BringFirer(engine, *post)) {
+                 ADD_FAILURE() << "no enemy unit could be brought two hexes off the column";
+                 return std::unique_ptr<Random>();
+             }
+             return std::unique_ptr<Random>(std::make_unique<TripFireAt>(engine, column.lead));
+         },
+         true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MainWindow& mover = Demo();
+        Control& engine = mover.Engine();
+        const std::optional<ThreeStacks> column = LayThreeStacks(engine);
+        ASSERT_TRUE(column);
+        const bool failedBefore = HasFailure();
+        const std::unique_ptr<Random> draws = row.end(engine, *column);
+        ASSERT_EQ(HasFailure(), failedBefore);
+        MainWindow& other = OtherMachine(mover);
+        std::vector<HexPair> hexes = column->path;
+        hexes.push_back(column->first);
+        hexes.push_back(column->second);
+        for (const HexPair hex : hexes)
+            ASSERT_EQ(Counters(other.Engine(), hex), Counters(engine, hex))
+                << "before, at " << hex.x << "," << hex.y;
+        mover.SelectHex(column->lead.x, column->lead.y, true);
+
+        AltClick(mover, column->target);
+        Relay(other);
+
+        EXPECT_EQ(engine.stacks(column->first.x, column->first.y).head, nullptr) << "the column moved";
+        EXPECT_EQ(engine.stacks(column->second.x, column->second.y).head != nullptr, row.lastStays);
+        for (const HexPair hex : hexes)
+            EXPECT_EQ(Counters(other.Engine(), hex), Counters(engine, hex)) << "at " << hex.x << "," << hex.y;
+        EXPECT_EQ(Status(mover).find("non-adjacent"), std::string::npos) << Status(mover);
+        if (row.stopped) {
+            EXPECT_EQ(Sent("x"), std::vector<std::string>{MoveLine(column->lead, column->path[1])});
+            ASSERT_NE(engine.stacks(column->lead.x, column->lead.y).head, nullptr);
+            EXPECT_EQ(engine.OccupyingSide(column->lead.x, column->lead.y), engine.side);
+        }
         windows.clear();
     }
 }

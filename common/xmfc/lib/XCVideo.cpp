@@ -19,10 +19,14 @@
 #include <algorithm>
 
 XCVideo::XCVideo(QWidget* parent, const char* path, int minimumSeconds)
-    : QDialog(parent), path_(path ? path : ""), minimumSeconds_(std::clamp(minimumSeconds, 0, 3600)) {
+    : QDialog(parent), path_(path ? path : ""), minimumSeconds_(std::clamp(minimumSeconds, 0, 3600)),
+      began_(qx::TheWaitClock().Now()), deadline_(began_ + UnknownLength) {
     TRACE_OP(1, "XCVideo::XCVideo");
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     XCSplashDS::OnEraseBkgnd(*this);
+    // A back end that never reports the end (or anything) must not hold the program behind the video.
+    deadline_ = std::max(deadline_, began_ + qx::WaitClock::Duration(minimumSeconds_ * 1000));
+    watchTimer_.start(WatchMilliseconds, this);
 }
 
 XCVideo::~XCVideo() {
@@ -58,6 +62,7 @@ void XCVideo::done(int result) {
     QDialog::done(result);
 }
 
+// Every key ends the video, but a modifier pressed alone: Enter as OK, any other as Escape.
 void XCVideo::keyPressEvent(QKeyEvent* event) {
     TRACE_OP(1, "XCVideo::keyPressEvent");
     switch (event->key()) {
@@ -65,13 +70,17 @@ void XCVideo::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         OnOK();
         break;
-    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        QDialog::keyPressEvent(event);
+        return;
+    default:
         if (!MinimumTimeRunning())
             reject();
         break;
-    default:
-        QDialog::keyPressEvent(event);
-        return;
     }
     event->accept();
 }
@@ -79,8 +88,7 @@ void XCVideo::keyPressEvent(QKeyEvent* event) {
 void XCVideo::mousePressEvent(QMouseEvent* event) {
     TRACE_OP(1, "XCVideo::mousePressEvent");
     QDialog::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        OnLButtonDown();
+    OnLButtonDown();
 }
 
 void XCVideo::OnDestroy() {
@@ -88,6 +96,14 @@ void XCVideo::OnDestroy() {
     if (player_)
         player_->stop();
     minimumTimer_.stop();
+    watchTimer_.stop();
+}
+
+void XCVideo::OnDuration(qint64 milliseconds) {
+    TRACE_OP(1, "XCVideo::OnDuration");
+    if (milliseconds > 0)
+        deadline_ = std::max(began_ + qx::WaitClock::Duration(milliseconds) + EndMargin,
+                             began_ + qx::WaitClock::Duration(minimumSeconds_ * 1000));
 }
 
 bool XCVideo::OnInitDialog() {
@@ -112,6 +128,7 @@ bool XCVideo::OnInitDialog() {
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, &XCVideo::OnMediaStatus);
     connect(player_, &QMediaPlayer::errorOccurred, this, &XCVideo::OnPlayerError);
     connect(player_, &QMediaPlayer::hasVideoChanged, this, &XCVideo::CentreVideo);
+    connect(player_, &QMediaPlayer::durationChanged, this, &XCVideo::OnDuration);
     player_->setSource(QUrl::fromLocalFile(QString::fromLocal8Bit(path_.c_str())));
     player_->play();
     if (minimumSeconds_ != 0)
@@ -161,6 +178,17 @@ void XCVideo::OnTimer() {
     minimumTimer_.stop();
 }
 
+void XCVideo::OnWatch() {
+    TRACE_OP(4, "XCVideo::OnWatch");
+    if (qx::TheWaitClock().Now() < deadline_)
+        return;
+    watchTimer_.stop();
+    LOG_AT(LOG_ENGINE, false, INFO, 0, "XCVideo::OnWatch",
+           "video %s did not end by itself: closed after %lld ms", path_.c_str(),
+           static_cast<long long>((qx::TheWaitClock().Now() - began_).count()));
+    Close();
+}
+
 void XCVideo::showEvent(QShowEvent* event) {
     TRACE_OP(1, "XCVideo::showEvent");
     QDialog::showEvent(event);
@@ -172,6 +200,8 @@ void XCVideo::timerEvent(QTimerEvent* event) {
     TRACE_OP(4, "XCVideo::timerEvent");
     if (event->timerId() == minimumTimer_.timerId())
         OnTimer();
+    else if (event->timerId() == watchTimer_.timerId())
+        OnWatch();
     else
         QDialog::timerEvent(event);
 }
