@@ -93,7 +93,8 @@ void ExpectSameMaps(const Map& read, const Map& expected) {
     ASSERT_EQ(ListCount(read.labels), ListCount(expected.labels));
     for (const ListNode<MapLabel>*a = read.labels.head, *b = expected.labels.head; a;
          a = a->next, b = b->next)
-        EXPECT_TRUE(a->value == b->value) << a->value.text << " / " << b->value.text;
+        // Positions are written with six significant digits: the same place within the labels' tolerance.
+        EXPECT_TRUE(a->value.SameAs(b->value)) << a->value.text << " / " << b->value.text;
 }
 
 TEST_F(MapFileTest, LayerCharacters) {
