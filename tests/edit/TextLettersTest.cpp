@@ -107,7 +107,8 @@ TEST_F(TextLettersTest, EachTextFieldKeepsTheLettersTheFileHoldsAndRefusesTheOth
             for (size_t at = asked; at < questions.size(); ++at)
                 refusals += questions[at].text.find("cannot hold the letter \"" + c.unheld.toStdString() +
                                                     "\"") != std::string::npos;
-            EXPECT_EQ(refusals, 4) << "the title, the author, the description and the strategy's name";
+            EXPECT_EQ(refusals, 3)
+                << "the title, the author (the first refused field of its dialog) and the strategy's name";
             EXPECT_EQ(engine.title.c_str(), titleBefore) << "the field keeps what it held";
             EXPECT_FALSE(ShownStrategies().contains(c.typed));
             continue;
