@@ -114,7 +114,10 @@ QRadioButton* LabelDialog::ColourButton(int colour) const {
 
 void LabelDialog::OnDestroy() {
     TRACE_OP(1, "LabelDialog::OnDestroy");
-    kept_.text = qx::ToFileText(text_->text().left(MaxText)).c_str();
+    // A text the file cannot hold was refused: the label keeps what it held.
+    const QString typed = text_->text().left(MaxText);
+    if (qx::UnheldLetter(typed).isEmpty())
+        kept_.text = qx::ToFileText(typed).c_str();
     const std::string size = size_->text().left(SizeCharacters).toLatin1().toStdString();
     kept_.size = std::clamp(static_cast<int>(std::strtol(size.c_str(), nullptr, 10)), 0, MaxSize);
     kept_.alignment = Selected(alignments_);

@@ -7,6 +7,8 @@
 #include "CountingStreamBuffer.h"
 #include "DescDialog.h"
 #include "EditTestSupport.h"
+#include "FileNames.h"
+#include "FileTextUi.h"
 #include "HeaderDialog.h"
 #include "HeadlessAI.h"
 #include "HexDialogs.h"
@@ -23,6 +25,7 @@
 #include "SupplyVarDialog.h"
 #include "UnitDialog.h"
 #include "UnitItem.h"
+#include "xmfc/ReplaceFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,8 +35,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidgetItemIterator>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 using edittest::WindowFixture;
@@ -765,3 +770,61 @@ TEST_F(EditEndToEndTest, AReinforcementReleaseAndWithdrawalMadeInTheEditorHappen
 }
 
 } // namespace
+
+// A designer's long and accented titles: typed in the Header, saved, reopened and shown as typed, then
+// played, each phase's battle saved as the game's backups are, under a name the file system holds.
+TEST_F(EditEndToEndTest, ALongAndAnAccentedTitleAreSavedReopenedShownAndPlayedWithTheirBackups) {
+    struct Case {
+        const char* what;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"255 letters", QString(254, 'T') + "Z"},
+        {"accented", QString::fromUtf8("Bataille de l'Ourcq: Régiment d'élite à Étrépilly, Straße")},
+    };
+    StartOnDemo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Answer<edit::HeaderDialog>([&c](edit::HeaderDialog& d) { d.Edit(101)->setText(c.typed); });
+        window->Commands().Execute(201);
+        const std::string path = HomePath(std::string("Scenarios/Title ") + c.what + ".scn");
+        ui.AnswerFile(path);
+        window->Commands().Execute(104);
+        ASSERT_FALSE(window->IsModified()) << ErrorLog();
+        ExpectSavedReadsBack(path);
+        QString shown;
+        Answer<edit::HeaderDialog>([&shown](edit::HeaderDialog& d) { shown = d.Edit(101)->text(); });
+        window->Commands().Execute(201);
+        EXPECT_EQ(shown, c.typed) << "the Header after reopening";
+        EXPECT_TRUE(window->windowTitle().contains(c.typed.left(40))) << window->windowTitle().toStdString();
+
+        test_support::HeadlessRun run;
+        run.turns = 2;
+        const test_support::HeadlessRecord record =
+            test_support::PlayHeadless(test_support::ReadText(path), run);
+        ASSERT_TRUE(record.opened);
+        ASSERT_FALSE(record.saves.empty());
+        const std::filesystem::path saves = HomePath("Saves");
+        std::filesystem::remove_all(saves);
+        std::filesystem::create_directories(saves);
+        std::set<std::string> names;
+        for (const std::string& battle : record.saves) {
+            const std::unique_ptr<Control> read = BattleOf(battle);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(qx::FromFileText(read->title.c_str()), c.typed) << "the battle keeps the title";
+            const std::string name =
+                filenames::BackupStem(read->title.c_str(), SideName(read->side), read->turn) + ".btl";
+            EXPECT_LE(name.size(), filenames::MaxBytes);
+            names.insert(name);
+            ASSERT_EQ(ReplaceFile((saves / name).string(), false,
+                                  [&battle](std::ostream& out) { return bool(out << battle); }),
+                      ReplaceResult::Done)
+                << name;
+            EXPECT_NE(BattleOf(test_support::ReadText((saves / name).string())), nullptr) << name;
+        }
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(saves))
+            files += entry.path().extension() == ".btl";
+        EXPECT_EQ(files, names.size());
+    }
+}

@@ -58,4 +58,12 @@ TEST_F(ReplaceFileTest, AMissingFolderIsAnOpenFailure) {
     EXPECT_EQ(result, ReplaceResult::OpenFailed);
     EXPECT_FALSE(fs::exists(Path("none")));
 }
+TEST_F(ReplaceFileTest, ANameOfAllTheBytesANameMayHaveIsWritten) {
+    const std::string name = std::string(251, 'n') + ".btl";
+    const ReplaceResult result =
+        ReplaceFile(Path(name.c_str()).string(), true, [](std::ostream& out) { return bool(out << "text"); });
+    EXPECT_EQ(result, ReplaceResult::Done);
+    EXPECT_EQ(Contents(Path(name.c_str())), "text");
+    EXPECT_EQ(FilesIn(Path(".")), 1u) << "no temporary left";
+}
 } // namespace

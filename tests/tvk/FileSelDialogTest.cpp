@@ -170,6 +170,24 @@ TEST_F(FileSelDialogTest, ItStartsWithNewScenariosByNameInNormalModeAndTheFirstS
     EXPECT_EQ("Scenarios", std::string(dialog.Folder()));
 }
 
+// A scenario's texts are in the files' Western code page, whatever the machine's locale: an editor's accented
+// title, designer and description are shown as written, never as a replacement sign.
+TEST_F(FileSelDialogTest, ThePreviewShowsTheAccentedLettersTheFileHolds) {
+    Write("Scenarios/e.scn", ScenarioText("Bataille de l'Ourcq \x80 \x93"
+                                          "1914\x94",
+                                          5,
+                                          "Ren\xE9 Stra\xDF"
+                                          "e",
+                                          "R\xE9giment d'\xE9lite"));
+    FileSelDialog dialog(nullptr);
+    ASSERT_TRUE(dialog.Select("e.scn"));
+    EXPECT_EQ(Edit(dialog, FileSelDialog::TitleId)->text(),
+              QString::fromUtf8("Bataille de l'Ourcq € “1914”"));
+    EXPECT_EQ(Edit(dialog, FileSelDialog::DesignerId)->text(), QString::fromUtf8("René Straße"));
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(dialog.Control(FileSelDialog::DescriptionId))->toPlainText(),
+              QString::fromUtf8("Régiment d'élite"));
+}
+
 // The folder comes from the new flag: a scenario whose name holds ".bt" is still read from "Scenarios".
 TEST_F(FileSelDialogTest, ThePreviewTakesItsFolderFromTheNewFlag) {
     Write("Scenarios/x.bte.scn", ScenarioText("From Scenarios", 7, "", ""));

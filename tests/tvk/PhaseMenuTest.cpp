@@ -4,6 +4,7 @@
 #include "AIMenuFixture.h"
 #include "ExitCodes.h"
 #include "FakeSession.h"
+#include "FileNames.h"
 #include "HeadlessAI.h"
 #include "ManualClock.h"
 #include "Random.h"
@@ -222,6 +223,83 @@ TEST_F(PhaseMenuTest, ThePersonsSideSavesToItsBattleAndTheAIsSideOnlyInATestRunU
             LOG_AT(LOG_AI, false, INFO, 0, "PhaseMenuTest", "a line after");
             EXPECT_EQ(Log("ai.log").find("before"), std::string::npos) << "the A/I log starts again";
         }
+    }
+}
+
+// A title of any length and any letters the files hold: every phase of the battle leaves its backup under a
+// name the file system holds, whole letters, its side and turn whole, one file per title, side and turn.
+TEST_F(PhaseMenuTest, EveryTitleLengthAndLetterLeavesABackupOfEachPhaseUnderANameTheFileSystemHolds) {
+    const std::string accented = [] {
+        std::string text;
+        for (int i = 0; i < 255; ++i)
+            text += i % 2 ? '\xE9' : '\xDF'; // é and ß as the files hold them
+        return text;
+    }();
+    struct Case {
+        const char* what;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"short", "Marne"},
+        {"220 letters", std::string(220, 'x')},
+        {"226 letters", std::string(226, 'x')},
+        {"255 letters", std::string(255, 'x')},
+        {"255 letters, another last one", std::string(254, 'x') + "y"},
+        {"255 two-byte letters", accented},
+        {"the code page's own letters", "L'\x80"
+                                        "cole de guerre \x93"
+                                        "1914\x94"},
+    };
+    std::filesystem::remove_all(home + "/Saves");
+    size_t saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        windows.clear();
+        TestWindow& window = Demo(true, true);
+        GameSettings::Instance().save.Set(true);
+        Control& engine = window.Engine();
+        engine.title = c.title.c_str();
+        for (int phase = 0; phase < 2; ++phase) {
+            const int side = engine.side;
+            const int turn = engine.turn;
+            ASSERT_TRUE(window.AdvanceNext(true));
+            const std::string stem =
+                filenames::BackupStem(PhaseMenu::CleanTitle(c.title.c_str()), SideName(side), turn);
+            EXPECT_LE(stem.size() + 4, filenames::MaxBytes);
+            char tail[64];
+            std::snprintf(tail, sizeof tail, "-%s-T%03d", SideName(side), turn);
+            EXPECT_TRUE(stem.ends_with(tail)) << stem;
+            EXPECT_TRUE(ReadsBack(home + "/Saves/" + stem + ".btl")) << stem;
+            ++saved;
+        }
+        EXPECT_TRUE(exits.empty());
+        EXPECT_EQ(Log("error.log").find("File name too long"), std::string::npos);
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home + "/Saves"))
+        files += entry.path().extension() == ".btl";
+    EXPECT_EQ(files, saved) << "no title's backup took another's name";
+}
+
+// The person is told by the File layer's box; a test run has nobody to tell and ends with its code.
+TEST_F(PhaseMenuTest, ABackupThatCannotBeWrittenEndsATestRunAndIsToldToAPersonWatchingTheRun) {
+    for (const bool testRun : {true, false}) {
+        SCOPED_TRACE(testRun);
+        windows.clear();
+        exits.clear();
+        std::filesystem::remove_all(home + "/Saves");
+        test_support::WriteText(home + "/Saves", "a file where the folder should be");
+        TestWindow& window = Demo(true, false);
+        // "T" runs unattended; "C" alone plays on with a person watching.
+        window.testMode = testRun;
+        qx::_test_mode = testRun;
+        GameSettings::Instance().save.Set(true);
+        const size_t asked = ui.Questions().size();
+        window.EndOfPhase();
+        qx::_test_mode = false;
+        EXPECT_EQ(exits, testRun ? std::vector<int>{ExitSaveFailed} : std::vector<int>{});
+        EXPECT_EQ(AskedSince(asked, "cannot be written"), !testRun);
+        std::filesystem::remove(home + "/Saves");
     }
 }
 
