@@ -18,9 +18,17 @@ class NumbersWindow : public XCWindow {
 public:
     using XCWindow::XCWindow;
 
-    void NewData() override { ++newDocuments; }
+    void NewData() override {
+        ++newDocuments;
+        if (keepOnNew)
+            KeepDocument();
+    }
     bool ReadData(std::istream& in, const char* path) override {
         ++reads;
+        if (cancelRead) {
+            CancelRead();
+            return false;
+        }
         std::vector<int> read;
         int value = 0;
         while (in >> value)
@@ -58,6 +66,8 @@ public:
     int reads = 0;
     int newDocuments = 0;
     int failWriteAt = -1;
+    bool keepOnNew = false;  // NewData begins no new document, as a cancelled choice
+    bool cancelRead = false; // ReadData is cancelled at a question of its own
 };
 
 class WindowFileTest : public platformtest::ScriptedFixture {
@@ -333,6 +343,68 @@ TEST_F(WindowFileTest, NewAsksFirstThenStartsAnEmptyDocument) {
     EXPECT_TRUE(window.Title().IsBlank());
     EXPECT_TRUE(window.Folder().IsBlank());
     EXPECT_FALSE(window.IsModified());
+}
+
+// A New whose program began no new document (its choice cancelled) gives the name, title, folder and
+// changed mark back as the save question left them: changes let go are marked again, a save at the
+// question stands with its name.
+TEST_F(WindowFileTest, ANewThatBeginsNothingKeepsTheNameAndTheMark) {
+    struct Case {
+        bool changed;
+        int answer;          // to the save question, when the document is changed
+        const char* savedAs; // the Save As of an unnamed document answered with this name
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {false, 0, nullptr, false},
+        {true, IDNO, nullptr, true},
+        {true, IDYES, nullptr, false},
+        {true, IDYES, "named.btl", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer) + (c.savedAs ? " save as" : ""));
+        NumbersWindow document;
+        document.keepOnNew = true;
+        std::string name;
+        if (!c.savedAs) {
+            name = Write("old.btl", "1\n");
+            ASSERT_TRUE(document.OpenFile(name.c_str(), "old.btl"));
+        } else {
+            name = Path(c.savedAs);
+            ui.AnswerFile(name);
+        }
+        // An unnamed document is saved into the data folder, which must be there for the question to come.
+        const std::string dataFolder = c.savedAs ? folder.path().toStdString() : "Saves";
+        document.SetFolder(dataFolder.c_str());
+        if (c.changed) {
+            document.Modify();
+            ui.AnswerBox(c.answer);
+        }
+        document.OnFileNew();
+        EXPECT_EQ(document.newDocuments, 1);
+        EXPECT_EQ(std::string(document.Filename()), name);
+        EXPECT_EQ(std::string(document.Title()), c.savedAs ? c.savedAs : "old.btl");
+        EXPECT_EQ(std::string(document.Folder()), dataFolder);
+        EXPECT_EQ(document.IsModified(), c.modifiedAfter);
+        EXPECT_TRUE(ui.Exhausted());
+    }
+}
+
+// A read the program's reader cancelled at a question of its own is no data error: nothing is told, and
+// the document keeps its name.
+TEST_F(WindowFileTest, ACancelledReadTellsNothingAndKeepsTheDocument) {
+    const std::string old = Write("old.btl", "1\n");
+    ASSERT_TRUE(window.OpenFile(old.c_str(), "old.btl"));
+    const std::string other = Write("other.btl", "2\n");
+    window.cancelRead = true;
+    const size_t asked = ui.Questions().size();
+    EXPECT_FALSE(window.OpenFile(other.c_str(), "other.btl"));
+    EXPECT_EQ(ui.Questions().size(), asked);
+    EXPECT_EQ(std::string(window.Filename()), old);
+    window.cancelRead = false;
+    const std::string bad = Write("bad.btl", "x\n");
+    EXPECT_FALSE(window.OpenFile(bad.c_str(), "bad.btl"));
+    EXPECT_EQ(ui.Questions().size(), asked + 1) << "a read refused afterwards is told again";
 }
 
 TEST_F(WindowFileTest, WindowTimersReachOnTimerByTheirIds) {
