@@ -6,6 +6,7 @@
 #include "ChooseDialog.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
+#include "DefaultRules.h"
 #include "Draw.h"
 #include "GameSettings.h"
 #include "HexInfo.h"
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
     if (!Save(normal, output + "/panel.png") || !Save(alternate, output + "/panel-alternate.png"))
         return 1;
 
-    ChooseDialog choose(0xDD7F00, false, nullptr);
+    ChooseDialog choose(DefaultOptionRules, false, nullptr);
     choose.SetMode(1, ChooseDialog::Automatic);
     choose.adjustSize();
     return Save(choose.grab().toImage(), output + "/choose.png") ? 0 : 1;
