@@ -524,7 +524,7 @@ void ApplWindow::PruneMenu() {
         RemoveMenuEntry(router.Action(1604));
     for (int id : RemovedAlways)
         RemoveMenuEntry(router.Action(id));
-    router.Action(404)->setText("Damage Bridge or High Wall");
+    router.Action(404)->setText("Damage Bridge or High Wall\tCtrl+E");
 }
 
 void ApplWindow::PushReportSettings(QWidget* parent, bool continuous, int milliseconds) {

@@ -18,6 +18,10 @@
 
 namespace {
 
+// The demo's Central Powers move first; the person plays them, the computer the Allied Powers.
+constexpr int Person = 1;
+constexpr int Computer = 0;
+
 QPoint PointOf(const MainWindow& window, HexPair hex) {
     const Draw& view = *window.View();
     return QPoint(view.HexCentreX(hex.x, hex.y) - view.ScrollPixelX(),
@@ -70,11 +74,12 @@ protected:
         });
         seed = 1;
         SetRandomSeed(4242);
+        const int dialogs = ui.DialogsRun();
         window.resize(1000, 700);
         window.show();
         QApplication::processEvents();
-        // The first paint of the process starts the battle; an earlier test's window may have had it.
-        if (ui.DialogsRun() == 0)
+        // The first paint of the process starts the battle; an earlier window may have had it.
+        if (ui.DialogsRun() == dialogs)
             window.CheckStartup();
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         return window;
@@ -102,18 +107,19 @@ protected:
 };
 
 TEST_F(ManualStepsTest, TheOtherSideSetToAutomaticIsTheComputersAndTheGameStartsWithoutPhases) {
-    MainWindow& window = StartedWindow(1);
+    MainWindow& window = StartedWindow(Computer);
     Control& engine = window.Engine();
-    ASSERT_EQ(ui.DialogsRun(), 1);
-    EXPECT_TRUE(engine.IsAIControlled(1));
-    EXPECT_FALSE(engine.IsAIControlled(0));
+    ASSERT_EQ(engine.side, Person);
+    EXPECT_TRUE(engine.IsAIControlled(Computer));
+    EXPECT_FALSE(engine.IsAIControlled(Person));
     EXPECT_EQ(engine.optionFlags & OptionManualDefensiveFire, 0) << "the default rules have no phases";
     EXPECT_EQ(window.Menu()->actions()[mainmenu::Turn]->text().toStdString(), "Turn");
     QAction* next = MenuEntry(window, mainmenu::Turn, "Next");
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->text().section('\t', 1).toStdString(), "Ctrl+N");
-    EXPECT_NE(Status(window).find(std::string(SideName(0)) + " Turn, Turn 1"), std::string::npos)
+    EXPECT_NE(Status(window).find(std::string(SideName(Person)) + " Turn, Turn 1"), std::string::npos)
         << Status(window);
+    EXPECT_EQ(Status(window).find("A/I Control"), std::string::npos) << Status(window);
 }
 
 // User manual, "Making an Assault", and Getting Started, "Assaulting": at the great bridge and at the
@@ -128,10 +134,10 @@ TEST_F(ManualStepsTest, AnAssaultAtACrossingAsksForTravelModeAndIsMadeInIt) {
     for (const Crossing& crossing : crossings) {
         SCOPED_TRACE(crossing.name);
         windows.clear();
-        MainWindow& window = StartedWindow(1);
+        MainWindow& window = StartedWindow(Computer);
         Control& engine = window.Engine();
-        ASSERT_EQ(engine.side, 0);
-        ASSERT_EQ(engine.OccupyingSide(crossing.enemy.x, crossing.enemy.y), 1);
+        ASSERT_EQ(engine.side, Person);
+        ASSERT_EQ(engine.OccupyingSide(crossing.enemy.x, crossing.enemy.y), Computer);
         // The attacker: II./RIR 219 at the bridge, at the ford the first unit that may assault.
         int attacker = Position(engine, crossing.from, "II./RIR 219");
         for (int i = 0; attacker < 0 && i < engine.StackCount(crossing.from.x, crossing.from.y); ++i)
@@ -174,20 +180,20 @@ TEST_F(ManualStepsTest, AnAssaultAtACrossingAsksForTravelModeAndIsMadeInIt) {
 // making the person's side Automatic gives the other side back to the person, the status line says so,
 // and that side's Command Report opens at the start of its turn.
 TEST_F(ManualStepsTest, ChangingSidesInTheAIMenuGivesTheOtherSideBackAndSaysSo) {
-    MainWindow& window = StartedWindow(1);
+    MainWindow& window = StartedWindow(Computer);
     Control& engine = window.Engine();
-    const std::string other = SideName(1);
-    QAction* automatic = MenuEntry(window, mainmenu::AI, std::string(SideName(0)) + " (Automatic)");
+    const std::string other = SideName(Computer);
+    QAction* automatic = MenuEntry(window, mainmenu::AI, std::string(SideName(Person)) + " (Automatic)");
     ASSERT_NE(automatic, nullptr);
     ASSERT_NE(MenuEntry(window, mainmenu::AI, other + " (Manual)"), nullptr);
     window.Phases()->ShowWindow(0);
     automatic->trigger();
-    EXPECT_TRUE(engine.IsAIControlled(0));
-    EXPECT_FALSE(engine.IsAIControlled(1));
+    EXPECT_TRUE(engine.IsAIControlled(Person));
+    EXPECT_FALSE(engine.IsAIControlled(Computer));
     EXPECT_EQ(Status(window).rfind(other + " set back to Manual", 0), 0u) << Status(window);
 
     // The computer plays out the first side's turn; the person's report opens at the start of theirs.
-    ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side == 1; }, 300))
+    ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side == Computer; }, 300))
         << "turn " << engine.turn << " phase " << engine.phase;
     EXPECT_TRUE(window.Phases()->isVisible());
     EXPECT_EQ(window.Phases()->Title().c_str(), other + " Command Report");
@@ -195,14 +201,14 @@ TEST_F(ManualStepsTest, ChangingSidesInTheAIMenuGivesTheOtherSideBackAndSaysSo) 
 
 // README and Getting Started: Ctrl+Alt+C and then Alt+; let the computer play both sides.
 TEST_F(ManualStepsTest, ContinuousPlayLetsTheComputerPlayBothSides) {
-    MainWindow& window = StartedWindow(1);
+    MainWindow& window = StartedWindow(Computer);
     Control& engine = window.Engine();
     ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
     EXPECT_TRUE(engine.IsAIControlled(0));
     EXPECT_TRUE(engine.IsAIControlled(1));
     ASSERT_TRUE(PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
     const int turn = engine.turn;
-    ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side == 1; }, 300));
+    ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side == Computer; }, 300));
     ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.turn > turn; }, 300))
         << "the computer did not play the second side";
     EXPECT_TRUE(engine.IsAIControlled(0));

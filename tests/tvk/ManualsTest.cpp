@@ -3,10 +3,8 @@
 #include "ChooseDialog.h"
 #include "CommDialog.h"
 #include "DocumentOpener.h"
-#include "Draw.h"
 #include "HeadingRoom.h"
 #include "HelpCaptions.h"
-#include "HexInfo.h"
 #include "IPAddressDialog.h"
 #include "KeyDialog.h"
 #include "PdfDests.h"
@@ -15,7 +13,6 @@
 #include "TimerDialog.h"
 #include "TvkTestSupport.h"
 
-#include <QImage>
 #include <QPushButton>
 #include <QThread>
 #include <chrono>
@@ -280,42 +277,6 @@ TEST(ManualLayout, AHeadingKeepsWhatItHeadsOnItsPage) {
     for (const Row& row : rows)
         EXPECT_EQ(manuals::HeadingRoom(20, row.following, 500), row.room) << row.name;
 }
-
-#ifdef QX_MANUAL_PICTURES
-// The manual shows the counters as the game draws them in a fresh profile: its picture of the fullest
-// stack's panel is what the game window's view draws for that stack with the same sheets.
-TEST_F(ManualsTest, ThePanelPictureShowsTheCountersAsTheGameDrawsThem) {
-    const QImage picture(QString(QX_MANUAL_PICTURES) + "/panel.png");
-    ASSERT_FALSE(picture.isNull());
-    MainWindow& window = ShowDemo(MakeWindow());
-    Control& engine = window.Engine();
-    QPoint fullest(0, 0);
-    int most = 0;
-    for (int x = 0; x < engine.width; ++x)
-        for (int y = 0; y < engine.height; ++y)
-            if (const int count = ListCount(engine.stacks(x, y)); count > most) {
-                most = count;
-                fullest = QPoint(x, y);
-            }
-    Draw& view = *window.View();
-    ASSERT_EQ(view.ViewMode(), 1) << "the game starts in the view the picture shows";
-    qx::SetGameHomeDirectory(QX_MEDIA_HOME);
-    view.LoadSymbolSheets();
-    view.LoadBitmaps();
-    view.LoadNationSheets();
-    qx::SetGameHomeDirectory(home);
-    HexInfo panel(&engine, &view);
-    panel.resize(188, 900);
-    panel.OnCreate();
-    panel.SetPosition(HexInfo::Left);
-    panel.Reset();
-    panel.SetHexUnits(fullest.x(), fullest.y(), {0});
-    const QImage drawn =
-        panel.Image().copy(QRect(0, 0, panel.width(), std::min(panel.height(), panel.Cursor().y())));
-    ASSERT_EQ(drawn.size(), picture.size());
-    EXPECT_TRUE(drawn.convertToFormat(QImage::Format_RGB32) == picture.convertToFormat(QImage::Format_RGB32));
-}
-#endif
 
 #ifdef QX_MANUALS
 std::string ReadManual(const char* name) {

@@ -80,7 +80,7 @@ TEST_F(WindowTest, PruneMenuKeepsOnlyTheManualsThatTheHelpCommandsOpen) {
     for (int id : {319, 906, 317, 313, 309, 310, 402, 403, 827, 1309})
         EXPECT_FALSE(InMenus(window, id)) << id;
     EXPECT_TRUE(InMenus(window, 404));
-    EXPECT_EQ("Damage Bridge or High Wall", window.Commands().Action(404)->text().toStdString());
+    EXPECT_EQ("Damage Bridge or High Wall\tCtrl+E", window.Commands().Action(404)->text().toStdString());
     EXPECT_TRUE(window.Commands().Execute(1604));
     ASSERT_EQ(1u, opened.size());
     EXPECT_EQ(home + "/Manuals/notes.pdf", opened[0]);
@@ -164,9 +164,10 @@ TEST_F(WindowTest, MenuEntriesShowTheKeysTheirTipsName) {
         ASSERT_GT(entries.size(), 100u);
         for (const QAction* entry : entries) {
             const QKeySequence tip = TipKey(*entry);
-            if (!tip.isEmpty())
-                EXPECT_EQ(ShownKey(*entry).toString().toStdString(), tip.toString().toStdString())
-                    << entry->text().toStdString() << " / " << entry->toolTip().toStdString();
+            if (tip.isEmpty())
+                continue;
+            EXPECT_EQ(ShownKey(*entry).toString().toStdString(), tip.toString().toStdString())
+                << entry->text().toStdString() << " / " << entry->toolTip().toStdString();
         }
     }
 }
