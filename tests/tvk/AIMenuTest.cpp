@@ -412,7 +412,10 @@ TEST_F(AIMenuTest, ASideHandedToTheComputerOutsideItsPhaseSaysWhenItsAIPlays) {
     window.ShowMessage("");
     window.Commands().Execute(1101);
     EXPECT_TRUE(window.Driver().running) << "the side to move plays at once";
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(status(),
+              std::string(SideName(1)) +
+                  " set back to Manual: the computer plays one side at a time (Ctrl+Alt+C lets it play both)")
+        << "only the side given back is told, never a wait for the side that plays at once";
     window.AIStop();
 
     engine.UnsetAI(0);
