@@ -1019,9 +1019,16 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
     } else if (Link* link = Find(hostSerial_); link && link->open && link->id != 0 && to != localId_) {
         sent = Write(*link, DataFrame(localId_, to, bytes));
     }
-    if (!sent)
+    if (sent)
+        return true;
+    // While the host is being replaced a text has nowhere to go; that is foreseen: a member coming back
+    // asks the new host for its whole battle.
+    if (!isHost_ && !out_ && (hostGone_ || !candidates_.empty()))
+        LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::Send", "text not sent: %s",
+               "the host is being replaced, and the new host sends its battle to whoever comes back");
+    else
         LOG_AT(LOG_ERROR, false, ERROR, 0, "PeerSession::Send", "Failed sending data: %s", "no such member");
-    return sent;
+    return false;
 }
 
 // A lost member answered the return of this host: the session went on under another host while this one

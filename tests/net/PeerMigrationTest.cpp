@@ -107,6 +107,42 @@ TEST_F(PeerMigrationTest, TheLowestCallerTakesOverAndTheOtherComesBackUnderItsId
     EXPECT_FALSE(bert.heard->Has(Event::Leave, 2));
 }
 
+// Between the loss of its host and the welcome of the new one a member's battle goes on, and what it
+// sends then has nowhere to go: that is foreseen (the new host sends its whole battle to whoever comes
+// back), so it is noted, never logged as an error.
+TEST_F(PeerMigrationTest, ATextSentWhileTheHostIsReplacedIsNotedNotAnError) {
+    TempFolder logs;
+    qx::SetLogPaths(logs / "error.log", logs / "engine.log", logs / "ai.log");
+    std::vector<Member> members = Gather({"Anne", "Bert"});
+    ASSERT_EQ(members.size(), 3u);
+    Member& anne = members[1];
+    Member& bert = members[2];
+    int told = 0;
+    for (const Member* member : {&anne, &bert}) {
+        (*member)->HoldHostLoss(true);
+        QObject::connect(member->session.get(), &PeerSession::HostGone, member->session.get(),
+                         [&told] { ++told; });
+    }
+    members[0]->Close();
+    ASSERT_TRUE(RunUntil([&] { return told == 2; }));
+    EXPECT_FALSE(anne->Send(0, "Anne meanwhile"));
+    EXPECT_FALSE(bert->Send(2, "Bert meanwhile"));
+    anne->CarryOn();
+    bert->CarryOn();
+    ASSERT_TRUE(
+        RunUntil([&] { return anne.heard->Has(Event::Became, 2) && bert.heard->Has(Event::Became, 2); }));
+    qx::CloseLogFiles();
+    qx::SetLogPaths("", "", "");
+    const std::string errors = test_support::ReadText(logs / "error.log");
+    std::size_t failed = 0;
+    for (auto at = errors.find("Failed sending data"); at != std::string::npos;
+         at = errors.find("Failed sending data", at + 1))
+        ++failed;
+    EXPECT_EQ(failed, 0u) << errors;
+    EXPECT_NE(test_support::ReadText(logs / "engine.log").find("text not sent: the host is being replaced"),
+              std::string::npos);
+}
+
 TEST_F(PeerMigrationTest, AMemberThatDoesNotComeBackInTimeHasLeftEverywhere) {
     std::vector<Member> members = Gather({"Anne", "Bert"});
     ASSERT_EQ(members.size(), 3u);
