@@ -212,12 +212,11 @@ void FileMenu::OnDescription() {
 
 void FileMenu::OnFileNew() {
     TRACE_OP(1, "FileMenu::OnFileNew");
-    const bool wasModified = modified;
-    const int writesBefore = scenarioWrites_;
+    const DocumentState before = KeptDocument();
     if (!CanClose() || MakeNewScenario())
         return;
     // Changes let go at the save question are kept, and marked, when no new scenario comes.
-    modified = modified || (wasModified && scenarioWrites_ == writesBefore);
+    RestoreMark(before);
 }
 
 void FileMenu::OnFilenames() {
@@ -413,7 +412,6 @@ bool FileMenu::WriteData(std::ostream& out) {
     TRACE_OP(1, "FileMenu::WriteData");
     WaitCursor wait;
     const bool result = kept_.WriteData(Engine(), out);
-    ++scenarioWrites_;
     UpdateTitle();
     return result;
 }

@@ -51,7 +51,5 @@ private:
 
     std::string startupFile_;
     ScenarioFile kept_;
-    // Scenarios written so far: New tells changes saved at its question from changes let go.
-    int scenarioWrites_ = 0;
 };
 } // namespace edit

@@ -333,28 +333,27 @@ void MainWindow::NewData() {
     XCFileOpenDialog dialog(Map::Folder, "map", ProposedName(Map::Folder, "main.map").c_str(), OpenFlags,
                             MapFilter, this);
     if (dialog.DoModal() != IDOK)
-        return;
+        return KeepDocument();
     // Only the name counts: the game looks for the base map in the maps folder.
     const std::string name = NameOf(dialog.GetFileName());
     const CharString path = GameFile(Map::Folder, name.c_str());
     if (!FileExists(path)) {
         LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, function, "%s not found", path.c_str());
-        return;
+        return KeepDocument();
     }
     if (!Map::IsBareMapName(name.c_str())) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, function,
                "in %s(), %s is not a map name in the data folders", function, name.c_str());
         MessageBoxX((name + " cannot be a base map: the game could not find a map of that name.").c_str(),
                     "Submap Message", MB_OK);
-        return;
+        return KeepDocument();
     }
     if (!engine_->ReadSubBase(name.c_str())) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, function, "%s file data read error", path.c_str());
-        return;
+        return KeepDocument();
     }
     engine_->SizeGrids();
     submap_.SetBase(name.c_str(), *engine_);
-    newMade_ = true;
     ResetView();
 }
 
@@ -408,23 +407,6 @@ void MainWindow::OnCreate() {
     jump_->SetAfterJump(new ClassCallbackk<MainWindow>(this, &MainWindow::OnJumpMapPick));
     view_->SetScrollListener(new ClassCallbackk<JumpDialog>(jump_.get(), &JumpDialog::RepaintRequest));
     ResetView();
-}
-
-void MainWindow::OnFileNew() {
-    TRACE_OP(1, "MainWindow::OnFileNew");
-    const CharString previousName = _filename;
-    const CharString previousTitle = title;
-    const bool wasModified = IsModified();
-    const int writtenBefore = written_;
-    newMade_ = false;
-    XCWindow::OnFileNew();
-    if (newMade_)
-        return;
-    _filename = previousName;
-    title = previousTitle;
-    // Changes let go at the question before New are kept, and marked, when no new sub-map came.
-    SetModified(IsModified() || (wasModified && written_ == writtenBefore));
-    UpdateTitle();
 }
 
 void MainWindow::OnFileSave() {
@@ -685,7 +667,6 @@ void MainWindow::UpdateTitle() {
 bool MainWindow::WriteData(std::ostream& out) {
     TRACE_OP(1, "MainWindow::WriteData");
     const bool written = !submap_.baseName.IsBlank() && submap_.Write(out) && out.good();
-    written_ += written;
     UpdateTitle();
     return written;
 }

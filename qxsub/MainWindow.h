@@ -37,11 +37,9 @@ public:
     // A document without a base map holds nothing a sub-map file can carry: closing it asks nothing.
     bool CanClose() override;
     // New asks for a base map; only its name counts, the file of that name in the maps folder is read.
-    // A base map refused (missing, unreadable, itself a sub-map) leaves the document as it was.
+    // Cancel or a base map refused (missing, unreadable, itself a sub-map) leaves the document, its
+    // name and its changed mark as they were.
     void NewData() override;
-    // New that makes no new sub-map (Cancel, a refused base map) leaves the document, its name, its
-    // caption and its changed mark as they were.
-    void OnFileNew();
     // Refused, with a message, while the document has no base map: the file would name none.
     void OnFileSave() override;
     void OnFileSaveAs() override;
@@ -131,8 +129,6 @@ private:
     std::unique_ptr<JumpDialog> jump_;
     int mode_ = CornerMode;
     bool prompt_ = true;
-    bool newMade_ = false; // the last New made a new sub-map
-    int written_ = 0;      // sub-map files written
 };
 
 } // namespace qxsub
