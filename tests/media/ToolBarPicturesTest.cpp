@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -19,6 +20,17 @@ namespace {
 constexpr int InkStep = 64;
 // How much of two pictures' ink must be their own for a person to tell them apart at a glance.
 constexpr double MinUnlikeness = 0.25;
+// Above this, two pictures show one motif, whatever its colours: one's outlines, moved a little or shrunk,
+// follow the other's (a correlation, 1 for the same outlines). Two unrelated pictures of a bar reach about
+// 0.35 as a rule and this in one pair of fifteen; one chart drawn in other colours reaches 0.6 to 0.85.
+constexpr double MaxShapeLikeness = 0.55;
+// The sizes, as shares of the picture, at which one picture's outlines are sought in the other: a motif
+// drawn smaller inside a window or beside a sign is the same motif.
+constexpr double ShapeScales[] = {1.0, 0.8, 0.65};
+// Shapes are compared at the inside of the smallest drawn button (less its frame and dark edges), where a
+// person sees no more than the shape; a motif a little off centre is the same motif.
+constexpr int ShapeSide = DrawnImageSizes[0] - 3;
+constexpr int ShapeShift = 3;
 
 struct Bar {
     std::string name;
@@ -137,6 +149,120 @@ double Unlikeness(const Picture& a, const Picture& b) {
            std::max(1, OwnInk(a, nullptr) + OwnInk(b, nullptr));
 }
 
+// A picture's outlines: at each pixel the largest step of any colour channel to its right neighbour (the
+// upright strokes) and, apart, to its lower neighbour (the level ones), so that a chart in red and the
+// same chart in gold have one outline; each averaged over the pixel's 3 x 3 neighbourhood, so that a line
+// a pixel off still meets it. A step too small to see as a line (a soft glow) counts for nothing.
+struct Outline {
+    int width = 0;
+    int height = 0;
+    std::vector<double> upright;
+    std::vector<double> level;
+};
+
+int Step(QRgb a, QRgb b) {
+    const int step = std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    return step > InkStep ? step : 0;
+}
+
+std::vector<double> Blurred(const std::vector<double>& steps, int w, int h) {
+    std::vector<double> blurred(steps.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            int n = 0;
+            for (int v = std::max(0, y - 1); v <= std::min(h - 1, y + 1); ++v) {
+                for (int u = std::max(0, x - 1); u <= std::min(w - 1, x + 1); ++u) {
+                    sum += steps[static_cast<size_t>(v * w + u)];
+                    ++n;
+                }
+            }
+            blurred[static_cast<size_t>(y * w + x)] = sum / n;
+        }
+    }
+    return blurred;
+}
+
+Outline Outlines(const QImage& image) {
+    const int w = image.width(), h = image.height();
+    std::vector<double> upright(static_cast<size_t>(w * h), 0), level(upright.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb here = image.pixel(x, y);
+            const size_t at = static_cast<size_t>(y * w + x);
+            upright[at] = x + 1 < w ? Step(here, image.pixel(x + 1, y)) : 0;
+            level[at] = y + 1 < h ? Step(here, image.pixel(x, y + 1)) : 0;
+        }
+    }
+    return {w, h, Blurred(upright, w, h), Blurred(level, w, h)};
+}
+
+// The correlation of outline a, its top left at (left, top) in b, with the part of b it covers; -1 when
+// less than four fifths of a lies inside b or either part is blank.
+double Correlation(const Outline& a, const Outline& b, int left, int top) {
+    const int x0 = std::max(0, -left), x1 = std::min(a.width, b.width - left);
+    const int y0 = std::max(0, -top), y1 = std::min(a.height, b.height - top);
+    const int n = std::max(0, x1 - x0) * std::max(0, y1 - y0);
+    if (n * 5 < a.width * a.height * 4)
+        return -1;
+    double sumA = 0, sumB = 0;
+    const auto each = [&](auto&& f) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const size_t i = static_cast<size_t>(y * a.width + x);
+                const size_t j = static_cast<size_t>((y + top) * b.width + x + left);
+                f(a.upright[i], b.upright[j]);
+                f(a.level[i], b.level[j]);
+            }
+        }
+    };
+    each([&](double p, double q) {
+        sumA += p;
+        sumB += q;
+    });
+    const double meanA = sumA / (2 * n), meanB = sumB / (2 * n);
+    double ab = 0, aa = 0, bb = 0;
+    each([&](double p, double q) {
+        ab += (p - meanA) * (q - meanB);
+        aa += (p - meanA) * (p - meanA);
+        bb += (q - meanB) * (q - meanB);
+    });
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : -1;
+}
+
+// How far the outlines of picture a, at any of the shape scales and moved by up to ShapeShift pixels
+// either way from the centre, follow those of b.
+double Follows(const QImage& a, const Outline& b) {
+    double best = -1;
+    for (const double scale : ShapeScales) {
+        const int side = static_cast<int>(std::lround(a.width() * scale));
+        const Outline outline = Outlines(
+            scale == 1.0 ? a : a.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const int corner = (b.width - side) / 2;
+        for (int dy = -ShapeShift; dy <= ShapeShift; ++dy)
+            for (int dx = -ShapeShift; dx <= ShapeShift; ++dx)
+                best = std::max(best, Correlation(outline, b, corner + dx, corner + dy));
+    }
+    return best;
+}
+
+// A picture as a person takes it in at a glance: its inside without the button's dark bottom and right
+// edges, at the smallest drawn size, whatever size it is drawn at.
+QImage Glance(const Picture& picture) {
+    const QImage inside = picture.image.copy(0, 0, picture.image.width() - 1, picture.image.height() - 1);
+    return inside.width() == ShapeSide && inside.height() == ShapeSide
+               ? inside
+               : inside.scaled(ShapeSide, ShapeSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// How much two pictures of one size share one shape, whatever its colours: the better of the two ways
+// round.
+double ShapeLikeness(const Picture& a, const Picture& b) {
+    const QImage first = Glance(a), second = Glance(b);
+    return std::max(Follows(first, Outlines(second)), Follows(second, Outlines(first)));
+}
+
 TEST(ToolBarPictures, EveryButtonHasInkAndNoTwoButtonsOfABarShareAPicture) {
     for (const Bar& bar : Bars()) {
         SCOPED_TRACE(bar.name);
@@ -167,7 +293,8 @@ TEST(ToolBarPictures, EveryButtonHasInkAndNoTwoButtonsOfABarShareAPicture) {
 
 // Pictures that people took for one another: three kinds of organisation, two of running low, two of
 // crowded counters. Each pair is held to the bar's measure wherever the two show at one size, on one
-// bar or on two, whichever bars they move to.
+// bar or on two, whichever bars they move to; and, since the colour of one motif can change while the
+// motif stays, the two must not share one shape.
 TEST(ToolBarPictures, PicturesOnceTakenForOneAnotherStayApart) {
     const std::pair<int, int> confused[] = {
         {1009, 1010}, {1009, 813}, {1010, 813}, {1011, 1012}, {1022, 1016}};
@@ -192,6 +319,8 @@ TEST(ToolBarPictures, PicturesOnceTakenForOneAnotherStayApart) {
             ++compared;
             EXPECT_GE(Unlikeness(first->second, second->second), MinUnlikeness)
                 << "commands " << a << " and " << b << " at " << size << " pixels";
+            EXPECT_LT(ShapeLikeness(first->second, second->second), MaxShapeLikeness)
+                << "commands " << a << " and " << b << " share one shape at " << size << " pixels";
         }
         EXPECT_GT(compared, 0) << "commands " << a << " and " << b << " are on no bar together";
     }

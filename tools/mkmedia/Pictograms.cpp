@@ -896,16 +896,15 @@ void Paint(QPainter& p, Pic pic) {
         HighlightGlow(p);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(130, 126, 120));
-        p.drawPolygon(QPolygonF() << QPointF(-5, -10) << QPointF(-1, -10) << QPointF(1, 10)
-                                  << QPointF(-10, 10));
+        p.drawRect(QRectF(-9.5, -10, 7, 20));
         p.setPen(QPen(Paper, 1.2, Qt::DashLine));
-        p.drawLine(QPointF(-3, -9), QPointF(-4.5, 9));
+        p.drawLine(QPointF(-6, -9), QPointF(-6, 10));
         p.setPen(Stroke(Ink, 1.6));
-        p.drawLine(QPointF(5, 1), QPointF(5, 10));
+        p.drawLine(QPointF(4, 1), QPointF(4, 10));
         p.setPen(Stroke(Red, 2.4));
         p.setBrush(Paper);
-        p.drawEllipse(QPointF(5, -3.5), 4.8, 4.8);
-        Letters(p, "3", QPointF(5, -3.5), 5, Ink);
+        p.drawEllipse(QPointF(4, -3), 5.2, 5.2);
+        Letters(p, "3", QPointF(4, -3), 5.5, Ink);
         break;
     case PicFindUnit:
         Counter(p, QRectF(-8, -8, 10, 10));
@@ -1103,23 +1102,26 @@ void Paint(QPainter& p, Pic pic) {
         p.drawRect(QRectF(-1, -8, 2, 3));
         break;
     case PicOrgHighlight:
-        // The units of one formation lit together, under the bracket that makes them one.
+        // The units of one formation lit together, the lines of command fanning out to them from the
+        // formation above that makes them one.
         HighlightGlow(p);
-        Bracket(p, -6.5, 6.5, -5, 2.5, 4, 1.5);
-        for (int i = 0; i < 3; ++i)
-            Counter(p, QRectF(-9.5 + i * 6.6, -1.5, 6, 8), Gold);
+        p.setPen(Stroke(Ink, 1.5));
+        for (int i = -1; i <= 1; ++i)
+            p.drawLine(QPointF(0, -7), QPointF(i * 6.8, 2));
+        PlainCounter(p, QRectF(-3.5, -10, 7, 4), Paper);
+        for (int i = -1; i <= 1; ++i)
+            Counter(p, QRectF(i * 6.8 - 3, 1, 6, 8), Gold);
         break;
     case PicHigherOrg:
-        // One level up: the formation above takes in two of them, each a bracket of its own.
+        // One level up the order of battle: the line of command climbs from the lit unit, low on the left,
+        // to the formation above it, high on the right, lit in its turn.
         HighlightGlow(p);
-        Bracket(p, -5, 5, -6, 3, 3, 1.5);
-        for (int g = 0; g < 2; ++g) {
-            const double x = g == 0 ? -5 : 5;
-            Bracket(p, x - 2.6, x + 2.6, -1.5, 2, 1.5, 1.1);
-            for (int i = 0; i < 2; ++i)
-                PlainCounter(p, QRectF(x - 4.6 + i * 5, 0.8, 4.2, 5.5), Gold);
-        }
-        Arrow(p, QPointF(7.5, -1), QPointF(7.5, -10.5), Ink, 1.8);
+        p.setPen(Stroke(Ink, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF() << QPointF(-5, 2) << QPointF(-5, -5.5) << QPointF(1, -5.5));
+        Counter(p, QRectF(-9.5, 2, 9, 7.5), Gold);
+        Counter(p, QRectF(1, -9.5, 9, 8), Gold);
+        Arrow(p, QPointF(5.5, 9.5), QPointF(5.5, 0.5), Green.darker(120), 2.2);
         break;
     case PicNextStack:
     case PicPreviousStack: {
