@@ -286,9 +286,9 @@ void Flag(QPainter& p, QPointF foot, const QColor& colour) {
                               << foot + QPointF(0, -7));
 }
 
-void Swords(QPainter& p) {
+void Swords(QPainter& p, const QColor& blade = Steel) {
     for (int s : {-1, 1}) {
-        p.setPen(Stroke(Steel, 2.2));
+        p.setPen(Stroke(blade, 2.2));
         p.drawLine(QPointF(-7 * s, -7), QPointF(6 * s, 6));
         p.setPen(Stroke(Ink, 2));
         p.drawLine(QPointF(2 * s, 5), QPointF(6.5 * s, 0.5));
@@ -462,17 +462,6 @@ void PlainCounter(QPainter& p, const QRectF& r, const QColor& fill = QColor(196,
     p.drawRect(r);
 }
 
-// A bracket over a row of things, from left to right at height y, its arms reaching down to y + drop;
-// the stem up to y - rise when rise is above 0.
-void Bracket(QPainter& p, double left, double right, double y, double drop, double rise, double width) {
-    p.setPen(Stroke(Ink, width));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF() << QPointF(left, y + drop) << QPointF(left, y) << QPointF(right, y)
-                               << QPointF(right, y + drop));
-    if (rise > 0)
-        p.drawLine(QPointF((left + right) / 2, y), QPointF((left + right) / 2, y - rise));
-}
-
 // The flash of a hit: an orange star with a red rim.
 void Burst(QPainter& p, QPointF at, double r) {
     QPolygonF burst;
@@ -538,16 +527,22 @@ void Paint(QPainter& p, Pic pic) {
               pic == PicStackTop ? Green : Blue);
         break;
     case PicKeepMovement:
-        // The movement points as a bar of five: three may be spent, the last two are held back for the
-        // unit's fire, under the sights.
-        Letters(p, "MP", QPointF(-3.5, -5.5), 6.5, Ink);
+        // The movement points as a bar of five: three may be spent, the last two are held back in
+        // brackets, as the map shows saved costs, for the unit's fire.
+        Letters(p, "MP", QPointF(-4, -5.5), 5.5, Ink);
         for (int i = 0; i < 5; ++i) {
             p.setPen(Stroke(Ink, 1.1));
             p.setBrush(i < 3 ? Green : Gold);
-            p.drawRect(QRectF(-9.5 + i * 3.8, 3, 3.4, 6));
+            p.drawRect(QRectF(i < 3 ? -10 + i * 3.6 : 2 + (i - 3) * 3.6, 3, 3.2, 6));
         }
-        Bracket(p, 1.7, 8.9, 1.2, 1.2, 0, 1.3);
-        Reticle(p, QPointF(5.3, -5), 5, Red);
+        p.setPen(Stroke(Ink, 1.4));
+        p.setBrush(Qt::NoBrush);
+        for (const double side : {-1.0, 1.0}) {
+            const double x = side < 0 ? 0.8 : 9.8;
+            p.drawPolyline(QPolygonF() << QPointF(x - side, 1.4) << QPointF(x, 1.4) << QPointF(x, 10)
+                                       << QPointF(x - side, 10));
+        }
+        Reticle(p, QPointF(6, -5.5), 4, Red);
         break;
     case PicTravelMode:
         p.setPen(Qt::NoPen);
@@ -792,7 +787,7 @@ void Paint(QPainter& p, Pic pic) {
         p.save();
         p.translate(-1, -2.5);
         p.scale(0.72, 0.72);
-        Swords(p);
+        Swords(p, Ink);
         p.restore();
         p.setPen(Stroke(Ink, 1));
         p.setBrush(Paper);
@@ -808,26 +803,14 @@ void Paint(QPainter& p, Pic pic) {
         p.drawPolygon(QPolygonF() << QPointF(-3, -6) << QPointF(-5, -2) << QPointF(-1, -2));
         Arrow(p, QPointF(7, -1), QPointF(7, -10), Ink, 1.6);
         break;
-    case PicMarkersOnTop: {
-        // Two layers of the map, drawn as sheets one over the other: the units' below, the markers'
-        // (a fort) on top of it.
-        const auto sheet = [&p](double y, const QColor& fill) {
-            p.setPen(Stroke(Ink, 1.2));
-            p.setBrush(fill);
-            p.drawPolygon(QPolygonF() << QPointF(-10, y) << QPointF(-1, y - 4.5) << QPointF(8, y)
-                                      << QPointF(-1, y + 4.5));
-        };
-        sheet(5, QColor(170, 176, 190));
-        p.save();
-        p.translate(-1, 5);
-        p.scale(1, 0.5);
-        Counter(p, QRectF(-3.5, -3.5, 7, 7));
-        p.restore();
-        sheet(-2, Paper);
-        Marker(p, CellFort, QPointF(-1, -3.5), 0.5);
-        Arrow(p, QPointF(8.5, 2), QPointF(8.5, -9.5), Ink, 1.6);
+    case PicMarkersOnTop:
+        // A hex's special marker (a fort) laid over the counters there, hiding them, and lifted up to show
+        // that it comes first.
+        Stack(p, 2, 10, QPointF(-4.5, 3.5));
+        PlainCounter(p, QRectF(-3, -6, 11.5, 11.5), Paper);
+        Marker(p, CellFort, QPointF(2.75, -0.25), 0.52);
+        Arrow(p, QPointF(-7.5, -3), QPointF(-7.5, -10), Green.darker(120), 1.8);
         break;
-    }
     case PicObjectives:
         Flag(p, QPointF(-4, 8), Red);
         p.setPen(Stroke(Ink, 1.3));
@@ -1042,17 +1025,17 @@ void Paint(QPainter& p, Pic pic) {
         break;
     }
     case PicDetached:
-        // Its formation's flag at the top, the line of command down to the unit cut, and the unit gone
-        // off on its own.
+        // Its formation's flag on the left, the unit on the right, and the line of command between them
+        // broken.
         HighlightGlow(p);
-        Flag(p, QPointF(-6, -2), Blue);
-        p.setPen(Stroke(Ink, 1.5));
-        p.drawLine(QPointF(-6, -2), QPointF(-6, 1));
-        p.drawLine(QPointF(-6, 1), QPointF(-3, 1));
-        p.drawLine(QPointF(1.5, 1), QPointF(3, 1));
-        p.setPen(Stroke(Red, 1.8));
-        p.drawLine(QPointF(-2.5, 4), QPointF(0.5, -2));
-        Counter(p, QRectF(2, 1, 8, 8));
+        Flag(p, QPointF(-8, 9.5), Blue);
+        p.setPen(Stroke(Ink, 1.6));
+        p.drawLine(QPointF(-8, 5.5), QPointF(-4.5, 5.5));
+        p.drawLine(QPointF(-1.5, 5.5), QPointF(1.5, 5.5));
+        p.setPen(Stroke(Red, 1.6));
+        p.drawLine(QPointF(-4.8, 3), QPointF(-3.6, 8));
+        p.drawLine(QPointF(-2.4, 3), QPointF(-1.2, 8));
+        Counter(p, QRectF(1.5, 1, 8.5, 8.5));
         break;
     case PicUnderStrength:
         HighlightGlow(p);
@@ -1131,14 +1114,12 @@ void Paint(QPainter& p, Pic pic) {
         break;
     }
     case PicRoaming:
-        // The hot spot follows the pointer over the map with no click: each hex it passes is lit in
-        // turn, the one under it ringed.
-        Hexagon(p, QPointF(-4.5, 4), 5.2, QColor(250, 236, 170), Stroke(Ink, 1.1));
-        Hexagon(p, QPointF(3.3, -0.5), 5.2, Glow, Stroke(Red, 2));
-        p.setPen(Stroke(Ink, 1.4));
-        for (int i = 0; i < 3; ++i)
-            p.drawLine(QPointF(-9.5 + i * 1.5, -3.5 - i * 2.5), QPointF(-5 + i * 1.5, -3.5 - i * 2.5));
-        Pointer(p, QPointF(2.5, -2), 0.75);
+        // The hot spot follows the pointer over the map with no click: the hexes it has passed are lit
+        // fainter the longer ago, the one under it ringed in red.
+        Hexagon(p, QPointF(-6, 5.5), 4.2, QColor(240, 236, 196), Stroke(Ink, 1.3));
+        Hexagon(p, QPointF(-0.5, 1.5), 4.6, QColor(250, 232, 130), Stroke(Ink, 1.3));
+        Hexagon(p, QPointF(5, -3.5), 5, Glow, Stroke(Red, 2));
+        Pointer(p, QPointF(5, -3.5), 0.75);
         break;
     case PicMoveFire:
         Pointer(p, QPointF(-8, -9), 0.95);
