@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,13 +21,14 @@ namespace {
 constexpr int InkStep = 64;
 // How much of two pictures' ink must be their own for a person to tell them apart at a glance.
 constexpr double MinUnlikeness = 0.25;
-// Above this, two pictures show one motif, whatever its colours: one's outlines, moved a little or shrunk,
-// follow the other's (a correlation, 1 for the same outlines). Two unrelated pictures of a bar reach about
-// 0.35 as a rule and this in one pair of fifteen; one chart drawn in other colours reaches 0.6 to 0.85.
-constexpr double MaxShapeLikeness = 0.55;
+// From this on, two pictures show one motif, whatever its colours: one's outlines, moved a little, shrunk or
+// turned, follow the other's (a correlation, 1 for the same outlines). Two unrelated pictures of a bar
+// reach about 0.4 as a rule and this in one pair of twenty; one chart drawn in other colours, or one
+// container standing and lying, reaches 0.7 to 0.85.
+constexpr double MaxShapeLikeness = 0.6;
 // The sizes, as shares of the picture, at which one picture's outlines are sought in the other: a motif
 // drawn smaller inside a window or beside a sign is the same motif.
-constexpr double ShapeScales[] = {1.0, 0.8, 0.65};
+constexpr double ShapeScales[] = {1.0, 0.7};
 // Shapes are compared at the inside of the smallest drawn button (less its frame and dark edges), where a
 // person sees no more than the shape; a motif a little off centre is the same motif.
 constexpr int ShapeSide = DrawnImageSizes[0] - 3;
@@ -256,11 +258,17 @@ QImage Glance(const Picture& picture) {
                : inside.scaled(ShapeSide, ShapeSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// How much two pictures of one size share one shape, whatever its colours: the better of the two ways
-// round.
+// How much two pictures of one size share one shape, whatever its colours: the best of the two ways round,
+// with the first turned by quarters (a can standing up and a battery on its side are one container).
 double ShapeLikeness(const Picture& a, const Picture& b) {
     const QImage first = Glance(a), second = Glance(b);
-    return std::max(Follows(first, Outlines(second)), Follows(second, Outlines(first)));
+    const Outline secondOutline = Outlines(second);
+    double best = -1;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const QImage turned = first.transformed(QTransform().rotate(90 * quarter));
+        best = std::max({best, Follows(turned, secondOutline), Follows(second, Outlines(turned))});
+    }
+    return best;
 }
 
 TEST(ToolBarPictures, EveryButtonHasInkAndNoTwoButtonsOfABarShareAPicture) {
