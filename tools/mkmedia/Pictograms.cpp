@@ -879,15 +879,16 @@ void Paint(QPainter& p, Pic pic) {
         HighlightGlow(p);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(130, 126, 120));
-        p.drawRect(QRectF(-9.5, -10, 7, 20));
+        p.drawPolygon(QPolygonF() << QPointF(-5, -10) << QPointF(-1, -10) << QPointF(1, 10)
+                                  << QPointF(-10, 10));
         p.setPen(QPen(Paper, 1.2, Qt::DashLine));
-        p.drawLine(QPointF(-6, -9), QPointF(-6, 10));
+        p.drawLine(QPointF(-3, -9), QPointF(-4.5, 9));
         p.setPen(Stroke(Ink, 1.6));
-        p.drawLine(QPointF(4, 1), QPointF(4, 10));
+        p.drawLine(QPointF(5, 1), QPointF(5, 10));
         p.setPen(Stroke(Red, 2.4));
         p.setBrush(Paper);
-        p.drawEllipse(QPointF(4, -3), 5.2, 5.2);
-        Letters(p, "3", QPointF(4, -3), 5.5, Ink);
+        p.drawEllipse(QPointF(5, -3.5), 4.8, 4.8);
+        Letters(p, "3", QPointF(5, -3.5), 5, Ink);
         break;
     case PicFindUnit:
         Counter(p, QRectF(-8, -8, 10, 10));
