@@ -1026,17 +1026,22 @@ void Paint(QPainter& p, Pic pic) {
         break;
     }
     case PicDetached:
-        // Its formation's flag on the left, the unit on the right, and the line of command between them
-        // broken.
+        // Its formation's flag, top left, the unit, bottom right, and the line of command between them
+        // cut.
         HighlightGlow(p);
-        Flag(p, QPointF(-8, 9.5), Blue);
+        p.save();
+        p.translate(-8, 0);
+        p.scale(0.7, 0.7);
+        Flag(p, QPointF(0, 0), Blue);
+        p.restore();
         p.setPen(Stroke(Ink, 1.6));
-        p.drawLine(QPointF(-8, 5.5), QPointF(-4.5, 5.5));
-        p.drawLine(QPointF(-1.5, 5.5), QPointF(1.5, 5.5));
-        p.setPen(Stroke(Red, 1.6));
-        p.drawLine(QPointF(-4.8, 3), QPointF(-3.6, 8));
-        p.drawLine(QPointF(-2.4, 3), QPointF(-1.2, 8));
-        Counter(p, QRectF(1.5, 1, 8.5, 8.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF() << QPointF(-8, 0) << QPointF(-8, 5) << QPointF(-5.5, 5));
+        p.drawLine(QPointF(-1, 5), QPointF(1, 5));
+        p.setPen(Stroke(Red, 1.4));
+        p.drawLine(QPointF(-5, 2.5), QPointF(-4, 7.5));
+        p.drawLine(QPointF(-2.5, 2.5), QPointF(-1.5, 7.5));
+        Counter(p, QRectF(1, 0.5, 9, 9));
         break;
     case PicUnderStrength:
         HighlightGlow(p);
