@@ -804,12 +804,12 @@ void Paint(QPainter& p, Pic pic) {
         Arrow(p, QPointF(7, -1), QPointF(7, -10), Ink, 1.6);
         break;
     case PicMarkersOnTop:
-        // A hex's special marker (a fort) laid over the counters there, hiding them, and lifted up to show
-        // that it comes first.
-        Stack(p, 2, 10, QPointF(-4.5, 3.5));
-        PlainCounter(p, QRectF(-3, -6, 11.5, 11.5), Paper);
-        Marker(p, CellFort, QPointF(2.75, -0.25), 0.52);
-        Arrow(p, QPointF(-7.5, -3), QPointF(-7.5, -10), Green.darker(120), 1.8);
+        // A hex's special marker (a fort) laid over the counters there, hiding all but their corners.
+        Stack(p, 2, 10, QPointF(-5, 4));
+        p.setPen(Stroke(Ink, 1.4));
+        p.setBrush(Paper);
+        p.drawRect(QRectF(-4.5, -8.5, 13, 13));
+        Marker(p, CellFort, QPointF(2, -2), 0.6);
         break;
     case PicObjectives:
         Flag(p, QPointF(-4, 8), Red);
