@@ -287,4 +287,19 @@ TEST_F(ManualStepsTest, ContinuousPlayLetsTheComputerPlayBothSides) {
     EXPECT_TRUE(engine.IsAIControlled(1));
 }
 
+// Continuous play turned off again in the person's turn gives the side to move back to the person, with
+// its report as at the start of the turn.
+TEST_F(ManualStepsTest, ContinuousPlayTurnedOffGivesBackTheReportOfTheSideToMove) {
+    MainWindow& window = StartedWindow(Computer);
+    Control& engine = window.Engine();
+    PhaseDialog& report = *window.Phases();
+    report.close();
+    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
+    ASSERT_TRUE(engine.IsAIControlled(Person));
+    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
+    ASSERT_FALSE(engine.IsAIControlled(Person));
+    EXPECT_TRUE(report.isVisible());
+    EXPECT_EQ(report.Title().c_str(), std::string(SideName(Person)) + " Command Report");
+}
+
 } // namespace
