@@ -279,6 +279,7 @@ void AIMenu::OnContinuousAI() {
     }
     continuousAI = !continuousAI;
     Control& engine = Engine();
+    const bool takenOver = !continuousAI && engine.IsAIControlled(engine.side);
     for (int side = 0; side < 2; ++side) {
         if (continuousAI)
             engine.SetAI(side, false);
@@ -290,6 +291,8 @@ void AIMenu::OnContinuousAI() {
                     ? "Continuous AI Play is ON. Use Activate AI to start (Alt+;)\nand the ESC key to pause"
                     : "Continuous AI Play is OFF",
                 "AI Play", MB_OK);
+    if (takenOver)
+        ShowTakenOverReport();
 }
 
 void AIMenu::OnPause() {
@@ -419,13 +422,19 @@ void AIMenu::SetSideAutomatic(int side, bool fog) {
                    " side from the start of its phase";
     if (!message.empty())
         ShowMessage(message.c_str());
+    if (otherBack && other == engine.side)
+        ShowTakenOverReport();
 }
 
 void AIMenu::SetSideManual(int side) {
     TRACE_OP(1, "AIMenu::SetSideManual");
-    Engine().UnsetAI(side);
+    Control& engine = Engine();
+    const bool takenOver = side == engine.side && engine.IsAIControlled(side);
+    engine.UnsetAI(side);
     qx::_isai[side] = false;
     SideChanged(false);
+    if (takenOver)
+        ShowTakenOverReport();
 }
 
 void AIMenu::SideChanged(bool automatic) {

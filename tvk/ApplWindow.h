@@ -172,6 +172,9 @@ public:
     void OnNuclearTermination();
     void OnVictory();
     void ReportMessage(const char* text, const char* caption, int x, int y);
+    // The person who takes the side to move over from the A/I in the middle of its phase finds the
+    // report of the phase's start, as at the start of a turn of their own.
+    void ShowTakenOverReport();
     void VictoryScreen();
 
     // Timer 9 ends the memory of the last movement sound.
@@ -285,6 +288,9 @@ private:
     int movementPlayId_ = 0;
     int victoryPlayId_ = 0;
     std::unique_ptr<PhaseDialog> phaseDialog_;
+    // The last command report given and its side, shown or not.
+    CharString phaseReport_;
+    int phaseReportSide_ = -1;
     bool moveMode_ = true;
     bool savedMoveMode_ = true;
     std::vector<PathHex> reachable_;

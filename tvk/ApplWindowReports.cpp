@@ -22,6 +22,8 @@ bool ApplWindow::CommandReport(const char* text, int side) {
     TRACE_OP(1, "ApplWindow::CommandReport");
     if (!phaseDialog_)
         return true;
+    phaseReport_ = text;
+    phaseReportSide_ = side;
     const bool shown =
         !continuous_ && !testMode && !engine_->IsAIControlled(side) && !engine_->IsAIFogOfWar(side);
     if (!shown) {
@@ -31,6 +33,8 @@ bool ApplWindow::CommandReport(const char* text, int side) {
     phaseDialog_->SetTitle((CharString(SideName(side)) + " Command Report").c_str());
     phaseDialog_->SetText(text);
     phaseDialog_->ShowReport(engine_.get());
+    // A report still open from an earlier turn may lie under the map: the new one comes to the front.
+    phaseDialog_->raise();
     if (panel_)
         panel_->update();
     return !isMinimized();
@@ -100,6 +104,15 @@ void ApplWindow::ReportMessage(const char* text, const char* caption, int x, int
     dialog.SetText(text, caption);
     if (DelayOfSideToMove() >= 1024)
         dialog.DoModal();
+}
+
+void ApplWindow::ShowTakenOverReport() {
+    TRACE_OP(1, "ApplWindow::ShowTakenOverReport");
+    const int side = engine_->side;
+    if (phaseReportSide_ != side || engine_->IsAIControlled(side) ||
+        (phaseDialog_ && phaseDialog_->isVisible()))
+        return;
+    CommandReport(phaseReport_.c_str(), side);
 }
 
 void ApplWindow::VictoryScreen() {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -59,6 +60,24 @@ TEST_F(NonModalTest, OnlyItsOwnShowWindowMakesItVisible) {
     EXPECT_FALSE(dialog.isVisible()) << "hidden through ShowWindow: nobody else may show it";
     dialog.ShowWindow(SW_SHOWNA);
     EXPECT_FALSE(dialog.isVisible()) << "only the plain show command counts";
+}
+
+// However the user puts the dialog away, it counts as hidden, and its owner's next show opens it again.
+TEST_F(NonModalTest, ADialogTheUserClosedIsNoLongerShownAndOpensAgain) {
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"close button", [this]() { dialog.close(); }},
+        {"cancelled", [this]() { dialog.reject(); }},
+    };
+    for (const auto& [name, putAway] : ways) {
+        SCOPED_TRACE(name);
+        dialog.ShowWindow(SW_SHOW);
+        putAway();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialog.IsShown());
+        dialog.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.IsShown());
+    }
 }
 
 TEST_F(NonModalTest, EachShowingRestoresTheRememberedPlace) {

@@ -49,6 +49,15 @@ QAction* MenuEntry(MainWindow& window, int menu, const std::string& text) {
     return nullptr;
 }
 
+// Counts the times a window is brought to the front of the others.
+struct RaiseCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::ZOrderChange ? 1 : 0;
+        return false;
+    }
+};
+
 class ManualStepsTest : public tvktest::LoggedAIMenuFixture {
 protected:
     ManualStepsTest() : LoggedAIMenuFixture(false) {}
@@ -199,6 +208,69 @@ TEST_F(ManualStepsTest, ChangingSidesInTheAIMenuGivesTheOtherSideBackAndSaysSo) 
     EXPECT_EQ(window.Phases()->Title().c_str(), other + " Command Report");
 }
 
+// Whatever the person did with their report, however the sides were changed and whether during their own
+// turn or at the start of the computer's, the side the person now plays finds its Command Report up at
+// the start of its turn, or at once when the person takes over the side to move.
+TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
+    enum class Report { LeftOpen, ClosedByItsButton, Hidden };
+    enum class Change { OwnAutomatic, OtherManualThenOwnAutomatic, SideToComputer, OtherManual };
+    struct Row {
+        const char* name;
+        Report report;
+        bool atComputersTurn; // the person ends the turn, the computer pauses after its orders
+        Change change;
+    };
+    const Row rows[] = {
+        {"report left open, own side Automatic", Report::LeftOpen, false, Change::OwnAutomatic},
+        {"report closed by its button, own side Automatic", Report::ClosedByItsButton, false,
+         Change::OwnAutomatic},
+        {"report hidden, own side Automatic", Report::Hidden, false, Change::OwnAutomatic},
+        {"report closed, other side Manual first", Report::ClosedByItsButton, false,
+         Change::OtherManualThenOwnAutomatic},
+        {"report left open, Side to Computer", Report::LeftOpen, false, Change::SideToComputer},
+        {"report closed, Side to Computer", Report::ClosedByItsButton, false, Change::SideToComputer},
+        {"computer paused at its turn, its side Manual", Report::LeftOpen, true, Change::OtherManual},
+        {"computer paused at its turn, own side Automatic", Report::ClosedByItsButton, true,
+         Change::OwnAutomatic},
+    };
+    const std::string own = SideName(Person);
+    const std::string other = SideName(Computer);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.clear();
+        AIMenu::aiPauseAfterOrders = row.atComputersTurn;
+        MainWindow& window = StartedWindow(Computer);
+        Control& engine = window.Engine();
+        PhaseDialog& report = *window.Phases();
+        ASSERT_TRUE(report.isVisible()) << "the person's report opens at the start";
+        if (row.report == Report::ClosedByItsButton)
+            report.close();
+        if (row.report == Report::Hidden)
+            report.ShowWindow(0);
+        ASSERT_EQ(report.isVisible(), row.report == Report::LeftOpen);
+        RaiseCount raised;
+        report.installEventFilter(&raised);
+        if (row.atComputersTurn) {
+            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)));
+            ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side == Computer; }, 300));
+            ASSERT_FALSE(report.isVisible()) << "the computer's report is not shown";
+        }
+        if (row.change == Change::OtherManual || row.change == Change::OtherManualThenOwnAutomatic)
+            MenuEntry(window, mainmenu::AI, other + " (Manual)")->trigger();
+        if (row.change == Change::SideToComputer) {
+            ASSERT_TRUE(window.Commands().Execute(1829));
+        }
+        if (row.change == Change::OwnAutomatic || row.change == Change::OtherManualThenOwnAutomatic)
+            MenuEntry(window, mainmenu::AI, own + " (Automatic)")->trigger();
+        ASSERT_FALSE(engine.IsAIControlled(Computer));
+        ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side == Computer; }, 300))
+            << "turn " << engine.turn << " phase " << engine.phase;
+        EXPECT_TRUE(report.isVisible());
+        EXPECT_EQ(report.Title().c_str(), other + " Command Report");
+        EXPECT_GT(raised.count, 0) << "the report comes to the front";
+    }
+}
+
 // README and Getting Started: Ctrl+Alt+C and then Alt+; let the computer play both sides.
 TEST_F(ManualStepsTest, ContinuousPlayLetsTheComputerPlayBothSides) {
     MainWindow& window = StartedWindow(Computer);
@@ -213,6 +285,21 @@ TEST_F(ManualStepsTest, ContinuousPlayLetsTheComputerPlayBothSides) {
         << "the computer did not play the second side";
     EXPECT_TRUE(engine.IsAIControlled(0));
     EXPECT_TRUE(engine.IsAIControlled(1));
+}
+
+// Continuous play turned off again in the person's turn gives the side to move back to the person, with
+// its report as at the start of the turn.
+TEST_F(ManualStepsTest, ContinuousPlayTurnedOffGivesBackTheReportOfTheSideToMove) {
+    MainWindow& window = StartedWindow(Computer);
+    Control& engine = window.Engine();
+    PhaseDialog& report = *window.Phases();
+    report.close();
+    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
+    ASSERT_TRUE(engine.IsAIControlled(Person));
+    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
+    ASSERT_FALSE(engine.IsAIControlled(Person));
+    EXPECT_TRUE(report.isVisible());
+    EXPECT_EQ(report.Title().c_str(), std::string(SideName(Person)) + " Command Report");
 }
 
 } // namespace

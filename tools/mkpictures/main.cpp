@@ -12,6 +12,7 @@
 #include "HexInfo.h"
 #include "Logging.h"
 #include "Misc.h"
+#include "PictureLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,20 +43,6 @@ QPoint FullestHex(Control& engine) {
                 fullest = QPoint(x, y);
             }
     return fullest;
-}
-
-// The look of the map and its counters that the game starts with in a fresh profile: the symbols or
-// icons of the units, their divisional markings, labels and 3D edges, the hex outlines, slopes and
-// contours.
-void UseGameLook(PictureView& view) {
-    const GameSettings& settings = GameSettings::Instance();
-    view.SetUnitIcons(settings.icons.Get());
-    view.SetDivisionalMarkings(settings.divisional.Get());
-    view.SetAltLabelStyle(settings.altlabels.Get());
-    view.SetCounters3D(settings.counters.Get());
-    view.SetHexOutlines(settings.outlines.Get());
-    view.SetSlopes(settings.slopes.Get(), false);
-    view.SetContours(settings.contours.Get(), false);
 }
 
 bool Save(const QImage& image, const QString& path) {
@@ -103,8 +90,8 @@ int main(int argc, char** argv) {
     view.LoadBitmaps();
     view.LoadNationSheets();
     view.SetMode(1);
-    view.SetLabelMode(GameSettings::Instance().labels.Get(), false);
-    UseGameLook(view);
+    // No profile is read: the options hold their defaults, the look of the game in a fresh profile.
+    pictures::UseGameLook(view, GameSettings::Instance());
     const QPoint hex = FullestHex(engine);
 
     const std::string whole = scratch.filePath("map.png").toStdString();

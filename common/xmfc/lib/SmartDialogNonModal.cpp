@@ -56,9 +56,12 @@ void CSmartDialogNonModal::SetKeptKeys(const int* first, const int* last) {
 
 void CSmartDialogNonModal::setVisible(bool visible) {
     TRACE_OP(1, "CSmartDialogNonModal::setVisible");
-    // Nothing but ShowWindow may make the dialog visible.
+    // Nothing but ShowWindow may make the dialog visible. A dialog the user closed is no longer shown:
+    // its owner's next ShowWindow must open it again rather than take it for open.
     if (visible && !shown_)
         return;
+    if (!visible)
+        shown_ = false;
     CSmartDialog::setVisible(visible);
 }
 

@@ -158,6 +158,7 @@ public:
     void SetKeptKeys(const int* first, const int* last);
     // Shows (SW_SHOW) or hides; only this makes the dialog visible.
     bool ShowWindow(int command);
+    // Shown by ShowWindow and not hidden since, by ShowWindow or by the user closing it.
     bool IsShown() const { return shown_; }
     bool ForwardsKeys() const { return forwardKeys_; }
     const std::vector<int>& KeptKeys() const { return keptKeys_; }
