@@ -95,6 +95,59 @@ TEST_F(AssaultFixture, CommitmentChecksInTheirOrder) {
     }
 }
 
+// Cancelling the planned assault puts every total back to its starting value and lifts the commitment
+// marks of the units around the defending hex, leaving their retreat mark alone.
+TEST_F(AssaultFixture, AssaultResetPutsEveryMemberBack) {
+    engine->EliminateHexCounters(DX, DY);
+    engine->EliminateHexCounters(DX, DY + 1);
+    Place(*engine, KitInfantry1, DX, DY);
+    Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    attacker.workFlags |= WorkAsIfTravel | WorkRetreatTravel;
+    Assault& a = *engine;
+    a.defenderCount = a.attackerCount = a.attackerStacking = a.defenderStrength = a.attackerStrength = 7;
+    a.defenderAssault = a.defenderDefence = a.attackTotal = a.attackerDefence = a.hardAttackerWeight = 7;
+    a.defendModifier = a.terrainModifier = a.hexsideModifier = a.unitModifier = a.combinedArmsPenalty = 7;
+    a.allAttackersTravel = false;
+    a.combinedOrgPenalty = a.hasDemolitionUnits = true;
+    a.firstCommand = attacker.unit;
+
+    a.AssaultReset();
+    struct Row {
+        const char* member;
+        int64_t value;
+        int64_t expected;
+    };
+    const Row rows[] = {
+        {"defending hex x", a.defendX, -1},
+        {"defending hex y", a.defendY, -1},
+        {"defender count", a.defenderCount, 0},
+        {"defender assault total", a.defenderAssault, 0},
+        {"defender defence total", a.defenderDefence, 0},
+        {"defender strength", a.defenderStrength, 0},
+        {"defend modifier", a.defendModifier, -100},
+        {"attacker count", a.attackerCount, 0},
+        {"attacker stacking total", a.attackerStacking, 0},
+        {"attack total", a.attackTotal, 0},
+        {"attacker defence total", a.attackerDefence, 0},
+        {"hard attacker weight", a.hardAttackerWeight, 0},
+        {"attacker strength", a.attackerStrength, 0},
+        {"terrain modifier", a.terrainModifier, 0},
+        {"hexside modifier", a.hexsideModifier, 0},
+        {"unit modifier", a.unitModifier, 100},
+        {"all attackers in travel mode", a.allAttackersTravel, 1},
+        {"combined arms penalty", a.combinedArmsPenalty, 0},
+        {"combined organisation penalty", a.combinedOrgPenalty, 0},
+        {"has demolition units", a.hasDemolitionUnits, 0},
+        {"first command", a.firstCommand != nullptr, 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.value, row.expected) << row.member;
+    EXPECT_EQ(attacker.workFlags & (WorkAssaultCommitted | WorkAsIfTravel | WorkRetreatTravel),
+              WorkRetreatTravel);
+}
+
 // Across the kit's river from (4, 1) to (4, 2): the refusal to step into the defending hex names why.
 TEST_F(AssaultFixture, ACrossingRefusalNamesTheMoveChecksReason) {
     struct Row {

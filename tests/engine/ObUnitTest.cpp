@@ -53,6 +53,50 @@ TEST_F(ObUnitTest, KeywordTables) {
     EXPECT_STREQ(MoraleLetter(-1), "?");
 }
 
+// The unit type codes in code order, as the order-of-battle file writes them.
+TEST_F(ObUnitTest, UnitTypeKeywordsRowByRow) {
+    const char* const keywords[] = {"HQ",  "INF", "ARM", "ART", "HART", "ROC", "AT",  "ENG", "REC",
+                                    "AA",  "HAA", "HVY", "MOR", "MG",   "PAR", "COM", "FI",  "BO",
+                                    "HBO", "RA",  "DES", "BAT", "SUP",  "GM",  "SG",  "PRT"};
+    ASSERT_EQ(std::size(keywords), static_cast<size_t>(UnitTypeCount));
+    for (int type = 0; type < UnitTypeCount; ++type) {
+        EXPECT_STREQ(UnitTypeKeyword(type), keywords[type]) << type;
+        EXPECT_EQ(UnitTypeFromKeyword(keywords[type]), type) << keywords[type];
+    }
+    EXPECT_STREQ(UnitTypeKeyword(UnitTypeCount), "X");
+    EXPECT_EQ(UnitTypeFromKeyword("X"), -1);
+}
+
+// The mobility codes with their file keywords and the names the panels show.
+TEST_F(ObUnitTest, MobilityKeywordsAndNamesRowByRow) {
+    struct Row {
+        const char* keyword;
+        const char* name;
+    };
+    const Row rows[] = {{"FT", "Foot"},         {"SKI", "Ski"},        {"BI", "Bicycle"},
+                        {"MNT", "Horse"},       {"MC", "Motorcycle"},  {"MOT", "Motorized"},
+                        {"AC", "Soft Halftrk"}, {"PM", "Armored Car"}, {"HT", "Hard Halftrk"},
+                        {"TRK", "Tracked"},     {"RL", "Rail"},        {"AIR", "Aircraft"},
+                        {"NAV", "Naval"},       {"HEL", "Helicopter"}};
+    ASSERT_EQ(std::size(rows), static_cast<size_t>(MobilityCount));
+    for (int mobility = 0; mobility < MobilityCount; ++mobility) {
+        EXPECT_STREQ(MobilityKeyword(mobility), rows[mobility].keyword) << mobility;
+        EXPECT_STREQ(MobilityName(mobility), rows[mobility].name) << mobility;
+        EXPECT_EQ(MobilityFromKeyword(rows[mobility].keyword), mobility) << rows[mobility].keyword;
+    }
+    EXPECT_STREQ(MobilityName(-1), "Unknown");
+    EXPECT_STREQ(MobilityKeyword(MobilityCount), "X");
+}
+
+// Morale 0-6 as letters, best last; anything else is unknown.
+TEST_F(ObUnitTest, MoraleLettersRowByRow) {
+    const char* const letters[] = {"X", "F", "E", "D", "C", "B", "A"};
+    for (int morale = 0; morale <= 6; ++morale)
+        EXPECT_STREQ(MoraleLetter(morale), letters[morale]) << morale;
+    for (const int morale : {-1, 7, 100})
+        EXPECT_STREQ(MoraleLetter(morale), "?") << morale;
+}
+
 TEST_F(ObUnitTest, EquipmentNouns) {
     EXPECT_STREQ(EquipmentNoun(ClassMen, 1, false), "Man");
     EXPECT_STREQ(EquipmentNoun(ClassMen, 2, false), "Men");
