@@ -316,6 +316,94 @@ TEST_F(CheckFireTest, TargetHexChecks) {
     EXPECT_STREQ(engine->refusalText, "Unit has no valid targets in hex");
 }
 
+// One unit at a hex, in the order of the checks: facing, sight, setting up, the observer, then the
+// hex. The guns at (1, 6) reach (1, 2) but not (1, 5); the map's optional rule lets them fire unobserved.
+TEST_F(CheckFireTest, TargetHexChecksRowByRow) {
+    struct Row {
+        const char* name;
+        int unit;
+        int y2;
+        bool sight;
+        std::function<void(Control&, Counter&)> change;
+        const char* text;
+    };
+    const auto setUp = [](Counter& c) { c.flags |= CounterSetUp; };
+    const Row rows[] = {
+        {"facing away", KitArtillery0, 2, false,
+         [setUp](Control&, Counter& c) {
+             c.flags |= CounterFacing;
+             c.facing = DirectionSet::Down;
+             setUp(c);
+         },
+         "Unit must be facing target to fire"},
+        {"facing the target", KitArtillery0, 2, true,
+         [](Control&, Counter& c) {
+             c.flags |= CounterFacing;
+             c.facing = DirectionSet::Up;
+         },
+         ""},
+        {"setting up in the WWI era", KitArtillery0, 2, true,
+         [setUp](Control&, Counter& c) {
+             SetTitleEra(2);
+             setUp(c);
+         },
+         "Unit Setting Up cannot fire"},
+        {"engineers with boats in the WWI era", KitArtillery0, 2, true,
+         [setUp](Control&, Counter& c) {
+             SetTitleEra(2);
+             setUp(c);
+             c.unit->type = TypeENG;
+             c.unit->flags |= UnitIndirectFire;
+         },
+         ""},
+        {"setting up without sight", KitArtillery0, 2, false,
+         [setUp](Control& e, Counter& c) {
+             setUp(c);
+             e.optionFlags &= ~OptionIndirectFireByMap;
+         },
+         "Artillery unit Setting Up cannot fire indirect"},
+        {"setting up with sight", KitArtillery0, 2, true, [setUp](Control&, Counter& c) { setUp(c); }, ""},
+        {"no observer", KitArtillery0, 2, true,
+         [](Control& e, Counter&) {
+             e.optionFlags &= ~OptionIndirectFireByMap;
+             e.visibility = 1;
+         },
+         "Target cannot be spotted by subordinate unit"},
+        {"by the map for the side not to move", KitArtillery0, 2, true,
+         [](Control& e, Counter&) {
+             e.side = 1;
+             e.visibility = 1;
+         },
+         "Target cannot be spotted by subordinate unit"},
+        {"by the map in the WWI era", KitArtillery0, 2, true,
+         [](Control& e, Counter&) {
+             e.optionFlags &= ~OptionIndirectFireByMap;
+             e.visibility = 1;
+             SetTitleEra(2);
+         },
+         ""},
+        {"out of range", KitArtillery0, 5, true, [](Control&, Counter&) {}, "Target hex is out of range"},
+        {"forces in the hex are for each unit to judge", KitArtillery0, 5, true,
+         [](Control& e, Counter&) { Place(e, KitInfantry1, 1, 5); }, ""},
+        {"direct fire at an empty hex", KitInfantry0, 5, true, [](Control&, Counter&) {},
+         "Unit has no valid targets in hex"},
+        {"direct fire at forces", KitInfantry0, 5, true,
+         [](Control& e, Counter&) { Place(e, KitInfantry1, 1, 5); }, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        SetTitleEra(0);
+        engine->optionFlags |= OptionIndirectFireByMap;
+        Counter& counter = Place(*engine, row.unit, 1, 6);
+        row.change(*engine, counter);
+        engine->refusalText = "";
+        const bool allowed = engine->CanTargetHex(counter, 1, 6, 1, row.y2, row.sight, FireNormal, true);
+        EXPECT_STREQ(engine->refusalText, row.text);
+        EXPECT_EQ(allowed, std::string(row.text).empty());
+    }
+}
+
 TEST_F(CheckFireTest, IndirectFireAtAnEmptyHexInRangePasses) {
     engine->optionFlags |= OptionIndirectFireByMap;
     const Counter& guns = Place(*engine, KitArtillery0, 1, 6);
