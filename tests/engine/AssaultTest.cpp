@@ -56,7 +56,21 @@ TEST_F(AssaultFixture, CommitmentChecksInTheirOrder) {
          },
          "HQ units cannot assault"},
         {"supply", [](Counter& c) { c.unit->type = TypeSUP; }, "Supply units cannot assault"},
+        {"flying helicopter before no assault value",
+         [](Counter& c) {
+             c.unit->mobility = MobilityHEL;
+             c.flags |= CounterTravel;
+             c.unit->assault = 0;
+         },
+         "Flying helicopters cannot assault"},
         {"no assault value", [](Counter& c) { c.unit->assault = 0; }, "Unit is not capable of assaulting"},
+        {"towed gun before fixed",
+         [](Counter& c) {
+             c.unit->type = TypeART;
+             c.unit->mobility = MobilityMOT;
+             c.flags |= CounterFixed;
+         },
+         "Unit is not capable of assaulting"},
         {"rail before fixed", [](Counter& c) { c.flags |= CounterRail | CounterFixed; },
          "Units in Rail Mode cannot assault"},
         {"fixed", [](Counter& c) { c.flags |= CounterFixed | CounterDisrupted; },
@@ -86,13 +100,94 @@ TEST_F(AssaultFixture, CommitmentChecksInTheirOrder) {
         Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
         UnitItem& unit = *attacker.unit;
         const int type = unit.type;
+        const int mobility = unit.mobility;
         const int assault = unit.assault;
         test.change(attacker);
         ASSERT_STREQ(engine->SetDefend(DX, DY), "");
         EXPECT_STREQ(Commit(DX, DY + 1, {1}), test.refusal);
         unit.type = type;
+        unit.mobility = mobility;
         unit.assault = assault;
     }
+}
+
+// The checks of a unit against the defending hex, after its own: naval defenders, the move in, a
+// ferry, what the unit did this turn, then the hex's side.
+TEST_F(AssaultFixture, HexCommitmentChecksInTheirOrder) {
+    struct Row {
+        const char* name;
+        std::function<void(Control&, Counter& attacker, Counter& defender)> change;
+        const char* refusal;
+    };
+    const auto phased = [](Control& e) {
+        e.optionFlags |= OptionManualDefensiveFire;
+        e.phase = AssaultPhase;
+    };
+    const Row rows[] = {
+        {"naval defender", [](Control&, Counter&, Counter& d) { d.unit->mobility = MobilityNAV; },
+         "Land units cannot assault naval units"},
+        {"no way into the hex", [](Control& e, Counter&, Counter&) { e.SetHexFlag(DX, DY, HexImpassable); },
+         "Units cannot make move into defending hex: Cannot move into Impassable hex"},
+        {"moved and fired in phased play",
+         [phased](Control& e, Counter& a, Counter&) {
+             phased(e);
+             a.moved = 1;
+             a.flags |= CounterFired | CounterAssaulted;
+         },
+         "Units cannot move, fire, and assault in one turn"},
+        {"fired without moving in phased play",
+         [phased](Control& e, Counter& a, Counter&) {
+             phased(e);
+             a.flags |= CounterFired;
+         },
+         ""},
+        {"assaulted already in phased play",
+         [phased](Control& e, Counter& a, Counter&) {
+             phased(e);
+             a.flags |= CounterAssaulted;
+         },
+         "Cannot assault with units that have already assaulted"},
+        {"assaulted already in unphased play",
+         [](Control&, Counter& a, Counter&) { a.flags |= CounterAssaulted; }, ""},
+        {"other side's hex", [](Control&, Counter& a, Counter&) { a.flags |= CounterCaptured; },
+         "Cannot assault using units from other side"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine = std::make_unique<Control>();
+        BuildKit(*engine);
+        UseKitMoveCosts(engine->pdata);
+        UseNeutralAssaultGround(*engine);
+        Counter& defender = Place(*engine, KitInfantry1, DX, DY);
+        Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
+        ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+        row.change(*engine, attacker, defender);
+        EXPECT_STREQ(Commit(DX, DY + 1, {1}), row.refusal);
+    }
+}
+
+// Only one unit may assault across a ferry.
+TEST_F(AssaultFixture, OneUnitAcrossAFerry) {
+    Place(*engine, KitInfantry1, DX, DY);
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    Place(*engine, KitEngineer0, DX, DY + 1);
+    engine->SetFerry(DX, DY + 1, DirectionSet::Up);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    EXPECT_STREQ(Commit(DX, DY + 1, {1}), "");
+    EXPECT_STREQ(Commit(DX, DY + 1, {2}), "Assaults across a ferry can only be conducted by a single unit");
+    EXPECT_STREQ(engine->GoodAssault(), "");
+}
+
+// No defending hex: every planning operation says so.
+TEST_F(AssaultFixture, NothingPlannedWithoutADefendingHex) {
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    const int first[1] = {1};
+    bool refused = false;
+    EXPECT_STREQ(engine->AddAttack(DX, DY + 1, first, 1, refused), "No defending hex has been specified");
+    EXPECT_TRUE(refused);
+    EXPECT_STREQ(engine->AssaultOdds(), "No defending hex has been specified");
+    EXPECT_STREQ(engine->GoodAssault(), "No defending hex has been specified");
+    EXPECT_EQ(engine->AssaultOddsI(), 0.0);
 }
 
 // Cancelling the planned assault puts every total back to its starting value and lifts the commitment
