@@ -608,6 +608,10 @@ TEST_F(AssaultFixture, DefenderStatesScaleItsAssault) {
         {"laying mines", CounterLayingMines, 0, plain / 2},
         {"patrolling", 0, CounterPatrolling, plain * 3 / 4},
         {"disrupted and low on ammunition", CounterDisrupted | CounterLowAmmo, 0, plain / 4},
+        {"plotted", CounterPlotted, 0, plain / 2},
+        {"with a laid bridge", CounterHasBridge, 0, plain / 2},
+        {"clearing", CounterClearing, 0, plain / 2},
+        {"fixed", CounterFixed, 0, plain},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -615,6 +619,40 @@ TEST_F(AssaultFixture, DefenderStatesScaleItsAssault) {
         defender.flags2 = row.flags2;
         engine->AssaultCalc();
         EXPECT_EQ(engine->defenderAssault, row.expected);
+    }
+}
+
+// The attacker's own state scales what it brings: a quarter when low on ammunition, three quarters
+// on patrol, half in a storm.
+TEST_F(AssaultFixture, AttackerStatesScaleItsAssault) {
+    Place(*engine, KitInfantry1, DX, DY);
+    Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    engine->AssaultCalc();
+    const int64_t plain = engine->attackTotal;
+    ASSERT_EQ(plain % 16, 0);
+    struct Row {
+        const char* name;
+        uint32_t flags;
+        uint32_t flags2;
+        bool storm;
+        int64_t expected;
+    };
+    const Row rows[] = {
+        {"low on ammunition", CounterLowAmmo, 0, false, plain / 4},
+        {"patrolling", 0, CounterPatrolling, false, plain * 3 / 4},
+        {"storm", 0, 0, true, plain / 2},
+        {"low on ammunition in a storm", CounterLowAmmo, 0, true, plain / 8},
+        {"low on fuel", CounterLowFuel, 0, false, plain},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        attacker.flags = row.flags;
+        attacker.flags2 = row.flags2;
+        engine->groundFlags = row.storm ? uint32_t{GroundStorm} : 0u;
+        engine->AssaultCalc();
+        EXPECT_EQ(engine->attackTotal, row.expected);
     }
 }
 
