@@ -200,6 +200,37 @@ TEST_F(MapModelTest, TerrainAndFeaturesUnderGroundConditions) {
     EXPECT_EQ(map.FeatureInCondition(0, 0, FeatureCanal, ConditionFrozen), 0);
 }
 
+// Every terrain and every hexside feature under each ground condition: snow and frost clear fields and
+// marshes, turn swamps into forest and hide trails; frost also freezes streams, canals and rivers.
+TEST_F(MapModelTest, GroundConditionsOverEveryTerrainAndFeature) {
+    const auto wintry = [](int condition) {
+        return condition == ConditionSnow || condition == ConditionFrozen;
+    };
+    for (int condition = ConditionNormal; condition <= ConditionFrozen; ++condition) {
+        for (int terrain = 0; terrain < TerrainCount; ++terrain) {
+            Map map(2, 2);
+            map.HexAt(0, 0).terrain = terrain;
+            int expected = terrain;
+            if (wintry(condition) && (terrain == TerrainField || terrain == TerrainMarsh))
+                expected = TerrainClear;
+            if (wintry(condition) && terrain == TerrainSwamp)
+                expected = TerrainForest;
+            EXPECT_EQ(map.TerrainInCondition(0, 0, condition), expected)
+                << TerrainName(terrain) << " in " << ConditionName(condition);
+        }
+        for (int feature = 0; feature < FeatureCount; ++feature) {
+            Map map(2, 2);
+            map.HexAt(0, 0).SetFeature(D::Up, feature);
+            bool gone = feature == FeatureTrail && wintry(condition);
+            gone = gone ||
+                   (condition == ConditionFrozen && (feature == FeatureStream || feature == FeatureCanal ||
+                                                     feature == FeatureRiver || feature == FeatureGully));
+            EXPECT_EQ(map.FeatureInCondition(0, 0, feature, condition), gone ? 0 : D::Up)
+                << FeatureName(feature) << " in " << ConditionName(condition);
+        }
+    }
+}
+
 TEST_F(MapModelTest, BridgesCrossingsAndNarrowWater) {
     Map map(4, 4);
     map.HexAt(1, 1).terrain = TerrainWater;
