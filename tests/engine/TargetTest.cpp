@@ -709,6 +709,11 @@ TEST_F(BridgeDamageTest, Refusals) {
     engine->side = 1;
     EXPECT_STREQ(Damage(foiled), "Cannot attempt damage with units from other side");
     engine->side = 0;
+    engine->optionFlags |= OptionManualDefensiveFire;
+    engine->phase = DefensiveFirePhase;
+    EXPECT_STREQ(Damage(foiled), "Bridge damage only possible in Movement Phase");
+    engine->phase = MovementPhase;
+    engine->optionFlags &= ~OptionManualDefensiveFire;
     engine->TopCounter(8, 2)->flags |= CounterTravel;
     EXPECT_STREQ(Damage(foiled),
                  "No valid engineer units have been selected for damage, else insufficient Movement Points");
