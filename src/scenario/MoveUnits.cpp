@@ -576,6 +576,9 @@ bool Move::WiredBridgeDemolition(int x, int y, int movingSide, int& blown) {
     if (HexFlag(x, y, HexBridgeWired)) {
         ClearHexFlag(x, y, HexBridgeWired);
         qx::_demolition = {x, y};
+        if (qx::_loglevel >= 2)
+            LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Move::WiredBridgeDemolition",
+                   "in %s(), setting _demolition hex %d,%d", "Move::WiredBridgeDemolition", x, y);
         ++draws;
         if (RandomNumber() < pdata.bigBridgeWiredValue / 100.0) {
             SetHexFlag(x, y, HexBridgeDamaged);

@@ -49,6 +49,36 @@ TEST_F(Events, HandlersRunInOrderAndAThrowingOneIsLoggedOnce) {
     EXPECT_FALSE(std::filesystem::exists(ErrorLog()));
 }
 
+// Each kind by its number, with the name its failing handlers are reported under.
+TEST_F(Events, KindsAndTheirNamesRowByRow) {
+    struct Row {
+        int kind;
+        const char* name;
+    };
+    const Row rows[] = {{GameEvents::NewScenario, "NewScenario"},
+                        {GameEvents::EndScenario, "EndScenario"},
+                        {GameEvents::NewPhase, "NewPhase"},
+                        {GameEvents::NewReplay, "NewReplay"},
+                        {GameEvents::Reinforced, "Reinforced"},
+                        {GameEvents::Withdrawn, "Withdrawn"},
+                        {GameEvents::Nudge, "Nudge"}};
+    ASSERT_EQ(std::size(rows), static_cast<size_t>(GameEvents::KindCount));
+    for (int value = 0; value < GameEvents::KindCount; ++value) {
+        EXPECT_EQ(rows[value].kind, value) << rows[value].name;
+        EXPECT_STREQ(GameEvents::KindName(value), rows[value].name) << value;
+        TokenPtr failing = hub.Subscribe(value, [](const Scenario*) { throw std::runtime_error("x"); });
+        hub.Post(value, nullptr);
+    }
+    std::vector<std::string> reported;
+    for (const std::string& line : addons_test::ReadLines(EngineLog())) {
+        const size_t at = line.find(" Error in event handler for ");
+        if (at != std::string::npos)
+            reported.push_back(line.substr(at + 28));
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{"NewScenario", "EndScenario", "NewPhase", "NewReplay",
+                                                  "Reinforced", "Withdrawn", "Nudge"}));
+}
+
 TEST_F(Events, PostingAKindWithoutHandlersDoesNothing) {
     TokenPtr token = hub.Subscribe(GameEvents::EndScenario, Record("end"));
     hub.Post(GameEvents::Withdrawn, nullptr);

@@ -3,6 +3,7 @@
 #include "AirMine.h"
 #include "MoveSupport.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -138,6 +139,45 @@ TEST_F(AirMissionTest, ReconNeverLowersASpottedHex) {
     EXPECT_TRUE(engine->HexFlag(4, 5, HexSpotted));
     EXPECT_FALSE(engine->HexFlag(4, 3, HexSpotted));
     ListFreeAll(seen);
+}
+
+// The reconnaissance chance of an aircraft by its morale: strength 3 over 3 + 3 at the centre hex is
+// one half, times 0.4, 0.6, 0.8, 1, 1.25 and 1.5 for morale F to A (1 for anything else). A draw just
+// under half the chance finds the hex outright, just under the chance partly, just over it not at all.
+TEST_F(AirMissionTest, ReconRollByMorale) {
+    const int fighter = AddAir(KitFighter0);
+    Counter& air = ListNodeAt(engine->airUnits, fighter)->value;
+    air.strength = 3;
+    const double factors[] = {1.0, 0.4, 0.6, 0.8, 1.0, 1.25, 1.5, 1.0};
+    for (int morale = 0; morale <= 7; ++morale) {
+        SCOPED_TRACE(morale);
+        air.unit->morale = morale;
+        const double chance = 0.5 * factors[morale];
+        ScriptedRandom random{chance / 2 - 1e-9, chance / 2 + 1e-9, chance - 1e-9, chance + 1e-9};
+        EXPECT_EQ(engine->ReconRoll(air, 4, 4, 4, 4), 1);
+        EXPECT_EQ(engine->ReconRoll(air, 4, 4, 4, 4), 2);
+        EXPECT_EQ(engine->ReconRoll(air, 4, 4, 4, 4), 2);
+        EXPECT_EQ(engine->ReconRoll(air, 4, 4, 4, 4), 0);
+    }
+}
+
+// The same morale factors for a ground unit spotting one hex away.
+TEST_F(AirMissionTest, ReconChanceOfAGroundUnitByMorale) {
+    Counter& scouts = Place(*engine, KitInfantry0, 4, 4);
+    scouts.unit->flags |= UnitUAV; // no line of sight needed
+    const double factors[] = {1.0, 0.4, 0.6, 0.8, 1.0, 1.25, 1.5, 1.0};
+    for (int morale = 0; morale <= 7; ++morale) {
+        SCOPED_TRACE(morale);
+        scouts.unit->morale = morale;
+        double c = std::floor(Count::StackingPoints(scouts) * (engine->FireModifier(scouts) + 100) / 100.0);
+        c = c / (c + 100);
+        const double chance = c * factors[morale];
+        ScriptedRandom random{chance / 2 - 1e-9, chance / 2 + 1e-9, chance - 1e-9, chance + 1e-9};
+        EXPECT_EQ(engine->ReconChance(scouts, 4, 4, 4, 3), 1);
+        EXPECT_EQ(engine->ReconChance(scouts, 4, 4, 4, 3), 2);
+        EXPECT_EQ(engine->ReconChance(scouts, 4, 4, 4, 3), 2);
+        EXPECT_EQ(engine->ReconChance(scouts, 4, 4, 4, 3), 0);
+    }
 }
 
 // An aircraft with the halving flag meets half the interception chance outside the modern era; a draw

@@ -1,6 +1,7 @@
 // Command ranges, the command test, supply by roll and by truck, and the ammunition check.
 #include "MoveSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,52 @@ TEST_F(AmmoTest, CommandRatingFollowsMoraleAndNeverFallsBelowZero) {
     hq.flags |= CounterBroken;
     EXPECT_EQ(0, Ammo::CommandRange(hq));
     EXPECT_EQ(0, Ammo::CommandValue(hq));
+}
+
+// The chance of the supply roll by the kind of unit, first rule first; the side's supply level is 60.
+TEST_F(AmmoTest, SupplyChanceByKindOfUnit) {
+    struct Row {
+        const char* name;
+        int unitId;
+        std::function<void(Control&, Counter&)> change;
+        int chance; // -1: the isolation value of the hex
+    };
+    const Row rows[] = {
+        {"partisans", KitPartisan1,
+         [](Control& e, Counter& c) {
+             e.side = 1;
+             c.unit->mobility = MobilityNAV;
+         },
+         100},
+        {"always supplied", KitInfantry0,
+         [](Control&, Counter& c) {
+             c.unit->flags |= 0x20000; // always supplied
+             c.unit->mobility = MobilityNAV;
+         },
+         100},
+        {"naval", KitInfantry0,
+         [](Control&, Counter& c) {
+             c.unit->mobility = MobilityNAV;
+             c.flags |= CounterStockpiled;
+         },
+         30},
+        {"stockpiled", KitDivHQ0, [](Control&, Counter& c) { c.flags |= CounterStockpiled; }, 45},
+        {"headquarters", KitDivHQ0, [](Control& e, Counter&) { e.optionFlags |= OptionExplicitSupply; }, 60},
+        {"explicit supply", KitInfantry0, [](Control& e, Counter&) { e.optionFlags |= OptionExplicitSupply; },
+         80},
+        {"by the hex's isolation value", KitInfantry0, [](Control&, Counter&) {}, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine = std::make_unique<Control>();
+        BuildKit(*engine);
+        engine->side = 0;
+        engine->supplyLevel[0] = engine->supplyLevel[1] = 60;
+        Counter& counter = Place(*engine, row.unitId, 3, 4);
+        row.change(*engine, counter);
+        const int expected = row.chance == -1 ? engine->IsolationLevel(3, 4) : row.chance;
+        EXPECT_EQ(engine->SupplyChance(counter, 3, 4), expected);
+    }
 }
 
 TEST_F(AmmoTest, TheRandomCommandTestPassesBelowRangeOverRangePlusDistance) {

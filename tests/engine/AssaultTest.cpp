@@ -56,7 +56,21 @@ TEST_F(AssaultFixture, CommitmentChecksInTheirOrder) {
          },
          "HQ units cannot assault"},
         {"supply", [](Counter& c) { c.unit->type = TypeSUP; }, "Supply units cannot assault"},
+        {"flying helicopter before no assault value",
+         [](Counter& c) {
+             c.unit->mobility = MobilityHEL;
+             c.flags |= CounterTravel;
+             c.unit->assault = 0;
+         },
+         "Flying helicopters cannot assault"},
         {"no assault value", [](Counter& c) { c.unit->assault = 0; }, "Unit is not capable of assaulting"},
+        {"towed gun before fixed",
+         [](Counter& c) {
+             c.unit->type = TypeART;
+             c.unit->mobility = MobilityMOT;
+             c.flags |= CounterFixed;
+         },
+         "Unit is not capable of assaulting"},
         {"rail before fixed", [](Counter& c) { c.flags |= CounterRail | CounterFixed; },
          "Units in Rail Mode cannot assault"},
         {"fixed", [](Counter& c) { c.flags |= CounterFixed | CounterDisrupted; },
@@ -86,13 +100,147 @@ TEST_F(AssaultFixture, CommitmentChecksInTheirOrder) {
         Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
         UnitItem& unit = *attacker.unit;
         const int type = unit.type;
+        const int mobility = unit.mobility;
         const int assault = unit.assault;
         test.change(attacker);
         ASSERT_STREQ(engine->SetDefend(DX, DY), "");
         EXPECT_STREQ(Commit(DX, DY + 1, {1}), test.refusal);
         unit.type = type;
+        unit.mobility = mobility;
         unit.assault = assault;
     }
+}
+
+// The checks of a unit against the defending hex, after its own: naval defenders, the move in, a
+// ferry, what the unit did this turn, then the hex's side.
+TEST_F(AssaultFixture, HexCommitmentChecksInTheirOrder) {
+    struct Row {
+        const char* name;
+        std::function<void(Control&, Counter& attacker, Counter& defender)> change;
+        const char* refusal;
+    };
+    const auto phased = [](Control& e) {
+        e.optionFlags |= OptionManualDefensiveFire;
+        e.phase = AssaultPhase;
+    };
+    const Row rows[] = {
+        {"naval defender", [](Control&, Counter&, Counter& d) { d.unit->mobility = MobilityNAV; },
+         "Land units cannot assault naval units"},
+        {"no way into the hex", [](Control& e, Counter&, Counter&) { e.SetHexFlag(DX, DY, HexImpassable); },
+         "Units cannot make move into defending hex: Cannot move into Impassable hex"},
+        {"moved and fired in phased play",
+         [phased](Control& e, Counter& a, Counter&) {
+             phased(e);
+             a.moved = 1;
+             a.flags |= CounterFired | CounterAssaulted;
+         },
+         "Units cannot move, fire, and assault in one turn"},
+        {"fired without moving in phased play",
+         [phased](Control& e, Counter& a, Counter&) {
+             phased(e);
+             a.flags |= CounterFired;
+         },
+         ""},
+        {"assaulted already in phased play",
+         [phased](Control& e, Counter& a, Counter&) {
+             phased(e);
+             a.flags |= CounterAssaulted;
+         },
+         "Cannot assault with units that have already assaulted"},
+        {"assaulted already in unphased play",
+         [](Control&, Counter& a, Counter&) { a.flags |= CounterAssaulted; }, ""},
+        {"other side's hex", [](Control&, Counter& a, Counter&) { a.flags |= CounterCaptured; },
+         "Cannot assault using units from other side"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine = std::make_unique<Control>();
+        BuildKit(*engine);
+        UseKitMoveCosts(engine->pdata);
+        UseNeutralAssaultGround(*engine);
+        Counter& defender = Place(*engine, KitInfantry1, DX, DY);
+        Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
+        ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+        row.change(*engine, attacker, defender);
+        EXPECT_STREQ(Commit(DX, DY + 1, {1}), row.refusal);
+    }
+}
+
+// Only one unit may assault across a ferry.
+TEST_F(AssaultFixture, OneUnitAcrossAFerry) {
+    Place(*engine, KitInfantry1, DX, DY);
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    Place(*engine, KitEngineer0, DX, DY + 1);
+    engine->SetFerry(DX, DY + 1, DirectionSet::Up);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    EXPECT_STREQ(Commit(DX, DY + 1, {1}), "");
+    EXPECT_STREQ(Commit(DX, DY + 1, {2}), "Assaults across a ferry can only be conducted by a single unit");
+    EXPECT_STREQ(engine->GoodAssault(), "");
+}
+
+// No defending hex: every planning operation says so.
+TEST_F(AssaultFixture, NothingPlannedWithoutADefendingHex) {
+    Place(*engine, KitInfantry0, DX, DY + 1);
+    const int first[1] = {1};
+    bool refused = false;
+    EXPECT_STREQ(engine->AddAttack(DX, DY + 1, first, 1, refused), "No defending hex has been specified");
+    EXPECT_TRUE(refused);
+    EXPECT_STREQ(engine->AssaultOdds(), "No defending hex has been specified");
+    EXPECT_STREQ(engine->GoodAssault(), "No defending hex has been specified");
+    EXPECT_EQ(engine->AssaultOddsI(), 0.0);
+}
+
+// Cancelling the planned assault puts every total back to its starting value and lifts the commitment
+// marks of the units around the defending hex, leaving their retreat mark alone.
+TEST_F(AssaultFixture, AssaultResetPutsEveryMemberBack) {
+    engine->EliminateHexCounters(DX, DY);
+    engine->EliminateHexCounters(DX, DY + 1);
+    Place(*engine, KitInfantry1, DX, DY);
+    Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    attacker.workFlags |= WorkAsIfTravel | WorkRetreatTravel;
+    Assault& a = *engine;
+    a.defenderCount = a.attackerCount = a.attackerStacking = a.defenderStrength = a.attackerStrength = 7;
+    a.defenderAssault = a.defenderDefence = a.attackTotal = a.attackerDefence = a.hardAttackerWeight = 7;
+    a.defendModifier = a.terrainModifier = a.hexsideModifier = a.unitModifier = a.combinedArmsPenalty = 7;
+    a.allAttackersTravel = false;
+    a.combinedOrgPenalty = a.hasDemolitionUnits = true;
+    a.firstCommand = attacker.unit;
+
+    a.AssaultReset();
+    struct Row {
+        const char* member;
+        int64_t value;
+        int64_t expected;
+    };
+    const Row rows[] = {
+        {"defending hex x", a.defendX, -1},
+        {"defending hex y", a.defendY, -1},
+        {"defender count", a.defenderCount, 0},
+        {"defender assault total", a.defenderAssault, 0},
+        {"defender defence total", a.defenderDefence, 0},
+        {"defender strength", a.defenderStrength, 0},
+        {"defend modifier", a.defendModifier, -100},
+        {"attacker count", a.attackerCount, 0},
+        {"attacker stacking total", a.attackerStacking, 0},
+        {"attack total", a.attackTotal, 0},
+        {"attacker defence total", a.attackerDefence, 0},
+        {"hard attacker weight", a.hardAttackerWeight, 0},
+        {"attacker strength", a.attackerStrength, 0},
+        {"terrain modifier", a.terrainModifier, 0},
+        {"hexside modifier", a.hexsideModifier, 0},
+        {"unit modifier", a.unitModifier, 100},
+        {"all attackers in travel mode", a.allAttackersTravel, 1},
+        {"combined arms penalty", a.combinedArmsPenalty, 0},
+        {"combined organisation penalty", a.combinedOrgPenalty, 0},
+        {"has demolition units", a.hasDemolitionUnits, 0},
+        {"first command", a.firstCommand != nullptr, 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.value, row.expected) << row.member;
+    EXPECT_EQ(attacker.workFlags & (WorkAssaultCommitted | WorkAsIfTravel | WorkRetreatTravel),
+              WorkRetreatTravel);
 }
 
 // Across the kit's river from (4, 1) to (4, 2): the refusal to step into the defending hex names why.
@@ -460,6 +608,10 @@ TEST_F(AssaultFixture, DefenderStatesScaleItsAssault) {
         {"laying mines", CounterLayingMines, 0, plain / 2},
         {"patrolling", 0, CounterPatrolling, plain * 3 / 4},
         {"disrupted and low on ammunition", CounterDisrupted | CounterLowAmmo, 0, plain / 4},
+        {"plotted", CounterPlotted, 0, plain / 2},
+        {"with a laid bridge", CounterHasBridge, 0, plain / 2},
+        {"clearing", CounterClearing, 0, plain / 2},
+        {"fixed", CounterFixed, 0, plain},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -467,6 +619,40 @@ TEST_F(AssaultFixture, DefenderStatesScaleItsAssault) {
         defender.flags2 = row.flags2;
         engine->AssaultCalc();
         EXPECT_EQ(engine->defenderAssault, row.expected);
+    }
+}
+
+// The attacker's own state scales what it brings: a quarter when low on ammunition, three quarters
+// on patrol, half in a storm.
+TEST_F(AssaultFixture, AttackerStatesScaleItsAssault) {
+    Place(*engine, KitInfantry1, DX, DY);
+    Counter& attacker = Place(*engine, KitInfantry0, DX, DY + 1);
+    ASSERT_STREQ(engine->SetDefend(DX, DY), "");
+    ASSERT_STREQ(Commit(DX, DY + 1, {1}), "");
+    engine->AssaultCalc();
+    const int64_t plain = engine->attackTotal;
+    ASSERT_EQ(plain % 16, 0);
+    struct Row {
+        const char* name;
+        uint32_t flags;
+        uint32_t flags2;
+        bool storm;
+        int64_t expected;
+    };
+    const Row rows[] = {
+        {"low on ammunition", CounterLowAmmo, 0, false, plain / 4},
+        {"patrolling", 0, CounterPatrolling, false, plain * 3 / 4},
+        {"storm", 0, 0, true, plain / 2},
+        {"low on ammunition in a storm", CounterLowAmmo, 0, true, plain / 8},
+        {"low on fuel", CounterLowFuel, 0, false, plain},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        attacker.flags = row.flags;
+        attacker.flags2 = row.flags2;
+        engine->groundFlags = row.storm ? uint32_t{GroundStorm} : 0u;
+        engine->AssaultCalc();
+        EXPECT_EQ(engine->attackTotal, row.expected);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Auxiliary.h"
 #include "BaseTestSupport.h"
+#include "ItemTables.h"
 #include "ManualClock.h"
 #include "Misc.h"
 #include "Profile.h"
@@ -58,6 +59,102 @@ TEST_F(MiscTest, SideOfNationFollowsTheEra) {
     EXPECT_EQ(SideOfNation(-1), -1);
 }
 
+// How a nation's side is found: fixed, the title's switchable side, or switchable in the modern era only.
+enum NationSide { Fixed0, Fixed1, Switch, SwitchModern };
+
+struct NationRow {
+    const char* name;
+    const char* keyword;
+    NationSide side;
+};
+
+// One row per nation code, in code order: display name, file keyword and side.
+const NationRow NationRows[] = {
+    {"German", "German", Fixed1},                       // 0
+    {"Italian", "Italian", Fixed1},                     // 1
+    {"Rumanian", "Rumanian", Fixed1},                   // 2
+    {"Hungarian", "Hungarian", Fixed1},                 // 3
+    {"Finnish", "Finnish", Fixed1},                     // 4
+    {"Russian", "Russian", Switch},                     // 5
+    {"Polish", "Polish", SwitchModern},                 // 6
+    {"Norwegian", "Norwegian", Fixed0},                 // 7
+    {"British", "British", Fixed0},                     // 8
+    {"French", "French", Fixed0},                       // 9
+    {"Netherland", "Netherland", Fixed0},               // 10
+    {"Belgian", "Belgian", Fixed0},                     // 11
+    {"French-Vichy", "French-Vichy", Fixed1},           // 12
+    {"Greecian", "Greek", Fixed0},                      // 13
+    {"Yugoslavian", "Yugoslavian", Fixed0},             // 14
+    {"American", "American", Fixed0},                   // 15
+    {"Italian-Allied", "Italian-Allied", Fixed0},       // 16
+    {"Rumanian-Allied", "Rumanian-Allied", Fixed0},     // 17
+    {"French-Free", "French-Free", Fixed0},             // 18
+    {"German-SS", "German-SS", Fixed1},                 // 19
+    {"Russian-Guards", "Russian-Guards", Switch},       // 20
+    {"American-Airborne", "American-AB", Fixed0},       // 21
+    {"British-Airborne", "British-AB", Fixed0},         // 22
+    {"Canadian", "Canadian", Fixed0},                   // 23
+    {"Commonwealth", "Commonwealth", Fixed0},           // 24
+    {"Egyptian", "Egyptian", Fixed1},                   // 25
+    {"Israeli", "Israeli", Fixed0},                     // 26
+    {"Iraqi", "Iraqi", Fixed1},                         // 27
+    {"Kuwaiti", "Kuwaiti", Fixed0},                     // 28
+    {"Republican-Guard", "Republican-Guard", Fixed1},   // 29
+    {"Syrian", "Syrian", Fixed1},                       // 30
+    {"Jordanian", "Jordanian", Fixed1},                 // 31
+    {"West-German", "West-German", Fixed0},             // 32
+    {"East-German", "East-German", Fixed1},             // 33
+    {"South-Korean", "South-Korean", Fixed0},           // 34
+    {"North-Korean", "North-Korean", Fixed1},           // 35
+    {"Luftwaffe", "Luftwaffe", Fixed1},                 // 36
+    {"NATO", "NATO", Fixed0},                           // 37
+    {"Warsaw-Pact", "Warsaw-Pact", Switch},             // 38
+    {"Czechoslovakia", "Czechoslovakia", SwitchModern}, // 39
+    {"Austria", "Austria", Fixed0},                     // 40
+    {"Denmark", "Denmark", Fixed0},                     // 41
+    {"Chinese", "Chinese", Fixed1},                     // 42
+    {"Taiwan", "Taiwan", Fixed0},                       // 43
+    {"Iranian", "Iranian", Fixed1},                     // 44
+    {"Iranian Guard", "Iranian-Guard", Fixed1},         // 45
+    {"Austro-Hungarian", "Austro-Hungarian", Fixed1},   // 46
+    {"Japanese", "Japanese", Fixed1},                   // 47
+    {"American-Marine", "American-Marine", Fixed0},     // 48
+    {"Slovakian", "Slovakian", Fixed1},                 // 49
+    {"NKVD", "NKVD", Switch},                           // 50
+    {"South-Vietnamese", "South-Vietnamese", Fixed0},   // 51
+    {"Vietnam-Marines", "Vietnam-Marines", Fixed0},     // 52
+    {"North Vietnamese", "North-Vietnamese", Fixed1},   // 53
+    {"Iranian Basij", "Iranian-Basij", Fixed1},         // 54
+    {"Serbian", "Serbian", Fixed0},                     // 55
+    {"Montenegrin", "Montenegrin", Fixed0},             // 56
+    {"Bulgarian", "Bulgarian", Fixed1},                 // 57
+    {"Ottoman", "Ottoman", Fixed1},                     // 58
+};
+
+TEST_F(MiscTest, NationTableRowByRow) {
+    ASSERT_EQ(std::size(NationRows), static_cast<size_t>(NationCount));
+    for (const int era : {0, 1, 2}) {
+        SetTitleEra(era);
+        for (const int switchable : {0, 1}) {
+            SetNationSide(switchable);
+            for (int nation = 0; nation < NationCount; ++nation) {
+                const NationRow& row = NationRows[nation];
+                int side = row.side == Fixed1 ? 1 : 0;
+                if (row.side == Switch || (row.side == SwitchModern && era == 1))
+                    side = switchable;
+                EXPECT_EQ(SideOfNation(nation), side)
+                    << nation << " era " << era << " switchable " << switchable;
+            }
+        }
+    }
+    for (int nation = 0; nation < NationCount; ++nation) {
+        const NationRow& row = NationRows[nation];
+        EXPECT_STREQ(NationName(nation), row.name) << nation;
+        EXPECT_STREQ(NationKeyword(nation), row.keyword) << nation;
+        EXPECT_EQ(NationFromKeyword(row.keyword), nation) << row.keyword;
+    }
+}
+
 TEST_F(MiscTest, NamesOfSidesAndNations) {
     EXPECT_STREQ(NationName(13), "Greecian");
     EXPECT_STREQ(NationName(45), "Iranian Guard");
@@ -105,11 +202,16 @@ TEST_F(MiscTest, StrengthTexts) {
 }
 
 TEST_F(MiscTest, OtherTexts) {
-    EXPECT_STREQ(ConditionName(ConditionSoft), "Soft Conditions");
-    EXPECT_STREQ(ConditionName(ConditionFrozen), "Frozen Conditions");
+    const char* const conditions[] = {"Normal Conditions", "Soft Conditions", "Mud Conditions",
+                                      "Snow Conditions", "Frozen Conditions"};
+    for (int condition = ConditionNormal; condition <= ConditionFrozen; ++condition)
+        EXPECT_STREQ(ConditionName(condition), conditions[condition]) << condition;
     EXPECT_STREQ(ConditionName(9), "Normal Conditions");
-    EXPECT_STREQ(MonthName(1), "January");
-    EXPECT_STREQ(MonthName(12), "December");
+    EXPECT_STREQ(ConditionName(-1), "Normal Conditions");
+    const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+    for (int month = 1; month <= 12; ++month)
+        EXPECT_STREQ(MonthName(month), months[month - 1]) << month;
     EXPECT_STREQ(MonthName(13), "");
     EXPECT_EQ(AtHexText(12, 7), " at (12,7)");
 }

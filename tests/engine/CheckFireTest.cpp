@@ -176,6 +176,123 @@ TEST_F(CheckFireTest, AttackNeedsTheRightValueAndRange) {
     EXPECT_EQ(verdict(armour, 3, 3, tank, 3, 0), "Unit can only fire at naval targets");
 }
 
+// One unit at one unit: the side, then the attack value and the ranges of the kind of target, then
+// the naval-only flag. The firer at (3, 6) has every attack 5 with ranges 1-4 unless the row says.
+TEST_F(CheckFireTest, AttackOfOneUnitAtAnotherRowByRow) {
+    struct Row {
+        const char* name;
+        int target;
+        int distance;
+        std::function<void(Control&, UnitItem& firer, Counter& target)> change;
+        const char* text;
+    };
+    const auto flying = [](Counter& c) {
+        c.unit->mobility = MobilityHEL;
+        c.flags |= CounterTravel;
+    };
+    const Row rows[] = {
+        {"same side", KitInfantry0, 1, [](Control&, UnitItem&, Counter&) {},
+         "Cannot fire on units from same side"},
+        {"own side in the WWI era with indirect fire", KitInfantry0, 1,
+         [](Control&, UnitItem& f, Counter&) {
+             SetTitleEra(2);
+             f.flags |= UnitIndirectFire;
+         },
+         ""},
+        {"own side in the WWI era with weapons of mass destruction", KitInfantry0, 1,
+         [](Control&, UnitItem& f, Counter&) {
+             SetTitleEra(2);
+             f.flags |= UnitWMD;
+         },
+         ""},
+        {"own side in the WWI era without", KitInfantry0, 1,
+         [](Control&, UnitItem&, Counter&) { SetTitleEra(2); }, "Cannot fire on units from same side"},
+        {"helicopter without anti-air", KitArmour1, 1,
+         [flying](Control&, UnitItem& f, Counter& t) {
+             flying(t);
+             f.aaAttack = 0;
+         },
+         "Firing unit has no AA value"},
+        {"helicopter at anti-air range", KitArmour1, 4,
+         [flying](Control&, UnitItem&, Counter& t) { flying(t); }, ""},
+        {"helicopter beyond anti-air range", KitArmour1, 4,
+         [flying](Control&, UnitItem& f, Counter& t) {
+             flying(t);
+             f.aaRange = 3;
+         },
+         "Maximum range exceed by 1 hex"},
+        {"helicopter inside anti-air minimum range", KitArmour1, 1,
+         [flying](Control&, UnitItem& f, Counter& t) {
+             flying(t);
+             f.aaMinRange = 2;
+         },
+         "Range exceeds minimum range by 1 hex"},
+        {"hard target without hard attack", KitArmour1, 1,
+         [](Control&, UnitItem& f, Counter&) {
+             f.hardAttack = 0;
+             f.aaAttack = 0;
+         },
+         "Firing unit has no Hard attack value"},
+        {"hard target at hard range", KitArmour1, 4, [](Control&, UnitItem&, Counter&) {}, ""},
+        {"hard target beyond hard range", KitArmour1, 4,
+         [](Control&, UnitItem& f, Counter&) {
+             f.hardRange = 2;
+             f.aaRange = 5;
+         },
+         "Maximum range exceed by 2 hexes"},
+        {"hard target inside hard minimum range", KitArmour1, 1,
+         [](Control&, UnitItem& f, Counter&) { f.hardMinRange = 3; },
+         "Range exceeds minimum range by 2 hexes"},
+        {"infantry in a bunker is a hard target", KitInfantry1, 1,
+         [](Control& e, UnitItem& f, Counter&) {
+             e.SetHexFlag(3, 5, HexBunker);
+             f.hardAttack = 0;
+         },
+         "Firing unit has no Hard attack value"},
+        {"soft target without soft attack", KitInfantry1, 1,
+         [](Control&, UnitItem& f, Counter&) {
+             f.softAttack = 0;
+             f.aaAttack = 0;
+         },
+         "Firing unit has no Soft attack value"},
+        {"soft target at soft range", KitInfantry1, 4, [](Control&, UnitItem&, Counter&) {}, ""},
+        {"soft target beyond soft range", KitInfantry1, 3,
+         [](Control&, UnitItem& f, Counter&) {
+             f.softRange = 2;
+             f.hardRange = 5;
+         },
+         "Maximum range exceed by 1 hex"},
+        {"soft target inside soft minimum range", KitInfantry1, 1,
+         [](Control&, UnitItem& f, Counter&) { f.softMinRange = 2; }, "Range exceeds minimum range by 1 hex"},
+        {"naval only at land units", KitInfantry1, 1,
+         [](Control&, UnitItem& f, Counter&) { f.flags |= UnitNavalOnly; },
+         "Unit can only fire at naval targets"},
+        {"naval only at a ship", KitInfantry1, 1,
+         [](Control&, UnitItem& f, Counter& t) {
+             f.flags |= UnitNavalOnly;
+             t.unit->mobility = MobilityNAV;
+         },
+         ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        SetTitleEra(0);
+        Counter& firer = Place(*engine, KitArmour0, 3, 6);
+        UnitItem& unit = *firer.unit;
+        unit.hardAttack = unit.softAttack = unit.aaAttack = 5;
+        unit.hardRange = unit.softRange = unit.aaRange = 4;
+        unit.hardMinRange = unit.softMinRange = unit.aaMinRange = 1;
+        unit.flags = 0;
+        Counter& target = Place(*engine, row.target, 3, 6 - row.distance);
+        row.change(*engine, unit, target);
+        engine->refusalText = "";
+        const bool allowed = engine->CanAttackUnit(firer, 3, 6, target, 3, 6 - row.distance, true);
+        EXPECT_STREQ(engine->refusalText, row.text);
+        EXPECT_EQ(allowed, std::string(row.text).empty());
+    }
+}
+
 TEST_F(CheckFireTest, FirstWorldWarArtilleryMayFireAtOwnSide) {
     const Counter& guns = Place(*engine, KitArtillery0, 3, 6);
     const Counter& infantry = Place(*engine, KitInfantry0, 3, 3);
@@ -197,6 +314,94 @@ TEST_F(CheckFireTest, TargetHexChecks) {
     engine->refusalText = "";
     EXPECT_FALSE(engine->CanTargetHex(armour, 3, 3, 3, 1, true, FireNormal, true));
     EXPECT_STREQ(engine->refusalText, "Unit has no valid targets in hex");
+}
+
+// One unit at a hex, in the order of the checks: facing, sight, setting up, the observer, then the
+// hex. The guns at (1, 6) reach (1, 2) but not (1, 5); the map's optional rule lets them fire unobserved.
+TEST_F(CheckFireTest, TargetHexChecksRowByRow) {
+    struct Row {
+        const char* name;
+        int unit;
+        int y2;
+        bool sight;
+        std::function<void(Control&, Counter&)> change;
+        const char* text;
+    };
+    const auto setUp = [](Counter& c) { c.flags |= CounterSetUp; };
+    const Row rows[] = {
+        {"facing away", KitArtillery0, 2, false,
+         [setUp](Control&, Counter& c) {
+             c.flags |= CounterFacing;
+             c.facing = DirectionSet::Down;
+             setUp(c);
+         },
+         "Unit must be facing target to fire"},
+        {"facing the target", KitArtillery0, 2, true,
+         [](Control&, Counter& c) {
+             c.flags |= CounterFacing;
+             c.facing = DirectionSet::Up;
+         },
+         ""},
+        {"setting up in the WWI era", KitArtillery0, 2, true,
+         [setUp](Control&, Counter& c) {
+             SetTitleEra(2);
+             setUp(c);
+         },
+         "Unit Setting Up cannot fire"},
+        {"engineers with boats in the WWI era", KitArtillery0, 2, true,
+         [setUp](Control&, Counter& c) {
+             SetTitleEra(2);
+             setUp(c);
+             c.unit->type = TypeENG;
+             c.unit->flags |= UnitIndirectFire;
+         },
+         ""},
+        {"setting up without sight", KitArtillery0, 2, false,
+         [setUp](Control& e, Counter& c) {
+             setUp(c);
+             e.optionFlags &= ~OptionIndirectFireByMap;
+         },
+         "Artillery unit Setting Up cannot fire indirect"},
+        {"setting up with sight", KitArtillery0, 2, true, [setUp](Control&, Counter& c) { setUp(c); }, ""},
+        {"no observer", KitArtillery0, 2, true,
+         [](Control& e, Counter&) {
+             e.optionFlags &= ~OptionIndirectFireByMap;
+             e.visibility = 1;
+         },
+         "Target cannot be spotted by subordinate unit"},
+        {"by the map for the side not to move", KitArtillery0, 2, true,
+         [](Control& e, Counter&) {
+             e.side = 1;
+             e.visibility = 1;
+         },
+         "Target cannot be spotted by subordinate unit"},
+        {"by the map in the WWI era", KitArtillery0, 2, true,
+         [](Control& e, Counter&) {
+             e.optionFlags &= ~OptionIndirectFireByMap;
+             e.visibility = 1;
+             SetTitleEra(2);
+         },
+         ""},
+        {"out of range", KitArtillery0, 5, true, [](Control&, Counter&) {}, "Target hex is out of range"},
+        {"forces in the hex are for each unit to judge", KitArtillery0, 5, true,
+         [](Control& e, Counter&) { Place(e, KitInfantry1, 1, 5); }, ""},
+        {"direct fire at an empty hex", KitInfantry0, 5, true, [](Control&, Counter&) {},
+         "Unit has no valid targets in hex"},
+        {"direct fire at forces", KitInfantry0, 5, true,
+         [](Control& e, Counter&) { Place(e, KitInfantry1, 1, 5); }, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        SetTitleEra(0);
+        engine->optionFlags |= OptionIndirectFireByMap;
+        Counter& counter = Place(*engine, row.unit, 1, 6);
+        row.change(*engine, counter);
+        engine->refusalText = "";
+        const bool allowed = engine->CanTargetHex(counter, 1, 6, 1, row.y2, row.sight, FireNormal, true);
+        EXPECT_STREQ(engine->refusalText, row.text);
+        EXPECT_EQ(allowed, std::string(row.text).empty());
+    }
 }
 
 TEST_F(CheckFireTest, IndirectFireAtAnEmptyHexInRangePasses) {

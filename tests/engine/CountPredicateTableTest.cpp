@@ -127,6 +127,123 @@ TEST_F(CountPredicateTableTest, WorkAndEngineerPredicates) {
     ExpectRows(rows);
 }
 
+// How a unit moves and takes cover: on foot, as a vehicle, in the air, in travel mode; hard targets,
+// cover, direct-fire weapons, warships and the work marks.
+TEST_F(CountPredicateTableTest, MovementAndCoverPredicates) {
+    const UnitSpec truckedInfantry{TypeINF, MobilityMOT};
+    const UnitSpec halftrackInfantry{TypeINF, MobilityHT};
+    const UnitSpec cavalry{TypeINF, MobilityMNT};
+    const UnitSpec tanks{TypeARM, MobilityTRK};
+    const UnitSpec guns{TypeART, MobilityMOT};
+    const UnitSpec helicopter{TypeREC, MobilityHEL};
+    const UnitSpec bridgeLayer{TypeENG, MobilityTRK, UnitBridgeEngineer};
+    const UnitCheck dismounted = [](const Counter& c) { return Count::IsDismounted(c); };
+    const UnitCheck onFoot = [](const Counter& c) { return Count::MovesOnFoot(c); };
+    const UnitCheck vehicle = [](const Counter& c) { return Count::MovesAsVehicle(c); };
+    const UnitCheck flying = [](const Counter& c) { return Count::IsFlyingHelicopter(c); };
+    const UnitCheck travel = [](const Counter& c) { return Count::InTravelMode(c); };
+    const UnitCheck hard = [](const Counter& c) { return Count::IsHardTarget(c); };
+    const UnitCheck cover = [](const Counter& c) { return Count::CanUseCover(c); };
+    const UnitCheck direct = [](const Counter& c) { return Count::IsDirectFireWeapon(c); };
+    const UnitCheck warship = [](const Counter& c) { return Count::IsWarship(c); };
+    const UnitCheck footOrTowed = [](const Counter& c) { return Count::IsFootOrTowed(c); };
+    const UnitCheck worker = [](const Counter& c) { return Count::IsEngineerWorker(c); };
+    const UnitCheck layingMines = [](const Counter& c) { return Count::IsLayingMines(c); };
+    const UnitCheck engineerTank = [](const Counter& c) { return Count::IsEngineerTank(*c.unit); };
+    const UnitRow rows[] = {
+        {"IsDismounted: foot infantry", dismounted, Infantry, {}, 0, false},
+        {"IsDismounted: trucked infantry", dismounted, truckedInfantry, {}, 0, true},
+        {"IsDismounted: trucked infantry in travel mode",
+         dismounted,
+         truckedInfantry,
+         {CounterTravel},
+         0,
+         false},
+        {"IsDismounted: trucked infantry in rail mode", dismounted, truckedInfantry, {CounterRail}, 0, false},
+        {"IsDismounted: tanks", dismounted, tanks, {}, 0, false},
+        {"IsDismounted: tanks on foot", dismounted, tanks, {CounterOnFoot}, 0, true},
+        {"MovesOnFoot: foot infantry", onFoot, Infantry, {}, 0, false},
+        {"MovesOnFoot: trucked infantry", onFoot, truckedInfantry, {}, 0, true},
+        {"MovesOnFoot: machine guns", onFoot, UnitSpec{TypeMG, MobilityFT}, {}, 0, true},
+        {"MovesOnFoot: trucked mortars", onFoot, UnitSpec{TypeMOR, MobilityMOT}, {}, 0, true},
+        {"MovesOnFoot: trucked mortars in travel mode",
+         onFoot,
+         UnitSpec{TypeMOR, MobilityMOT},
+         {CounterTravel},
+         0,
+         false},
+        {"MovesOnFoot: tracked mortars count vehicles", onFoot, UnitSpec{TypeMOR, MobilityTRK}, {}, 0, false},
+        {"MovesOnFoot: naval machine guns", onFoot, UnitSpec{TypeMG, MobilityNAV}, {}, 0, false},
+        {"MovesAsVehicle: tanks", vehicle, tanks, {}, 0, true},
+        {"MovesAsVehicle: towed guns", vehicle, guns, {}, 0, true},
+        {"MovesAsVehicle: trucked infantry", vehicle, truckedInfantry, {}, 0, false},
+        {"MovesAsVehicle: trucked infantry in travel mode",
+         vehicle,
+         truckedInfantry,
+         {CounterTravel},
+         0,
+         true},
+        {"MovesAsVehicle: foot infantry", vehicle, Infantry, {}, 0, false},
+        {"IsFlyingHelicopter: in travel mode", flying, helicopter, {CounterTravel}, 0, true},
+        {"IsFlyingHelicopter: landed", flying, helicopter, {}, 0, false},
+        {"IsFlyingHelicopter: tanks in travel mode", flying, tanks, {CounterTravel}, 0, false},
+        {"InTravelMode: mounted infantry", travel, cavalry, {CounterTravel}, 0, true},
+        {"InTravelMode: mounted infantry by rail", travel, cavalry, {CounterTravel | CounterRail}, 0, false},
+        {"InTravelMode: mounted infantry deployed", travel, cavalry, {}, 0, false},
+        {"InTravelMode: trucked infantry", travel, truckedInfantry, {CounterTravel}, 0, false},
+        {"IsHardTarget: tanks", hard, tanks, {}, 0, true},
+        {"IsHardTarget: tanks on foot", hard, tanks, {CounterOnFoot}, 0, false},
+        {"IsHardTarget: half-track infantry deployed", hard, halftrackInfantry, {}, 0, false},
+        {"IsHardTarget: half-track infantry in travel mode",
+         hard,
+         halftrackInfantry,
+         {CounterTravel},
+         0,
+         true},
+        {"IsHardTarget: foot infantry", hard, Infantry, {}, 0, false},
+        {"CanUseCover: foot infantry", cover, Infantry, {}, 0, true},
+        {"CanUseCover: foot infantry by rail", cover, Infantry, {CounterRail}, 0, false},
+        {"CanUseCover: tanks", cover, tanks, {}, 0, false},
+        {"CanUseCover: towed guns", cover, guns, {}, 0, true},
+        {"CanUseCover: towed guns in travel mode", cover, guns, {CounterTravel}, 0, false},
+        {"IsDirectFireWeapon: guns", direct, guns, {}, 0, true},
+        {"IsDirectFireWeapon: indirect-fire guns", direct, TowedGuns, {}, 0, false},
+        {"IsDirectFireWeapon: heavy weapons", direct, UnitSpec{TypeHVY, MobilityFT}, {}, 0, true},
+        {"IsDirectFireWeapon: mortars", direct, UnitSpec{TypeMOR, MobilityFT}, {}, 0, true},
+        {"IsDirectFireWeapon: machine guns", direct, UnitSpec{TypeMG, MobilityFT}, {}, 0, true},
+        {"IsDirectFireWeapon: infantry", direct, Infantry, {}, 0, false},
+        {"IsWarship: destroyer", warship, UnitSpec{TypeDES, MobilityNAV}, {}, 0, true},
+        {"IsWarship: battleship", warship, UnitSpec{TypeBAT, MobilityNAV}, {}, 0, true},
+        {"IsWarship: naval infantry", warship, UnitSpec{TypeINF, MobilityNAV}, {}, 0, false},
+        {"IsWarship: destroyer ashore", warship, UnitSpec{TypeDES, MobilityFT}, {}, 0, false},
+        {"IsFootOrTowed: trucked infantry", footOrTowed, truckedInfantry, {}, 0, true},
+        {"IsFootOrTowed: towed guns", footOrTowed, guns, {}, 0, true},
+        {"IsFootOrTowed: tanks", footOrTowed, tanks, {}, 0, false},
+        {"IsFootOrTowed: foot infantry", footOrTowed, Infantry, {}, 0, false},
+        {"IsEngineerWorker: engineers", worker, Engineer, {}, 0, true},
+        {"IsEngineerWorker: moved", worker, Engineer, {0, 1}, 0, false},
+        {"IsEngineerWorker: bridge layer", worker, bridgeLayer, {}, 0, false},
+        {"IsEngineerWorker: infantry", worker, Infantry, {}, 0, false},
+        {"IsLayingMines: laying", layingMines, Engineer, {CounterLayingMines}, 0, true},
+        {"IsLayingMines: laying while disrupted",
+         layingMines,
+         Engineer,
+         {CounterLayingMines | CounterDisrupted},
+         0,
+         false},
+        {"IsLayingMines: not laying", layingMines, Engineer, {}, 0, false},
+        {"IsEngineerTank: both flags", engineerTank, UnitSpec{TypeARM, MobilityTRK, 0x12}, {}, 0, true},
+        {"IsEngineerTank: half-track", engineerTank, UnitSpec{TypeARM, MobilityHT, 0x12}, {}, 0, false},
+        {"IsEngineerTank: bridge flag only",
+         engineerTank,
+         UnitSpec{TypeARM, MobilityTRK, 0x10},
+         {},
+         0,
+         false},
+    };
+    ExpectRows(rows);
+}
+
 TEST_F(CountPredicateTableTest, PatrolZoneAndArtilleryPredicates) {
     const UnitSpec helicopter{TypeREC, MobilityHEL};
     const UnitCheck canPatrol = [](const Counter& c) { return Count::CanPatrol(c); };

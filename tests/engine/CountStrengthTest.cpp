@@ -375,6 +375,20 @@ TEST_F(CountStrengthTest, RecoveryAndFatigueRecoveryDraws) {
     }
 }
 
+// The recovery draw by morale: 0.25, 0.5, 0.75, 1, 1.5 and 2 for morale F to A, 1 for anything else.
+// 600 men all lost, "Unit Recovery" 100, a first draw of one half: the factor x 601.
+TEST_F(CountStrengthTest, RecoveryDrawByMorale) {
+    Counter infantry = Fresh(KitInfantry0);
+    infantry.strength = 0;
+    engine->pdata.unitRecovery[0] = 100;
+    const int expected[] = {601, 150, 300, 450, 601, 901, 1202, 601};
+    for (int morale = 0; morale <= 7; ++morale) {
+        infantry.unit->morale = morale;
+        ScriptedRandom random({0.5, 0.999});
+        EXPECT_EQ(engine->RecoveryDraw(infantry), expected[morale]) << morale;
+    }
+}
+
 TEST_F(CountStrengthTest, ReplacementDrawFollowsFormationValueCommandAndSupply) {
     const Counter infantry = Fresh(KitInfantry0); // 600 men, side 0
     {

@@ -41,6 +41,22 @@ TEST_F(DateTest, AddHoursAcrossDayMonthAndYearEnds) {
     }
 }
 
+// The fixed calendar: each month's last day is followed by the first of the next, in every year.
+TEST_F(DateTest, MonthLengthsRowByRow) {
+    const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (const int year : {1939, 1940}) {
+        for (int month = 1; month <= 12; ++month) {
+            Date last(year, month, lengths[month - 1], 12);
+            last.AddHours(24);
+            EXPECT_EQ(last, month == 12 ? Date(year + 1, 1, 1, 12) : Date(year, month + 1, 1, 12))
+                << year << "-" << month << " gave " << last.Text();
+            Date before(year, month, lengths[month - 1] - 1, 12);
+            before.AddHours(24);
+            EXPECT_EQ(before, Date(year, month, lengths[month - 1], 12)) << year << "-" << month;
+        }
+    }
+}
+
 // A long run of single days must agree with one big step.
 TEST_F(DateTest, AddHoursInOneStepEqualsManySmallSteps) {
     Date stepped(1939, 7, 15, 20);
@@ -172,7 +188,10 @@ TEST_F(PhaseTest, TextsReadAndWrite) {
     EXPECT_EQ(position.Text(false), "08:00 3 May 1940 Axis Turn, Turn 1 of 12");
     EXPECT_STREQ(PhaseName(4), "");
     EXPECT_STREQ(PhaseName(-1), "");
-    EXPECT_STREQ(PhaseName(2), "Offensive Fire Phase");
+    const char* const names[] = {"Movement Phase", "Defensive Fire Phase", "Offensive Fire Phase",
+                                 "Assault Phase"};
+    for (int phase = 0; phase < 4; ++phase)
+        EXPECT_STREQ(PhaseName(phase), names[phase]) << phase;
     std::stringstream text;
     position.Write(text);
     EXPECT_EQ(text.str(), "1940 5 3 8 1 0 1 12");

@@ -200,6 +200,37 @@ TEST_F(MapModelTest, TerrainAndFeaturesUnderGroundConditions) {
     EXPECT_EQ(map.FeatureInCondition(0, 0, FeatureCanal, ConditionFrozen), 0);
 }
 
+// Every terrain and every hexside feature under each ground condition: snow and frost clear fields and
+// marshes, turn swamps into forest and hide trails; frost also freezes streams, canals and rivers.
+TEST_F(MapModelTest, GroundConditionsOverEveryTerrainAndFeature) {
+    const auto wintry = [](int condition) {
+        return condition == ConditionSnow || condition == ConditionFrozen;
+    };
+    for (int condition = ConditionNormal; condition <= ConditionFrozen; ++condition) {
+        for (int terrain = 0; terrain < TerrainCount; ++terrain) {
+            Map map(2, 2);
+            map.HexAt(0, 0).terrain = terrain;
+            int expected = terrain;
+            if (wintry(condition) && (terrain == TerrainField || terrain == TerrainMarsh))
+                expected = TerrainClear;
+            if (wintry(condition) && terrain == TerrainSwamp)
+                expected = TerrainForest;
+            EXPECT_EQ(map.TerrainInCondition(0, 0, condition), expected)
+                << TerrainName(terrain) << " in " << ConditionName(condition);
+        }
+        for (int feature = 0; feature < FeatureCount; ++feature) {
+            Map map(2, 2);
+            map.HexAt(0, 0).SetFeature(D::Up, feature);
+            bool gone = feature == FeatureTrail && wintry(condition);
+            gone = gone ||
+                   (condition == ConditionFrozen && (feature == FeatureStream || feature == FeatureCanal ||
+                                                     feature == FeatureRiver || feature == FeatureGully));
+            EXPECT_EQ(map.FeatureInCondition(0, 0, feature, condition), gone ? 0 : D::Up)
+                << FeatureName(feature) << " in " << ConditionName(condition);
+        }
+    }
+}
+
 TEST_F(MapModelTest, BridgesCrossingsAndNarrowWater) {
     Map map(4, 4);
     map.HexAt(1, 1).terrain = TerrainWater;
@@ -293,6 +324,65 @@ TEST_F(MapModelTest, LabelsAreKeptInTextOrderWithoutDuplicates) {
     EXPECT_EQ(ListCount(map.labels), 4);
     map.ApplyLabel(Label(7, 7, "", 2));
     EXPECT_EQ(ListCount(map.labels), 4) << "nothing matches";
+}
+
+// The terrain codes in code order with their names and the letters of the map file's terrain layer.
+TEST_F(MapModelTest, TerrainTableRowByRow) {
+    struct Row {
+        const char* name;
+        char letter;
+    };
+    const Row rows[] = {{"Clear", ' '},    {"Water", 'a'},   {"Field", 'b'},      {"Brush", 'c'},
+                        {"Vineyard", 'd'}, {"Orchard", 'e'}, {"Forest", 'f'},     {"Marsh", 'g'},
+                        {"Swamp", 'h'},    {"Jungle", 'i'},  {"Beach", 'j'},      {"Broken", 'k'},
+                        {"Sand", 'l'},     {"Rough", 'm'},   {"Bocage", 'n'},     {"Village", 'o'},
+                        {"Town", 'p'},     {"City", 'q'},    {"Industrial", 'r'}, {"Impassable", 'z'}};
+    ASSERT_EQ(std::size(rows), static_cast<size_t>(TerrainCount));
+    for (int terrain = 0; terrain < TerrainCount; ++terrain) {
+        EXPECT_STREQ(TerrainName(terrain), rows[terrain].name) << terrain;
+        EXPECT_EQ(TerrainFromLetter(rows[terrain].letter), terrain) << rows[terrain].letter;
+        EXPECT_EQ(TerrainLetter(terrain), rows[terrain].letter) << terrain;
+    }
+    for (const char other : {'s', 'y', 'A', '0'})
+        EXPECT_EQ(TerrainFromLetter(other), TerrainImpassable) << other;
+}
+
+// The hexside features in code order: name, letter, group and whether the neighbour shares the side.
+TEST_F(MapModelTest, FeatureTableRowByRow) {
+    struct Row {
+        const char* name;
+        char letter;
+        int group;
+        bool mirrored;
+    };
+    const Row rows[] = {
+        {"Trail", 't', 0, true},     {"Secondary", 's', 0, true},  {"Primary", 'p', 0, true},
+        {"Rail", 'r', 0, true},      {"Stream", 'e', 1, true},     {"Gully", 'g', 1, true},
+        {"Canal", 'c', 1, true},     {"River", 'v', 1, true},      {"Ford", 'f', 2, true},
+        {"Lt Bridge", 'l', 2, true}, {"Med Bridge", 'm', 2, true}, {"Hvy Bridge", 'h', 2, true},
+        {"Dune", 'u', 3, true},      {"Embank", 'b', 3, false},    {"Dike", 'k', 3, true},
+        {"Escarp", 'a', 3, false},   {"Cliff", 'i', 3, false}};
+    ASSERT_EQ(std::size(rows), static_cast<size_t>(FeatureCount));
+    for (int feature = 0; feature < FeatureCount; ++feature) {
+        const Row& row = rows[feature];
+        EXPECT_STREQ(FeatureName(feature), row.name) << feature;
+        EXPECT_EQ(FeatureIndex(row.letter), feature) << row.letter;
+        EXPECT_EQ(IsRoadFeature(feature), row.group == 0) << row.name;
+        EXPECT_EQ(IsBridgeFeature(feature), feature >= 9 && feature <= 11) << row.name;
+        EXPECT_EQ(IsMirroredFeature(feature), row.mirrored) << row.name;
+        // A side keeps one feature of each group: a later one of the same group takes its place.
+        for (int other = 0; other < FeatureCount; ++other) {
+            Hex hex;
+            hex.SetFeature(D::Up, feature);
+            hex.SetFeature(D::Up, other);
+            EXPECT_EQ(hex.features[feature] == D::Up, other == feature || rows[other].group != row.group)
+                << row.name << " then " << rows[other].name;
+        }
+        Map map(2, 2);
+        map.HexAt(0, 0).SetFeature(D::Down, feature);
+        map.MirrorAllFeatures();
+        EXPECT_EQ(map.Feature(0, 1, feature) == D::Up, row.mirrored) << row.name;
+    }
 }
 
 TEST_F(MapModelTest, TerrainVocabulary) {

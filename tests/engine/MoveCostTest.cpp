@@ -236,6 +236,68 @@ const StepCase Cases[] = {
      0, "Movement exceeds maximum stacking limitation"},
     {"an empty hex is never over-stacked here", KitInfantry0, Open, D::Up,
      [](Control& e, Counter&, HexPair) { e.pdata.maxStacking = 100; }, 2, ""},
+    {"no speed", KitInfantry0, Open, D::Up,
+     [](Control&, Counter& c, HexPair) {
+         c.unit->speed = 0;
+         c.flags |= CounterFixed;
+     },
+     0, "Unit is not capable of movement"},
+    {"an engineer at bridge work", KitEngineer0, Open, D::Up,
+     [](Control&, Counter& c, HexPair) { c.flags |= CounterPlotted; }, 0,
+     "Units building or maintaining bridge cannot move away from bridge"},
+    {"a laid bridge holds its builder", KitEngineer0, Open, D::Up,
+     [](Control&, Counter& c, HexPair) {
+         c.flags |= CounterHasBridge;
+         c.facing = D::Down;
+     },
+     0, "Units building or maintaining bridge cannot move away from bridge"},
+    {"a builder may cross its own bridge", KitEngineer0, Open, D::Up,
+     [](Control&, Counter& c, HexPair) { c.flags |= CounterHasBridge; }, 2, ""},
+    {"heavy artillery on rails", KitArtillery0, Open, D::Up,
+     [](Control&, Counter& c, HexPair) {
+         c.unit->type = TypeHART;
+         c.unit->mobility = MobilityRL;
+     },
+     0, "Unit must be in Rail Mode to move"},
+    {"rail stacking in the destination", KitArmour0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair to) {
+         SideAt(e, 3, 3, D::Up, FeatureRail);
+         c.flags |= CounterRail | CounterTravel;
+         Place(e, KitEngineer0, to.x, to.y).flags |= CounterRail | CounterTravel;
+         e.pdata.maxRoad = e.HexRailPoints(to.x, to.y) + Count::StackingPoints(c) - 1;
+     },
+     0, "Stacking in destination hex exceeds rail capacity"},
+    {"rail stacking up to the road limit", KitArmour0, Open, D::Up,
+     [](Control& e, Counter& c, HexPair to) {
+         SideAt(e, 3, 3, D::Up, FeatureRail);
+         c.flags |= CounterRail | CounterTravel;
+         Place(e, KitEngineer0, to.x, to.y).flags |= CounterRail | CounterTravel;
+         e.pdata.maxRoad = e.HexRailPoints(to.x, to.y) + Count::StackingPoints(c);
+     },
+     1, ""},
+    {"combined units on a ferry", KitInfantry0, RiverBank, D::Down,
+     [](Control& e, Counter& c, HexPair) {
+         c.flags |= CounterTravel | CounterCombined;
+         ListAppend(c.attached, KitUnitItem(e, KitEngineer0));
+         e.SetFerry(4, 1, D::Down);
+     },
+     0, "Combined units cannot use Ferry"},
+    {"a warship beside the coast", KitArmour0, {8, 3}, D::Down,
+     [](Control&, Counter& c, HexPair) {
+         c.unit->type = TypeDES;
+         c.unit->mobility = MobilityNAV;
+     },
+     0, "Ships cannot move adjacent to ground hexes"},
+    {"out of ground it cannot stand on", KitInfantry0, {8, 3}, D(8, 3, 7, 3), Nothing, 0,
+     "Unit cannot move from terrain"},
+    {"into ground it cannot enter", KitInfantry0, {7, 3}, D(7, 3, 8, 3), Nothing, 0,
+     "Unit is blocked by terrain"},
+    {"a ditch is a wall in the WWI era", KitInfantry0, Open, D::Up,
+     [](Control& e, Counter&, HexPair) {
+         SetTitleEra(2);
+         e.SetTankDitch(3, 3, D::Up);
+     },
+     0, "Unit cannot cross Wall"},
 };
 
 class StepCostTest : public MoveFixture, public ::testing::WithParamInterface<StepCase> {};

@@ -73,6 +73,23 @@ TEST_F(MoveUnitsTest, AFullHexBridgeGoingOffStopsTheMove) {
     EXPECT_EQ(engine->TopCounter(3, 3)->moved, 0);
 }
 
+// At the debug level the engine log names the hex whose full-hex bridge charge is drawn.
+TEST_F(MoveUnitsTest, AFullHexDemolitionIsLoggedAtTheDebugLevel) {
+    Place(*engine, KitInfantry0, 3, 3);
+    const HexPair to = WireUp();
+    qx::SetLogPaths(folder / "error.log", folder / "engine.log", "");
+    qx::_loglevel = 2;
+    {
+        ScriptedRandom script{0.1, 0.9, 0.1};
+        Step(3, 3, to.x, to.y);
+    }
+    qx::_loglevel = 0;
+    qx::FlushLogFiles();
+    const std::string expected = "in Move::WiredBridgeDemolition(), setting _demolition hex " +
+                                 std::to_string(to.x) + "," + std::to_string(to.y) + "\n";
+    EXPECT_NE(base_test::ReadText(folder / "engine.log").find(expected), std::string::npos);
+}
+
 // A peer replaying the same message from the same seed ends in the same state.
 TEST_F(MoveUnitsTest, PeersSeeTheSameDraws) {
     const auto play = [this](Control& e) {

@@ -3,6 +3,7 @@
 #include "ObFixture.h"
 #include "UnitItem.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,6 +52,50 @@ TEST_F(ObUnitTest, KeywordTables) {
     EXPECT_STREQ(MoraleLetter(6), "A");
     EXPECT_STREQ(MoraleLetter(7), "?");
     EXPECT_STREQ(MoraleLetter(-1), "?");
+}
+
+// The unit type codes in code order, as the order-of-battle file writes them.
+TEST_F(ObUnitTest, UnitTypeKeywordsRowByRow) {
+    const char* const keywords[] = {"HQ",  "INF", "ARM", "ART", "HART", "ROC", "AT",  "ENG", "REC",
+                                    "AA",  "HAA", "HVY", "MOR", "MG",   "PAR", "COM", "FI",  "BO",
+                                    "HBO", "RA",  "DES", "BAT", "SUP",  "GM",  "SG",  "PRT"};
+    ASSERT_EQ(std::size(keywords), static_cast<size_t>(UnitTypeCount));
+    for (int type = 0; type < UnitTypeCount; ++type) {
+        EXPECT_STREQ(UnitTypeKeyword(type), keywords[type]) << type;
+        EXPECT_EQ(UnitTypeFromKeyword(keywords[type]), type) << keywords[type];
+    }
+    EXPECT_STREQ(UnitTypeKeyword(UnitTypeCount), "X");
+    EXPECT_EQ(UnitTypeFromKeyword("X"), -1);
+}
+
+// The mobility codes with their file keywords and the names the panels show.
+TEST_F(ObUnitTest, MobilityKeywordsAndNamesRowByRow) {
+    struct Row {
+        const char* keyword;
+        const char* name;
+    };
+    const Row rows[] = {{"FT", "Foot"},         {"SKI", "Ski"},        {"BI", "Bicycle"},
+                        {"MNT", "Horse"},       {"MC", "Motorcycle"},  {"MOT", "Motorized"},
+                        {"AC", "Soft Halftrk"}, {"PM", "Armored Car"}, {"HT", "Hard Halftrk"},
+                        {"TRK", "Tracked"},     {"RL", "Rail"},        {"AIR", "Aircraft"},
+                        {"NAV", "Naval"},       {"HEL", "Helicopter"}};
+    ASSERT_EQ(std::size(rows), static_cast<size_t>(MobilityCount));
+    for (int mobility = 0; mobility < MobilityCount; ++mobility) {
+        EXPECT_STREQ(MobilityKeyword(mobility), rows[mobility].keyword) << mobility;
+        EXPECT_STREQ(MobilityName(mobility), rows[mobility].name) << mobility;
+        EXPECT_EQ(MobilityFromKeyword(rows[mobility].keyword), mobility) << rows[mobility].keyword;
+    }
+    EXPECT_STREQ(MobilityName(-1), "Unknown");
+    EXPECT_STREQ(MobilityKeyword(MobilityCount), "X");
+}
+
+// Morale 0-6 as letters, best last; anything else is unknown.
+TEST_F(ObUnitTest, MoraleLettersRowByRow) {
+    const char* const letters[] = {"X", "F", "E", "D", "C", "B", "A"};
+    for (int morale = 0; morale <= 6; ++morale)
+        EXPECT_STREQ(MoraleLetter(morale), letters[morale]) << morale;
+    for (const int morale : {-1, 7, 100})
+        EXPECT_STREQ(MoraleLetter(morale), "?") << morale;
 }
 
 TEST_F(ObUnitTest, EquipmentNouns) {
@@ -213,6 +258,84 @@ TEST_F(ObUnitTest, Queries) {
         EXPECT_EQ(c.test(*MakeUnit(0, c.unit)), c.expected)
             << c.query << " " << UnitTypeKeyword(c.unit.type) << " " << MobilityKeyword(c.unit.mobility)
             << " era " << c.era;
+    }
+}
+
+// The queries that depend on type, mobility and era alone, each row as the rules state it, checked
+// over every type, every mobility and the three kinds of era.
+TEST_F(ObUnitTest, TypeAndMobilityQueriesOverEveryCombination) {
+    using Rule = std::function<bool(int type, int mobility, bool wwi)>;
+    using Query = std::function<bool(const UnitItem&)>;
+    const auto in = [](int value, std::initializer_list<int> set) {
+        return std::find(set.begin(), set.end(), value) != set.end();
+    };
+    const auto hard = [in](int type, int mobility, bool leaveOutHalftracks) {
+        return in(mobility, {MobilityPM, MobilityTRK, MobilityNAV}) ||
+               (mobility == MobilityHT && !leaveOutHalftracks) || (mobility == MobilityRL && type == TypeARM);
+    };
+    struct Row {
+        const char* query;
+        Query test;
+        Rule rule;
+    };
+    const Row rows[] = {
+        {"IsHQ", &UnitItem::IsHQ, [](int t, int, bool) { return t == TypeHQ; }},
+        {"IsMortar", &UnitItem::IsMortar, [](int t, int, bool) { return t == TypeMOR; }},
+        {"IsAircraft", &UnitItem::IsAircraft,
+         [in](int t, int, bool) {
+             return in(t, {TypeFI, TypeBO, TypeHBO, TypeRA});
+         }},
+        {"IsAntiArmourType", &UnitItem::IsAntiArmourType,
+         [in](int t, int, bool) {
+             return in(t, {TypeARM, TypeAT, TypeHAA, TypeGM});
+         }},
+        {"IsHeavyAir", &UnitItem::IsHeavyAir,
+         [](int t, int, bool wwi) { return t == TypeHBO || (t == TypeRA && !wwi); }},
+        {"IsHeavyArtillery", &UnitItem::IsHeavyArtillery,
+         [in](int t, int, bool wwi) {
+             return wwi || in(t, {TypeHART, TypeHAA, TypeSG});
+         }},
+        {"IsLightFoot", &UnitItem::IsLightFoot,
+         [in](int, int m, bool) {
+             return in(m, {MobilityFT, MobilitySKI, MobilityBI});
+         }},
+        {"IsSoftSkinned", &UnitItem::IsSoftSkinned,
+         [in](int, int m, bool) {
+             return !in(m, {MobilityPM, MobilityHT, MobilityTRK});
+         }},
+        {"IsHard", [](const UnitItem& u) { return u.IsHard(false); },
+         [hard](int t, int m, bool) { return hard(t, m, false); }},
+        {"IsHard without half-tracks", [](const UnitItem& u) { return u.IsHard(true); },
+         [hard](int t, int m, bool) { return hard(t, m, true); }},
+        {"IsMotorised", &UnitItem::IsMotorised,
+         [in](int, int m, bool) {
+             return in(m, {MobilityMOT, MobilityAC, MobilityPM, MobilityHT, MobilityTRK, MobilityHEL});
+         }},
+        {"IsVehicleMobile", &UnitItem::IsVehicleMobile,
+         [in](int t, int m, bool) {
+             return t != TypeHQ && t != TypeSUP &&
+                    !in(m, {MobilityFT, MobilitySKI, MobilityBI, MobilityMNT, MobilityRL, MobilityNAV});
+         }},
+        {"IsBridgeVehicle", &UnitItem::IsBridgeVehicle,
+         [](int t, int m, bool) { return t == TypeENG && m == MobilityTRK; }},
+        {"IsTowedGun", &UnitItem::IsTowedGun,
+         [in, hard](int t, int m, bool wwi) {
+             return (in(t, {TypeART, TypeHART, TypeAT, TypeHAA}) && !hard(t, m, false)) ||
+                    (t == TypeMG && wwi && m != MobilityNAV) || t == TypeSG;
+         }},
+    };
+    for (const int era : {0, 1, 2}) {
+        SetTitleEra(era);
+        for (int type = 0; type < UnitTypeCount; ++type) {
+            for (int mobility = 0; mobility < MobilityCount; ++mobility) {
+                const auto unit = MakeUnit(0, {type, mobility, UnitBridgeEngineer});
+                for (const Row& row : rows) {
+                    EXPECT_EQ(row.test(*unit), row.rule(type, mobility, era == 2))
+                        << row.query << " " << UnitTypeKeyword(type) << " " << MobilityKeyword(mobility)
+                        << " era " << era;
+                }
+            }
+        }
     }
 }
 

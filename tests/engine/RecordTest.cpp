@@ -161,6 +161,7 @@ TEST_F(RecordTest, ObjectiveByVersion) {
         {"-5 German", 20, 4, ObjectiveExit, 0, 1, 0},
         {"5 German", 20, 5, ObjectiveNormal, 0, 1, 0},
         {"0 X", 1, 0, ObjectiveNormal, -1, 1, 0},
+        {"-5 German", 22, 4, ObjectiveExit, 0, 1, 0}, // the last version of the first layout
         {"-3 7 Russian", 23, 2, ObjectiveExit, 5, 1, 7},
         {"10 6 2 British", 24, 10, ObjectiveSurrender, 8, 1, 6},
         {"-10 6 3 Greek", 27, -10, ObjectiveExitNation, 13, 1, 6},

@@ -504,6 +504,39 @@ TEST_F(ScenarioFixture, DeceptionRanges) {
     EXPECT_GT(engine->hexLists(0, 3).head->value.moved, 0);
 }
 
+// The deployment checks in their order, each row also breaking the checks after its own.
+TEST_F(ScenarioFixture, DeceptionRefusalsInOrder) {
+    engine->pdata.deceptionRange[0] = 2;
+    Counter& decoy = Place(*engine, KitInfantry0, 0, 0);
+    struct Row {
+        const char* name;
+        uint32_t unitFlags;
+        int distance;
+        int moved;
+        uint32_t flags;
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {"not a deception unit", 0, 7, 1, CounterFixed, "Unit is not a Deception Unit"},
+        {"too far", UnitDeception, 5, 1, CounterFixed,
+         "Distance exceeds valid range for deploying Deception Units"},
+        {"moved", UnitDeception, 4, 1, CounterFixed, "Deception Units cannot move and deploy in same turn"},
+        {"fixed", UnitDeception, 4, 0, CounterFixed, "Fixed Deception Units cannot deploy"},
+        {"not the midnight turn", UnitDeception, 4, 0, 0,
+         "Deception Units can only be redeployed on midnight turn"},
+    };
+    engine->hour = 10;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        decoy.unit->flags = row.unitFlags;
+        decoy.moved = row.moved;
+        decoy.flags = row.flags;
+        engine->refusalText = "";
+        EXPECT_FALSE(engine->CanDeployDeception(decoy, 0, 0, 0, row.distance, true));
+        EXPECT_STREQ(engine->refusalText, row.refusal);
+    }
+}
+
 TEST_F(ScenarioFixture, WeaponChoiceCountsAnEmptyStock) {
     Place(*engine, KitInfantry0, 3, 3);
     Counter& gunners = Place(*engine, KitArtillery0, 3, 3);

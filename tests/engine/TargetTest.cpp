@@ -2,6 +2,7 @@
 // classification and texts, retreat, rubble, special weapons and bridge damage. Every draw is scripted.
 #include "MoveSupport.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -12,6 +13,11 @@ class TargetTest : public MoveFixture {
 protected:
     void SetUp() override {
         MoveFixture::SetUp();
+        Prepare();
+    }
+
+    // Neutral ground and loss draws of a tenth of the fire value, side 0 to move.
+    void Prepare() {
         Pdata& p = engine->pdata;
         std::fill(std::begin(p.terrainCombatModifiers), std::end(p.terrainCombatModifiers), 0);
         std::fill(std::begin(p.hexSideCombatModifiers), std::end(p.hexSideCombatModifiers), 0);
@@ -95,6 +101,97 @@ TEST_F(TargetTest, FireValueFactorsOneAtATime) {
         engine->groundFlags = row.storm ? uint32_t{GroundStorm} : 0u;
         EXPECT_EQ(TankValue(3, 5), row.expected);
     }
+}
+
+// The same 480 under the firer's mobility, mode and play: the doublings and halvings of its own kind.
+TEST_F(TargetTest, FireValueByTheFirersKindAndMode) {
+    struct Row {
+        const char* name;
+        std::function<void(Control&, Counter& firer)> change;
+        int expected;
+    };
+    const Row rows[] = {
+        {"plain", [](Control&, Counter&) {}, 480},
+        {"travel mode", [](Control&, Counter& c) { c.flags |= CounterTravel; }, 240},
+        {"a ship", [](Control&, Counter& c) { c.unit->mobility = MobilityNAV; }, 960},
+        {"unmoved in phased play",
+         [](Control& e, Counter&) {
+             e.optionFlags |= OptionManualDefensiveFire;
+             e.phase = OffensiveFirePhase;
+         },
+         960},
+        {"moved in phased play",
+         [](Control& e, Counter& c) {
+             e.optionFlags |= OptionManualDefensiveFire;
+             e.phase = OffensiveFirePhase;
+             c.moved = 1;
+         },
+         480},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine = std::make_unique<Control>();
+        BuildKit(*engine);
+        UseKitMoveCosts(engine->pdata);
+        Prepare();
+        Counter& tanks = Place(*engine, KitArmour0, 3, 6);
+        Place(*engine, KitInfantry1, 3, 5);
+        row.change(*engine, tanks);
+        EXPECT_EQ(TankValue(3, 5), row.expected);
+    }
+}
+
+// A siege gun multiplies the value the same tanks would have by 50 at a pillbox or fort and by 10 at a
+// bunker; the works change the target's defence alike for both.
+TEST_F(TargetTest, SiegeGunsAgainstWorks) {
+    struct Row {
+        const char* name;
+        int works;
+        int factor;
+    };
+    const Row rows[] = {{"open", 0, 1},
+                        {"trench", HexTrench, 1},
+                        {"bunker", HexBunker, 10},
+                        {"pillbox", HexPillbox, 50},
+                        {"fort", HexFort, 50},
+                        {"fort and bunker", HexFort | HexBunker, 50}};
+    Counter& tanks = Place(*engine, KitArmour0, 3, 6);
+    Place(*engine, KitInfantry1, 3, 5);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine->ClearHexFlag(3, 5, ~0);
+        engine->SetHexFlag(3, 5, row.works);
+        tanks.unit->type = TypeARM;
+        const int plain = TankValue(3, 5);
+        tanks.unit->type = TypeSG;
+        const int siege = TankValue(3, 5);
+        EXPECT_GE(siege, plain * row.factor);
+        EXPECT_LT(siege, (plain + 1) * row.factor);
+    }
+    tanks.unit->type = TypeARM;
+}
+
+// The factor of a whole-stack fire by the target's echelon and the units combined into it.
+TEST_F(TargetTest, WholeStackFactorByEchelonAndAttachedUnits) {
+    struct Row {
+        int echelon;
+        int attached;
+        double factor;
+    };
+    const Row rows[] = {
+        {EchelonC, 1, 2.5}, {EchelonC, 2, 2.0}, {EchelonC, 3, 2.0}, {EchelonC, 0, 4.0},
+        {EchelonP, 0, 4.0}, {EchelonP, 2, 4.0}, {EchelonB, 0, 2.0}, {EchelonB, 1, 2.0},
+    };
+    Counter& target = Place(*engine, KitInfantry1, 3, 5);
+    for (const Row& row : rows) {
+        target.unit->echelon = row.echelon;
+        ListFreeAll(target.attached);
+        for (int i = 0; i < row.attached; ++i)
+            ListAppend(target.attached, KitUnitItem(*engine, KitArmour1));
+        EXPECT_DOUBLE_EQ(Target::WholeStackFactor(target), row.factor)
+            << "echelon " << row.echelon << " attached " << row.attached;
+    }
+    ListFreeAll(target.attached);
 }
 
 // A helicopter in flight is fired at with the anti-aircraft value, three times over while it moves;
@@ -612,6 +709,11 @@ TEST_F(BridgeDamageTest, Refusals) {
     engine->side = 1;
     EXPECT_STREQ(Damage(foiled), "Cannot attempt damage with units from other side");
     engine->side = 0;
+    engine->optionFlags |= OptionManualDefensiveFire;
+    engine->phase = DefensiveFirePhase;
+    EXPECT_STREQ(Damage(foiled), "Bridge damage only possible in Movement Phase");
+    engine->phase = MovementPhase;
+    engine->optionFlags &= ~OptionManualDefensiveFire;
     engine->TopCounter(8, 2)->flags |= CounterTravel;
     EXPECT_STREQ(Damage(foiled),
                  "No valid engineer units have been selected for damage, else insufficient Movement Points");

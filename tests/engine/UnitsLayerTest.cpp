@@ -22,6 +22,8 @@
 #include "Undo.h"
 #include "Unknown.h"
 
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <type_traits>
@@ -102,6 +104,83 @@ TEST_F(UnitsLayerTest, ClearEmptiesTheBattleButKeepsMapOrderOfBattleAndModuleNam
     EXPECT_EQ(e.supplySources(0, 0).side, -1);
     EXPECT_TRUE(e.bridgeDamage(4, 1).IsEmpty());
     EXPECT_EQ(e.objectives(6, 3).type, ObjectiveNone);
+}
+
+// Every member of the layer's table, spoiled and then cleared: each row takes its starting value.
+TEST_F(UnitsLayerTest, ClearPutsEveryMemberBackRowByRow) {
+    Units& e = *engine;
+    e.formatVersion = 12;
+    e.title = "spoiled";
+    e.aiFile = "spoiled.ai";
+    e.optionFlags = ~0;
+    e.firstSide = 1;
+    for (int side = 0; side < 2; ++side) {
+        e.supplyLevel[side] = e.missileExperience[side] = e.persistentChemicalLimit[side] = 7;
+        e.nonPersistentChemicalLimit[side] = e.nuclearLimit[side] = e.artilleryMineLimit[side] = 7;
+        e.railCapacity[side] = 7;
+    }
+    e.groundFlags = GroundStorm | GroundEarlyTermination;
+    std::fill(std::begin(e.victoryLevels), std::end(e.victoryLevels), 7);
+    e.visibilityMin = e.visibilityMax = e.visibility = 2;
+    e.visibilityTrend = -1;
+    e.advantage = 7;
+    e.condition = ConditionSnow;
+    e.bestCondition = ConditionSoft;
+    e.worstCondition = ConditionFrozen;
+    std::fill(std::begin(e.losses), std::end(e.losses), 7);
+    std::fill(std::begin(e.lossValues), std::end(e.lossValues), 7);
+    std::fill(std::begin(e.surrender), std::end(e.surrender), SurrenderDone);
+    e.corpsAttachments = false;
+    e.pdata.dawn = 1;
+
+    e.Clear();
+    struct Row {
+        const char* member;
+        int value;
+        int expected;
+    };
+    const Row rows[] = {
+        {"format version", e.formatVersion, 29},
+        {"title", static_cast<int>(std::strlen(e.title)), 0},
+        {"option flags", static_cast<int>(e.optionFlags), 0},
+        {"first side", e.firstSide, 0},
+        {"supply level 0", e.supplyLevel[0], 100},
+        {"supply level 1", e.supplyLevel[1], 100},
+        {"missile experience 0", e.missileExperience[0], 0},
+        {"missile experience 1", e.missileExperience[1], 0},
+        {"persistent chemical limit 0", e.persistentChemicalLimit[0], 0},
+        {"persistent chemical limit 1", e.persistentChemicalLimit[1], 0},
+        {"non-persistent chemical limit 0", e.nonPersistentChemicalLimit[0], 0},
+        {"non-persistent chemical limit 1", e.nonPersistentChemicalLimit[1], 0},
+        {"nuclear limit 0", e.nuclearLimit[0], 0},
+        {"nuclear limit 1", e.nuclearLimit[1], 0},
+        {"artillery mine limit 0", e.artilleryMineLimit[0], 0},
+        {"artillery mine limit 1", e.artilleryMineLimit[1], 0},
+        {"rail capacity 0", e.railCapacity[0], 0},
+        {"rail capacity 1", e.railCapacity[1], 0},
+        {"ground flags", static_cast<int>(e.groundFlags), 0},
+        {"visibility minimum", e.visibilityMin, 1},
+        {"visibility maximum", e.visibilityMax, Units::DefaultVisibility()},
+        {"visibility", e.visibility, Units::DefaultVisibility()},
+        {"visibility trend", e.visibilityTrend, 0},
+        {"advantage", e.advantage, 0},
+        {"condition", e.condition, ConditionNormal},
+        {"best condition", e.bestCondition, ConditionNormal},
+        {"worst condition", e.worstCondition, ConditionNormal},
+        {"corps attachments", e.corpsAttachments, 1},
+        {"parameter data", e.pdata.dawn, 4},
+        {"A/I file", static_cast<int>(std::strlen(e.aiFile)), 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.value, row.expected) << row.member;
+    for (const int level : e.victoryLevels)
+        EXPECT_EQ(level, 0);
+    for (int slot = 0; slot < Units::LossSlots; ++slot) {
+        EXPECT_EQ(e.losses[slot], 0) << slot;
+        EXPECT_EQ(e.lossValues[slot], 0) << slot;
+    }
+    for (const int state : e.surrender)
+        EXPECT_EQ(state, SurrenderNone);
 }
 
 TEST_F(UnitsLayerTest, SizeGridsKeepsStorageOfTheSameCellCount) {

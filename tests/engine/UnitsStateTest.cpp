@@ -3,6 +3,7 @@
 #include "EngineKit.h"
 #include "UnitItem.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -81,6 +82,59 @@ TEST_F(UnitsStateTest, AHexStateReadsBackAsWritten) {
     ASSERT_TRUE(units().Adjacent(DirectionSet::Down, 6, 4, nx, ny));
     EXPECT_EQ(units().wiredBridges(nx, ny), DirectionSet::Up);
     EXPECT_EQ(ListCount(units().hexLists(6, 4)), 1);
+}
+
+// The fields of a hex without counters in the order of the text, each with a value of its own: the
+// writer puts each in its place and the reader takes each from it.
+TEST_F(UnitsStateTest, HexStateFieldsInTheirOrder) {
+    struct Row {
+        const char* field;
+        int value;
+        std::function<int(Units&, int, int)> get;
+    };
+    using D = DirectionSet;
+    const Row rows[] = {
+        {"stack count", 0, [](Units& u, int x, int y) { return ListCount(u.stacks(x, y)); }},
+        {"spotted by side 0", 1, [](Units& u, int x, int y) { return u.spotted[0](x, y); }},
+        {"spotted by side 1", 2, [](Units& u, int x, int y) { return u.spotted[1](x, y); }},
+        {"objective nation", 3, [](Units& u, int x, int y) { return u.objectives(x, y).nation; }},
+        {"phase value", 5, [](Units& u, int x, int y) { return u.phaseValues(x, y); }},
+        {"bridge damage", D::Down, [](Units& u, int x, int y) { return u.bridgeDamage(x, y).Value(); }},
+        {"hex flags", HexTrench | HexRubble, [](Units& u, int x, int y) { return u.hexFlags(x, y); }},
+        {"anti-tank ditch", D::DownLeft, [](Units& u, int x, int y) { return u.tankDitches(x, y).Value(); }},
+        {"fire load", 9, [](Units& u, int x, int y) { return u.fireLoads(x, y); }},
+        {"off-stack count", 0, [](Units& u, int x, int y) { return ListCount(u.hexLists(x, y)); }},
+        {"side value 0", 10, [](Units& u, int x, int y) { return u.sideValues[0](x, y); }},
+        {"side value 1", 11, [](Units& u, int x, int y) { return u.sideValues[1](x, y); }},
+        {"air strikes", 12, [](Units& u, int x, int y) { return u.airStrikes(x, y); }},
+        {"wired bridge", D::UpLeft, [](Units& u, int x, int y) { return u.wiredBridges(x, y).Value(); }},
+        {"ferry", D::UpRight | D::DownRight, [](Units& u, int x, int y) { return u.ferries(x, y).Value(); }},
+        {"ferry used", D::DownRight, [](Units& u, int x, int y) { return u.ferriesUsed(x, y).Value(); }},
+        {"congestion age", 13, [](Units& u, int x, int y) { return u.congestionAge(x, y); }},
+    };
+    units().spotted[0](3, 3) = 1;
+    units().spotted[1](3, 3) = 2;
+    units().objectives(3, 3).nation = 3;
+    units().phaseValues(3, 3) = 5;
+    units().SetBridgeDamage(3, 3, D::Down);
+    units().hexFlags(3, 3) = HexTrench | HexRubble;
+    units().SetTankDitch(3, 3, D::DownLeft);
+    units().fireLoads(3, 3) = 9;
+    units().sideValues[0](3, 3) = 10;
+    units().sideValues[1](3, 3) = 11;
+    units().airStrikes(3, 3) = 12;
+    units().SetWiredBridge(3, 3, D::UpLeft);
+    units().SetFerry(3, 3, D::UpRight | D::DownRight);
+    units().SetFerryUsed(3, 3, D::DownRight);
+    units().congestionAge(3, 3) = 13;
+
+    std::string expected;
+    for (const Row& row : rows)
+        expected += (expected.empty() ? "" : " ") + std::to_string(row.value);
+    EXPECT_EQ(HexState(3, 3), expected);
+    ASSERT_TRUE(ReadHexState(expected, 6, 4, true));
+    for (const Row& row : rows)
+        EXPECT_EQ(row.get(units(), 6, 4), row.value) << row.field;
 }
 
 TEST_F(UnitsStateTest, SpottedValuesAreTakenOnlyWhenAsked) {

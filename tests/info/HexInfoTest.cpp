@@ -307,6 +307,98 @@ TEST_F(HexInfoTest, StatusLinesOfSupplyStateAndHiddenSides) {
     }
 }
 
+// Each flag of a counter alone, with the status text the panel gives it first.
+TEST_F(HexInfoTest, StatusTextOfEachCounterFlag) {
+    struct Row {
+        const char* name;
+        int unitId;
+        uint32_t flags;
+        uint32_t flags2;
+        int hexFlags;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"captured", KitInfantry0, CounterCaptured, 0, 0, " CAPTURED "},
+        {"facing", KitInfantry0, CounterFacing, 0, 0, " Facing Up "},
+        {"broken", KitInfantry0, CounterBroken, 0, 0, " BROKEN "},
+        {"disrupted", KitInfantry0, CounterDisrupted, 0, 0, " DISRUPTED "},
+        {"deploying", KitInfantry0, CounterDeploying, 0, 0, " Deploying "},
+        {"patrolling", KitInfantry0, 0, CounterPatrolling, 0, " Patrolling "},
+        {"chemical weapon", KitInfantry0, 0, CounterChemical, 0, " Has Chemical Weapon "},
+        {"non-persistent chemical weapon", KitInfantry0, 0, CounterNPChemical, 0, " Has NP Chemical Weapon "},
+        {"nuclear weapon", KitInfantry0, 0, CounterNuclear, 0, " Has Nuclear Weapon "},
+        {"on foot", KitInfantry0, CounterOnFoot, 0, 0, " On Foot "},
+        {"plotted", KitInfantry0, CounterPlotted, 0, 0, " Plotted "},
+        {"bridge operations", KitEngineer0, CounterPlotted, 0, 0, " Bridge Ops "},
+        {"no bridge", KitEngineer0, CounterHasBridge, CounterNoBridge, 0, " NO BRIDGE "},
+        {"has a bridge", KitEngineer0, CounterHasBridge, 0, 0, " Has Bridge "},
+        {"digging in", KitInfantry0, CounterDiggingIn, 0, 0, " Digging-In "},
+        {"clearing obstacles", KitEngineer0, CounterClearing, 0, 0x80 | 0x10, " Clearing Obstacles "},
+        {"clearing mines", KitEngineer0, CounterClearing, 0, 0x20, " Clearing Mines "},
+        {"clearing rubble", KitEngineer0, CounterClearing, 0, 0x100, " Clearing Rubble "},
+        {"laying mines", KitEngineer0, CounterLayingMines, 0, 0, " Laying Mines "},
+        {"supply in travel mode", KitSupply0, CounterTravel, 0, 0, " UNAVAILABLE "},
+        {"supply in rail mode", KitSupply0, CounterRail, 0, 0, " UNAVAILABLE "},
+        {"low on ammunition", KitInfantry0, CounterLowAmmo, 0, 0, " LOW AMMO "},
+        {"HQ out of command", KitDivHQ0, CounterLowAmmo, 0, 0, " OUT OF COMMAND "},
+        {"artillery unavailable", KitArtillery0, CounterLowAmmo, 0, 0, " UNAVAILABLE "},
+        {"low on fuel", KitInfantry0, CounterLowFuel, 0, 0, " LOW FUEL "},
+        {"fixed", KitInfantry0, CounterFixed, 0, 0, " FIXED "},
+        {"isolated", KitInfantry0, CounterIsolated, 0, 0, " ISOLATED "},
+        {"stockpiled", KitInfantry0, CounterStockpiled, 0, 0, " Stockpiled "},
+        {"setup required", KitInfantry0, CounterSetUp, 0, 0, " Setup Required "},
+        {"engineers with boats", KitEngineer0, CounterSetUp, 0, 0, " Has Boats "},
+    };
+    auto panel = MakePanel(HexInfo::Left, 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine->EliminateHexCounters(2, 2);
+        engine->ClearHexFlag(2, 2, ~0);
+        engine->SetHexFlag(2, 2, row.hexFlags);
+        Counter& counter = Place(*engine, row.unitId, 2, 2);
+        counter.facing = DirectionSet::Up;
+        counter.flags = row.flags;
+        counter.flags2 = row.flags2;
+        panel->SetHex(2, 2);
+        const std::vector<std::string> texts = Texts(panel->StatusLines(counter, 0, 0, 180));
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), row.text);
+    }
+}
+
+// Each capability bit of a unit with the label the panel's second view gives it.
+TEST_F(HexInfoTest, CapabilityLabelOfEachUnitFlag) {
+    struct Row {
+        uint32_t flags;
+        int type; // -1: the unit's own
+        const char* label;
+    };
+    const Row rows[] = {
+        {0x1, -1, "Indirect Fire"}, {0x81, -1, "IF/WMD"},         {0x80, -1, "WMD"},
+        {0x2, -1, "Mine Clear"},    {0x12, -1, "Mine/Bridge"},    {0x10, -1, "Bridge Eng"},
+        {0x4, -1, "Amphibious"},    {0x4, TypeREC, "Amph/Recon"}, {0x20, -1, "Single Use"},
+        {0x200, -1, "DECEPTION"},   {0x400, -1, "Thermal IS"},    {0x400, TypeGM, "Guided/TIS"},
+        {0x800, -1, "Demolition"},  {0x8000, -1, "Naval Only"},   {0x8000, TypeGM, "Guide/Naval"},
+        {0x40000, -1, "UAV"},
+    };
+    auto panel = MakePanel(HexInfo::Left, 1);
+    Counter& counter = Place(*engine, KitInfantry0, 2, 2);
+    panel->SetHex(2, 2);
+    UnitItem& unit = *counter.unit;
+    const int type = unit.type;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        unit.flags = row.flags;
+        unit.type = row.type == -1 ? type : row.type;
+        // Wide enough that no label is cut short.
+        const std::vector<std::string> texts = Texts(panel->ValueRows(counter, 0, 0, 400));
+        EXPECT_NE(std::find(texts.begin(), texts.end(), row.label), texts.end())
+            << ::testing::PrintToString(texts);
+    }
+    unit.flags = 0;
+    unit.type = type;
+}
+
 TEST_F(HexInfoTest, AlternateViewShowsTheChainAndTheValuesWhileTabIsHeld) {
     Counter& infantry = Place(*engine, KitInfantry0, 2, 2);
     Counter& hq = Place(*engine, KitDivHQ0, 2, 2);

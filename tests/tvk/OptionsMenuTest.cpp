@@ -264,6 +264,50 @@ TEST_F(RuleDialogTest, BoxesShowTheMaskAndTheRulesHelp) {
     warfare.DoModal();
 }
 
+// Each optional rule's bit shows as its own box with the rule's name, and that box alone gives it back.
+TEST_F(RuleDialogTest, EachRuleHasItsBitAndName) {
+    const char* const names[RuleDialog::RuleCount] = {"Manual Defensive Fire",
+                                                      "Automatic Defensive Fire",
+                                                      "Indirect Fire And Air Strikes By The Map",
+                                                      "Optional Fire Results",
+                                                      "Optional Assault Results",
+                                                      "Locking Zones-Of-Control",
+                                                      "Counterbattery Fire",
+                                                      "Higher Fatigue Recovery",
+                                                      "Alternative Indirect Fire Resolution",
+                                                      "Alternative Air Strike Resolution",
+                                                      "Alternative Direct Fire Resolution",
+                                                      "Alternative Assault Resolution",
+                                                      "Artillery Set Up",
+                                                      "Night Fatigue",
+                                                      "Recon Spotting",
+                                                      "No Low Fuel Effects",
+                                                      "Virtual Supply Trucks",
+                                                      "Explicit Supply",
+                                                      "Optional Surrender",
+                                                      "Programmed Weather",
+                                                      "Low Visibility Air Effects",
+                                                      "Nuclear Scenario Termination",
+                                                      "Limited Air Recon",
+                                                      "Quality Fatigue Modifier",
+                                                      "Blocking Helicopter Elimination",
+                                                      "Delayed Disruption Reporting",
+                                                      "Optional Amphibious Rules",
+                                                      "Extended Patrolling",
+                                                      "Low Ammo Prevents Firing",
+                                                      "Use Wireless Intercept"};
+    for (int rule = 0; rule < RuleDialog::RuleCount; ++rule) {
+        SCOPED_TRACE(names[rule]);
+        const unsigned bit = 1u << rule;
+        const unsigned mask = Run("RuleDialog", bit, false, [rule, &names](RuleDialog& dialog) {
+            EXPECT_EQ(names[rule], dialog.Box(rule)->text().toStdString());
+            for (int other = 0; other < RuleDialog::RuleCount; ++other)
+                EXPECT_EQ(other == rule, dialog.Box(other)->isChecked()) << other;
+        });
+        EXPECT_EQ(bit, mask);
+    }
+}
+
 TEST_F(RuleDialogTest, DefaultSetsTheUsualRulesUnlessReadOnly) {
     EXPECT_EQ(RuleDialog::DefaultMask, Run("RuleDialog", 0x1u, false, [](RuleDialog& dialog) {
                   qobject_cast<QPushButton*>(dialog.Control(1023))->click();
