@@ -103,7 +103,7 @@ void MainWindow::AddCommands() {
     router.SetPrompt(1501, "Display the editor manual (F1)\nGeneral Help (F1)");
     router.SetPrompt(1502, "Display parameter data values (F2)\nParameter Data (F2)");
     router.SetPrompt(1503, "Display information about program\nAbout");
-    router.SetPrompt(910, "Show the whole map (J)\nJump Map (J)");
+    router.SetPrompt(910, "Display Jump Map\nJump Map");
     router.AddAccelerators(ProgramAccel);
     for (int level = 0; level <= 9; ++level) {
         router.Add(FirstLogLevelCommand + level, [this, level]() { OnLogLevel(level); });

@@ -17,6 +17,7 @@
 #include "ReinfDialogParts.h"
 #include "ReleaseDialogs.h"
 #include "ScheduleDialog.h"
+#include "ScheduleRows.h"
 #include "StrategyDialogs.h"
 #include "SupplyVarDialog.h"
 #include "UnitDialog.h"
@@ -201,6 +202,50 @@ TEST_F(ReinfMenuTest, AddingIsRefusedWithoutUnitsAndForValuesTheReaderWouldNotKe
         EXPECT_EQ(ListCount(engine.scheduled), scheduled);
     }
     EXPECT_NE(window->Defaults().scatter, 11) << "a dialog that was not confirmed makes no defaults";
+}
+
+// Each entry flag: its box in the dialog's templates and its tag on the group's line in the list.
+TEST_F(ReinfMenuTest, EachEntryFlagHasItsBoxAndItsTag) {
+    const struct {
+        uint32_t bit;
+        int box;
+        const char* text;
+        const char* tag;
+    } rows[] = {
+        {0x1, 109, "Paratroop", "(Para) "},         {0x2, 110, "Glider", "(Glider) "},
+        {0x4, 111, "Amphibious", "(Amphib) "},      {0x8, 112, "Helicopter", "(Heli) "},
+        {0x10, 113, "Check Once Daily", " Daily)"}, {0x20, 114, "Infiltration", "(Infil) "},
+    };
+    ReinforceDialog::Values values;
+    values.arrival = {3, 3};
+    for (const auto form :
+         {ReinforceDialog::Form::Standard, ReinforceDialog::Form::Alt, ReinforceDialog::Form::Old}) {
+        ReinforceDialog dialog(form, values, "", Engine(), window.get());
+        ui.AnswerDialog([&rows, form](QDialog& shown) -> int {
+            auto& reinforce = dynamic_cast<ReinforceDialog&>(shown);
+            for (const auto& row : rows) {
+                const bool has = ReinforceDialog::FlagBoxId(form, row.bit) != 0;
+                if (!has) {
+                    EXPECT_EQ(reinforce.Box(row.box), nullptr) << row.text;
+                    continue;
+                }
+                EXPECT_EQ(ReinforceDialog::FlagBoxId(form, row.bit), row.box) << row.text;
+                EXPECT_EQ(reinforce.Box(row.box) ? reinforce.Box(row.box)->text().toStdString() : "(no box)",
+                          row.text);
+            }
+            return IDCANCEL;
+        });
+        dialog.DoModal();
+    }
+    ASSERT_NE(Engine().scheduled.head, nullptr);
+    Scheduled& record = Engine().scheduled.head->value;
+    const uint32_t kept = record.flags;
+    for (const auto& row : rows) {
+        record.flags = row.bit;
+        const std::string line = reinf::ScheduledRow(Engine(), record, reinf::ScheduledRowStyle{});
+        EXPECT_NE(line.find(row.tag), std::string::npos) << line;
+    }
+    record.flags = kept;
 }
 
 TEST_F(ReinfMenuTest, EntryModesExcludeOneAnotherAndTheOldTemplateKeepsTheFlagsItHasNoBoxFor) {

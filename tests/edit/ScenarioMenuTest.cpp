@@ -125,6 +125,13 @@ TEST_F(ScenarioMenuTest, TheUnitReportsNameTheirCaptions) {
     const CharString unreleased = window->Engine().CheckFixedNotReleased(256);
     EXPECT_EQ(unreleased.Length() == 0 ? std::string("All fixed units are released") : unreleased.c_str(),
               ui.Questions()[0].text);
+    const CharString uncommanded = window->Engine().CheckNoHQ(256);
+    EXPECT_EQ(uncommanded.Length() == 0 ? std::string("All units have on-map HQ's") : uncommanded.c_str(),
+              ui.Questions()[1].text);
+    const std::string pictures = ui.Questions()[2].text;
+    EXPECT_TRUE(pictures == "No unit pictures are missing" ||
+                pictures.rfind("The following unit pictures are missing:\n", 0) == 0)
+        << pictures;
 }
 
 TEST_F(ScenarioMenuTest, TheHelpButtonsOpenTheEditorsManual) {

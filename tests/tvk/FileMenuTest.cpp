@@ -68,6 +68,7 @@ protected:
     }
     void TearDown() override {
         GameSettings::Instance().encrypt.Set(false);
+        GameSettings::Instance().nosave.Set(false);
         tvktest::WindowFixture::TearDown();
     }
 };
@@ -699,6 +700,42 @@ TEST_F(FileMenuTest, TheFileCommandsAreRefusedWhereAnotherMachineDecides) {
         window.SetPlayMode(ModemMenu::NoMode);
     }
     EXPECT_EQ(0, ui.DialogsRun());
+}
+
+// In an encrypted play-by-e-mail game whose files may not be saved, Save and Save As say so and ask for
+// no file; either setting alone leaves saving alone.
+TEST_F(FileMenuTest, AnEncryptedGameWithoutFileSavesRefusesSaving) {
+    struct Case {
+        bool encrypt;
+        bool nosave;
+        int command;
+        bool refused;
+    };
+    const Case cases[] = {
+        {true, true, 103, true},   {true, true, 104, true},    {true, false, 103, false},
+        {false, true, 104, false}, {false, false, 104, false},
+    };
+    GameSettings& settings = GameSettings::Instance();
+    MainWindow& window = MakeWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "encrypt " << c.encrypt << " nosave " << c.nosave << " command " << c.command);
+        settings.encrypt.Set(c.encrypt);
+        settings.nosave.Set(c.nosave);
+        window.SetPlayMode(ModemMenu::PlayByEmail);
+        window.ClearMessage();
+        const size_t asked = ui.FileRequests().size();
+        if (!c.refused)
+            ui.CancelFile();
+        window.Commands().Execute(c.command);
+        if (c.refused) {
+            EXPECT_EQ("File Save has been disabled in this game", Status(window));
+            EXPECT_EQ(asked, ui.FileRequests().size());
+        } else {
+            EXPECT_EQ(asked + 1, ui.FileRequests().size());
+        }
+        window.SetPlayMode(ModemMenu::NoMode);
+    }
 }
 
 TEST_F(FileMenuTest, EachPlayModeOpensAndSavesItsKindOfBattleFile) {

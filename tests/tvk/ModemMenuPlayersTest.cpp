@@ -108,6 +108,29 @@ protected:
     int enemyTop = -1;
 };
 
+// Opened, the dialog's labels name the sides; its buttons carry their texts.
+TEST_F(PlayersTest, TheDialogsLabelsAndButtonsHaveTheirTexts) {
+    MainWindow& window = Host();
+    MultiDialog& dialog = *window.Multi();
+    dialog.Open();
+    const struct {
+        int id;
+        std::string text;
+    } labels[] = {{109, std::string(SideName(0)) + " Players"},
+                  {110, std::string(SideName(1)) + " Players"},
+                  {111, std::string(SideName(0)) + " Assignments"},
+                  {112, std::string(SideName(1)) + " Assignments"}},
+      buttons[] = {{105, "Assign"}, {106, "Deassign"}, {107, "Promote"}, {108, "Switch"}};
+    for (const auto& row : labels) {
+        ASSERT_NE(dialog.Label(row.id), nullptr) << row.id;
+        EXPECT_EQ(dialog.Label(row.id)->text().toStdString(), row.text) << row.id;
+    }
+    for (const auto& row : buttons) {
+        ASSERT_NE(dialog.Button(row.id), nullptr) << row.id;
+        EXPECT_EQ(dialog.Button(row.id)->text().remove('&').toStdString(), row.text) << row.id;
+    }
+}
+
 TEST_F(PlayersTest, TheHostPlacesAJoiningPlayerOnTheSideItAskedForSeenFromTheHostsSide) {
     MainWindow& window = Host();
     EXPECT_EQ(Ids(window, own), "1");

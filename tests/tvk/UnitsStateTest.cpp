@@ -1,6 +1,7 @@
 // The unit state and engineer commands in the demo window: what each sends when the engine carries it
 // out, the engine's refusal shown with nothing sent, the question before a removal, the bridge dialogs'
 // directions, the engineers' damage next to the hot spot, the keys and the greyed saved costs.
+#include "BattleStateSupport.h"
 #include "BridgeBuildDialog.h"
 #include "BridgeDamageDialog.h"
 #include "Draw.h"
@@ -102,6 +103,57 @@ TEST_F(UnitsStateTest, EachRowCarriedOutSendsItsMessages) {
         EXPECT_EQ(Status(window), idle);
         EXPECT_EQ(sent, std::vector<std::string>{At(row.kind, row.hex)});
         EXPECT_TRUE(window.IsModified());
+    }
+}
+
+// Under remote control each command says why it does nothing, and changes and sends nothing.
+TEST_F(UnitsStateTest, UnderRemoteControlEachCommandSaysWhy) {
+    MainWindow& window = Demo();
+    const char* const change = "Cannot change units while under Remote Control";
+    const char* const move = "Cannot move units while under Remote Control";
+    const char* const mode = "Cannot change Travel or Rail Mode while under Remote Control";
+    const char* const rail = "Cannot damage rail while under Remote Control";
+    const char* const ferry = "Cannot damage ferry while under Remote Control";
+    const char* const mines = "Cannot perform minefield or rubble operations while under Remote Control";
+    const struct {
+        int id;
+        const char* text;
+    } rows[] = {
+        {301, change},
+        {302, change},
+        {303, move},
+        {304, move},
+        {305, mode},
+        {306, mode},
+        {307, "Cannot buy bullet under Remote Control"},
+        {308, "Cannot toggle digging-in while under Remote Control"},
+        {309, rail},
+        {405, rail},
+        {310, ferry},
+        {406, ferry},
+        {311, "Cannot Combine/Breakdown while under Remote Control"},
+        {312, "Cannot perform Recon Spotting while under Remote Control"},
+        {313, "Cannot change to On-Foot while under Remote Control"},
+        {314, "Cannot toggle Patrolling while under Remote Control"},
+        {315, "May not remove units under Remote Control"},
+        {401, "Cannot change bridge operations under Remote Control"},
+        {402, mines},
+        {403, mines},
+        {404, "Cannot damage bridge or AT ditch while under Remote Control"},
+        {407, "Cannot abandon bridge while under Remote Control"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        Fresh(window, Own);
+        Unphase(window);
+        const std::string before = tvktest::NormalState(window.Engine());
+        window.tripFireInProgress = true;
+        window.Commands().Execute(row.id);
+        window.tripFireInProgress = false;
+        EXPECT_EQ(Status(window), row.text);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_FALSE(window.IsModified());
+        EXPECT_EQ(tvktest::NormalState(window.Engine()), before);
     }
 }
 
