@@ -27,6 +27,9 @@ struct GameRun {
     // fog; an unattended run alone plays without.
     bool fog = false;
     int lastTurn = 0; // when set, the battle ends after this turn
+    // The path searches' wall-time limit never reached, as a test needs it: under a heavy load a search
+    // of the game may stop at the limit, and the battle then depends on the machine's speed.
+    bool searchClockFrozen = false;
 };
 
 // The game's window, keeping what it plays.
@@ -36,6 +39,8 @@ public:
     // opens its battle as that paint would.
     RecordingWindow(WindowServices services, const GameRun& run, HeadlessRecord& record)
         : MainWindow(std::move(services)), run_(run), record_(record) {
+        if (run.searchClockFrozen)
+            Engine().solver.SetClock([] { return int64_t{0}; });
         static int runs = 0;
         if (++runs > 1)
             QTimer::singleShot(0, this, [this] { CheckStartup(); });

@@ -35,7 +35,8 @@ protected:
 
 // The demo cut to its first two turns: the run's end, result and each phase's backup are the game's.
 TEST_F(GameRunTest, TheRecordedRunIsTheBattleTheGamePlayedAndLogged) {
-    const test_support::HeadlessRecord record = test_support::PlayGame({"Valcresse.scn", 1917, false, 2});
+    const test_support::HeadlessRecord record =
+        test_support::PlayGame({"Valcresse.scn", 1917, false, 2, true});
     ASSERT_TRUE(record.opened);
     ASSERT_TRUE(record.ended) << "the run did not reach the battle's end";
     EXPECT_EQ(record.outcome.turn, 2);
@@ -62,7 +63,7 @@ TEST_F(GameRunTest, TheRecordedRunIsTheBattleTheGamePlayedAndLogged) {
 // The benchmark's figures hold only while a seed gives one battle: the run depends on nothing but its
 // seeds (not on the machine's speed, the clock or what an earlier run of the process left).
 TEST_F(GameRunTest, ASeedPlaysTheSameBattleEachTime) {
-    const test_support::GameRun run{"Valcresse.scn", 1917, true, 2};
+    const test_support::GameRun run{"Valcresse.scn", 1917, true, 2, true};
     const test_support::HeadlessRecord first = test_support::PlayGame(run);
     const test_support::HeadlessRecord again = test_support::PlayGame(run);
     ASSERT_TRUE(first.ended);
@@ -77,7 +78,8 @@ TEST_F(GameRunTest, ASeedPlaysTheSameBattleEachTime) {
 TEST_F(GameRunTest, EitherSideWinsSomeOfTheDemosBattles) {
     int wins[2] = {0, 0}; // by the side that won
     for (uint32_t seed = 1; seed <= 6; ++seed) {
-        const test_support::HeadlessRecord record = test_support::PlayGame({"Valcresse.scn", seed, false, 0});
+        const test_support::HeadlessRecord record =
+            test_support::PlayGame({"Valcresse.scn", seed, false, 0, true});
         ASSERT_TRUE(record.ended) << "seed " << seed;
         const test_support::HeadlessOutcome& o = record.outcome;
         std::printf("seed %u: level %d, balance %d, turn %d\n", seed, o.level, o.balance, o.turn);
