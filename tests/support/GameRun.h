@@ -12,7 +12,6 @@
 #include "Random.h"
 #include "WindowServices.h"
 
-#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,15 +34,10 @@ struct GameRun {
 // The game's window, keeping what it plays.
 class RecordingWindow : public MainWindow {
 public:
-    // The first paint of the program's life opens the first battle; a later run of the same process
-    // opens its battle as that paint would.
     RecordingWindow(WindowServices services, const GameRun& run, HeadlessRecord& record)
         : MainWindow(std::move(services)), run_(run), record_(record) {
         if (run.searchClockFrozen)
             Engine().solver.SetClock([] { return int64_t{0}; });
-        static int runs = 0;
-        if (++runs > 1)
-            QTimer::singleShot(0, this, [this] { CheckStartup(); });
     }
 
     void AssaultBegins(HexPair defending) override {
@@ -70,6 +64,15 @@ public:
         if (text.Length() > 0)
             record_.steps.push_back(text.c_str());
         MainWindow::Moved(text, step);
+    }
+    // Only the first paint of the program's life opens the battle: in a later run of the process the
+    // window's first paint opens it as that one would.
+    void OnFirstPaint() override {
+        MainWindow::OnFirstPaint();
+        if (!record_.opened && !startupAsked_) {
+            startupAsked_ = true;
+            CheckStartup();
+        }
     }
     void PhaseEnds() override {
         MainWindow::PhaseEnds();
@@ -107,6 +110,7 @@ public:
 private:
     const GameRun& run_;
     HeadlessRecord& record_;
+    bool startupAsked_ = false;
     std::vector<int> startHolders_;
     std::vector<int> holders_; // at the end of the last phase
 };
