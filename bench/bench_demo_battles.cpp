@@ -1,23 +1,26 @@
-// The demo battle's outcomes over a range of seeds: each seed's battle played whole, both sides under the
-// A/I, without and with the fog of war, under the optional rules that a new battle of the game starts
-// with (a fresh profile's, which the game's test run plays too, not the scenario's own), in child
-// processes a few at a time (QX_BENCH_JOBS, 4 unless set). One line per battle: the first side's result by
-// the scenario's victory levels, the balance and what it is made of, the assaults of each side and the
-// objectives that changed hands (hex, turn, new holder); then how often each result came and how often each
-// objective changed hands. The seeds are the benchmark's arguments, from and to. With QX_DEMO_STEPS naming a
-// folder, each battle's steps (the A/I's actions, their reports and the phase reports) are written there, one
-// file a battle.
+// The demo battle's outcomes over a range of seeds: each seed's battle played whole by the game's own
+// unattended run ("-T", both sides under the A/I, the optional rules a fresh profile has), through its
+// application and window on the offscreen platform, in child processes a few at a time (QX_BENCH_JOBS, 4
+// unless set), each in a home folder and profile of its own. The seed is the game's random source; each
+// fresh generator takes the seed in steps of 7919. Without the fog of war, as the unattended run plays;
+// with it, as when the side choice gives both sides to the computer with the fog. One line per battle:
+// the first side's result by the scenario's victory levels, the balance and what it is made of, the
+// assaults of each side and the objectives that changed hands (hex, turn, new holder); then how often each
+// result came and how often each objective changed hands. The seeds are the benchmark's arguments, from
+// and to. With QX_DEMO_STEPS naming a folder, each battle's steps (the A/I's actions, their reports and
+// the phase reports) are written there, one file a battle.
 #include "BenchBattle.h"
-#include "DefaultRules.h"
+#include "BenchScratch.h"
+#include "GameRun.h"
 #include "HeadlessAI.h"
-#include "Logging.h"
-#include "Misc.h"
-#include "Random.h"
+#include "SettingsProfile.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -30,8 +33,6 @@
 namespace {
 
 using namespace bench_battle;
-
-constexpr int Turns = 100; // past any scenario's last turn: the battle ends by itself
 
 const char* const LevelNames[5] = {"Major Defeat", "Minor Defeat", "Draw", "Minor Victory", "Major Victory"};
 
@@ -49,16 +50,9 @@ struct Row {
     int lossPoints[2] = {0, 0};
     int assaults[2] = {0, 0};
     int lastTurn = 0;
-    int capHits = 0;
+    int timeLimitStops = 0; // path searches stopped by their wall-time limit
     std::vector<test_support::ObjectiveChange> changes;
 };
-
-std::string ScenarioText() {
-    std::ifstream file(std::string(Demo.home) + "/" + Demo.scenario, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void WriteSteps(const Battle& battle, const std::vector<std::string>& steps) {
     const char* folder = std::getenv("QX_DEMO_STEPS");
@@ -70,22 +64,40 @@ void WriteSteps(const Battle& battle, const std::vector<std::string>& steps) {
         out << step << "\n";
 }
 
-// The demo battle under the seed as the tests play it: the global draws from the seed, each fresh
-// generator from the seed in steps of 7919.
+// A home folder of the demo title for one battle: its data, a file named as the title's program, and
+// the folders the run writes; a profile of its own beside it.
+void MakeHome(const std::filesystem::path& folder) {
+    const std::filesystem::path home = folder / "home";
+    std::filesystem::create_directories(home);
+    for (const char* sub : {"Data", "Scenarios"})
+        std::filesystem::copy(std::string(Demo.home) + "/" + sub, home / sub,
+                              std::filesystem::copy_options::recursive);
+    for (const char* sub : {"Logs", "Saves", "Media", "Manuals"})
+        std::filesystem::create_directories(home / sub);
+    std::ofstream(home / "morvane") << "x";
+    std::filesystem::current_path(home);
+    qx::SettingsProfile::RedirectTo((folder / "settings").string());
+}
+
+// The demo battle under the seed, played by the game's unattended run in this (child) process.
 Row Play(const Battle& battle) {
-    UseTitle(Demo);
-    qx::_loglevel = 0;
-    SetRandomSeed(battle.seed);
-    qx::SetFreshSeedSource([fresh = battle.seed]() mutable { return fresh += 7919; });
-    test_support::HeadlessRun run;
-    run.turns = Turns;
-    run.fog[0] = run.fog[1] = battle.fog;
-    run.rules = DefaultOptionRules;
-    const test_support::HeadlessRecord record = test_support::PlayHeadless(ScenarioText(), run);
+    const bench_scratch::Folder folder("bench_demo_battles");
+    MakeHome(folder.Path());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "morvane";
+    char* argv[] = {name, nullptr};
+    QApplication qt(argc, argv);
+    test_support::GameRun run;
+    run.scenario = "Valcresse.scn";
+    run.seed = battle.seed;
+    run.fog = battle.fog;
+    const test_support::HeadlessRecord record = test_support::PlayGame(run);
     WriteSteps(battle, record.steps);
     Row row;
     row.battle = battle;
-    if (!record.opened)
+    if (!record.ended)
         return row;
     const test_support::HeadlessOutcome& outcome = record.outcome;
     row.level = outcome.level;
@@ -96,7 +108,7 @@ Row Play(const Battle& battle) {
     row.assaults[0] = record.assaults[0];
     row.assaults[1] = record.assaults[1];
     row.lastTurn = outcome.turn;
-    row.capHits = record.capHits;
+    row.timeLimitStops = record.timeLimitStops;
     row.changes = record.objectiveChanges;
     return row;
 }
@@ -105,7 +117,7 @@ std::string Encode(const Row& row) {
     std::ostringstream out;
     out << row.level << ' ' << row.balance << ' ' << row.objectivePoints << ' ' << row.lossPoints[0] << ' '
         << row.lossPoints[1] << ' ' << row.assaults[0] << ' ' << row.assaults[1] << ' ' << row.lastTurn << ' '
-        << row.capHits;
+        << row.timeLimitStops;
     for (const test_support::ObjectiveChange& change : row.changes)
         out << ' ' << change.x << ' ' << change.y << ' ' << change.turn << ' ' << change.side;
     return out.str();
@@ -116,7 +128,7 @@ Row Decode(const Battle& battle, const std::string& text) {
     row.battle = battle;
     std::istringstream in(text);
     if (!(in >> row.level >> row.balance >> row.objectivePoints >> row.lossPoints[0] >> row.lossPoints[1] >>
-          row.assaults[0] >> row.assaults[1] >> row.lastTurn >> row.capHits)) {
+          row.assaults[0] >> row.assaults[1] >> row.lastTurn >> row.timeLimitStops)) {
         row.level = -1;
         return row;
     }
@@ -231,10 +243,12 @@ void PrintTable(const std::vector<Row>& rows, const char* firstSide) {
         char assaults[24];
         std::snprintf(losses, sizeof losses, "%d/%d", row.lossPoints[0], row.lossPoints[1]);
         std::snprintf(assaults, sizeof assaults, "%d/%d", row.assaults[0], row.assaults[1]);
+        const std::string stops = row.timeLimitStops ? " (" + std::to_string(row.timeLimitStops) +
+                                                           " searches stopped at their time limit)"
+                                                     : "";
         std::printf("%4u %3s  %-13s %7d %6d %9s %8s %5d  %s%s\n", row.battle.seed,
                     row.battle.fog ? "on" : "off", LevelNames[row.level], row.balance, row.objectivePoints,
-                    losses, assaults, row.lastTurn, ChangesText(row).c_str(),
-                    row.capHits ? " (a stage ran past its step cap)" : "");
+                    losses, assaults, row.lastTurn, ChangesText(row).c_str(), stops.c_str());
     }
 }
 
@@ -281,6 +295,11 @@ void BM_DemoOutcomes(benchmark::State& state) {
     state.counters["battles"] = static_cast<double>(battles.size());
     state.counters["played"] = played;
 }
-BENCHMARK(BM_DemoOutcomes)->Args({1, 1})->Args({1, 12})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DemoOutcomes)
+    ->Args({1, 1})
+    ->Args({1, 12})
+    ->Args({1, 100})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace

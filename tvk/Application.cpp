@@ -121,7 +121,7 @@ bool Application::InitInstance(const std::string& commandLine) {
         MessageBoxX("Pausing the AI after order generation and before next turn is ON", "AI Pause", MB_OK);
     WindowServices services;
     services.start = start_;
-    window_ = std::make_unique<MainWindow>(std::move(services));
+    window_ = MakeWindow(std::move(services));
     window_->setWindowTitle(TitleTableRow(_Game).displayTitle);
     window_->showMaximized();
     return true;
@@ -145,6 +145,11 @@ void Application::InstallUnattendedServices() {
 
 std::string Application::MakeLogFolder(bool inTempFolder, const std::string& home) {
     return qx::MakeLogFolder(home, inTempFolder);
+}
+
+std::unique_ptr<MainWindow> Application::MakeWindow(WindowServices services) {
+    TRACE_OP(1, "Application::MakeWindow");
+    return std::make_unique<MainWindow>(std::move(services));
 }
 
 void Application::OpenLogs() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class MainWindow;
+struct WindowServices;
 namespace qx {
 class ProfileStore;
 class UiServices;
@@ -39,7 +40,7 @@ public:
     static constexpr int PassWaitSeconds = 120;
 
     Application();
-    ~Application();
+    virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -61,6 +62,11 @@ public:
     void SetExitCode(int code) { exitCode_ = code; }
     const StartValues& Start() const { return start_; }
     MainWindow* Window() const { return window_.get(); }
+
+protected:
+    // The main window of the run; a program that plays the game's own run and watches it (the demo
+    // benchmark) makes a window that records what it plays.
+    virtual std::unique_ptr<MainWindow> MakeWindow(WindowServices services);
 
 private:
     void InstallUnattendedServices();

@@ -40,7 +40,8 @@ public:
     bool WaitingForCaller() const override { return waitingForCaller_; }
 
     // ---- Starting and opening battles ----
-    void ChooseSides(const char* name, SideChoice& choice);
+    // The sides the A/I plays, with or without the fog of war, and the optional rules of a new battle.
+    virtual void ChooseSides(const char* name, SideChoice& choice);
     void ChooseSidesSingle(const char* name, SideChoice& choice);
     // Reads a scenario from "Scenarios" and starts the battle; false when it could not be read.
     bool NewScenario(const char* name);

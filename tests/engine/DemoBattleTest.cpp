@@ -44,8 +44,9 @@ TEST_P(DemoBattleTest, TheAttackerTakesObjectivesAndTheBattlesEndDifferently) {
     EXPECT_GT(outcomes.size(), 1u) << "the battles do not all end alike: the victory level or who holds what";
 }
 
-// The game plays a new battle under its default rules, not the scenario's own: the benchmark's first six
-// seeds, as it plays them without the fog of war, give each side a win by the scenario's victory levels.
+// The game plays a new battle under its default rules, not the scenario's own: the headless run's first six
+// seeds under them, without the fog of war, give each side a win by the scenario's victory levels. (The
+// game's own run of the benchmark's seeds is held to the same in the game's tests.)
 TEST_F(DemoDefaultRulesTest, EitherSideWinsSomeBattles) {
     int wins[2] = {0, 0}; // by the side that won
     std::printf("seed  level  balance  objectives  losses A/C\n");
