@@ -407,6 +407,66 @@ TEST_F(HexInfoTest, StatusLinesRowByRow) {
               std::vector<std::string>{std::string(" Facing ") + DirectionName(facing.facing.Value()) + " "});
 }
 
+// The alternate view's value rows that the unit record decides, row by row: the label each flag or type
+// gives and the alternatives it leaves out.
+TEST_F(HexInfoTest, ValueRowsOfTheRecordRowByRow) {
+    struct Row {
+        int type;
+        int mobility;
+        uint32_t flags;
+        std::vector<std::string> shown;
+        std::vector<std::string> left;
+    };
+    const Row rows[] = {
+        {TypeINF, MobilityFT, 0x800, {"Demolition"}, {}},
+        {TypeINF, MobilityFT, 0x12, {"Mine/Bridge"}, {"Mine Clear", "Bridge Eng"}},
+        {TypeINF, MobilityFT, 0x2, {"Mine Clear"}, {"Mine/Bridge", "Bridge Eng"}},
+        {TypeINF, MobilityFT, 0x10, {"Bridge Eng"}, {"Mine/Bridge", "Mine Clear"}},
+        {TypeINF, MobilityFT, 0x4, {"Amphibious"}, {"Amph/Recon"}},
+        {TypeREC, MobilityFT, 0x4, {"Amph/Recon"}, {"Amphibious", "Recon Unit"}},
+        {TypeREC, MobilityFT, 0, {"Recon Unit"}, {"Amph/Recon"}},
+        {TypeINF, MobilityFT, 0x81, {"IF/WMD"}, {"Indirect Fire", "WMD"}},
+        {TypeINF, MobilityFT, 0x1, {"Indirect Fire"}, {"IF/WMD", "WMD"}},
+        {TypeINF, MobilityFT, 0x80, {"WMD"}, {"IF/WMD", "Indirect Fire"}},
+        {TypeINF, MobilityFT, 0x400 | 0x8000, {"Thermal IS"}, {"Naval Only"}},
+        {TypeGM, MobilityFT, 0x400, {"Guided/TIS"}, {"Thermal IS", "Guided"}},
+        {TypeGM, MobilityFT, 0x8000, {"Guide/Naval"}, {"Guided", "Naval Only"}},
+        {TypeGM, MobilityFT, 0, {"Guided"}, {"Guide/Naval"}},
+        {TypeINF, MobilityFT, 0x8000, {"Naval Only"}, {}},
+        {TypeINF, MobilityFT, 0x200, {"DECEPTION"}, {}},
+        {TypeINF, MobilityFT, 0x40000, {"UAV"}, {}},
+        {TypeINF, MobilityFT, 0x20, {"Single Use"}, {}},
+        {TypeSG, MobilityRL, 0, {"Siege Guns (Rail)"}, {"Rail Unit"}},
+        {TypeSG, MobilityMOT, 0, {"Siege Guns"}, {}},
+        {TypeINF, MobilityRL, 0, {"Rail Unit"}, {}},
+        {TypeSUP, MobilityTRK, 0, {"Range"}, {"Hard", "Soft", "Assault"}},
+    };
+    Counter& counter = Place(*engine, KitInfantry0, 2, 2);
+    UnitItem& unit = *counter.unit;
+    const int savedType = unit.type;
+    const int savedMobility = unit.mobility;
+    const uint32_t savedFlags = unit.flags;
+    auto panel = MakePanel(HexInfo::Left, 1);
+    panel->SetHex(2, 2);
+    for (const Row& row : rows) {
+        unit.type = row.type;
+        unit.mobility = row.mobility;
+        unit.flags = row.flags;
+        const std::vector<std::string> texts =
+            Texts(panel->ValueRows(counter, 0, 0, 400)); // wide enough for every label whole
+        SCOPED_TRACE(testing::Message() << "type " << row.type << " mobility " << row.mobility << " flags "
+                                        << std::hex << row.flags);
+        for (const std::string& label : row.shown)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end())
+                << label << " in " << testing::PrintToString(texts);
+        for (const std::string& label : row.left)
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+    }
+    unit.type = savedType;
+    unit.mobility = savedMobility;
+    unit.flags = savedFlags;
+}
+
 TEST_F(HexInfoTest, AlternateViewShowsTheChainAndTheValuesWhileTabIsHeld) {
     Counter& infantry = Place(*engine, KitInfantry0, 2, 2);
     Counter& hq = Place(*engine, KitDivHQ0, 2, 2);
