@@ -4,6 +4,7 @@
 // chain goes on, a demolition shows once; the action dialog's text and speed rules; the guards of the
 // commands that hand sides and stages to the A/I.
 #include "AIMenuFixture.h"
+#include "ActivateAIDialog.h"
 #include "Draw.h"
 #include "FakeSession.h"
 #include "HexInfo.h"
@@ -314,6 +315,37 @@ TEST_F(AIMenuTest, CommandsCarryTheirPromptsTipsAndKeys) {
         EXPECT_EQ(window.Commands().Prompt(row.id).toStdString(), prompt.toStdString()) << row.id;
         EXPECT_EQ(window.Commands().Tip(row.id).toStdString(), tip.toStdString()) << row.id;
     }
+}
+
+// The Activate A/I dialog's buttons row by row: each ends the dialog with OK and its choice; Cancel ends
+// it with Cancel and leaves the initial choice.
+TEST_F(AIMenuTest, EachActivateButtonEndsTheDialogWithItsChoice) {
+    const struct {
+        const char* id;
+        const char* text;
+        int choice;
+    } rows[] = {{"1002", "Activate All", 2},
+                {"1001", "Indirect Fire", 11},
+                {"1003", "Movement", 10},
+                {"1004", "Assault", 13},
+                {"1005", "Final Fire", 12}};
+    for (const auto& row : rows) {
+        ActivateAIDialog dialog("ActivateAIDialog", nullptr);
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Activate A/I");
+        dialog.choice = -1;
+        auto* button = dialog.findChild<QPushButton*>(row.id);
+        ASSERT_NE(button, nullptr) << row.id;
+        EXPECT_EQ(button->text().toStdString(), row.text);
+        button->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << row.id;
+        EXPECT_EQ(dialog.choice, row.choice) << row.id;
+    }
+    ActivateAIDialog dialog("ActivateAIDialog", nullptr);
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == "Cancel")
+            button->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.choice, 2);
 }
 
 TEST_F(AIMenuTest, SpeedCommandsChangeTheirClassAndShowTheDelaysWhenAsked) {
