@@ -33,6 +33,48 @@ private:
     std::string savedHome_;
 };
 
+// The fourteen parameters in file order with their defaults.
+struct ParameterRow {
+    const char* name;
+    int (AIData::*value)[2];
+    int byDefault;
+};
+
+const ParameterRow ParameterRows[AIData::ParameterCount] = {
+    {"ContactRange", &AIData::ContactRange, 3},
+    {"FrontRange", &AIData::FrontRange, 8},
+    {"NearestSideRadius", &AIData::NearestSideRadius, 10},
+    {"FallbackDistance", &AIData::FallbackDistance, 5},
+    {"StopDigInRange", &AIData::StopDigInRange, 5},
+    {"DigInLow", &AIData::DigInLow, 10},
+    {"DigInHigh", &AIData::DigInHigh, 20},
+    {"LeaveRailRange", &AIData::LeaveRailRange, 10},
+    {"DisruptedFallbackChance", &AIData::DisruptedFallbackChance, 25},
+    {"FireChanceMorale1", &AIData::FireChanceMorale1, 50},
+    {"FireChanceMorale2", &AIData::FireChanceMorale2, 25},
+    {"PreOrderDuration", &AIData::PreOrderDuration, 10},
+    {"HoldLossThreshold", &AIData::HoldLossThreshold, 50},
+    {"LossFallbackPercent", &AIData::LossFallbackPercent, 70},
+};
+
+TEST_F(AIDataTest, EachParameterHasItsDefaultAndItsPlaceInTheFile) {
+    const AIData defaults;
+    WriteFile("two.ai", "Version 2\n", 200, 28);
+    AIData read;
+    read.Read("two.ai");
+    for (int index = 0; index < AIData::ParameterCount; ++index) {
+        const ParameterRow& row = ParameterRows[index];
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ((defaults.*row.value)[side], row.byDefault) << row.name << " side " << side;
+            EXPECT_EQ((read.*row.value)[side], 200 + 2 * index + side) << row.name << " side " << side;
+        }
+    }
+    EXPECT_EQ(defaults.OrderResetMode, 0);
+    EXPECT_FALSE(defaults.ReactToObjectives);
+    EXPECT_FALSE(defaults.ReplaceTakenObjectives);
+    EXPECT_EQ(defaults.version, 1);
+}
+
 TEST_F(AIDataTest, VersionOneSetsBothSidesButSplitsTheLastThreeParameters) {
     WriteFile("one.ai", "", 100, 16);
     AIData data;

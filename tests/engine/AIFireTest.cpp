@@ -88,8 +88,10 @@ TEST_F(AIFireFixture, EachModeLetsItsOwnUnitsFire) {
         bool armourFires;
     };
     const Case cases[] = {
-        {0, false, 0, true, false}, {0, true, 0, false, false}, {2, true, 0, true, true},
-        {2, true, 1, true, false},  {4, false, 1, true, true},  {5, false, 0, true, false},
+        {0, false, 0, true, false}, {0, true, 0, false, false}, {1, false, 0, true, false},
+        {1, true, 0, false, false}, {2, true, 0, true, true},   {2, true, 1, true, false},
+        {3, true, 0, true, true},   {3, false, 1, true, false}, {4, false, 1, true, true},
+        {5, false, 0, true, false}, {5, true, 1, true, false},
     };
     for (const Case& c : cases) {
         OpenGround();
@@ -102,6 +104,25 @@ TEST_F(AIFireFixture, EachModeLetsItsOwnUnitsFire) {
         engine->MakeGradient();
         EXPECT_EQ(c.artilleryFires, engine->UnitCanFire(gun, 2, 3, c.mode)) << c.mode;
         EXPECT_EQ(c.armourFires, engine->UnitCanFire(tank, 3, 3, c.mode)) << c.mode;
+    }
+}
+
+// Direct fire leaves a stack that is all disrupted or all isolated alone, except in modes 4 and 5.
+TEST_F(AIFireFixture, DirectFireSparesDisruptedOrIsolatedStacksOutsideModesFourAndFive) {
+    const struct {
+        int mode;
+        bool refuses;
+    } rows[] = {{0, true}, {1, true}, {2, true}, {3, true}, {4, false}, {5, false}};
+    for (const auto& row : rows) {
+        for (uint32_t state : {0u, uint32_t(CounterDisrupted), uint32_t(CounterIsolated)}) {
+            OpenGround();
+            Counter& tank = Place(*engine, KitArmour0, 3, 3);
+            Enemy(4, 3).flags |= state;
+            engine->MakeGradient();
+            const bool expected = state == 0 || !row.refuses;
+            EXPECT_EQ(engine->IsTarget(tank, 3, 3, 4, 3, false, row.mode), expected)
+                << "mode " << row.mode << ", flags " << state;
+        }
     }
 }
 

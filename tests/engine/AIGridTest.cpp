@@ -340,6 +340,25 @@ TEST_F(AIGridFixture, InOctantHalfPlanes) {
         EXPECT_EQ(c.in, AI::InOctant(5, 5, c.c, c.d, c.octant)) << c.octant << ": " << c.c << "," << c.d;
 }
 
+// Each octant row of the table over the 3 by 3 square around the reference (5, 5): rows d = 4, 5, 6, and in
+// each row c = 4, 5, 6; '1' where the hex is in the octant.
+TEST_F(AIGridFixture, InOctantRowByRowAroundTheReference) {
+    const struct {
+        int octant;
+        const char* in;
+    } rows[] = {
+        {0, "000011111"}, {1, "000110111"}, {2, "111011000"}, {3, "111110000"}, {4, "001011011"},
+        {5, "100110110"}, {6, "011011001"}, {7, "110110100"}, {8, "111111111"}, {-1, "111111111"},
+    };
+    for (const auto& row : rows) {
+        std::string in;
+        for (int d = 4; d <= 6; ++d)
+            for (int c = 4; c <= 6; ++c)
+                in += AI::InOctant(5, 5, c, d, row.octant) ? '1' : '0';
+        EXPECT_EQ(in, row.in) << "octant " << row.octant;
+    }
+}
+
 TEST_F(AIGridFixture, GridsFollowTheMapSize) {
     engine->Resize(12, 10);
     engine->SizeGrids();

@@ -101,6 +101,46 @@ TEST_F(AIMoveMarchTest, UnitsMarchOneAStepByTheirKindsStagesAndTheMarchEndsInSta
 // Between the contact and the front range artillery without a line unit to follow stays, and so does a
 // headquarters within the contact range: no action, the unit marked, and an organisation with nothing
 // else to march is done in the same call.
+// The reasons of the march target written to the A/I log, row by row: the stage, the danger of the unit's
+// hex against the contact range 3 and the front range 8, and the text that follows the unit's place.
+TEST_F(AIMoveMarchTest, TheMarchTargetLogsItsReason) {
+    const struct {
+        int itemId;
+        int stage;
+        int danger;
+        const char* text;
+    } rows[] = {
+        {KitDivision0, AIMove::MarchHQ, 2, "HQ Unit At [2,3] Danger [2] Not Moving"},
+        {KitDivision0, AIMove::MarchHQ, 8, "HQ Unit At [2,3] Danger [8] Moving To Order Dest"},
+        {KitDivision0, AIMove::MarchArtillery, 3, "Artillery Unit At [2,3] Danger [3] Not Moving"},
+        {KitDivision0, AIMove::MarchHeavyArt, 9, "Artillery Unit At [2,3] Danger [9] Moving To Order Dest"},
+        {KitDivision0, AIMove::MarchSupport, 3, "Support Unit At [2,3] Danger [3] Not Moving"},
+        {KitDivision0, AIMove::MarchSupport, 8, "Support Unit At [2,3] Danger [8] Moving To Order Dest"},
+        {KitArmy0, AIMove::MarchMain, 5, "HQ Unit At [2,3] Danger [5] Moving To ["},
+    };
+    for (const auto& row : rows) {
+        Ground();
+        for (const int slot : {0, 1}) {
+            engine->aiData.ContactRange[slot] = 3;
+            engine->aiData.FrontRange[slot] = 8;
+        }
+        GiveOrder(row.itemId, 6, 4);
+        engine->marchStage = row.stage;
+        engine->danger(2, 3) = row.danger;
+        qx::SetLogPaths(folder / "error.log", "", folder / "ai.log");
+        qx::_loglevel = 4;
+        engine->MarchTarget(2, 3);
+        qx::_loglevel = 0;
+        qx::FlushLogFiles();
+        qx::SetLogPaths(folder / "error.log", "", "");
+        const std::string log = base_test::ReadText(folder / "ai.log");
+        std::filesystem::remove(folder / "ai.log");
+        EXPECT_NE(log.find(std::string("Order Dest [6,4] ") + row.text), std::string::npos)
+            << row.text << "\n"
+            << log;
+    }
+}
+
 TEST_F(AIMoveMarchTest, AUnitThatStaysIsMarkedWithoutAnAction) {
     for (const auto& [unit, contact] : {std::pair{KitArtillery0, 1}, std::pair{KitDivHQ0, 4}}) {
         Ground(0, HexPair{5, 3});

@@ -4,6 +4,7 @@
 #include "Item.h"
 #include "UnitItem.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -44,6 +45,30 @@ TEST_F(AIMoveValuesFixture, EachUnitTypeMarchesInItsOwnStage) {
             engine->marchStage = stage;
             EXPECT_EQ(stage == c.stage, engine->IsMarchStage(*KitUnitItem(*engine, c.unitId)))
                 << c.unitId << " in " << stage;
+        }
+    }
+}
+
+// The stage table by unit type: every type not named elsewhere is support.
+TEST_F(AIMoveValuesFixture, TheStageTableCoversEveryUnitType) {
+    const std::pair<int, std::vector<int>> table[] = {
+        {AIMove::MarchAdvance, {TypeREC}},
+        {AIMove::MarchMain, {TypeINF, TypeARM, TypePAR, TypeCOM}},
+        {AIMove::MarchEngineer, {TypeENG}},
+        {AIMove::MarchArtillery, {TypeART}},
+        {AIMove::MarchHeavyArt, {TypeHART, TypeSG}},
+        {AIMove::MarchHQ, {TypeHQ}},
+    };
+    for (int type = 0; type < UnitTypeCount; ++type) {
+        int expected = AIMove::MarchSupport;
+        for (const auto& [stage, types] : table)
+            if (std::find(types.begin(), types.end(), type) != types.end())
+                expected = stage;
+        UnitItem unit(NationFromKeyword("American"), EchelonB, nullptr);
+        unit.type = type;
+        for (int stage = AIMove::MarchAdvance; stage <= AIMove::MarchDone; ++stage) {
+            engine->marchStage = stage;
+            EXPECT_EQ(engine->IsMarchStage(unit), stage == expected) << "type " << type << " in " << stage;
         }
     }
 }

@@ -399,6 +399,166 @@ TEST_F(HexInfoTest, CapabilityLabelOfEachUnitFlag) {
     unit.type = type;
 }
 
+// The status table row by row: each test alone on a unit of side 0, seen or hidden, with the colour of
+// its first line.
+TEST_F(HexInfoTest, StatusLinesRowByRow) {
+    const QColor white(255, 255, 255);
+    const QColor red(235, 0, 0);
+    const QColor orange(255, 128, 0);
+    struct Row {
+        int unitId;
+        uint32_t flags;
+        uint32_t flags2;
+        int moved;
+        bool hidden;
+        uint32_t hexFlags;
+        std::vector<std::string> texts;
+        QColor colour;
+    };
+    const Row rows[] = {
+        {KitInfantry0, CounterCaptured, 0, 0, true, 0, {" CAPTURED "}, white},
+        {KitInfantry0, CounterBroken, 0, 0, true, 0, {" BROKEN "}, red},
+        {KitInfantry0, CounterDisrupted, 0, 0, true, 0, {" DISRUPTED "}, red},
+        {KitInfantry0, CounterDeploying, 0, 0, true, 0, {" Deploying "}, red},
+        {KitInfantry0, 0, CounterPatrolling, 0, false, 0, {" Patrolling "}, white},
+        {KitInfantry0, 0, CounterPatrolling, 0, true, 0, {}, white},
+        {KitInfantry0, 0, CounterChemical | CounterNPChemical, 0, false, 0, {" Has Chemical Weapon "}, white},
+        {KitInfantry0,
+         0,
+         CounterNPChemical | CounterNuclear,
+         0,
+         false,
+         0,
+         {" Has NP Chemical Weapon "},
+         white},
+        {KitInfantry0, 0, CounterNuclear, 0, false, 0, {" Has Nuclear Weapon "}, white},
+        {KitInfantry0, 0, CounterChemical | CounterNuclear, 0, true, 0, {}, white},
+        {KitInfantry0, CounterOnFoot, 0, 0, true, 0, {" On Foot "}, white},
+        {KitEngineer0, CounterPlotted, 0, 0, true, 0, {" Bridge Ops "}, white},
+        {KitInfantry0, CounterPlotted, 0, 0, false, 0, {" Plotted "}, white},
+        {KitInfantry0, CounterPlotted, 0, 0, true, 0, {}, white},
+        {KitInfantry0, CounterHasBridge, CounterNoBridge, 0, true, 0, {" NO BRIDGE "}, orange},
+        {KitInfantry0, CounterHasBridge, 0, 0, true, 0, {" Has Bridge "}, white},
+        {KitInfantry0, CounterDiggingIn, 0, 0, true, 0, {" Digging-In "}, white},
+        {KitEngineer0, CounterClearing, 0, 0, true, HexObstacles | 0x10, {" Clearing Obstacles "}, white},
+        {KitEngineer0, CounterClearing, 0, 0, true, 0x10, {" Clearing Mines "}, white},
+        {KitEngineer0, CounterClearing, 0, 0, true, 0x40, {" Clearing Mines "}, white},
+        {KitEngineer0, CounterClearing, 0, 1, true, 0, {" Clearing Rubble "}, orange},
+        {KitEngineer0, CounterLayingMines, 0, 0, true, 0, {" Laying Mines "}, white},
+        {KitEngineer0, CounterLayingMines, 0, 1, true, 0, {" Laying Mines "}, orange},
+        {KitSupply0, CounterRail | CounterLowAmmo, 0, 0, false, 0, {" UNAVAILABLE "}, orange},
+        {KitSupply0, CounterTravel, 0, 0, false, 0, {" UNAVAILABLE "}, orange},
+        {KitSupply0, CounterTravel, 0, 0, true, 0, {}, white},
+        {KitDivHQ0, CounterLowAmmo | CounterLowFuel, 0, 0, false, 0, {" OUT OF COMMAND "}, orange},
+        {KitArtillery0, CounterLowAmmo, 0, 0, false, 0, {" UNAVAILABLE "}, orange},
+        {KitArtillery0,
+         CounterLowAmmo | CounterLowFuel,
+         0,
+         0,
+         false,
+         0,
+         {" UNAVAILABLE ", " LOW FUEL "},
+         orange},
+        {KitInfantry0, CounterLowAmmo, 0, 0, false, 0, {" LOW AMMO "}, orange},
+        {KitInfantry0, CounterLowAmmo | CounterLowFuel, 0, 0, false, 0, {" LOW AMMO/FUEL "}, orange},
+        {KitInfantry0, CounterLowFuel, 0, 0, false, 0, {" LOW FUEL "}, orange},
+        {KitInfantry0, CounterLowFuel, 0, 0, true, 0, {}, white},
+        {KitInfantry0, CounterFixed, 0, 0, false, 0, {" FIXED "}, orange},
+        {KitInfantry0, CounterFixed, 0, 0, true, 0, {}, white},
+        {KitInfantry0, CounterIsolated, 0, 0, true, 0, {" ISOLATED "}, red},
+        {KitInfantry0, CounterStockpiled, 0, 0, false, 0, {" Stockpiled "}, white},
+        {KitInfantry0, CounterStockpiled, 0, 0, true, 0, {}, white},
+        {KitEngineer0, CounterSetUp, 0, 0, false, 0, {" Has Boats "}, white},
+        {KitInfantry0, CounterSetUp, 0, 0, false, 0, {" Setup Required "}, orange},
+        {KitEngineer0, CounterSetUp, 0, 0, true, 0, {}, white},
+    };
+    auto panel = MakePanel(HexInfo::Left, 1);
+    for (const Row& row : rows) {
+        Counter& counter = Place(*engine, row.unitId, 2, 2);
+        counter.flags = row.flags;
+        counter.flags2 = row.flags2;
+        counter.moved = row.moved;
+        engine->SetHexFlag(2, 2, row.hexFlags);
+        engine->fogOfWar[0] = row.hidden;
+        panel->SetHex(2, 2);
+        const std::vector<PanelText> lines = panel->StatusLines(counter, 0, 0, 180);
+        SCOPED_TRACE(testing::Message()
+                     << "unit " << row.unitId << " flags " << std::hex << row.flags << " / " << row.flags2
+                     << " hex " << row.hexFlags << (row.hidden ? " hidden" : ""));
+        EXPECT_EQ(Texts(lines), row.texts);
+        if (!lines.empty()) {
+            EXPECT_EQ(lines[0].colour, row.colour);
+        }
+        engine->fogOfWar[0] = false;
+        engine->ClearHexFlag(2, 2, -1);
+        ListFreeAll(engine->stacks(2, 2));
+    }
+    Counter& facing = Place(*engine, KitInfantry0, 2, 2);
+    facing.flags = CounterFacing;
+    EXPECT_EQ(Texts(panel->StatusLines(facing, 0, 0, 180)),
+              std::vector<std::string>{std::string(" Facing ") + DirectionName(facing.facing.Value()) + " "});
+}
+
+// The alternate view's value rows that the unit record decides, row by row: the label each flag or type
+// gives and the alternatives it leaves out.
+TEST_F(HexInfoTest, ValueRowsOfTheRecordRowByRow) {
+    struct Row {
+        int type;
+        int mobility;
+        uint32_t flags;
+        std::vector<std::string> shown;
+        std::vector<std::string> left;
+    };
+    const Row rows[] = {
+        {TypeINF, MobilityFT, 0x800, {"Demolition"}, {}},
+        {TypeINF, MobilityFT, 0x12, {"Mine/Bridge"}, {"Mine Clear", "Bridge Eng"}},
+        {TypeINF, MobilityFT, 0x2, {"Mine Clear"}, {"Mine/Bridge", "Bridge Eng"}},
+        {TypeINF, MobilityFT, 0x10, {"Bridge Eng"}, {"Mine/Bridge", "Mine Clear"}},
+        {TypeINF, MobilityFT, 0x4, {"Amphibious"}, {"Amph/Recon"}},
+        {TypeREC, MobilityFT, 0x4, {"Amph/Recon"}, {"Amphibious", "Recon Unit"}},
+        {TypeREC, MobilityFT, 0, {"Recon Unit"}, {"Amph/Recon"}},
+        {TypeINF, MobilityFT, 0x81, {"IF/WMD"}, {"Indirect Fire", "WMD"}},
+        {TypeINF, MobilityFT, 0x1, {"Indirect Fire"}, {"IF/WMD", "WMD"}},
+        {TypeINF, MobilityFT, 0x80, {"WMD"}, {"IF/WMD", "Indirect Fire"}},
+        {TypeINF, MobilityFT, 0x400 | 0x8000, {"Thermal IS"}, {"Naval Only"}},
+        {TypeGM, MobilityFT, 0x400, {"Guided/TIS"}, {"Thermal IS", "Guided"}},
+        {TypeGM, MobilityFT, 0x8000, {"Guide/Naval"}, {"Guided", "Naval Only"}},
+        {TypeGM, MobilityFT, 0, {"Guided"}, {"Guide/Naval"}},
+        {TypeINF, MobilityFT, 0x8000, {"Naval Only"}, {}},
+        {TypeINF, MobilityFT, 0x200, {"DECEPTION"}, {}},
+        {TypeINF, MobilityFT, 0x40000, {"UAV"}, {}},
+        {TypeINF, MobilityFT, 0x20, {"Single Use"}, {}},
+        {TypeSG, MobilityRL, 0, {"Siege Guns (Rail)"}, {"Rail Unit"}},
+        {TypeSG, MobilityMOT, 0, {"Siege Guns"}, {}},
+        {TypeINF, MobilityRL, 0, {"Rail Unit"}, {}},
+        {TypeSUP, MobilityTRK, 0, {"Range"}, {"Hard", "Soft", "Assault"}},
+    };
+    Counter& counter = Place(*engine, KitInfantry0, 2, 2);
+    UnitItem& unit = *counter.unit;
+    const int savedType = unit.type;
+    const int savedMobility = unit.mobility;
+    const uint32_t savedFlags = unit.flags;
+    auto panel = MakePanel(HexInfo::Left, 1);
+    panel->SetHex(2, 2);
+    for (const Row& row : rows) {
+        unit.type = row.type;
+        unit.mobility = row.mobility;
+        unit.flags = row.flags;
+        const std::vector<std::string> texts =
+            Texts(panel->ValueRows(counter, 0, 0, 400)); // wide enough for every label whole
+        SCOPED_TRACE(testing::Message() << "type " << row.type << " mobility " << row.mobility << " flags "
+                                        << std::hex << row.flags);
+        for (const std::string& label : row.shown)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end())
+                << label << " in " << testing::PrintToString(texts);
+        for (const std::string& label : row.left)
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+    }
+    unit.type = savedType;
+    unit.mobility = savedMobility;
+    unit.flags = savedFlags;
+}
+
 TEST_F(HexInfoTest, AlternateViewShowsTheChainAndTheValuesWhileTabIsHeld) {
     Counter& infantry = Place(*engine, KitInfantry0, 2, 2);
     Counter& hq = Place(*engine, KitDivHQ0, 2, 2);

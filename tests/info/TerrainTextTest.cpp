@@ -208,4 +208,23 @@ TEST(TerrainTextGeometry, CellsShareARowPerPairAndLabelsMoveInwardInTheVerticalF
     EXPECT_EQ(dy, 24);
 }
 
+// The label offsets of both rings in the horizontal form, direction by direction.
+TEST(TerrainTextGeometry, HexsideLabelOffsetsByRingAndDirection) {
+    const int directions[6] = {DirectionSet::Up,   DirectionSet::UpRight,  DirectionSet::DownRight,
+                               DirectionSet::Down, DirectionSet::DownLeft, DirectionSet::UpLeft};
+    const int rings[2][6][2] = {
+        {{0, -36}, {19, -12}, {19, 12}, {0, 36}, {-19, 12}, {-19, -12}},
+        {{0, -48}, {34, -24}, {34, 24}, {0, 48}, {-34, 24}, {-34, -24}},
+    };
+    for (int outer = 0; outer < 2; ++outer) {
+        for (int i = 0; i < 6; ++i) {
+            int dx = 0;
+            int dy = 0;
+            TerrainText::LabelOffset(directions[i], outer == 1, false, dx, dy);
+            EXPECT_EQ(dx, rings[outer][i][0]) << (outer ? "outer " : "inner ") << i;
+            EXPECT_EQ(dy, rings[outer][i][1]) << (outer ? "outer " : "inner ") << i;
+        }
+    }
+}
+
 } // namespace

@@ -49,6 +49,67 @@ TEST_F(SettingsTest, OutOfRangeValuesAreClampedAndAMissingSectionGivesDefaults) 
     EXPECT_EQ(3, s.contourswidth.Get());
 }
 
+// The options row by row, in the order the registry takes them, with their keys and defaults.
+TEST_F(SettingsTest, EveryOptionHasItsKeyDefaultAndPlace) {
+    MakeWindow();
+    const int eraOutlines = IsWWI() ? 0 : 1;
+    const int eraMarkings = IsWWI() ? 1 : 0;
+    const std::pair<const char*, int> rows[] = {
+        {"intro", 1},
+        {"prompt", 1},
+        {"beep", 1},
+        {"blink", 1},
+        {"smooth", 0},
+        {"icons", 0},
+        {"outlines", eraOutlines},
+        {"sound", 1},
+        {"movement", 1},
+        {"background", 1},
+        {"save", 1},
+        {"last", 0},
+        {"initial", 1},
+        {"toolbartype", 4},
+        {"toolbarcategory", 0},
+        {"cursorsize", 1},
+        {"auto", 1},
+        {"scrollingbuffer", 48},
+        {"hexhighlighttype", 0},
+        {"highlight", 0},
+        {"encrypt", 0},
+        {"nosave", 0},
+        {"info", 0},
+        {"altscroll", 0},
+        {"ask", 0},
+        {"continuous", 0},
+        {"divisional", eraMarkings},
+        {"altlabels", 1},
+        {"counters", 1},
+        {"onmap", 1},
+        {"fast", 0},
+        {"delay", 1024},
+        {"delayisai", 1024},
+        {"delayinreplay", 1024},
+        {"confirmspeeds", 1},
+        {"wheel", 1},
+        {"slopes", 1},
+        {"contours", eraMarkings},
+        {"contourscolor", 1},
+        {"contourswidth", 2},
+        {"labels", 1},
+        {"areas", 0},
+        {"nightshading", 1},
+        {"rules", 0x00D97F00},
+        {"rules32", 0x00D97F04},
+        {"backupsaves", 1},
+    };
+    const std::vector<GameOptions::SerializedOptionBase*> options = GameSettings::Instance().All();
+    ASSERT_EQ(options.size(), std::size(rows));
+    for (size_t i = 0; i < options.size(); ++i) {
+        EXPECT_STREQ(options[i]->Name(), rows[i].first) << "option " << i + 1;
+        EXPECT_EQ(options[i]->RawDefault(), rows[i].second) << rows[i].first;
+    }
+}
+
 TEST_F(SettingsTest, RuleMaskDropsNuclearTerminationAndHighBits) {
     MainWindow& window = MakeWindow();
     window.SetRuleMask(0xFFFFFFFFu);

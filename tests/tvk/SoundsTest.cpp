@@ -38,6 +38,44 @@ TEST_F(SoundsTest, AMissingVariantEndsTheCount) {
     EXPECT_EQ(-1, catalogue.Variant(SoundsDat::Charge));
 }
 
+// The catalogue row by row: each kind counts its own files in its own folder. Each kind gets a different
+// number of variants, and the other folder holds more of the same name, which must not count.
+TEST_F(SoundsTest, EachKindCountsItsFilesInItsFolder) {
+    const struct {
+        int kind;
+        std::string prefix;
+        bool background;
+    } rows[] = {
+        {SoundsDat::FirstWeapon, "0Weapon", false},
+        {SoundsDat::FirstWeapon + 27, "27Weapon", false},
+        {SoundsDat::FirstMovement, "0Movement", false},
+        {SoundsDat::FirstMovement + 13, "13Movement", false},
+        {SoundsDat::Assault, "Assault", false},
+        {SoundsDat::Charge, "Charge", false},
+        {SoundsDat::Mine, "Mine", false},
+        {SoundsDat::Background, "Backg", true},
+        {SoundsDat::Rain, "Rain", true},
+        {SoundsDat::Sand, "Sand", true},
+        {SoundsDat::Snow, "Snow", true},
+        {SoundsDat::Night, "Night", true},
+        {SoundsDat::Dig, "Dig", false},
+    };
+    int variants = 2;
+    for (const auto& row : rows) {
+        const std::string own = row.background ? "Sounds/Back/" : "Sounds/Effects/";
+        const std::string other = row.background ? "Sounds/Effects/" : "Sounds/Back/";
+        for (int n = 0; n < variants; ++n)
+            Touch(own + row.prefix + std::to_string(n) + ".wav");
+        for (int n = 0; n <= variants; ++n)
+            Touch(other + row.prefix + std::to_string(n) + ".wav");
+        ++variants;
+    }
+    const SoundsDat catalogue("Sounds/Effects", "Sounds/Back");
+    variants = 2;
+    for (const auto& row : rows)
+        EXPECT_EQ(catalogue.Count(row.kind), variants++) << row.prefix;
+}
+
 TEST_F(SoundsTest, VariantsNeverDrawFromTheGlobalGenerator) {
     SoundsDat catalogue("Media", "Media");
     Touch("Media/Mine0.wav");

@@ -142,6 +142,63 @@ TEST_F(ToolBarTest, MediumStaticBarMeasuresGroupsWhenNotMaximised) {
     EXPECT_EQ((std::vector<int>{23, 47, 71}), Breaks(*bar));
 }
 
+// The maximised static bar's breaks by type and screen width, at both edges of every band.
+TEST_F(ToolBarTest, MaximisedStaticBarsBreakByTheScreenBands) {
+    const struct {
+        int type;
+        int screen;
+        std::vector<int> breaks;
+    } rows[] = {
+        {3, 1023, {29, 59}},     {3, 1024, {41}},         {3, 1365, {41}},     {3, 1366, {41}},
+        {3, 1679, {41}},         {3, 1680, {41}},         {3, 1919, {41}},     {3, 1920, {}},
+        {4, 1024, {23, 47, 71}}, {4, 1365, {23, 47, 71}}, {4, 1366, {29, 59}}, {4, 1679, {29, 59}},
+        {4, 1680, {41}},         {4, 1919, {41}},         {4, 1920, {41}},     {5, 1366, {29, 59}},
+        {5, 1920, {41}},
+    };
+    for (const auto& row : rows) {
+        windows.clear();
+        WriteProfile("[Options]\nintro=0\ntoolbartype=" + std::to_string(row.type) +
+                     "\ntoolbarcategory=-1\n");
+        MainWindow& window = MakeWindow();
+        FlowToolBar* bar = window.StaticToolBar();
+        ASSERT_TRUE(bar);
+        maximised = true;
+        screenWidth = row.screen;
+        window.WrapToolBar(row.screen);
+        EXPECT_EQ(Breaks(*bar), row.breaks) << "type " << row.type << ", screen " << row.screen;
+    }
+}
+
+// Each category's drawn bar: its count of entries and its own buttons after the common part.
+TEST_F(ToolBarTest, EachCategoryShowsItsOwnButtonsAfterTheCommonPart) {
+    const std::vector<int> own[] = {
+        {301,  302,  307,  305,  306,  313,  314,  315,  311,  308,  312,  316,  318,  504,  502, 309,
+         310,  401,  404,  403,  402,  602,  701,  705,  706,  707,  1701, 1702, 807,  806,  811, 821,
+         809,  812,  810,  817,  803,  804,  901,  905,  903,  902,  904,  1022, 1016, 814,  801, 816,
+         1001, 1007, 1011, 1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009, 1010},
+        {301, 302, 307, 305, 306, 313, 314, 315, 311, 308, 312, 901, 905, 903, 902, 904},
+        {316, 318, 504, 502, 309, 310},
+        {401, 404, 403, 402},
+        {602, 701, 705, 706, 707},
+        {1701, 1702, 807, 806, 811, 821, 809, 812, 810, 817, 803, 804, 814, 801, 816},
+        {1022, 1016, 1001, 1007, 1011, 1002, 1008, 1003, 1012, 1013, 1006, 1020, 1004, 1005, 1023, 1009,
+         1010},
+    };
+    const int entries[] = {101, 54, 44, 42, 43, 53, 55};
+    WriteProfile("[Options]\nintro=0\ntoolbartype=4\ntoolbarcategory=0\n");
+    MainWindow& window = MakeWindow();
+    for (int category = 0; category < 7; ++category) {
+        GameSettings::Instance().toolbarcategory.Set(ToolBarCategoryValue(category));
+        XCDrawnToolBar* bar = window.DrawnToolBar();
+        ASSERT_TRUE(bar) << category;
+        EXPECT_EQ(bar->ButtonCount(), entries[category]) << category;
+        std::vector<int> shown;
+        for (int i = 38; i < bar->ButtonCount(); ++i)
+            shown.push_back(bar->CommandAt(i));
+        EXPECT_EQ(shown, own[category]) << category;
+    }
+}
+
 TEST_F(ToolBarTest, NarrowFrameWrapsCategoryButtonsButKeepsTheCommonRow) {
     WriteProfile("[Options]\nintro=0\ntoolbartype=4\ntoolbarcategory=0\n");
     MainWindow& window = MakeWindow();

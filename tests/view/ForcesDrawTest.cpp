@@ -180,11 +180,17 @@ TEST_F(ForcesDrawTest, HighlightKinds) {
         {19, [](Counter& c) { c.flags |= CounterTravel; }, false},
         {20, [](Counter& c) { c.flags2 |= CounterPatrolling; }, false},
         {23, [](Counter& c) { c.flags |= CounterDiggingIn; }, true},
+        {2, [](Counter& c) { c.flags |= CounterDisrupted; }, false},
+        {4, [](Counter& c) { c.unit->type = TypeENG; }, true},
+        {4, [](Counter& c) { c.unit->flags |= UnitMineClear; }, true},
+        {4, [](Counter& c) { c.unit->flags |= UnitBridgeEngineer; }, true},
+        {22, [](Counter& c) { c.unit->type = TypeREC; }, true},
     };
     for (const HighlightCase& test : cases) {
         SCOPED_TRACE(test.kind);
         Counter counter(KitUnitItem(engine, KitInfantry1));
         const uint32_t unitFlags = counter.unit->flags;
+        const int unitType = counter.unit->type;
         if (view->Highlight() != test.kind)
             view->SetHighlight(test.kind);
         ASSERT_EQ(view->Highlight(), test.kind);
@@ -196,8 +202,29 @@ TEST_F(ForcesDrawTest, HighlightKinds) {
         EXPECT_EQ(view->IsHighlighted(counter, 6, 3), !test.hiddenByFog);
         engine.fogSide = -1;
         counter.unit->flags = unitFlags;
+        counter.unit->type = unitType;
         view->SetHighlight(test.kind);
     }
+}
+
+// The kinds that ask about the hex: its spotted state, and a stack denser than half the stacking limit.
+TEST_F(ForcesDrawTest, HighlightOfKindsThatAskTheHex) {
+    Counter& counter = Place(KitInfantry1, 6, 3);
+    view->SetHighlight(0);
+    for (int state : {0, 1, 2, 3}) {
+        engine.spotted[0](6, 3) = state;
+        EXPECT_EQ(view->IsHighlighted(counter, 6, 3), state == 1) << "spotted state " << state;
+    }
+    view->SetHighlight(21);
+    const int points = engine.GroundPoints(6, 3);
+    ASSERT_GT(points, 0);
+    engine.pdata.maxStacking = 2 * points;
+    EXPECT_FALSE(view->IsHighlighted(counter, 6, 3));
+    engine.pdata.maxStacking = 2 * points - 1;
+    EXPECT_TRUE(view->IsHighlighted(counter, 6, 3));
+    engine.fogSide = 1;
+    EXPECT_FALSE(view->IsHighlighted(counter, 6, 3));
+    engine.fogSide = -1;
 }
 
 TEST_F(ForcesDrawTest, HighlightOfKindsThatAskTheOrderOfBattle) {

@@ -82,6 +82,36 @@ TEST(SheetTables, VariantHashAndPieceCells) {
     EXPECT_EQ(*pieces.rbegin(), 62);
 }
 
+// The piece table row by row: a set's piece is its place in the table, and the piece's cell its column
+// and row there.
+TEST(SheetTables, PieceTableRowByRow) {
+    const int rows[PieceRows][PieceColumns] = {
+        {27, 45, 43, 23, 46, 29}, {6, 10, 18, 34, 12, 2},   {3, 5, 9, 17, 33, 1},    {20, 36, 24, 40, 48, 4},
+        {51, 39, 61, 59, 55, 47}, {52, 44, 21, 42, 49, 32}, {35, 7, 14, 28, 56, 54}, {19, 22, 26, 38, 37, 16},
+        {25, 13, 11, 41, 50, 8},  {58, 53, 15, 30, 60, 57}, {31, 62, 63, 0, 0, 0},
+    };
+    for (int row = 0; row < PieceRows; ++row) {
+        for (int column = 0; column < PieceColumns; ++column) {
+            const int set = rows[row][column];
+            if (set == 0)
+                continue;
+            SCOPED_TRACE(set);
+            EXPECT_EQ(MapDraw::PieceIndex(set), row * PieceColumns + column);
+            EXPECT_EQ(MapDraw::PieceCell(MapDraw::PieceIndex(set)), QPoint(column, row));
+        }
+    }
+    EXPECT_EQ(MapDraw::PieceIndex(64), -1);
+}
+
+TEST(SheetTables, VariantHashOverSomeHexes) {
+    const struct {
+        int x, y, n, hash;
+    } rows[] = {{0, 0, 6, 4}, {2, 3, 12, 4}, {5, 1, 3, 0}, {-3, 0, 5, 2}, {0, -3, 5, 4}, {7, 9, 1, 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(MapDraw::SheetHash(row.x, row.y, row.n), row.hash)
+            << row.x << "," << row.y << " mod " << row.n;
+}
+
 TEST_F(SheetFixture, ScaledValuesHalveInTheZoomOutModes) {
     const int offsets[] = {10, 10, 10, 5, 10};
     const int scaled[] = {15, 31, 31, 15, 31};
