@@ -1,7 +1,9 @@
 // The settings profile (SettingsProfile, an INI file) over any bytes, read by what reads it in the game
 // window of the demo battle: the window's settings (ApplWindow::GetConfig) then a redraw and the speed
-// commands, the folders and the network port, and a dialog that remembers its place. Every value read
+// commands, the folders and the network port, the viewer of the manuals, and a dialog that remembers its
+// place. Every value read
 // stays within its range and the dialog opens with its corner on the monitor.
+#include "DocumentOpener.h"
 #include "Draw.h"
 #include "FuzzWindow.h"
 #include "GameSettings.h"
@@ -48,6 +50,14 @@ void ReadSettings(MainWindow& window) {
     fuzzwindow::Pump();
 }
 
+// The viewer of the manuals named in the profile, with and without a page; nothing is started.
+void ManualViewer() {
+    const qx::DocumentOpener opener([](const std::string&, const std::vector<std::string>&) { return true; },
+                                    [](const std::string&) { return std::string(); });
+    for (const char* destination : {"", "page.12"})
+        opener.CommandFor("/home/Manuals/Game.pdf", destination);
+}
+
 void PlaceDialog(MainWindow& window, bool resizable) {
     CSmartDialog dialog("FuzzPlace", &window, 0.5f, 0.5f, 3);
     dialog.resize(200, 100);
@@ -65,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int count = 0;
     qx::SetWorkAreas({WorkArea});
     MainWindow& window = fuzzwindow::Window();
-    ProfileStore& kept = qx::Profile();
+    qx::ProfileStore& kept = qx::Profile();
     // A new name each time: Qt keeps the files it has read in a cache of its own, keyed by name.
     const std::string name = "FuzzInput" + std::to_string(++count);
     std::string path;
@@ -78,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qx::SettingsProfile input(name);
         qx::SetProfileStore(&input);
         ReadSettings(window);
+        ManualViewer();
         PlaceDialog(window, size % 2 == 0);
         qx::SetProfileStore(&kept);
     }

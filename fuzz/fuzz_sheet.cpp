@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAll(window);
     DrawEverything(window, media.fullest);
     fs::remove(home / relative);
+    // The next input loads every picture again.
     fs::create_symlink(fs::path(QX_MEDIA_HOME) / relative, home / relative);
-    LoadAll(window);
     return 0;
 }

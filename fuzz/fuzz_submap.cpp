@@ -3,10 +3,11 @@
 // becomes a new sub-map on the whole of the map of its name. A refused file leaves the sub-map shown as
 // it was; a file taken is drawn, and what the editor then saves reads in the game as a sub-map, with the
 // labels the editor shows.
+#include "Control.h"
 #include "FuzzHome.h"
+#include "MainWindow.h"
 #include "Map.h"
 #include "MapEdit.h"
-#include "qxsub/MainWindow.h"
 
 #include <QPixmap>
 #include <cstdint>
