@@ -18,13 +18,14 @@
 
 namespace {
 
-// The labels the editor shows inside the sub-map's rectangle, which the game shows on the sub-map.
-int ShownInside(const Map& map, const qxsub::Submap& sub) {
+// The labels inside a rectangle of a map: those the editor shows inside the sub-map's rectangle are those
+// the game shows on the sub-map, whose labels lie relative to its corner. Labels outside, which the files
+// may hold, are shown by neither.
+int Inside(const Map& map, int x, int y, int width, int height) {
     int count = 0;
     for (const ListNode<MapLabel>* node = map.labels.head; node; node = node->next) {
         const MapLabel& label = node->value;
-        count += label.x >= sub.x && label.x < sub.x + sub.width && label.y >= sub.y &&
-                 label.y < sub.y + sub.height;
+        count += label.x >= x && label.x < x + width && label.y >= y && label.y < y + height;
     }
     return count;
 }
@@ -81,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream savedIn(saved);
     if (!game.Read(savedIn))
         std::abort();
-    if (ListCount(game.labels) != ShownInside(editor.window->Engine(), editor.window->Sub()))
+    const qxsub::Submap& sub = editor.window->Sub();
+    if (Inside(game, 0, 0, game.width, game.height) !=
+        Inside(editor.window->Engine(), sub.x, sub.y, sub.width, sub.height))
         std::abort();
     if (!editor.Read(editor.valid))
         std::abort();

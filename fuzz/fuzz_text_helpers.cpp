@@ -65,7 +65,9 @@ void EditorLine(const std::string& line) {
     const EditorCommandLine values = EditorCommandLine::Parse(line);
     Require(values.startView >= -1 && values.startView <= 4);
     Require(values.logLevel >= -1 && values.logLevel <= 9);
-    Require(values.file.size() <= EditorCommandLine::MaxNameLength && OneLine(values.file));
+    // The name is the rest of the line up to its end, a carriage return before the end dropped.
+    Require(values.file.size() <= EditorCommandLine::MaxNameLength &&
+            values.file.find('\n') == std::string::npos);
 }
 
 void Letters(const std::string& text) {
