@@ -55,6 +55,22 @@ void LoadAll(MainWindow& window) {
     window.Panel()->LoadAllPictures();
 }
 
+// Loads again only what a picture of the folder goes into: the map's sheets, or the panel's pictures, or
+// a nation's sheets and pictures.
+void LoadFolder(MainWindow& window, const fs::path& relative) {
+    const std::string folder = relative.begin()->string();
+    Draw& view = *window.View();
+    if (folder == media::MapFolder) {
+        view.LoadBitmaps();
+        view.LoadSymbolSheets();
+    } else if (folder != media::InfoFolder) {
+        view.LoadNationSheets();
+        view.LoadCounterSheets();
+    }
+    if (folder != media::MapFolder)
+        window.Panel()->LoadAllPictures();
+}
+
 Media MakeMedia(MainWindow& window) {
     Media made;
     const Control& engine = window.Engine();
@@ -130,10 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path& relative = media.pictures[(data[0] | data[1] << 8) % media.pictures.size()];
     const fs::path home(fuzzwindow::Home());
     Write(home / relative, data + 2, size - 2);
-    LoadAll(window);
+    LoadFolder(window, relative);
     DrawEverything(window, media.fullest);
     fs::remove(home / relative);
-    // The next input loads every picture again.
     fs::create_symlink(fs::path(QX_MEDIA_HOME) / relative, home / relative);
+    LoadFolder(window, relative);
     return 0;
 }
