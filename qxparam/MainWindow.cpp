@@ -303,10 +303,13 @@ void MainWindow::OpenData(XCData& descriptor) {
     descriptor.SetFolder("Data");
 }
 
+// A refused file leaves the record and the form as they were, with whatever was typed in it and not yet
+// saved: the framework keeps such changes, and their mark, when no file opens.
 bool MainWindow::ReadData(std::istream& in, const char* path) {
     TRACE_OP(1, "MainWindow::ReadData");
     const bool read = record_.Read(in);
-    DataToFields();
+    if (read)
+        DataToFields();
     UpdateTitle();
     return read;
 }

@@ -5,6 +5,7 @@
 
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <algorithm>
 #include <cstdio>
 
 namespace edit {
@@ -42,8 +43,10 @@ bool CResizingDialog::OnInitDialog() {
     setMinimumSize(minimum_);
     if (rememberSize_) {
         const std::string section = ProfileSection();
-        const int cx = qx::Profile().GetInt(section, "CX", 0);
-        const int cy = qx::Profile().GetInt(section, "CY", 0);
+        // A hand-edited profile may hold any number: a size is taken within what a window can have, so
+        // that taking the frame off it cannot overflow.
+        const int cx = std::clamp(qx::Profile().GetInt(section, "CX", 0), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int cy = std::clamp(qx::Profile().GetInt(section, "CY", 0), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         if (cx != 0 && cy != 0) {
             const QSize frame = frameGeometry().size() - size();
             resize(QSize(cx, cy) - frame);

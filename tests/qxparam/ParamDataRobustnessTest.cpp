@@ -49,4 +49,19 @@ TEST_F(ParamDataRobustnessTest, DamagedFilesAreRefusedOrSavedAsTheyRead) {
     }
 }
 
+// What was typed in the form and not yet saved stays there, still a change, when a damaged file is
+// refused: the open that failed lets nothing go.
+TEST_F(ParamDataRobustnessTest, ARefusedFileLeavesWhatWasTypedInTheForm) {
+    Start();
+    ASSERT_TRUE(ReadInto(WholeFile(qxparamtest::DemoParameters)));
+    Type(Leaf("Dawn"), "7");
+    for (const char* damaged : {"", "26\n0 1 2\n", "not parameter data\n"}) {
+        ASSERT_FALSE(ReadInto(damaged));
+        EXPECT_EQ(Leaf("Dawn").intField->EditControl()->text(), "7") << damaged;
+        EXPECT_TRUE(window->Root().IsModified()) << damaged;
+    }
+    window->FieldsToData();
+    EXPECT_EQ(window->Record().dawn, 7);
+}
+
 } // namespace
