@@ -159,71 +159,72 @@ const PromptRow OtherRows[] = {
     {1212, "Mode", "Scroll to Enemy Action", nullptr},
 };
 
-// The Settings menu's commands with their texts, anywhere in the Settings menu or its submenus.
+// The Settings menu's commands in the menu's order, with the submenu each lies in and its text.
 const struct {
     int id;
+    const char* menu;
     const char* text;
-} SettingsRows[] = {{1302, "Prompt for Scenario"},
-                    {1322, "Auto Save"},
-                    {1342, "Ask Before Advancing"},
-                    {1343, "Continuous Action"},
-                    {1303, "Beep on Error"},
-                    {1304, "Blink Hot Spot"},
-                    {1352, "Scroll Bar"},
-                    {1350, "Window Edge"},
-                    {1351, "Screen Edge"},
-                    {1353, "Scrolling Buffer..."},
-                    {1305, "Smooth Scroll"},
-                    {1346, "Alternative Scrolling"},
-                    {1307, "Mouse Wheel Zoom"},
-                    {1325, "All"},
-                    {1326, "Unit"},
-                    {1327, "Combat"},
-                    {1328, "Engineer"},
-                    {1329, "Report"},
-                    {1330, "Map"},
-                    {1331, "Highlight"},
-                    {1324, "Static All"},
-                    {1332, "None"},
-                    {1333, "Small"},
-                    {1334, "Medium"},
-                    {1335, "Large"},
-                    {1336, "Small"},
-                    {1337, "Standard"},
-                    {1338, "Large"},
-                    {1313, "Hex Outlines"},
-                    {1314, "Hex Shading"},
-                    {1315, "Hex Outline"},
-                    {1316, "Light"},
-                    {1317, "Medium"},
-                    {1318, "Dark"},
-                    {1319, "1"},
-                    {1320, "2"},
-                    {1321, "3"},
-                    {1339, "Alternative Highlighting"},
-                    {1344, "Alt Label Style"},
-                    {1354, "Night Shading"},
-                    {1311, "Graphical Unit Icons"},
-                    {1345, "3D Counters"},
-                    {1301, "Introduction"},
-                    {1347, "On Map Results"},
-                    {1340, "PBEM Encryption"},
-                    {1341, "PBEM No File Save"},
-                    {1308, "Sound Effects"},
-                    {1309, "Movement Sounds"},
-                    {1310, "Background Sound"},
-                    {1401, "Last View"},
-                    {1406, "2D Magnified View"},
-                    {1403, "2D Normal View"},
-                    {1402, "2D Zoom-Out View"},
-                    {1404, "3D Normal View"},
-                    {1405, "3D Zoom-Out View"},
-                    {1501, "Left"},
-                    {1502, "Right"},
-                    {1503, "Top"},
-                    {1504, "Bottom"},
-                    {1348, "Optional Rules..."},
-                    {40001, "Clear Settings..."}};
+} SettingsRows[] = {{1302, "Settings", "Prompt for Scenario"},
+                    {1322, "Settings", "Auto Save"},
+                    {1342, "Settings", "Ask Before Advancing"},
+                    {1343, "Settings", "Continuous Action"},
+                    {1303, "Settings", "Beep on Error"},
+                    {1304, "Settings", "Blink Hot Spot"},
+                    {1352, "Settings > Scrolling", "Scroll Bar"},
+                    {1350, "Settings > Scrolling", "Window Edge"},
+                    {1351, "Settings > Scrolling", "Screen Edge"},
+                    {1353, "Settings > Scrolling", "Scrolling Buffer..."},
+                    {1305, "Settings > Scrolling", "Smooth Scroll"},
+                    {1346, "Settings > Scrolling", "Alternative Scrolling"},
+                    {1307, "Settings", "Mouse Wheel Zoom"},
+                    {1325, "Settings > Toolbar > Category", "All"},
+                    {1326, "Settings > Toolbar > Category", "Unit"},
+                    {1327, "Settings > Toolbar > Category", "Combat"},
+                    {1328, "Settings > Toolbar > Category", "Engineer"},
+                    {1329, "Settings > Toolbar > Category", "Report"},
+                    {1330, "Settings > Toolbar > Category", "Map"},
+                    {1331, "Settings > Toolbar > Category", "Highlight"},
+                    {1324, "Settings > Toolbar > Category", "Static All"},
+                    {1332, "Settings > Toolbar", "None"},
+                    {1333, "Settings > Toolbar", "Small"},
+                    {1334, "Settings > Toolbar", "Medium"},
+                    {1335, "Settings > Toolbar", "Large"},
+                    {1336, "Settings > Cursor", "Small"},
+                    {1337, "Settings > Cursor", "Standard"},
+                    {1338, "Settings > Cursor", "Large"},
+                    {1313, "Settings", "Hex Outlines"},
+                    {1314, "Settings > Hex Highlights", "Hex Shading"},
+                    {1315, "Settings > Hex Highlights", "Hex Outline"},
+                    {1316, "Settings > Map Contours > Colors", "Light"},
+                    {1317, "Settings > Map Contours > Colors", "Medium"},
+                    {1318, "Settings > Map Contours > Colors", "Dark"},
+                    {1319, "Settings > Map Contours > Widths", "1"},
+                    {1320, "Settings > Map Contours > Widths", "2"},
+                    {1321, "Settings > Map Contours > Widths", "3"},
+                    {1339, "Settings", "Alternative Highlighting"},
+                    {1344, "Settings", "Alt Label Style"},
+                    {1354, "Settings", "Night Shading"},
+                    {1311, "Settings", "Graphical Unit Icons"},
+                    {1345, "Settings", "3D Counters"},
+                    {1301, "Settings", "Introduction"},
+                    {1347, "Settings", "On Map Results"},
+                    {1340, "Settings", "PBEM Encryption"},
+                    {1341, "Settings", "PBEM No File Save"},
+                    {1308, "Settings > Sound", "Sound Effects"},
+                    {1309, "Settings > Sound", "Movement Sounds"},
+                    {1310, "Settings > Sound", "Background Sound"},
+                    {1401, "Settings > Initial View", "Last View"},
+                    {1406, "Settings > Initial View", "2D Magnified View"},
+                    {1403, "Settings > Initial View", "2D Normal View"},
+                    {1402, "Settings > Initial View", "2D Zoom-Out View"},
+                    {1404, "Settings > Initial View", "3D Normal View"},
+                    {1405, "Settings > Initial View", "3D Zoom-Out View"},
+                    {1501, "Settings > Hex Info Area", "Left"},
+                    {1502, "Settings > Hex Info Area", "Right"},
+                    {1503, "Settings > Hex Info Area", "Top"},
+                    {1504, "Settings > Hex Info Area", "Bottom"},
+                    {1348, "Settings", "Optional Rules..."},
+                    {40001, "Settings", "Clear Settings..."}};
 
 // What the window does to the menu as it is made: items it always removes, and one it renames.
 const int Pruned[] = {319, 906, 317, 313, 309, 310, 402, 403, 827};
@@ -282,18 +283,27 @@ TEST_F(MenuTableTest, OtherCommandsStandInTheirMenusWithTheirPrompts) {
     }
 }
 
-TEST_F(MenuTableTest, SettingsCommandsStandInTheSettingsMenu) {
+TEST_F(MenuTableTest, SettingsCommandsStandInTheirSubmenusInTheMenusOrder) {
     MainWindow& window = MakeWindow();
     const auto shown = test_support::MenuRows(window.menuBar());
+    std::vector<int> order;
+    for (const auto& entry : shown)
+        if (entry.menu.rfind("Settings", 0) == 0)
+            order.push_back(entry.id);
+    std::vector<int> expected;
     for (const auto& row : SettingsRows) {
         const test_support::MenuRow entry = test_support::MenuRowOf(shown, row.id);
         if (row.id == 1309) {
             EXPECT_EQ(entry.id, 0) << "this home holds no movement sound";
             continue;
         }
-        EXPECT_EQ(entry.menu.rfind("Settings", 0), 0u) << row.id << " in " << entry.menu;
+        expected.push_back(row.id);
+        EXPECT_EQ(entry.menu, row.menu) << row.id;
         EXPECT_EQ(test_support::WithoutMnemonics(QString::fromStdString(entry.text)), row.text) << row.id;
     }
+    // The speed changes' confirmation belongs to the A/I commands but stands in this menu too.
+    std::erase(order, 1825);
+    EXPECT_EQ(order, expected);
 }
 
 // Each key runs its command, whatever the command's state.
