@@ -31,34 +31,21 @@ struct Editor {
     std::string scenario;
 
     Editor() {
-        fuzzhome::Home();
-        window = std::make_unique<edit::MainWindow>();
-        window->resize(800, 600);
-        window->show();
-        for (int i = 0; i < 5; ++i)
-            fuzzhome::Pump();
+        window = fuzzhome::ShownWindow<edit::MainWindow>(800, 600);
         scenario = fuzzhome::ReadAll(fuzzhome::Home() + "/Scenarios/Valcresse.scn");
         if (!Read(scenario))
             std::abort();
     }
 
     bool Read(const std::string& text) {
-        std::istringstream in(text);
-        return window->ReadData(in, "Scenarios/Valcresse.scn");
+        return fuzzhome::ReadText(*window, text, "Scenarios/Valcresse.scn");
     }
 
-    std::string Saved() {
-        std::ostringstream out;
-        if (!window->WriteData(out))
-            std::abort();
-        return out.str();
-    }
+    std::string Saved() { return fuzzhome::Saved(*window); }
 };
 
 Editor& TheEditor() {
-    // Never torn down: at exit Qt's own globals go first.
-    static Editor* editor = new Editor;
-    return *editor;
+    return fuzzhome::Kept<Editor>();
 }
 
 // The input in place of one of the demo's files for as long as it lives.

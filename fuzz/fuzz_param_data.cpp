@@ -25,35 +25,20 @@ struct Editor {
     std::string validText;
 
     Editor() {
-        fuzzhome::Home();
-        window = std::make_unique<MainWindow>();
-        window->resize(900, 700);
-        window->show();
-        for (int i = 0; i < 5; ++i)
-            fuzzhome::Pump();
+        window = fuzzhome::ShownWindow<MainWindow>(900, 700);
         valid = fuzzhome::ReadAll(std::string(QX_DEMO_DATA) + "/Data/morvane.pdt");
         if (!Read(valid))
             std::abort();
         validText = RecordText(window->Record());
     }
 
-    bool Read(const std::string& text) {
-        std::istringstream in(text);
-        return window->ReadData(in, "fuzz.pdt");
-    }
+    bool Read(const std::string& text) { return fuzzhome::ReadText(*window, text, "fuzz.pdt"); }
 
-    std::string Saved() {
-        std::ostringstream out;
-        if (!window->WriteData(out))
-            std::abort();
-        return out.str();
-    }
+    std::string Saved() { return fuzzhome::Saved(*window); }
 };
 
 Editor& TheEditor() {
-    // Never torn down: at exit Qt's own globals go first.
-    static Editor* editor = new Editor;
-    return *editor;
+    return fuzzhome::Kept<Editor>();
 }
 
 } // namespace

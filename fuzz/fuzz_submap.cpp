@@ -35,33 +35,18 @@ struct Editor {
     std::string valid = "0\nValcresse.map\n10 4 20 16\n3.5 2.25 1 2 1 Pont\n";
 
     Editor() {
-        fuzzhome::Home();
-        window = std::make_unique<qxsub::MainWindow>();
-        window->resize(800, 600);
-        window->show();
-        for (int i = 0; i < 5; ++i)
-            fuzzhome::Pump();
+        window = fuzzhome::ShownWindow<qxsub::MainWindow>(800, 600);
         if (!Read(valid))
             std::abort();
     }
 
-    bool Read(const std::string& text) {
-        std::istringstream in(text);
-        return window->ReadData(in, "Scenarios/Fuzz.map");
-    }
+    bool Read(const std::string& text) { return fuzzhome::ReadText(*window, text, "Scenarios/Fuzz.map"); }
 
-    std::string Saved() {
-        std::ostringstream out;
-        if (!window->WriteData(out))
-            std::abort();
-        return out.str();
-    }
+    std::string Saved() { return fuzzhome::Saved(*window); }
 };
 
 Editor& TheEditor() {
-    // Never torn down: at exit Qt's own globals go first.
-    static Editor* editor = new Editor;
-    return *editor;
+    return fuzzhome::Kept<Editor>();
 }
 
 } // namespace
