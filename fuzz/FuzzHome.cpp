@@ -1,6 +1,7 @@
 #include "FuzzHome.h"
 
 #include "Auxiliary.h"
+#include "FuzzApplication.h"
 #include "Logging.h"
 #include "Misc.h"
 #include "Platform.h"
@@ -47,15 +48,8 @@ struct State {
 };
 
 State& TheState() {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
-    }();
-    (void)application;
-    // Never torn down: at exit Qt's own globals go first.
+    fuzzapp::StartApplication();
+    // Never torn down, as the application is not.
     static State* state = new State;
     return *state;
 }
