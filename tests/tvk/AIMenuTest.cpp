@@ -267,54 +267,47 @@ TEST_F(AIMenuTest, TheDialogWaitsForStepStepsByItselfInRunModeAndSkipsAtTopSpeed
 // runs the command, which the tool tip names.
 TEST_F(AIMenuTest, CommandsCarryTheirPromptsTipsAndKeys) {
     MainWindow& window = MakeWindow();
-    const struct {
-        int id;
-        const char* strings;
-        QKeySequence key;
-    } rows[] = {
-        {1100, "Toggle Manual AI\nManual AI", {}},
-        {1101, "Toggle Automatic AI\nAuto AI", {}},
-        {1102, "Toggle Automatic with FOW AI\nAuto FOW AI", {}},
-        {1103, "Toggle Manual AI\nManual AI", {}},
-        {1104, "Toggle Automatic AI\nAuto AI", {}},
-        {1105, "Toggle Automatic withFOW AI\nAuto FOW AI", {}},
-        {1106, "Display Advantage Dialog\nAdvantage", {}},
-        {1107, "Activate AI processing (Alt ;)\nActivate AI (Alt ;)",
-         QKeySequence(Qt::ALT | Qt::Key_Semicolon)},
-        {1108, "Activate AI firing\nActivate AI Firing", {}},
-        {1109, "Activate AI movement\nActivate AI Movement", {}},
-        {1110, "View and delete list of A/I Orders\nA\\I Orders", {}},
-        {1111, "View A/I Key Points\nView A/I Key Points", {}},
-        {1812, "Slow down action (F5)\nSlow Down (F5)", QKeySequence(Qt::Key_F5)},
-        {1811, "Set action to default speed (F6)\nDefault Speed (F6)", QKeySequence(Qt::Key_F6)},
-        {1810, "Speed up action (F7)\nSpeed Up (F7)", QKeySequence(Qt::Key_F7)},
-        {1809, "Set action to top speed (F8)\nTop Speed (F8)", QKeySequence(Qt::Key_F8)},
-        {1816, "Slow down AI action (Alt+F5)\nSlow Down (Alt+F5)", QKeySequence(Qt::ALT | Qt::Key_F5)},
-        {1815, "Set AI action to default speed (Alt+F6)\nDefault Speed (Alt+F6)",
-         QKeySequence(Qt::ALT | Qt::Key_F6)},
-        {1814, "Speed up AI action (Alt+F7)\nSpeed Up (Alt+F7)", QKeySequence(Qt::ALT | Qt::Key_F7)},
-        {1813, "Set AI action to top speed (Alt+F8)\nTop Speed (Alt+F8)", QKeySequence(Qt::ALT | Qt::Key_F8)},
-        {1820, "Slow down Replay action (Ctrl+F5)\nSlow Down (Ctrl+F5)", QKeySequence(Qt::CTRL | Qt::Key_F5)},
-        {1819, "Set Replay action to default speed (Ctrl+F6)\nDefault Speed (Ctrl+F6)",
-         QKeySequence(Qt::CTRL | Qt::Key_F6)},
-        {1818, "Speed up Replay action (Ctrl+F7)\nSpeed Up (Ctrl+F7)", QKeySequence(Qt::CTRL | Qt::Key_F7)},
-        {1817, "Set Replay action to top speed (Ctrl+F8)\nTop Speed (Ctrl+F8)",
-         QKeySequence(Qt::CTRL | Qt::Key_F8)},
-        {1822, "Set all play mode action to top speed\nTop Speed All", {}},
-        {1823, "Reset all play mode action to default speed\nDefault Speed All", {}},
-        {1824, "Show game speed (delay) settings, all game modes\nShow All Speeds", {}},
-        {1825, "Confirm game speed (delay) changes\nConfirm Speed Changes", {}},
-        {1821, "Pause/resume action (Alt+Space)\nPause (Alt+Space)", QKeySequence(Qt::ALT | Qt::Key_Space)},
-    };
-    for (const auto& row : rows) {
-        const QString strings(row.strings);
-        const QString prompt = strings.section('\n', 0, 0);
-        QString tip = strings.section('\n', 1);
-        if (!row.key.isEmpty())
-            tip = tip.left(tip.lastIndexOf(" (")) + " (" + row.key.toString(QKeySequence::NativeText) + ")";
-        EXPECT_EQ(window.Commands().Prompt(row.id).toStdString(), prompt.toStdString()) << row.id;
-        EXPECT_EQ(window.Commands().Tip(row.id).toStdString(), tip.toStdString()) << row.id;
-    }
+    tvktest::ExpectPromptsAndTips(
+        window,
+        {
+            {1100, "Toggle Manual AI\nManual AI", {}},
+            {1101, "Toggle Automatic AI\nAuto AI", {}},
+            {1102, "Toggle Automatic with FOW AI\nAuto FOW AI", {}},
+            {1103, "Toggle Manual AI\nManual AI", {}},
+            {1104, "Toggle Automatic AI\nAuto AI", {}},
+            {1105, "Toggle Automatic withFOW AI\nAuto FOW AI", {}},
+            {1106, "Display Advantage Dialog\nAdvantage", {}},
+            {1107, "Activate AI processing (Alt ;)\nActivate AI (Alt ;)",
+             QKeySequence(Qt::ALT | Qt::Key_Semicolon)},
+            {1108, "Activate AI firing\nActivate AI Firing", {}},
+            {1109, "Activate AI movement\nActivate AI Movement", {}},
+            {1110, "View and delete list of A/I Orders\nA\\I Orders", {}},
+            {1111, "View A/I Key Points\nView A/I Key Points", {}},
+            {1812, "Slow down action (F5)\nSlow Down (F5)", QKeySequence(Qt::Key_F5)},
+            {1811, "Set action to default speed (F6)\nDefault Speed (F6)", QKeySequence(Qt::Key_F6)},
+            {1810, "Speed up action (F7)\nSpeed Up (F7)", QKeySequence(Qt::Key_F7)},
+            {1809, "Set action to top speed (F8)\nTop Speed (F8)", QKeySequence(Qt::Key_F8)},
+            {1816, "Slow down AI action (Alt+F5)\nSlow Down (Alt+F5)", QKeySequence(Qt::ALT | Qt::Key_F5)},
+            {1815, "Set AI action to default speed (Alt+F6)\nDefault Speed (Alt+F6)",
+             QKeySequence(Qt::ALT | Qt::Key_F6)},
+            {1814, "Speed up AI action (Alt+F7)\nSpeed Up (Alt+F7)", QKeySequence(Qt::ALT | Qt::Key_F7)},
+            {1813, "Set AI action to top speed (Alt+F8)\nTop Speed (Alt+F8)",
+             QKeySequence(Qt::ALT | Qt::Key_F8)},
+            {1820, "Slow down Replay action (Ctrl+F5)\nSlow Down (Ctrl+F5)",
+             QKeySequence(Qt::CTRL | Qt::Key_F5)},
+            {1819, "Set Replay action to default speed (Ctrl+F6)\nDefault Speed (Ctrl+F6)",
+             QKeySequence(Qt::CTRL | Qt::Key_F6)},
+            {1818, "Speed up Replay action (Ctrl+F7)\nSpeed Up (Ctrl+F7)",
+             QKeySequence(Qt::CTRL | Qt::Key_F7)},
+            {1817, "Set Replay action to top speed (Ctrl+F8)\nTop Speed (Ctrl+F8)",
+             QKeySequence(Qt::CTRL | Qt::Key_F8)},
+            {1822, "Set all play mode action to top speed\nTop Speed All", {}},
+            {1823, "Reset all play mode action to default speed\nDefault Speed All", {}},
+            {1824, "Show game speed (delay) settings, all game modes\nShow All Speeds", {}},
+            {1825, "Confirm game speed (delay) changes\nConfirm Speed Changes", {}},
+            {1821, "Pause/resume action (Alt+Space)\nPause (Alt+Space)",
+             QKeySequence(Qt::ALT | Qt::Key_Space)},
+        });
 }
 
 // The Activate A/I dialog's buttons row by row: each ends the dialog with OK and its choice; Cancel ends

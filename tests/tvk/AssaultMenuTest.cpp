@@ -124,28 +124,17 @@ protected:
 // the command, which the tool tip names.
 TEST_F(AssaultMenuTest, CommandsCarryTheirPromptsTipsAndKeys) {
     MainWindow& window = MakeWindow();
-    const struct {
-        int id;
-        const char* strings;
-        QKeySequence key;
-    } rows[] = {
-        {501, "Initiate assault against current Hot Spot\nBegin Assault", {}},
-        {502, "Cancel current assault (Ctrl+K)\nCancel Assault (Ctrl+K)", QKeySequence(Qt::CTRL | Qt::Key_K)},
-        {503, "Add selected units to current assault (Ctrl+J)\nAdd to Assault (Ctrl+J)",
-         QKeySequence(Qt::CTRL | Qt::Key_J)},
-        {504, "Resolve current assault (Ctrl+P)\nResolve Assault (Ctrl+P)",
-         QKeySequence(Qt::CTRL | Qt::Key_P)},
-        {505, "Display assault odds\nAssault Odds", {}},
-    };
-    for (const auto& row : rows) {
-        const QString strings(row.strings);
-        QString tip = strings.section('\n', 1);
-        if (!row.key.isEmpty())
-            tip = tip.left(tip.lastIndexOf(" (")) + " (" + row.key.toString(QKeySequence::NativeText) + ")";
-        EXPECT_EQ(window.Commands().Prompt(row.id).toStdString(), strings.section('\n', 0, 0).toStdString())
-            << row.id;
-        EXPECT_EQ(window.Commands().Tip(row.id).toStdString(), tip.toStdString()) << row.id;
-    }
+    tvktest::ExpectPromptsAndTips(
+        window, {
+                    {501, "Initiate assault against current Hot Spot\nBegin Assault", {}},
+                    {502, "Cancel current assault (Ctrl+K)\nCancel Assault (Ctrl+K)",
+                     QKeySequence(Qt::CTRL | Qt::Key_K)},
+                    {503, "Add selected units to current assault (Ctrl+J)\nAdd to Assault (Ctrl+J)",
+                     QKeySequence(Qt::CTRL | Qt::Key_J)},
+                    {504, "Resolve current assault (Ctrl+P)\nResolve Assault (Ctrl+P)",
+                     QKeySequence(Qt::CTRL | Qt::Key_P)},
+                    {505, "Display assault odds\nAssault Odds", {}},
+                });
 }
 
 TEST_F(AssaultMenuTest, AnAssaultIsBegunAddedToShownAndResolvedWithTheOverlayBack) {

@@ -38,17 +38,6 @@ protected:
         view.LoadBitmaps();
         view.LoadNationSheets();
     }
-    static QPoint FullestHex(Control& engine) {
-        QPoint fullest(0, 0);
-        int most = 0;
-        for (int x = 0; x < engine.width; ++x)
-            for (int y = 0; y < engine.height; ++y)
-                if (const int count = ListCount(engine.stacks(x, y)); count > most) {
-                    most = count;
-                    fullest = QPoint(x, y);
-                }
-        return fullest;
-    }
 };
 
 TEST_F(PictureLookTest, ThePicturesHaveTheLookOfAFreshProfilesGame) {
@@ -87,7 +76,7 @@ TEST_F(PictureLookTest, ThePicturesHaveTheLookOfAFreshProfilesGame) {
     LoadSheets(game);
     LoadSheets(picture);
     qx::SetGameHomeDirectory(home);
-    const QPoint stack = FullestHex(engine);
+    const QPoint stack = pictures::FullestHex(engine);
     EXPECT_TRUE(MapOf(picture, "picture") == MapOf(game, "game")) << "the map drawn for the manuals differs";
     EXPECT_TRUE(PanelOf(engine, picture, stack) == PanelOf(engine, game, stack))
         << "the counters drawn for the manuals differ";

@@ -15,9 +15,12 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeySequence>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -362,6 +365,26 @@ inline SupplyVariation GlobalCutVariation() {
     global.side = 1;
     global.change = -15;
     return global;
+}
+
+// A command's string-table entry, its status-line prompt and, after a line feed, its tool tip, with the
+// key that runs it (none when empty): the window's tip names the key in the window's own form.
+struct CommandStrings {
+    int id;
+    const char* strings;
+    QKeySequence key;
+};
+
+inline void ExpectPromptsAndTips(MainWindow& window, std::initializer_list<CommandStrings> rows) {
+    for (const CommandStrings& row : rows) {
+        const QString strings(row.strings);
+        QString tip = strings.section('\n', 1);
+        if (!row.key.isEmpty())
+            tip = tip.left(tip.lastIndexOf(" (")) + " (" + row.key.toString(QKeySequence::NativeText) + ")";
+        EXPECT_EQ(window.Commands().Prompt(row.id).toStdString(), strings.section('\n', 0, 0).toStdString())
+            << row.id;
+        EXPECT_EQ(window.Commands().Tip(row.id).toStdString(), tip.toStdString()) << row.id;
+    }
 }
 
 } // namespace tvktest

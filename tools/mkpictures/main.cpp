@@ -32,19 +32,6 @@ public:
     void SetMode(int mode) { viewMode = mode; }
 };
 
-// The hex with the most counters: the picture shows a stack rather than a lone unit.
-QPoint FullestHex(Control& engine) {
-    QPoint fullest(0, 0);
-    int most = 0;
-    for (int x = 0; x < engine.width; ++x)
-        for (int y = 0; y < engine.height; ++y)
-            if (const int count = ListCount(engine.stacks(x, y)); count > most) {
-                most = count;
-                fullest = QPoint(x, y);
-            }
-    return fullest;
-}
-
 bool Save(const QImage& image, const QString& path) {
     if (image.save(path))
         return true;
@@ -92,7 +79,7 @@ int main(int argc, char** argv) {
     view.SetMode(1);
     // No profile is read: the options hold their defaults, the look of the game in a fresh profile.
     pictures::UseGameLook(view, GameSettings::Instance());
-    const QPoint hex = FullestHex(engine);
+    const QPoint hex = pictures::FullestHex(engine);
 
     const std::string whole = scratch.filePath("map.png").toStdString();
     if (!view.SaveMapImage(whole))
