@@ -319,6 +319,26 @@ TEST_F(ScenarioRobustnessTest, DataFileValuesAtTheIntLimitOpenPlayAndStayInRange
              ListFreeAll(counters);
              EXPECT_EQ(std::max(totals[0], totals[1]), INT_MAX);
          }},
+        {"guns of the least strength", "Data/Valcresse.oob",
+         [](const std::string& text) {
+             return Replaced(text, "B. 29 ART MNT 12 ", "B. 29 ART MNT -2147483648 ");
+         },
+         [](Control& engine) {
+             Counter counter;
+             counter.unit = static_cast<UnitItem*>(engine.ob.FindItem(29));
+             ASSERT_NE(counter.unit, nullptr);
+             counter.strength = counter.unit->strength;
+             EXPECT_EQ(Count::StackingPoints(counter), INT_MIN);
+         }},
+        {"a patrol's sight reaching beyond any map", "Data/morvane.pdt",
+         [](const std::string& text) { return Replaced(text, "\n2 2\n", "\n2147483647 2147483647\n"); },
+         [](Control& engine) {
+             int window[4] = {};
+             engine.ClampWindow(engine.width / 2, engine.height / 2, engine.pdata.patrolSpotDist[0],
+                                window[0], window[1], window[2], window[3]);
+             EXPECT_EQ(std::vector<int>(window, window + 4),
+                       std::vector<int>({0, engine.width - 1, 0, engine.height - 1}));
+         }},
         {"movement costs at the greatest price", "Data/morvane.pdt",
          [](const std::string& text) { return NonZeroNumbers(text, 14, 55, "2147483647"); },
          [](Control& engine) {
