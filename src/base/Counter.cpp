@@ -6,6 +6,7 @@
 #include "UnitItem.h"
 
 #include <algorithm>
+#include <climits>
 #include <istream>
 #include <ostream>
 
@@ -143,10 +144,12 @@ int Counter::Side() const {
 
 int Counter::TotalStrength() const {
     TRACE_OP(4, "Counter::TotalStrength");
-    int total = unit ? unit->strength : 0;
+    // The order of battle may give any 32-bit strength: the sum stops at the int limits.
+    long long total = unit ? unit->strength : 0;
     for (const ListNode<UnitItem*>* node = attached.head; node; node = node->next)
-        total += node->value->strength;
-    return total;
+        total = std::clamp(total + node->value->strength, static_cast<long long>(INT_MIN),
+                           static_cast<long long>(INT_MAX));
+    return static_cast<int>(total);
 }
 
 void Counter::TurnClockwise() {

@@ -55,10 +55,12 @@ void Map::ApplyLabel(const MapLabel& label) {
 
 void Map::ClampWindow(int x, int y, int n, int& xmin, int& xmax, int& ymin, int& ymax) const {
     TRACE_OP(4, "Map::ClampWindow");
-    xmin = std::max(0, x - n);
-    xmax = std::min(width - 1, x + n);
-    ymin = std::max(0, y - n);
-    ymax = std::min(height - 1, y + n);
+    // The reach comes from the parameter data as any 32-bit number: the window is worked out wide.
+    const long long reach = n;
+    xmin = static_cast<int>(std::clamp(x - reach, 0LL, static_cast<long long>(width)));
+    xmax = static_cast<int>(std::clamp(x + reach, -1LL, width - 1LL));
+    ymin = static_cast<int>(std::clamp(y - reach, 0LL, static_cast<long long>(height)));
+    ymax = static_cast<int>(std::clamp(y + reach, -1LL, height - 1LL));
 }
 
 void Map::Clear() {

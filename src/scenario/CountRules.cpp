@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,19 @@ template <class Test> bool SomeCounter(const List<Counter>& stack, Test test) {
     return false;
 }
 
+// Strengths come from files as any 32-bit number: points are summed wide and stop at the int limits.
+int Clamped(long long value) {
+    return static_cast<int>(
+        std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
+
 template <class Test> int SumPoints(const List<Counter>& stack, Test test) {
-    int points = 0;
+    long long points = 0;
     for (const ListNode<Counter>* node = stack.head; node; node = node->next) {
         if (test(node->value))
-            points += Count::StackingPoints(node->value);
+            points = Clamped(points + Count::StackingPoints(node->value));
     }
-    return points;
+    return static_cast<int>(points);
 }
 
 // Position 0 would name the last counter of the list: a position starts at 1.
@@ -1072,14 +1079,14 @@ bool Count::StackingExceeded(int count, int points, int x, int y, bool naval, bo
     if (naval)
         return StackCount(x, y) + count > 4;
     if (!IsWater(x, y) || landRule)
-        return HexNonRailPoints(x, y) + points > pdata.maxStacking;
+        return static_cast<long long>(HexNonRailPoints(x, y)) + points > pdata.maxStacking;
     return count > 1 || HexPoints(x, y, true) != 0;
 }
 
 // Equipment counts ten to the man.
 int Count::StackingPoints(const Counter& counter) {
     TRACE_OP(4, "Count::StackingPoints");
-    return counter.unit->StrengthClass() != 0 ? counter.strength * 10 : counter.strength;
+    return counter.unit->StrengthClass() != 0 ? Clamped(counter.strength * 10LL) : counter.strength;
 }
 
 int Count::TerrainHeight(int x, int y) const {

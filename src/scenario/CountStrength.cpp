@@ -8,6 +8,7 @@
 #include "UnitItem.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -314,16 +315,19 @@ int Count::MovementAllowance(const Counter& counter) const {
     if (&counter == heldCounter_)
         return heldAllowance_;
     if (Flagged(counter, CounterRail))
-        return 2 * pdata.railAllowance;
+        return static_cast<int>(std::clamp(2LL * pdata.railAllowance, static_cast<long long>(INT_MIN),
+                                           static_cast<long long>(INT_MAX)));
     const UnitItem& unit = *counter.unit;
     const bool phased = (optionFlags & OptionManualDefensiveFire) != 0;
-    int allowance = BaseMovement(counter) * 2 * (phased ? 2 : 3);
+    // Worked out wide: the speed and the tables come from files as any 32-bit number.
+    long long allowance = static_cast<long long>(BaseMovement(counter)) * 2 * (phased ? 2 : 3);
     allowance = allowance * MoralePercent(unit.morale, unit.IsMotorised()) / 100;
     if (Flagged(counter, CounterDisrupted) && !IsDayTurn())
         allowance = 2 * allowance / 3;
     if (Flagged(counter, CounterLowFuel) && !MovesOnFoot(counter))
         allowance /= 2;
-    return static_cast<int>(FrozenMoveFactor(SideOfNation(unit.nation), MovesAsVehicle(counter)) * allowance);
+    const double frozen = FrozenMoveFactor(SideOfNation(unit.nation), MovesAsVehicle(counter)) * allowance;
+    return static_cast<int>(std::clamp(frozen, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 int Count::QualityModifier(const Counter& counter) const {

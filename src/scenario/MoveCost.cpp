@@ -4,7 +4,17 @@
 #include "Move.h"
 #include "UnitItem.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
+
+// The movement tables and the unit values come from files as any 32-bit number: a price is worked out
+// wide and stops at the int limits instead of wrapping round.
+int Clamped(long long value) {
+    return static_cast<int>(
+        std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
 
 constexpr uint32_t TravelOrRail = CounterTravel | CounterRail;
 constexpr uint32_t UnitClimbing = 0x10000;
@@ -188,7 +198,7 @@ int Move::EmptyCost(const Counter& counter, int x1, int y1, int x2, int y2, int 
                 return Refuse("Only one unit can use Ferry per turn");
             if (counter.attached.head)
                 return Refuse("Combined units cannot use Ferry");
-            return 20 * allowance;
+            return Clamped(20LL * allowance);
         }
         if (HasCrossing(x1, y1, x2, y2))
             return Refuse(travel ? "Bridge cannot support unit"
@@ -203,7 +213,7 @@ int Move::EmptyCost(const Counter& counter, int x1, int y1, int x2, int y2, int 
     if (Flagged(counter, CounterBroken) && nearer)
         return Refuse("Broken units cannot move closer to enemy units");
     const bool rubble = HexFlag(x2, y2, HexRubble) && !HexFlag(x2, y2, HexClearingRubble);
-    int cost = 0;
+    long long cost = 0;
     if (!CanRoadMove(counter, x1, y1, x2, y2, count, points) || rubble || KnownObstacle(x2, y2))
         cost = TerrainCost(counter, x1, y1, x2, y2);
     else
@@ -212,7 +222,8 @@ int Move::EmptyCost(const Counter& counter, int x1, int y1, int x2, int y2, int 
         return 0;
     const int rise = Elevation(x2, y2) - Elevation(x1, y1);
     if (rise > 0)
-        cost += pdata.movementElevationMod * rise / ((unit.flags & UnitClimbing) ? 200 : 100);
+        cost += static_cast<long long>(pdata.movementElevationMod) * rise /
+                ((unit.flags & UnitClimbing) ? 200 : 100);
     if (HexFlag(x2, y2, HexAnyMines) && (unit.flags & (UnitMineClear | UnitDemolition)) &&
         HexUnitsKnown(x2, y2))
         cost += ActionCost(counter);
@@ -225,8 +236,8 @@ int Move::EmptyCost(const Counter& counter, int x1, int y1, int x2, int y2, int 
             return Refuse("Cannot use pontoon bridge occupied by naval unit");
     }
     if (counter.Side() == side)
-        cost = ZOCCost(counter, x1, y1, x2, y2, cost, points);
-    return cost;
+        cost = ZOCCost(counter, x1, y1, x2, y2, Clamped(cost), points);
+    return Clamped(cost);
 }
 
 bool Move::HasFerry(const Counter& counter, int x1, int y1, int x2, int y2) const {
@@ -273,7 +284,7 @@ int Move::MoveCostX(const Counter& counter, int x, int y) const {
     int column = unit.mobility == MobilityHEL ? MobilityFT : unit.mobility;
     if (Flagged(counter, CounterOnFoot) || (IsDismounted(counter) && pdata.moveCost[terrain][column] != 0))
         column = MobilityFT;
-    int cost = pdata.moveCost[terrain][column];
+    long long cost = pdata.moveCost[terrain][column];
     if (cost == 0)
         return 0;
     const int allowance = MovementAllowance(counter);
@@ -289,14 +300,14 @@ int Move::MoveCostX(const Counter& counter, int x, int y) const {
     }
     if (IsCongested(x, y))
         cost = allowance;
-    return cost;
+    return Clamped(cost);
 }
 
 int Move::MoveModPercent(const Counter& counter) const {
     TRACE_OP(4, "Move::MoveModPercent");
     const int column = IsDismounted(counter) ? MobilityFT : counter.unit->mobility;
     const int percent = pdata.moveMod[condition][column];
-    return StormInForce() ? 2 * percent : percent;
+    return StormInForce() ? Clamped(2LL * percent) : percent;
 }
 
 bool Move::PontoonUsable(int x1, int y1, int x2, int y2) const {
@@ -318,14 +329,14 @@ int Move::RoadCost(const Counter& counter, int x1, int y1, int x2, int y2) const
     const int column = counter.unit->mobility;
     const int percent = MoveModPercent(counter);
     const auto row = [&](int feature) { return pdata.moveCost[CostRow(feature)][column]; };
-    const auto scaled = [&](int feature) { return row(feature) * percent / 100; };
+    const auto scaled = [&](int feature) { return static_cast<long long>(row(feature)) * percent / 100; };
     const bool laid = BridgeLaidBetween(x1, y1, x2, y2, -1) || PontoonCrossing(x1, y1, x2, y2) ||
                       PontoonCrossing(x2, y2, x1, y1);
     if (TrailBridge(x2, y2) && !HexFlag(x2, y2, HexBridgeDamaged) && !laid)
-        return 20 * MovementAllowance(counter);
+        return Clamped(20LL * MovementAllowance(counter));
     const DirectionSet d(x1, y1, x2, y2);
     const auto has = [&](int feature) { return HexsideFeature(x1, y1, feature).Contains(d); };
-    int cost = 0;
+    long long cost = 0;
     if (has(FeatureLtBridge))
         cost = scaled(FeatureTrail);
     else if (has(FeatureMedBridge))
@@ -346,7 +357,7 @@ int Move::RoadCost(const Counter& counter, int x1, int y1, int x2, int y2) const
         cost += row(FeatureStream);
     if (has(FeatureFord) && !BridgeLaidBetween(x1, y1, x2, y2, -1))
         cost += row(FeatureFord) != 0 ? row(FeatureFord) : row(FeatureStream);
-    return cost;
+    return Clamped(cost);
 }
 
 bool Move::StackMoveCheck(int x1, int y1, int x2, int y2, const int* positions, int count) {
@@ -401,23 +412,23 @@ int Move::TerrainCost(const Counter& counter, int x1, int y1, int x2, int y2) {
         refusalText = "";
     }
     const int percent = MoveModPercent(counter);
-    int cost = entry * percent / 100;
+    long long cost = static_cast<long long>(entry) * percent / 100;
     const DirectionSet d(x1, y1, x2, y2);
     if (CanCrossByBridge(counter, x1, y1, x2, y2)) {
         if (HexsideFeature(x1, y1, FeatureFord).Contains(d))
             cost += pdata.moveCost[CostRow(FeatureFord)][unit.mobility];
-        return cost;
+        return Clamped(cost);
     }
     if (tankDitches(x1, y1).Contains(d)) {
         const int ditch =
             HexsideCost(counter, bridgeDamage(x1, y1).Contains(d) ? FeatureGully : FeatureCanal);
         if (ditch == -1)
             return Refuse(IsWWI() ? "Unit cannot cross Wall" : "Unit cannot cross Anti-Tank Ditch");
-        cost += ditch * percent / 100;
+        cost += static_cast<long long>(ditch) * percent / 100;
     }
     const int back = d.Opposite();
     if (!HasNonRoadFeature(*this, x1, y1, d) && !HasNonRoadFeature(*this, x2, y2, back))
-        return cost;
+        return Clamped(cost);
     const bool climbs = (unit.flags & UnitClimbing) != 0;
     for (int feature = 0; feature < FeatureCount; ++feature) {
         if (IsRoadFeature(feature))
@@ -432,9 +443,9 @@ int Move::TerrainCost(const Counter& counter, int x1, int y1, int x2, int y2) {
             continue;
         }
         const bool halved = climbs && (feature == FeatureEmbank || feature == FeatureEscarp);
-        cost += crossing * percent / (halved ? 200 : 100);
+        cost += static_cast<long long>(crossing) * percent / (halved ? 200 : 100);
     }
-    return cost;
+    return Clamped(cost);
 }
 
 bool Move::TrailBridge(int x, int y) const {
@@ -460,7 +471,7 @@ int Move::ZOCCost(const Counter& counter, int x1, int y1, int x2, int y2, int co
     if ((optionFlags & OptionLockingZOC) && !ignores)
         return 0;
     if (pdata.zocMultiplier != 0)
-        return cost * pdata.zocMultiplier;
+        return Clamped(static_cast<long long>(cost) * pdata.zocMultiplier);
     return OccupyingSide(x2, y2) == own || ignores ? allowance : 0;
 }
 

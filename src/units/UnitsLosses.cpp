@@ -5,11 +5,23 @@
 #include "Units.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 static_assert(sizeof(Units::StrengthRow::byClass) / sizeof(int) == StrengthClassCount);
 
 namespace {
+
+// Unit values come from the order-of-battle file as any 32-bit number: the tallies stop at the int
+// limits instead of wrapping round.
+int Clamped(long long value) {
+    return static_cast<int>(
+        std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
+
+void AddClamped(int& total, long long amount) {
+    total = Clamped(total + amount);
+}
 
 bool IsSide(int side) {
     return side == 0 || side == 1;
@@ -26,14 +38,14 @@ void Units::AddCounterValues(StrengthTallies& tallies, int sideTotals[2], const 
     if (!unit)
         return;
     const int strengthClass = unit->StrengthClass();
-    int value = strength * unit->PointValue();
+    long long value = static_cast<long long>(strength) * unit->PointValue();
     if (strengthClass == ClassGuns || strengthClass == ClassVehicles)
         value *= 10;
     else if (strengthClass == ClassPlanes)
         value *= 50;
     const int unitSide = SideOfNation(unit->nation);
     if (IsSide(unitSide))
-        sideTotals[unitSide] += value;
+        AddClamped(sideTotals[unitSide], value);
     if (strengthClass < 0)
         return;
     const int amount = strengthClass == ClassTurrets ? 1 : strength;
@@ -43,7 +55,7 @@ void Units::AddCounterValues(StrengthTallies& tallies, int sideTotals[2], const 
         const auto row = static_cast<size_t>(item->id);
         if (row >= tallies.size())
             tallies.resize(row + 1);
-        tallies[row].byClass[strengthClass] += amount;
+        AddClamped(tallies[row].byClass[strengthClass], amount);
     }
 }
 
@@ -69,12 +81,12 @@ bool Units::ApplyLoss(Counter& counter, int amount) {
     if (IsSide(counterSide) && strengthClass >= 0 && strengthClass < StrengthClassCount) {
         const int slot = counterSide + 2 * strengthClass;
         if (strengthClass != ClassTurrets)
-            losses[slot] += amount;
+            AddClamped(losses[slot], amount);
         else if (amount >= counter.strength)
-            ++losses[slot];
-        lossValues[slot] += amount * counter.unit->PointValue();
+            AddClamped(losses[slot], 1);
+        AddClamped(lossValues[slot], static_cast<long long>(amount) * counter.unit->PointValue());
     }
-    counter.strength -= amount;
+    counter.strength = Clamped(static_cast<long long>(counter.strength) - amount);
     return counter.strength <= 0;
 }
 
@@ -90,7 +102,7 @@ int Units::FatigueLoss(const Counter& counter, int loss) const {
     if (!unit)
         return 0;
     const double maxFactor = pdata.maxFatigueFactor * Counter::MaxFatigue;
-    int full = counter.TotalStrength();
+    long long full = counter.TotalStrength();
     if (unit->StrengthClass() != ClassMen)
         full *= 10;
     if (full <= 0)
@@ -102,7 +114,7 @@ int Units::FatigueLoss(const Counter& counter, int loss) const {
         LOG_AT(LOG_ENGINE, false, INFO, 1, "Units::FatigueLoss",
                "FatigueLoss: Unit [%s] Full Strength (in men equivalent) [%d] Loss [%d] Max Fatigue Factor "
                "[%.2lf] Base Fatigue Loss [%.2lf] Scale [%.2lf] Random Scaled Fatigue Loss [%.2lf]",
-               unit->name.c_str(), full, loss, maxFactor, base, scale, fatigue);
+               unit->name.c_str(), Clamped(full), loss, maxFactor, base, scale, fatigue);
     return static_cast<int>(std::lround(fatigue));
 }
 

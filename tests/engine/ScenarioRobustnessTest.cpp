@@ -7,10 +7,14 @@
 #include "DataMutations.h"
 #include "DemoTitleSupport.h"
 #include "EngineKit.h"
+#include "UnitItem.h"
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -260,6 +264,112 @@ TEST_F(ScenarioRobustnessTest, PinnedDamagesOpenOrFailAsTheyShould) {
                 Play(engine);
             EXPECT_TRUE(Open(engine, valid_, ai)) << "after " << damage.what;
         }
+    }
+}
+
+// The demo's order of battle and parameter data take any 32-bit number: values at the int limit open,
+// play a phase under the A/I, and the rules' sums and prices stop at the limit instead of wrapping round.
+struct LimitValues {
+    const char* what;
+    const char* file;
+    std::function<std::string(const std::string&)> damage;
+    std::function<void(Control&)> expect;
+};
+
+// Every number of the lines in [first, last] (1-based) that is not 0 set to the value.
+std::string NonZeroNumbers(const std::string& text, size_t first, size_t last, const char* value) {
+    std::vector<std::string> lines = data_mutations::BareLines(text);
+    for (size_t at = first - 1; at < last && at < lines.size(); ++at) {
+        std::istringstream fields(lines[at]);
+        std::string changed;
+        for (std::string word; fields >> word;)
+            changed += (changed.empty() ? "" : " ") + (word == "0" ? word : std::string(value));
+        lines[at] = changed;
+    }
+    return data_mutations::EndedLines(lines);
+}
+
+std::string Replaced(const std::string& text, const std::string& old, const std::string& replacement) {
+    const size_t at = text.find(old);
+    EXPECT_NE(at, std::string::npos) << old;
+    return at == std::string::npos ? text : text.substr(0, at) + replacement + text.substr(at + old.size());
+}
+
+TEST_F(ScenarioRobustnessTest, DataFileValuesAtTheIntLimitOpenPlayAndStayInRange) {
+    const std::filesystem::path home = folder / "home";
+    std::filesystem::create_directories(home);
+    for (const char* sub : {"Data", "Scenarios"})
+        std::filesystem::copy(demo_test::DemoHome / sub, home / sub,
+                              std::filesystem::copy_options::recursive);
+    qx::SetGameHomeDirectory(home.string());
+    const LimitValues cases[] = {
+        {"a unit of the greatest strength", "Data/Valcresse.oob",
+         [](const std::string& text) {
+             return Replaced(text, "B. 25 INF FT 1000 ", "B. 25 INF FT 2147483647 ");
+         },
+         [](Control& engine) {
+             Counter counter;
+             counter.unit = static_cast<UnitItem*>(engine.ob.FindItem(25));
+             ASSERT_NE(counter.unit, nullptr);
+             List<Counter> counters;
+             ListAppend(counters, counter);
+             Units::StrengthTallies tallies;
+             int totals[2] = {};
+             engine.AddFullValues(tallies, totals, counters);
+             ListFreeAll(counters);
+             EXPECT_EQ(std::max(totals[0], totals[1]), INT_MAX);
+         }},
+        {"guns of the least strength", "Data/Valcresse.oob",
+         [](const std::string& text) {
+             return Replaced(text, "B. 29 ART MNT 12 ", "B. 29 ART MNT -2147483648 ");
+         },
+         [](Control& engine) {
+             Counter counter;
+             counter.unit = static_cast<UnitItem*>(engine.ob.FindItem(29));
+             ASSERT_NE(counter.unit, nullptr);
+             counter.strength = counter.unit->strength;
+             EXPECT_EQ(Count::StackingPoints(counter), INT_MIN);
+         }},
+        {"a patrol's sight reaching beyond any map", "Data/morvane.pdt",
+         [](const std::string& text) { return Replaced(text, "\n2 2\n", "\n2147483647 2147483647\n"); },
+         [](Control& engine) {
+             int window[4] = {};
+             engine.ClampWindow(engine.width / 2, engine.height / 2, engine.pdata.patrolSpotDist[0],
+                                window[0], window[1], window[2], window[3]);
+             EXPECT_EQ(std::vector<int>(window, window + 4),
+                       std::vector<int>({0, engine.width - 1, 0, engine.height - 1}));
+         }},
+        {"movement costs at the greatest price", "Data/morvane.pdt",
+         [](const std::string& text) { return NonZeroNumbers(text, 14, 55, "2147483647"); },
+         [](Control& engine) {
+             for (int x = 0; x < engine.width; ++x) {
+                 for (int y = 0; y < engine.height; ++y) {
+                     for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
+                         EXPECT_GE(engine.MovementAllowance(node->value), 0);
+                         for (int direction = 0; direction < 6; ++direction) {
+                             int nx = 0;
+                             int ny = 0;
+                             if (!engine.Adjacent(direction, x, y, nx, ny))
+                                 continue;
+                             ASSERT_GE(engine.MoveCost(node->value, x, y, nx, ny, 1, 0, 0), 0)
+                                 << x << "," << y << " -> " << nx << "," << ny;
+                         }
+                     }
+                 }
+             }
+         }},
+    };
+    for (const LimitValues& values : cases) {
+        SCOPED_TRACE(values.what);
+        const std::string valid = base_test::ReadText((home / values.file).string());
+        base_test::WriteText(home / values.file, values.damage(valid));
+        SetRandomSeed(7);
+        Control engine;
+        ASSERT_TRUE(Open(engine, valid_, true));
+        values.expect(engine);
+        Play(engine);
+        values.expect(engine);
+        base_test::WriteText(home / values.file, valid);
     }
 }
 
