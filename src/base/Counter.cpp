@@ -4,6 +4,7 @@
 #include "Misc.h"
 #include "OB.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <climits>
@@ -147,8 +148,7 @@ int Counter::TotalStrength() const {
     // The order of battle may give any 32-bit strength: the sum stops at the int limits.
     long long total = unit ? unit->strength : 0;
     for (const ListNode<UnitItem*>* node = attached.head; node; node = node->next)
-        total = std::clamp(total + node->value->strength, static_cast<long long>(INT_MIN),
-                           static_cast<long long>(INT_MAX));
+        total = ClampedToInt(total + node->value->strength);
     return static_cast<int>(total);
 }
 

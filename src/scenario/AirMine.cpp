@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "Random.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <string>
@@ -152,9 +153,10 @@ CharString AirMine::ResolveMine(Counter& counter, int x, int y, int level, FireT
     if (!SetsOffMines(counter, x, y))
         return (text + "      No effect\n").c_str();
     const int allowance = MovementAllowance(counter);
-    counter.AddMoveUsed((counter.flags & CounterRail) ? allowance : allowance * level / 6);
+    counter.AddMoveUsed((counter.flags & CounterRail) ? allowance
+                                                      : ClampedToInt(1LL * allowance * level / 6));
     const UnitItem& unit = *counter.unit;
-    int value = counter.strength * level * (unit.mobility == MobilityNAV ? 20 : 2);
+    int value = ClampedToInt(1LL * counter.strength * level * (unit.mobility == MobilityNAV ? 20 : 2));
     const bool equipment = unit.StrengthClass() != ClassMen;
     if (!equipment)
         value /= 10;

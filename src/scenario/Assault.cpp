@@ -3,6 +3,7 @@
 #include "CompoundItem.h"
 #include "Logging.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,8 +267,9 @@ void Assault::AttackStrength() {
         int vehiclePoints = 0;
         for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next)
             if (Committed(node->value) && MovesAsVehicle(node->value))
-                vehiclePoints +=
-                    node->value.strength * (node->value.unit->StrengthClass() != ClassMen ? 10 : 1);
+                vehiclePoints = ClampedToInt(vehiclePoints +
+                                             1LL * node->value.strength *
+                                                 (node->value.unit->StrengthClass() != ClassMen ? 10 : 1));
         const double ratio = vehiclePoints == 0 ? 1.0 : static_cast<double>(n) / vehiclePoints;
         for (ListNode<Counter>* node = stacks(x, y).head; node; node = node->next)
             if (Committed(node->value))
@@ -442,9 +444,10 @@ int Assault::CombinedArmsPenalty(int x, int y) const {
             if (!Committed(counter))
                 continue;
             if (MovesAsVehicle(counter))
-                vehicles += counter.strength * (counter.unit->StrengthClass() != ClassMen ? 10 : 1);
+                vehicles = ClampedToInt(vehicles + 1LL * counter.strength *
+                                                       (counter.unit->StrengthClass() != ClassMen ? 10 : 1));
             else
-                foot += counter.strength;
+                foot = ClampedToInt(1LL * foot + counter.strength);
         }
     };
     int supported = 0;

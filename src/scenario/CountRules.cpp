@@ -6,6 +6,7 @@
 #include "Count.h"
 #include "Logging.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <array>
@@ -39,17 +40,11 @@ template <class Test> bool SomeCounter(const List<Counter>& stack, Test test) {
     return false;
 }
 
-// Strengths come from files as any 32-bit number: points are summed wide and stop at the int limits.
-int Clamped(long long value) {
-    return static_cast<int>(
-        std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
-}
-
 template <class Test> int SumPoints(const List<Counter>& stack, Test test) {
     long long points = 0;
     for (const ListNode<Counter>* node = stack.head; node; node = node->next) {
         if (test(node->value))
-            points = Clamped(points + Count::StackingPoints(node->value));
+            points = ClampedToInt(points + Count::StackingPoints(node->value));
     }
     return static_cast<int>(points);
 }
@@ -1086,7 +1081,7 @@ bool Count::StackingExceeded(int count, int points, int x, int y, bool naval, bo
 // Equipment counts ten to the man.
 int Count::StackingPoints(const Counter& counter) {
     TRACE_OP(4, "Count::StackingPoints");
-    return counter.unit->StrengthClass() != 0 ? Clamped(counter.strength * 10LL) : counter.strength;
+    return counter.unit->StrengthClass() != 0 ? ClampedToInt(counter.strength * 10LL) : counter.strength;
 }
 
 int Count::TerrainHeight(int x, int y) const {

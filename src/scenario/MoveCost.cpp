@@ -3,18 +3,12 @@
 #include "Logging.h"
 #include "Move.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace {
-
-// The movement tables and the unit values come from files as any 32-bit number: a price is worked out
-// wide and stops at the int limits instead of wrapping round.
-int Clamped(long long value) {
-    return static_cast<int>(
-        std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
-}
 
 constexpr uint32_t TravelOrRail = CounterTravel | CounterRail;
 constexpr uint32_t UnitClimbing = 0x10000;
@@ -198,7 +192,7 @@ int Move::EmptyCost(const Counter& counter, int x1, int y1, int x2, int y2, int 
                 return Refuse("Only one unit can use Ferry per turn");
             if (counter.attached.head)
                 return Refuse("Combined units cannot use Ferry");
-            return Clamped(20LL * allowance);
+            return ClampedToInt(20LL * allowance);
         }
         if (HasCrossing(x1, y1, x2, y2))
             return Refuse(travel ? "Bridge cannot support unit"
@@ -236,8 +230,8 @@ int Move::EmptyCost(const Counter& counter, int x1, int y1, int x2, int y2, int 
             return Refuse("Cannot use pontoon bridge occupied by naval unit");
     }
     if (counter.Side() == side)
-        cost = ZOCCost(counter, x1, y1, x2, y2, Clamped(cost), points);
-    return Clamped(cost);
+        cost = ZOCCost(counter, x1, y1, x2, y2, ClampedToInt(cost), points);
+    return ClampedToInt(cost);
 }
 
 bool Move::HasFerry(const Counter& counter, int x1, int y1, int x2, int y2) const {
@@ -300,14 +294,14 @@ int Move::MoveCostX(const Counter& counter, int x, int y) const {
     }
     if (IsCongested(x, y))
         cost = allowance;
-    return Clamped(cost);
+    return ClampedToInt(cost);
 }
 
 int Move::MoveModPercent(const Counter& counter) const {
     TRACE_OP(4, "Move::MoveModPercent");
     const int column = IsDismounted(counter) ? MobilityFT : counter.unit->mobility;
     const int percent = pdata.moveMod[condition][column];
-    return StormInForce() ? Clamped(2LL * percent) : percent;
+    return StormInForce() ? ClampedToInt(2LL * percent) : percent;
 }
 
 bool Move::PontoonUsable(int x1, int y1, int x2, int y2) const {
@@ -333,7 +327,7 @@ int Move::RoadCost(const Counter& counter, int x1, int y1, int x2, int y2) const
     const bool laid = BridgeLaidBetween(x1, y1, x2, y2, -1) || PontoonCrossing(x1, y1, x2, y2) ||
                       PontoonCrossing(x2, y2, x1, y1);
     if (TrailBridge(x2, y2) && !HexFlag(x2, y2, HexBridgeDamaged) && !laid)
-        return Clamped(20LL * MovementAllowance(counter));
+        return ClampedToInt(20LL * MovementAllowance(counter));
     const DirectionSet d(x1, y1, x2, y2);
     const auto has = [&](int feature) { return HexsideFeature(x1, y1, feature).Contains(d); };
     long long cost = 0;
@@ -357,7 +351,7 @@ int Move::RoadCost(const Counter& counter, int x1, int y1, int x2, int y2) const
         cost += row(FeatureStream);
     if (has(FeatureFord) && !BridgeLaidBetween(x1, y1, x2, y2, -1))
         cost += row(FeatureFord) != 0 ? row(FeatureFord) : row(FeatureStream);
-    return Clamped(cost);
+    return ClampedToInt(cost);
 }
 
 bool Move::StackMoveCheck(int x1, int y1, int x2, int y2, const int* positions, int count) {
@@ -417,7 +411,7 @@ int Move::TerrainCost(const Counter& counter, int x1, int y1, int x2, int y2) {
     if (CanCrossByBridge(counter, x1, y1, x2, y2)) {
         if (HexsideFeature(x1, y1, FeatureFord).Contains(d))
             cost += pdata.moveCost[CostRow(FeatureFord)][unit.mobility];
-        return Clamped(cost);
+        return ClampedToInt(cost);
     }
     if (tankDitches(x1, y1).Contains(d)) {
         const int ditch =
@@ -428,7 +422,7 @@ int Move::TerrainCost(const Counter& counter, int x1, int y1, int x2, int y2) {
     }
     const int back = d.Opposite();
     if (!HasNonRoadFeature(*this, x1, y1, d) && !HasNonRoadFeature(*this, x2, y2, back))
-        return Clamped(cost);
+        return ClampedToInt(cost);
     const bool climbs = (unit.flags & UnitClimbing) != 0;
     for (int feature = 0; feature < FeatureCount; ++feature) {
         if (IsRoadFeature(feature))
@@ -445,7 +439,7 @@ int Move::TerrainCost(const Counter& counter, int x1, int y1, int x2, int y2) {
         const bool halved = climbs && (feature == FeatureEmbank || feature == FeatureEscarp);
         cost += static_cast<long long>(crossing) * percent / (halved ? 200 : 100);
     }
-    return Clamped(cost);
+    return ClampedToInt(cost);
 }
 
 bool Move::TrailBridge(int x, int y) const {
@@ -471,7 +465,7 @@ int Move::ZOCCost(const Counter& counter, int x1, int y1, int x2, int y2, int co
     if ((optionFlags & OptionLockingZOC) && !ignores)
         return 0;
     if (pdata.zocMultiplier != 0)
-        return Clamped(static_cast<long long>(cost) * pdata.zocMultiplier);
+        return ClampedToInt(static_cast<long long>(cost) * pdata.zocMultiplier);
     return OccupyingSide(x2, y2) == own || ignores ? allowance : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "Random.h"
 #include "Scenario.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <climits>
@@ -513,7 +514,7 @@ bool Scenario::InterceptHQ(int x, int y) {
             continue;
         if (!(RandomNumber() * 100 < pdata.wirelessIntercept[side]))
             continue;
-        if (!SideWithinRange(x, y, (IsWWI() ? 10 : 2) * unit.softRange, side))
+        if (!SideWithinRange(x, y, ClampedToInt((IsWWI() ? 10LL : 2LL) * unit.softRange), side))
             continue;
         spotted[side](x, y) = RandomNumber() * 100 <= pdata.wiHqReveal[side] ? 3 : 2;
         SetHexFlag(x, y, HexSpotted);

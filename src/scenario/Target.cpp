@@ -6,6 +6,7 @@
 #include "Logging.h"
 #include "Random.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,7 @@ Target::~Target() {
 int Target::AAFireValue(const Counter& aa, int ax, int ay, const Counter& helicopter, int x, int y) const {
     TRACE_OP(2, "Target::AAFireValue");
     const UnitItem& unit = *aa.unit;
-    int value = unit.aaAttack * CombatStrength(aa);
+    int value = ClampedToInt(1LL * unit.aaAttack * CombatStrength(aa));
     if (Flagged(aa, CounterDisrupted))
         value /= 2;
     if (Flagged(aa, CounterLowAmmo))
@@ -270,7 +271,7 @@ CharString Target::ChemicalI(Counter& target, int x, int y, FireTally& into, int
     else if (kind == FireNuclear)
         level = factor != 0.0 ? g * pdata.nukeFactor[side == 1 ? 1 : 0] : 4.0 * g;
     const bool men = target.unit->StrengthClass() == ClassMen;
-    int amount = static_cast<int>(target.strength * 2 * level + 0.5);
+    int amount = ClampedToInt(target.strength * 2 * level + 0.5);
     if (men)
         amount /= 10;
     const int draw = FireLossDraw(std::max(amount, 1), 0, target.Side());
@@ -394,7 +395,7 @@ bool Target::DamageI(int x, int y, const int* positions, int count, int directio
         foiled = true;
         return false;
     }
-    int power = engineer->unit->assault * engineer->strength;
+    int power = ClampedToInt(1LL * engineer->unit->assault * engineer->strength);
     if (Flagged(*engineer, CounterDisrupted))
         power /= 2;
     power /= BridgeStrength(x, y, direction);
@@ -557,7 +558,7 @@ std::string Target::FireLine(const Counter& firer, int value, int modifier, cons
     if (firer.unit->IsInfantryLike() && total > 0)
         add("inf " + std::to_string(EffStrength(firer) * 100 / total) + "%");
     if (direct && IsHardTargetIn(target, x2, y2))
-        add("arm " + std::to_string(firer.unit->hardAttack * 100 / std::max(1, Defense(target))) + "%");
+        add("arm " + std::to_string(1LL * firer.unit->hardAttack * 100 / std::max(1, Defense(target))) + "%");
     if (notes.missileExperience)
         add("GM eff");
     if (notes.thermalSights)
@@ -846,7 +847,7 @@ bool Target::MoraleCheck(const Counter& counter, int loss) const {
     TRACE_OP(3, "Target::MoraleCheck");
     int strength = counter.strength;
     if (counter.unit->StrengthClass() != ClassMen)
-        strength *= 10;
+        strength = ClampedToInt(10LL * strength);
     const double threshold = static_cast<double>(loss) / std::max(1, strength) * pdata.moraleCheckMultiplier;
     const bool shaken = threshold > RandomNumber();
     if (qx::_loglevel > 0)

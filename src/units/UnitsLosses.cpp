@@ -3,6 +3,7 @@
 #include "Random.h"
 #include "UnitItem.h"
 #include "Units.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,15 +13,8 @@ static_assert(sizeof(Units::StrengthRow::byClass) / sizeof(int) == StrengthClass
 
 namespace {
 
-// Unit values come from the order-of-battle file as any 32-bit number: the tallies stop at the int
-// limits instead of wrapping round.
-int Clamped(long long value) {
-    return static_cast<int>(
-        std::clamp(value, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
-}
-
 void AddClamped(int& total, long long amount) {
-    total = Clamped(total + amount);
+    total = ClampedToInt(total + amount);
 }
 
 bool IsSide(int side) {
@@ -86,7 +80,7 @@ bool Units::ApplyLoss(Counter& counter, int amount) {
             AddClamped(losses[slot], 1);
         AddClamped(lossValues[slot], static_cast<long long>(amount) * counter.unit->PointValue());
     }
-    counter.strength = Clamped(static_cast<long long>(counter.strength) - amount);
+    counter.strength = ClampedToInt(static_cast<long long>(counter.strength) - amount);
     return counter.strength <= 0;
 }
 
@@ -114,7 +108,7 @@ int Units::FatigueLoss(const Counter& counter, int loss) const {
         LOG_AT(LOG_ENGINE, false, INFO, 1, "Units::FatigueLoss",
                "FatigueLoss: Unit [%s] Full Strength (in men equivalent) [%d] Loss [%d] Max Fatigue Factor "
                "[%.2lf] Base Fatigue Loss [%.2lf] Scale [%.2lf] Random Scaled Fatigue Loss [%.2lf]",
-               unit->name.c_str(), Clamped(full), loss, maxFactor, base, scale, fatigue);
+               unit->name.c_str(), ClampedToInt(full), loss, maxFactor, base, scale, fatigue);
     return static_cast<int>(std::lround(fatigue));
 }
 

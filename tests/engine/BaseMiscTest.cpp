@@ -5,8 +5,11 @@
 #include "Misc.h"
 #include "Profile.h"
 #include "Random.h"
+#include "WideInt.h"
 
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
@@ -367,6 +370,37 @@ TEST_F(TitleTest, ApplyTitleSetsEraSidesAndMapKey) {
     qx::Profile().SetString("Install", "MapKey", "Another key");
     ApplyTitle(0);
     EXPECT_STREQ(MapKeyString(), "Another key");
+}
+
+// Sums and products of file values stop at the int limits; a real that holds no number counts as none.
+TEST(WideIntTest, ValuesStopAtTheIntLimits) {
+    const struct {
+        long long value;
+        int expected;
+    } wide[] = {{0, 0},
+                {-7, -7},
+                {INT_MAX, INT_MAX},
+                {INT_MAX + 1LL, INT_MAX},
+                {2LL * INT_MAX * 10, INT_MAX},
+                {INT_MIN, INT_MIN},
+                {INT_MIN - 1LL, INT_MIN},
+                {10LL * INT_MIN, INT_MIN}};
+    for (const auto& row : wide)
+        EXPECT_EQ(ClampedToInt(row.value), row.expected) << row.value;
+    const struct {
+        double value;
+        int expected;
+    } reals[] = {{0.0, 0},
+                 {2.9, 2},
+                 {-2.9, -2},
+                 {2147483646.5, INT_MAX - 1},
+                 {4.0 * INT_MAX, INT_MAX},
+                 {-4.0 * INT_MAX, INT_MIN},
+                 {HUGE_VAL, INT_MAX},
+                 {-HUGE_VAL, INT_MIN},
+                 {std::nan(""), 0}};
+    for (const auto& row : reals)
+        EXPECT_EQ(ClampedToInt(row.value), row.expected) << row.value;
 }
 
 } // namespace
