@@ -7,7 +7,6 @@
 #include "WideInt.h"
 
 #include <algorithm>
-#include <climits>
 #include <istream>
 #include <ostream>
 
@@ -146,10 +145,10 @@ int Counter::Side() const {
 int Counter::TotalStrength() const {
     TRACE_OP(4, "Counter::TotalStrength");
     // The order of battle may give any 32-bit strength: the sum stops at the int limits.
-    long long total = unit ? unit->strength : 0;
+    int total = unit ? unit->strength : 0;
     for (const ListNode<UnitItem*>* node = attached.head; node; node = node->next)
-        total = ClampedToInt(total + node->value->strength);
-    return static_cast<int>(total);
+        total = ClampedToInt(1LL * total + node->value->strength);
+    return total;
 }
 
 void Counter::TurnClockwise() {

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -41,12 +40,12 @@ template <class Test> bool SomeCounter(const List<Counter>& stack, Test test) {
 }
 
 template <class Test> int SumPoints(const List<Counter>& stack, Test test) {
-    long long points = 0;
+    int points = 0;
     for (const ListNode<Counter>* node = stack.head; node; node = node->next) {
         if (test(node->value))
-            points = ClampedToInt(points + Count::StackingPoints(node->value));
+            points = ClampedToInt(1LL * points + Count::StackingPoints(node->value));
     }
-    return static_cast<int>(points);
+    return points;
 }
 
 // Position 0 would name the last counter of the list: a position starts at 1.

@@ -6,9 +6,9 @@
 #include "Logging.h"
 #include "Random.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -315,8 +315,7 @@ int Count::MovementAllowance(const Counter& counter) const {
     if (&counter == heldCounter_)
         return heldAllowance_;
     if (Flagged(counter, CounterRail))
-        return static_cast<int>(std::clamp(2LL * pdata.railAllowance, static_cast<long long>(INT_MIN),
-                                           static_cast<long long>(INT_MAX)));
+        return ClampedToInt(2LL * pdata.railAllowance);
     const UnitItem& unit = *counter.unit;
     const bool phased = (optionFlags & OptionManualDefensiveFire) != 0;
     // Worked out wide: the speed and the tables come from files as any 32-bit number.
@@ -327,7 +326,7 @@ int Count::MovementAllowance(const Counter& counter) const {
     if (Flagged(counter, CounterLowFuel) && !MovesOnFoot(counter))
         allowance /= 2;
     const double frozen = FrozenMoveFactor(SideOfNation(unit.nation), MovesAsVehicle(counter)) * allowance;
-    return static_cast<int>(std::clamp(frozen, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    return ClampedToInt(frozen);
 }
 
 int Count::QualityModifier(const Counter& counter) const {

@@ -5,9 +5,6 @@
 #include "UnitItem.h"
 #include "WideInt.h"
 
-#include <algorithm>
-#include <climits>
-
 namespace {
 
 constexpr uint32_t TravelOrRail = CounterTravel | CounterRail;

@@ -6,7 +6,6 @@
 #include "WideInt.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 static_assert(sizeof(Units::StrengthRow::byClass) / sizeof(int) == StrengthClassCount);

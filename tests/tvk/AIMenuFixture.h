@@ -2,6 +2,7 @@
 // What the A/I menu's tests share: the demo battle in a shown window with both sides under the A/I,
 // every delay 0, fresh generators with fixed seeds, and the chain run to its end.
 #include "AIAction.h"
+#include "ChooseDialog.h"
 #include "HeadlessAI.h"
 #include "Random.h"
 #include "TvkTestSupport.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -157,6 +159,41 @@ protected:
         qx::SetLogPaths("", "", "");
         GameSettings::Instance().save.Set(true);
         AIMenuFixture::TearDown();
+    }
+
+    // The demo title's data and scenarios in the home folder, beside a Saves folder.
+    void CopyDemo() {
+        for (const char* sub : {"Data", "Scenarios"})
+            std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::create_directories(home + "/Saves");
+    }
+
+    // The window as "morvane Valcresse.scn" starts it, with every message it sends recorded: the A/I
+    // Selection Dialog gives the computer the side.
+    MainWindow& StartedWindow(int aiSide) {
+        WindowServices services;
+        services.player = std::make_unique<RecordingPlayer>(sounds);
+        services.sender = std::make_unique<FullSender>(sent);
+        EXPECT_TRUE(services.start.Parse("Valcresse.scn"));
+        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        windows.back()->SetPlayMode(ModemMenu::RecordBattle);
+        MainWindow& window = *windows.back();
+        ui.AnswerDialog([aiSide](QDialog& shown) {
+            dynamic_cast<ChooseDialog&>(shown).SetMode(aiSide, ChooseDialog::Automatic);
+            return IDOK;
+        });
+        seed = 1;
+        SetRandomSeed(4242);
+        const int dialogs = ui.DialogsRun();
+        window.resize(1000, 700);
+        window.show();
+        QApplication::processEvents();
+        // The first paint of the process starts the battle; an earlier window may have had it.
+        if (ui.DialogsRun() == dialogs)
+            window.CheckStartup();
+        return window;
     }
 
 private:

@@ -65,31 +65,8 @@ protected:
     // The window as "morvane Valcresse.scn" starts it: the A/I Selection Dialog gives the computer the
     // side the person does not play, as the manuals say.
     MainWindow& StartedWindow(int aiSide) {
-        for (const char* sub : {"Data", "Scenarios"})
-            std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::create_directories(home + "/Saves");
-        WindowServices services;
-        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
-        services.sender = std::make_unique<tvktest::FullSender>(sent);
-        EXPECT_TRUE(services.start.Parse("Valcresse.scn"));
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
-        windows.back()->SetPlayMode(ModemMenu::RecordBattle);
-        MainWindow& window = *windows.back();
-        ui.AnswerDialog([aiSide](QDialog& shown) {
-            dynamic_cast<ChooseDialog&>(shown).SetMode(aiSide, ChooseDialog::Automatic);
-            return IDOK;
-        });
-        seed = 1;
-        SetRandomSeed(4242);
-        const int dialogs = ui.DialogsRun();
-        window.resize(1000, 700);
-        window.show();
-        QApplication::processEvents();
-        // The first paint of the process starts the battle; an earlier window may have had it.
-        if (ui.DialogsRun() == dialogs)
-            window.CheckStartup();
+        CopyDemo();
+        MainWindow& window = LoggedAIMenuFixture::StartedWindow(aiSide);
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         return window;
     }

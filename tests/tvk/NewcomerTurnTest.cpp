@@ -73,39 +73,9 @@ class NewcomerTurnTest : public tvktest::LoggedAIMenuFixture {
 protected:
     NewcomerTurnTest() : LoggedAIMenuFixture(true) {}
 
-    // The window as "morvane Valcresse.scn" starts it, with every message it sends recorded; the A/I
-    // takes the side in the selection dialog.
     MainWindow& StartedWindow(int aiSide) {
         qx::Profile().SetInt("Options", "prompt", 0);
-        WindowServices services;
-        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
-        services.sender = std::make_unique<tvktest::FullSender>(sent);
-        EXPECT_TRUE(services.start.Parse("Valcresse.scn"));
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
-        windows.back()->SetPlayMode(ModemMenu::RecordBattle);
-        MainWindow& window = *windows.back();
-        ui.AnswerDialog([aiSide](QDialog& shown) {
-            auto& dialog = dynamic_cast<ChooseDialog&>(shown);
-            dialog.SetMode(aiSide, ChooseDialog::Automatic);
-            return IDOK;
-        });
-        seed = 1;
-        SetRandomSeed(4242);
-        window.resize(1000, 700);
-        window.show();
-        QApplication::processEvents();
-        // The first paint of the process starts the battle; an earlier test's window may have had it.
-        if (ui.DialogsRun() == 0)
-            window.CheckStartup();
-        return window;
-    }
-
-    void CopyDemo() {
-        for (const char* sub : {"Data", "Scenarios"})
-            std::filesystem::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::create_directories(home + "/Saves");
+        return LoggedAIMenuFixture::StartedWindow(aiSide);
     }
 
     // The side the scenario lets move first.
