@@ -11,7 +11,7 @@ QString FromFileText(std::string_view text) {
 }
 
 QString NamedLetter(const QString& letter) {
-    TRACE_OP(2, "qx::NamedLetter");
+    TRACE_OP(1, "qx::NamedLetter");
     const bool pair = letter.size() == 2 && letter[0].isHighSurrogate() && letter[1].isLowSurrogate();
     const char32_t code = pair               ? QChar::surrogateToUcs4(letter[0], letter[1])
                           : letter.isEmpty() ? char32_t{0}

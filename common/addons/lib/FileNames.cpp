@@ -42,7 +42,7 @@ std::string BackupStem(std::string_view title, std::string_view sideName, int tu
 }
 
 std::string CleanTitle(std::string_view title) {
-    TRACE_OP(2, "filenames::CleanTitle");
+    TRACE_OP(1, "filenames::CleanTitle");
     std::string cleaned;
     for (const char byte : title) {
         if (!Blank(byte))
