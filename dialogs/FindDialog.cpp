@@ -99,9 +99,18 @@ bool FindDialog::OnInitDialog() {
     return result;
 }
 
+// A letter the order of battle cannot hold would be searched for as "?": it is named instead.
+void FindDialog::OnOK() {
+    TRACE_OP(1, "FindDialog::OnOK");
+    if (!RefusesUnheld(EditId, "The search text"))
+        CSmartDialog::OnOK();
+}
+
 void FindDialog::OnSearch() {
     TRACE_OP(1, "FindDialog::OnSearch");
     list_->clear();
+    if (RefusesUnheld(EditId, "The search text"))
+        return;
     const std::string text = qx::ToFileText(edit_->text().left(MaxSearchText));
     if (text.empty())
         return;

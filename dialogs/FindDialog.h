@@ -22,7 +22,8 @@ public:
 
     // Takes ownership; called with each chosen result.
     void SetPreviewCallback(std::unique_ptr<Callbackk1<Item*>> callback);
-    // Fills the results from the search text; nothing for an empty text. The first result is chosen.
+    // Fills the results from the search text; nothing for an empty text, or for a letter the files cannot
+    // hold, which is refused by name. The first result is chosen.
     void OnSearch();
     // The result of the selected row once the dialog is gone; none without a row or a search text.
     Item* ChosenUnit() const { return chosen_; }
@@ -33,6 +34,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnDestroy() override;
+    void OnOK() override;
 
 private:
     void AddFound(Item* item);

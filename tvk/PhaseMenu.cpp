@@ -25,7 +25,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 
 namespace {
 
@@ -120,9 +119,9 @@ void PhaseMenu::AIStarts() {
 void PhaseMenu::BackupSave() {
     TRACE_OP(1, "PhaseMenu::BackupSave");
     const Control& engine = Engine();
-    // A long title is cut to the bytes a file name may hold; the side and the turn stay whole.
-    const std::string stem =
-        filenames::BackupStem(CleanTitle(engine.title.c_str()), SideName(engine.side), engine.turn);
+    // The title cleaned of what a name may not hold and cut to the bytes a name may have; the side and the
+    // turn stay whole.
+    const std::string stem = filenames::BackupStem(engine.title.c_str(), SideName(engine.side), engine.turn);
     const std::string name = std::string(folders::Saves) + "\\" + stem + ".btl";
     std::error_code ignored;
     std::filesystem::create_directories(qx::ResolvePath(folders::Saves), ignored);
@@ -207,16 +206,6 @@ bool PhaseMenu::CheckProgress() {
     AIStop();
     EndProgram(ExitNoProgress);
     return true;
-}
-
-std::string PhaseMenu::CleanTitle(const char* title) {
-    TRACE_OP(1, "PhaseMenu::CleanTitle");
-    std::string cleaned = title ? title : "";
-    for (char& c : cleaned) {
-        if (std::string_view("\\/:?\"<>|").find(c) != std::string_view::npos)
-            c = ' ';
-    }
-    return cleaned;
 }
 
 bool PhaseMenu::ConfirmAdvance() {

@@ -50,8 +50,6 @@ public:
     // The "pass" file's text stops the A/I of the side (its letter) in the turn: an optional turn
     // number (0 any turn) followed directly by side letters.
     static bool PassStops(const std::string& text, int turn, char sideLetter);
-    // A title as a file name: each of \ / : ? " < > | becomes a blank.
-    static std::string CleanTitle(const char* title);
     // Ends the run with the code when no A/I step or phase change came for NoProgressLimit; true then.
     bool CheckProgress();
     void SetProcessRunner(ProcessRunner runner) { runner_ = std::move(runner); }

@@ -9,6 +9,9 @@ namespace qx {
 
 // A file's text as a widget shows it.
 QString FromFileText(std::string_view text);
+// The letter as a refusal names it: in quotes with its number ("Ж" (U+0416)), by its number alone when
+// it would show as nothing or as a box (U+0085).
+QString NamedLetter(const QString& letter);
 // A text the programs made for a person (a message, a caption): UTF-8 as the source code writes it, unless
 // its bytes are no UTF-8, which only a file's text among them makes so.
 QString ShownText(std::string_view text);

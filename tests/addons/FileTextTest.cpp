@@ -52,6 +52,14 @@ TEST(FileText, TypedTextsAreHeldAsTheWesternCodePageOrTheirFirstForeignLetterIsN
          "d?",
          "\xC5\x81"},
         {"tank \xF0\x9F\x9A\x80", "tank ?", "\xF0\x9F\x9A\x80"},
+        // A typed control of 0x80 to 0x9F would come back as the code page's letter of its byte (\x80 is
+        // the euro, \x85 the ellipsis): it is refused, but where the byte is free and stands for itself.
+        {"a\xC2\x80", "a?", "\xC2\x80"},
+        {"\xC2\x85", "?", "\xC2\x85"},
+        {"\xC2\x9F", "?", "\xC2\x9F"},
+        {"\xC2\x81", "\x81", ""},
+        // A byte-order mark hides no letter after it.
+        {"Kit\xEF\xBB\xBF \xD0\x96", "Kit? ?", "\xEF\xBB\xBF"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(filetext::FirstUnheld(c.typed), c.unheld) << c.typed;
@@ -73,6 +81,65 @@ TEST(FileText, EveryByteOfAFileReadsAsALetterAndWritesBackAsItWas) {
     EXPECT_EQ(filetext::FromUtf8(shown), bytes);
 }
 
+// A line the programs made, a file's text perhaps among it, as the log and the boxes show it: UTF-8 stays
+// as it is, and a text that is not UTF-8 throughout is the code page's letters.
+TEST(FileText, AMadeTextIsItselfWhenWholeUTF8AndTheCodePagesLettersOtherwise) {
+    struct Case {
+        const char* made;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Strategy Chosen [Operation Nord]", "Strategy Chosen [Operation Nord]"},
+        {"Strategy Chosen [Op\xE9ration Nord]", "Strategy Chosen [Op\xC3\xA9ration Nord]"},
+        {"Saved\xE2\x80\xA6 Stra\xC3\x9F"
+         "e",
+         "Saved\xE2\x80\xA6 Stra\xC3\x9F"
+         "e"},
+        {"\x93Marne\x94 \x80", "\xE2\x80\x9CMarne\xE2\x80\x9D \xE2\x82\xAC"},
+        // Bytes that only look like UTF-8: a surrogate, an overlong letter, a letter past the last, a cut
+        // one.
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+        {"\xC0\xA9", "\xC3\x80\xC2\xA9"},
+        {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
+        {"\xC3", "\xC3\x83"},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = filetext::ShownUtf8(c.made);
+        EXPECT_EQ(shown, c.shown) << c.made;
+        EXPECT_TRUE(WholeUtf8(shown)) << c.made;
+        EXPECT_EQ(filetext::WholeUtf8(c.made), std::string(c.made) == c.shown) << c.made;
+    }
+}
+
+// What a name may not hold, and what no name should, is a blank; blanks are never doubled, never at an end.
+TEST(FileNames, ABackupsNameHoldsTheTitleWithOneBlankForEachRunOfBlanksAndForbiddenOrControlCharacters) {
+    struct Case {
+        std::string title; // the file's bytes
+        const char* stem;
+    };
+    const Case cases[] = {
+        {"Valcresse: the crossings", "Valcresse the crossings-Allied-T001"},
+        {"A\\B/C:D?E\"F<G>H|I", "A B C D E F G H I-Allied-T001"},
+        {"  Marne  1914 ", "Marne 1914-Allied-T001"},
+        {"Tab\tbell\x07"
+         "del\x7F"
+         "x",
+         "Tab bell del x-Allied-T001"},
+        {std::string("nul\x01", 4) + "end", "nul end-Allied-T001"},
+        // The code page's free bytes read as controls; its letters of 0x80 to 0x9F stay.
+        {"C1\x81\x8D\x8F\x90\x9D"
+         "end",
+         "C1 end-Allied-T001"},
+        {"\x80 \x85 \x9F", "\xE2\x82\xAC \xE2\x80\xA6 \xC5\xB8-Allied-T001"},
+        {"\xA0nbsp", "\xC2\xA0nbsp-Allied-T001"},
+        {"", "Untitled-Allied-T001"},
+        {"/:?", "Untitled-Allied-T001"},
+        {"\t \x81", "Untitled-Allied-T001"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filenames::BackupStem(c.title, "Allied", 1), c.stem) << c.title;
+}
+
 TEST(FileNames, ABackupsNameFitsTheFileSystemKeepsItsSideAndTurnAndStaysApartFromAnothers) {
     struct Case {
         std::string title; // the file's bytes
@@ -83,7 +150,13 @@ TEST(FileNames, ABackupsNameFitsTheFileSystemKeepsItsSideAndTurnAndStaysApartFro
         {"Marne", true},
         {std::string(220, 'x'), true},
         {std::string(226, 'x'), true},
+        {std::string(236, 'x'), true}, // the name takes all 255 bytes
+        {std::string(237, 'x'), false},
         {std::string(255, 'x'), false},
+        // Three-byte letters, so that the cut falls on a letter's last byte, its middle one and its first.
+        {std::string(100, '\x80'), false},
+        {"x" + std::string(100, '\x85'), false},
+        {"xx" + std::string(50, '\x93') + std::string(50, '\x94'), false},
         {[&e] {
              std::string t;
              for (int i = 0; i < 255; ++i)

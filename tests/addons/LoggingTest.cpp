@@ -1,6 +1,7 @@
 #include "Logging.h"
 
 #include "AddonsTestSupport.h"
+#include "FileText.h"
 
 #include <csignal>
 #include <filesystem>
@@ -206,6 +207,42 @@ TEST_F(Logging, OverlongMessageIsCutAtTheBufferSize) {
     EXPECT_EQ(text.find('\n'), text.size() - 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, text.substr(text.find("] ") + 2, text.size() - text.find("] ") - 3));
+}
+
+// A file's text reaches the log in the files' code page; every line is written, and shown, in UTF-8.
+TEST_F(Logging, AFilesTextIsWrittenInUTF8AndUTF8StaysAsItIs) {
+    struct Case {
+        const char* argument;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Op\xE9ration Nord", "Op\xC3\xA9ration Nord"},
+        {"\x93Marne\x94 \x80", "\xE2\x80\x9CMarne\xE2\x80\x9D \xE2\x82\xAC"},
+        {"Saved\xE2\x80\xA6", "Saved\xE2\x80\xA6"},
+        {"plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(EngineLog());
+        qx::CloseLogFiles();
+        boxes.clear();
+        logit(LOG_ENGINE, true, INFO, 1, "f.cpp", 1, "F", "Strategy Chosen [%s]", c.argument);
+        const std::string message = std::string("Strategy Chosen [") + c.written + "]";
+        EXPECT_EQ(ReadText(EngineLog()), "2024-03-05 07:08:09 testmod: [INFO ID 1] " + message + "\n");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, message);
+    }
+    // A long text of the code page fills the line with whole letters, wherever the line's end falls.
+    for (const char* shift : {"", "x", "xx"}) {
+        std::filesystem::remove(EngineLog());
+        qx::CloseLogFiles();
+        const std::string ellipses(qx::LogLineSize, '\x85');
+        logit(LOG_ENGINE, false, INFO, 1, "f.cpp", 1, "F", "%s%s", shift, ellipses.c_str());
+        const std::string text = ReadText(EngineLog());
+        EXPECT_GT(text.size(), qx::LogLineSize - 5u) << shift;
+        EXPECT_LE(text.size(), qx::LogLineSize - 1u) << shift;
+        EXPECT_EQ(text.find('\n'), text.size() - 1) << shift;
+        EXPECT_TRUE(filetext::WholeUtf8(text)) << shift;
+    }
 }
 
 TEST_F(Logging, PausesAutoScrollWhileTheBoxIsOpen) {

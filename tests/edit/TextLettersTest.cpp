@@ -59,21 +59,26 @@ TEST_F(TextLettersTest, EachTextFieldKeepsTheLettersTheFileHoldsAndRefusesTheOth
     struct Case {
         const char* what;
         QString typed;
-        const char* held; // the file's bytes; none when refused
-        QString unheld;   // the letter the refusal names
+        const char* held;  // the file's bytes; none when refused
+        const char* named; // the letter as the refusal names it
     };
     const Case cases[] = {
-        {"ASCII", "Hold the fords", "Hold the fords", ""},
+        {"ASCII", "Hold the fords", "Hold the fords", nullptr},
         {"accented Latin", QString::fromUtf8("Régiment d'élite, Straße"),
          "R\xE9giment d'\xE9lite, Stra\xDF"
          "e",
-         ""},
+         nullptr},
         {"the code page's own letters", QString::fromUtf8("Œuvre € “1914”"),
          "\x8Cuvre \x80 \x93"
          "1914\x94",
-         ""},
-        {"CJK", QString::fromUtf8("渡河作戦"), nullptr, QString::fromUtf8("渡")},
-        {"a Latin letter outside the code page", QString::fromUtf8("Łódź"), nullptr, QString::fromUtf8("Ł")},
+         nullptr},
+        {"CJK", QString::fromUtf8("渡河作戦"), nullptr, "\"渡\" (U+6E21)"},
+        {"a Latin letter outside the code page", QString::fromUtf8("Łódź"), nullptr, "\"Ł\" (U+0141)"},
+        // Pasted text: a byte-order mark hides nothing after it, and invisible letters are named by number.
+        {"a byte-order mark", QString::fromUtf8("Kit\uFEFF Ж"), nullptr, "U+FEFF"},
+        {"a control the code page would read as the ellipsis", "Kit" + QString(QChar(0x85)), nullptr,
+         "U+0085"},
+        {"a lone surrogate", "Kit" + QString(QChar(char16_t{0xD800})), nullptr, "U+D800"},
     };
     StartOnDemo();
     Control& engine = window->Engine();
@@ -105,8 +110,8 @@ TEST_F(TextLettersTest, EachTextFieldKeepsTheLettersTheFileHoldsAndRefusesTheOth
             const auto& questions = ui.Questions();
             int refusals = 0;
             for (size_t at = asked; at < questions.size(); ++at)
-                refusals += questions[at].text.find("cannot hold the letter \"" + c.unheld.toStdString() +
-                                                    "\"") != std::string::npos;
+                refusals += questions[at].text.find(std::string("cannot hold the letter ") + c.named + ":") !=
+                            std::string::npos;
             EXPECT_EQ(refusals, 3)
                 << "the title, the author (the first refused field of its dialog) and the strategy's name";
             EXPECT_EQ(engine.title.c_str(), titleBefore) << "the field keeps what it held";

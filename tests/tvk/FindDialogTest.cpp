@@ -47,10 +47,10 @@ protected:
     }
 
     // Types the text and presses Search; what the script then does decides the end.
-    void Search(const std::string& text, std::function<int(FindDialog&)> then) {
+    void Search(const QString& text, std::function<int(FindDialog&)> then) {
         ui.AnswerDialog([text, then](QDialog& dialog) {
             auto& find = static_cast<FindDialog&>(dialog);
-            find.SearchText()->setText(QString::fromStdString(text));
+            find.SearchText()->setText(text);
             static_cast<QPushButton*>(find.Control(1203))->click();
             return then(find);
         });
@@ -76,7 +76,7 @@ TEST_F(FindDialogTest, ASearchListsTheMatchesPreviewsTheFirstAndOKShowsIt) {
 
     QPoint previewed;
     std::vector<std::string> rows;
-    Search(name, [&](FindDialog& find) {
+    Search(QString::fromStdString(name), [&](FindDialog& find) {
         rows = Rows(*find.Results());
         previewed = Current(window);
         EXPECT_EQ(1, find.Results()->selectedItems().size());
@@ -152,6 +152,40 @@ TEST_F(FindDialogTest, NothingFoundOrNoRowChosenReportsTheStringIsNotInTheOrderO
     EXPECT_EQ(nullptr, window.View()->HighlightOrg());
 }
 
+// A letter the order of battle cannot hold would be searched for as "?" and reported as not found.
+TEST_F(FindDialogTest, ASearchTextWithALetterTheFilesCannotHoldIsRefusedByNameAtSearchAndAtOK) {
+    struct Case {
+        QString typed;
+        const char* named;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("\xE4\xB8\xAD"), "\"\xE4\xB8\xAD\" (U+4E2D)"},
+        {QString(QChar(0xFEFF)) + "241e RI", "U+FEFF"},
+        {"241e RI" + QString(QChar(0x85)), "U+0085"},
+    };
+    MainWindow& window = Demo();
+    const QPoint before = Current(window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        const size_t asked = ui.Questions().size();
+        int count = -1;
+        Search(c.typed, [&count](FindDialog& find) {
+            count = find.Results()->count();
+            return IDOK;
+        });
+        window.Commands().Execute(814);
+        EXPECT_EQ(0, count);
+        const std::string refusal = std::string("The search text cannot hold the letter ") + c.named +
+                                    ": the files hold only the letters of Western European languages.";
+        ASSERT_EQ(ui.Questions().size(), asked + 2) << "refused at Search and again at OK";
+        for (size_t at = asked; at < ui.Questions().size(); ++at) {
+            EXPECT_EQ(refusal, ui.Questions()[at].text);
+            EXPECT_EQ("Find Unit Dialog", ui.Questions()[at].caption);
+        }
+    }
+    EXPECT_EQ(before, Current(window));
+}
+
 TEST_F(FindDialogTest, AUnitOffTheMapIsReportedAndAHiddenSideIsNotListed) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
@@ -160,7 +194,7 @@ TEST_F(FindDialogTest, AUnitOffTheMapIsReportedAndAHiddenSideIsNotListed) {
     ASSERT_NE(counter, nullptr);
     const std::string name = counter->unit->name.c_str();
     ListFreeAll(engine.stacks(hex.x(), hex.y()));
-    Search(name, [](FindDialog&) { return IDOK; });
+    Search(QString::fromStdString(name), [](FindDialog&) { return IDOK; });
     window.Commands().Execute(814);
     ASSERT_EQ(1u, ui.Questions().size());
     EXPECT_EQ("Unable to find selected unit on map", ui.Questions().back().text);

@@ -63,10 +63,7 @@ protected:
     }
 
     static std::string BackupName(const char* title, int side, int turn) {
-        char name[512];
-        std::snprintf(name, sizeof name, "%s-%s-T%03d", PhaseMenu::CleanTitle(title).c_str(), SideName(side),
-                      turn);
-        return name;
+        return filenames::BackupStem(title, SideName(side), turn);
     }
 
     // True when a box asked after the first questions contains the text.
@@ -215,7 +212,7 @@ TEST_F(PhaseMenuTest, ThePersonsSideSavesToItsBattleAndTheAIsSideOnlyInATestRunU
         LOG_AT(LOG_AI, false, INFO, 0, "PhaseMenuTest", "an A/I line before the save");
         window.EndOfPhase();
         const std::string stem = BackupName("/:?", window.Engine().side, 3);
-        EXPECT_EQ(stem.substr(0, 4), "   -") << "each of the title's characters became one blank";
+        EXPECT_EQ(stem.substr(0, 9), "Untitled-") << "a title of nothing a name may hold is named";
         EXPECT_TRUE(ReadsBack(home + "/Saves/" + stem + ".btl")) << "case C, save " << save;
         EXPECT_EQ(ui.FileRequests().size(), files) << "never Save As in a test run";
         if (save) {
@@ -263,8 +260,7 @@ TEST_F(PhaseMenuTest, EveryTitleLengthAndLetterLeavesABackupOfEachPhaseUnderANam
             const int side = engine.side;
             const int turn = engine.turn;
             ASSERT_TRUE(window.AdvanceNext(true));
-            const std::string stem =
-                filenames::BackupStem(PhaseMenu::CleanTitle(c.title.c_str()), SideName(side), turn);
+            const std::string stem = filenames::BackupStem(c.title, SideName(side), turn);
             EXPECT_LE(stem.size() + 4, filenames::MaxBytes);
             char tail[64];
             std::snprintf(tail, sizeof tail, "-%s-T%03d", SideName(side), turn);
@@ -333,6 +329,11 @@ TEST_F(PhaseMenuTest, InATestRunAMissingPassGoesOnAndAStoppingPassEndsTheRunAfte
     EXPECT_FALSE(window.Driver().running);
     EXPECT_TRUE(ReadsBack(home + "/Saves/" + BackupName(window.Engine().title.c_str(), side, turn) + ".btl"))
         << "the phase that ended was saved first";
+    char ending[64];
+    std::snprintf(ending, sizeof ending, "-%s-T%03d.btl", SideName(side), turn);
+    EXPECT_TRUE(std::filesystem::exists(
+        home + "/Saves/Valcresse the crossings of the Morvane, 22-23 September 1914" + ending))
+        << "one blank for the title's colon";
     EXPECT_NE(Log("engine.log").find("AI stopped; toggle AI > Activate AI to restart"), std::string::npos);
 }
 

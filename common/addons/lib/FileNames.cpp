@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr std::string_view Forbidden = "\\/:?\"<>|";
 constexpr std::string_view LongestEnding = "-AI.log";
 // "~" and eight hexadecimal digits.
 constexpr size_t MarkBytes = 9;
@@ -20,6 +21,13 @@ std::uint32_t Digest(std::string_view text) {
     return hash;
 }
 
+// A blank in a name: a blank, a character a name may not hold, or a control, which no name should hold.
+bool Blank(char byte) {
+    const char32_t letter = filetext::LetterOf(byte);
+    return byte == ' ' || Forbidden.find(byte) != std::string_view::npos || letter < 0x20 ||
+           (letter >= 0x7F && letter <= 0x9F);
+}
+
 } // namespace
 
 namespace filenames {
@@ -30,7 +38,21 @@ std::string BackupStem(std::string_view title, std::string_view sideName, int tu
     std::snprintf(number, sizeof number, "-T%03d", turn);
     const std::string tail = "-" + std::string(sideName) + number;
     const size_t used = tail.size() + LongestEnding.size();
-    return FittedStem(filetext::ToUtf8(title), MaxBytes > used ? MaxBytes - used : 0) + tail;
+    return FittedStem(filetext::ToUtf8(CleanTitle(title)), MaxBytes > used ? MaxBytes - used : 0) + tail;
+}
+
+std::string CleanTitle(std::string_view title) {
+    TRACE_OP(1, "filenames::CleanTitle");
+    std::string cleaned;
+    for (const char byte : title) {
+        if (!Blank(byte))
+            cleaned += byte;
+        else if (!cleaned.empty() && cleaned.back() != ' ')
+            cleaned += ' ';
+    }
+    if (!cleaned.empty() && cleaned.back() == ' ')
+        cleaned.pop_back();
+    return cleaned.empty() ? "Untitled" : cleaned;
 }
 
 std::string FittedStem(std::string_view stem, size_t room) {

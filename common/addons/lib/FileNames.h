@@ -10,9 +10,12 @@ namespace filenames {
 // The most bytes a file name may have.
 constexpr size_t MaxBytes = 255;
 
-// The battle's backup name without its extension, "<title>-<side>-Tnnn": the title (a file's text, its
-// forbidden characters already blanks) cut so that the name with its longest ending, "-AI.log", fits.
+// The battle's backup name without its extension, "<title>-<side>-Tnnn": the title (a file's text) as
+// CleanTitle gives it, cut so that the name with its longest ending, "-AI.log", fits.
 std::string BackupStem(std::string_view title, std::string_view sideName, int turn);
+// The title as a part of a file's name: each of \ / : ? " < > | and each control a blank, a run of blanks
+// one blank and none at either end; a title left empty is "Untitled".
+std::string CleanTitle(std::string_view title);
 // The UTF-8 stem, whole when it has at most `room` bytes; else cut on a whole letter and marked with a
 // digest of the whole stem, so that two stems alike in their first letters keep apart.
 std::string FittedStem(std::string_view stem, size_t room);

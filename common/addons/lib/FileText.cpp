@@ -39,7 +39,11 @@ void PutUtf8(char32_t letter, std::string& out) {
     }
 }
 
-// The letter that begins at the offset and the offset after it; a broken sequence is one Invalid byte.
+// The smallest letter of each length of sequence: a smaller one is written longer than it need be.
+constexpr std::array<char32_t, 5> Shortest = {0, 0, 0x80, 0x800, 0x10000};
+
+// The letter that begins at the offset and the offset after it; a broken, overlong or surrogate sequence
+// is one Invalid byte.
 char32_t NextLetter(std::string_view utf8, size_t& at) {
     const auto byte = [&utf8](size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
     const std::uint8_t lead = byte(at);
@@ -60,8 +64,22 @@ char32_t NextLetter(std::string_view utf8, size_t& at) {
         }
         letter = (letter << 6) | (byte(at + static_cast<size_t>(i)) & 0x3F);
     }
+    if (letter < Shortest[static_cast<size_t>(length)] || (letter >= 0xD800 && letter <= 0xDFFF) ||
+        letter > 0x10FFFF) {
+        ++at;
+        return Invalid;
+    }
     at += static_cast<size_t>(length);
     return letter;
+}
+
+// Untraced: the log converts its lines through here.
+std::string CodePageToUtf8(std::string_view text) {
+    std::string utf8;
+    utf8.reserve(text.size() * 2);
+    for (const char c : text)
+        PutUtf8(filetext::LetterOf(c), utf8);
+    return utf8;
 }
 
 } // namespace
@@ -89,15 +107,30 @@ std::string FromUtf8(std::string_view utf8) {
     return text;
 }
 
+bool Holds(char32_t letter) {
+    TRACE_OP(4, "filetext::Holds");
+    return ByteOf(letter) >= 0;
+}
+
+char32_t LetterOf(char byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    return b >= 0x80 && b < 0xA0 ? High[b - 0x80] : char32_t{b};
+}
+
+std::string ShownUtf8(std::string_view text) {
+    return WholeUtf8(text) ? std::string(text) : CodePageToUtf8(text);
+}
+
 std::string ToUtf8(std::string_view text) {
     TRACE_OP(4, "filetext::ToUtf8");
-    std::string utf8;
-    utf8.reserve(text.size() * 2);
-    for (const char c : text) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        PutUtf8(byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : char32_t{byte}, utf8);
-    }
-    return utf8;
+    return CodePageToUtf8(text);
+}
+
+bool WholeUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();)
+        if (NextLetter(text, at) == Invalid)
+            return false;
+    return true;
 }
 
 } // namespace filetext

@@ -1,7 +1,8 @@
 #pragma once
 // The letters of the texts the data files hold (titles, descriptions, names, labels): one byte per letter
 // in Windows-1252, the Western code page the format was made with. Inside the programs such a text keeps
-// the file's bytes; it becomes UTF-8 only where it meets the window system or a file's name, here alone.
+// the file's bytes; it becomes UTF-8 only where it meets the window system, a file's name or the log, here
+// alone.
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,17 @@ namespace filetext {
 std::string FirstUnheld(std::string_view utf8);
 // The text as the files hold it; a letter a file cannot hold becomes "?" (FirstUnheld says which).
 std::string FromUtf8(std::string_view utf8);
+// True when a typed letter is saved as itself: the file's byte reads back as the same letter. A control
+// of 0x80 to 0x9F is not, but for the five bytes the code page leaves free, which stand for themselves.
+bool Holds(char32_t letter);
+// The letter a file's byte stands for.
+char32_t LetterOf(char byte);
+// A text the programs made, a file's text perhaps among it: itself when its bytes are whole UTF-8, else
+// every byte the code page's letter. Untraced, as WholeUtf8: the log passes every line it writes here.
+std::string ShownUtf8(std::string_view text);
 // Every byte of a file's text is a letter: none is lost or replaced.
 std::string ToUtf8(std::string_view text);
+// True when the bytes are UTF-8 throughout: no broken, overlong or surrogate sequence.
+bool WholeUtf8(std::string_view text);
 
 } // namespace filetext

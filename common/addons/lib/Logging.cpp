@@ -1,5 +1,6 @@
 #include "Logging.h"
 
+#include "FileText.h"
 #include "MessageBox.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iterator>
+#include <string_view>
 #include <unistd.h>
 
 namespace qx {
@@ -225,6 +227,19 @@ public:
         at_ = n > 0 ? std::min(end_, at_ + n) : at_;
     }
     size_t Length() const { return static_cast<size_t>(at_ - begin_); }
+    // A file's text comes in the files' code page: the text from the offset on becomes UTF-8, as the rest
+    // of the line is, cut on a whole letter where it no longer fits.
+    void MakeUtf8(size_t from) {
+        const std::string_view text(begin_ + from, Length() - from);
+        if (filetext::WholeUtf8(text))
+            return;
+        const std::string utf8 = filetext::ShownUtf8(text);
+        at_ = begin_ + from;
+        size_t length = std::min(utf8.size(), static_cast<size_t>(end_ - at_));
+        while (length < utf8.size() && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80)
+            --length;
+        Put(utf8.data(), length);
+    }
     // Ends the line; its length with the line end.
     size_t Finish() {
         *at_++ = '\n';
@@ -380,6 +395,7 @@ void logit_write(int destination, bool showBox, int kind, int id, const char* fi
     ComposePrefix(composer, kind, id, file, line, function);
     const size_t prefix = composer.Length();
     composer.PutFormatted(format, args);
+    composer.MakeUtf8(prefix);
     const size_t length = composer.Finish();
     Deliver(destination, buffer.data(), length, (kind == TRACE || kind == DEBUG) && !showBox, function);
 

@@ -139,8 +139,9 @@ bool RefuseUnheldLetter(QWidget* control, const QString& text, const char* field
     const QString letter = qx::UnheldLetter(text);
     if (letter.isEmpty())
         return false;
-    const std::string refusal = std::string(field) + " cannot hold the letter \"" + letter.toStdString() +
-                                "\": the files hold only the letters of Western European languages.";
+    const std::string refusal = std::string(field) + " cannot hold the letter " +
+                                qx::NamedLetter(letter).toStdString() +
+                                ": the files hold only the letters of Western European languages.";
     RefuseInput(control, refusal.c_str(), caption);
     return true;
 }
