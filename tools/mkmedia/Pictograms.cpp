@@ -527,22 +527,17 @@ void Paint(QPainter& p, Pic pic) {
               pic == PicStackTop ? Green : Blue);
         break;
     case PicKeepMovement:
-        // The movement points as a bar of five: three may be spent, the last two are held back in
-        // brackets, as the map shows saved costs, for the unit's fire.
-        Letters(p, "MP", QPointF(-4, -5.5), 5.5, Ink);
-        for (int i = 0; i < 5; ++i) {
-            p.setPen(Stroke(Ink, 1.1));
-            p.setBrush(i < 3 ? Green : Gold);
-            p.drawRect(QRectF(i < 3 ? -10 + i * 3.6 : 2 + (i - 3) * 3.6, 3, 3.2, 6));
-        }
-        p.setPen(Stroke(Ink, 1.4));
+        // The unit's movement points locked away for its fire: "MP" with a padlock and the gun sight.
+        Letters(p, "MP", QPointF(-1.5, -5.5), 6.5, Ink);
+        Reticle(p, QPointF(-5, 5.5), 4.4, Red);
+        p.setPen(Stroke(Ink, 2.2));
         p.setBrush(Qt::NoBrush);
-        for (const double side : {-1.0, 1.0}) {
-            const double x = side < 0 ? 0.8 : 9.8;
-            p.drawPolyline(QPolygonF() << QPointF(x - side, 1.4) << QPointF(x, 1.4) << QPointF(x, 10)
-                                       << QPointF(x - side, 10));
-        }
-        Reticle(p, QPointF(6, -5.5), 4, Red);
+        p.drawArc(QRectF(2, -1, 6.5, 8), 0, 180 * 16);
+        p.setPen(Stroke(Ink, 1.2));
+        p.setBrush(Gold);
+        p.drawRoundedRect(QRectF(0.5, 3, 9.5, 7), 1, 1);
+        p.setBrush(Ink);
+        p.drawEllipse(QPointF(5.25, 6.5), 1, 1);
         break;
     case PicTravelMode:
         p.setPen(Qt::NoPen);
@@ -562,17 +557,14 @@ void Paint(QPainter& p, Pic pic) {
         Silhouette(p, SilSoldier, QPointF(-1, 9), 1.05);
         break;
     case PicPatrol: {
-        // A sentry walks his round, one way about the post he guards, looking out.
-        QPainterPath round;
-        round.addRoundedRect(QRectF(-9, -6, 18, 14), 5, 5);
-        p.setPen(QPen(Blue, 1.6, Qt::DashLine, Qt::RoundCap));
+        // A sentry walks his round: the path loops about him and comes back, the arrow showing the way.
+        p.setPen(Stroke(Green, 2.2));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(round);
-        p.setPen(Stroke(Blue, 0.8));
-        p.setBrush(Blue);
-        p.drawPolygon(QPolygonF() << QPointF(9, 3.5) << QPointF(5.6, -1.5) << QPointF(12.4, -1.5));
-        Flag(p, QPointF(2.5, 4.5), Red);
-        Silhouette(p, SilSoldier, QPointF(-4, 9.5), 0.68);
+        p.drawArc(QRectF(-9, -8.5, 18, 17), 110 * 16, 290 * 16);
+        p.setPen(Stroke(Green, 0.8));
+        p.setBrush(Green);
+        p.drawPolygon(QPolygonF() << QPointF(-6.2, -9.8) << QPointF(-1.2, -8.2) << QPointF(-5.2, -4.6));
+        Silhouette(p, SilSoldier, QPointF(0, 8), 0.9);
         break;
     }
     case PicRemove:
@@ -804,12 +796,14 @@ void Paint(QPainter& p, Pic pic) {
         Arrow(p, QPointF(7, -1), QPointF(7, -10), Ink, 1.6);
         break;
     case PicMarkersOnTop:
-        // A hex's special marker (a fort) laid over the counters there, hiding all but their corners.
-        Stack(p, 2, 10, QPointF(-5, 4));
+        // A hex's special marker (a fort) laid over the counters there, hiding all but their corners,
+        // and raised to the top.
+        Stack(p, 2, 10, QPointF(-4, 4));
         p.setPen(Stroke(Ink, 1.4));
         p.setBrush(Paper);
-        p.drawRect(QRectF(-4.5, -8.5, 13, 13));
-        Marker(p, CellFort, QPointF(2, -2), 0.6);
+        p.drawRect(QRectF(-7.5, -9, 14, 14));
+        Marker(p, CellFort, QPointF(-0.5, -2), 0.7);
+        Arrow(p, QPointF(8, 8.5), QPointF(8, -8.5), Gold, 2.2);
         break;
     case PicObjectives:
         Flag(p, QPointF(-4, 8), Red);
@@ -1025,24 +1019,26 @@ void Paint(QPainter& p, Pic pic) {
         }
         break;
     }
-    case PicDetached:
-        // Its formation's flag, top left, the unit, bottom right, and the line of command between them
-        // cut.
+    case PicDetached: {
+        // A unit cut loose from its formation: the chain that held it is broken, its far link fallen away.
         HighlightGlow(p);
-        p.save();
-        p.translate(-8, 0);
-        p.scale(0.7, 0.7);
-        Flag(p, QPointF(0, 0), Blue);
-        p.restore();
-        p.setPen(Stroke(Ink, 1.6));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF() << QPointF(-8, 0) << QPointF(-8, 5) << QPointF(-5.5, 5));
-        p.drawLine(QPointF(-1, 5), QPointF(1, 5));
+        Counter(p, QRectF(0.5, 0.5, 9.5, 9.5));
+        const auto link = [&p](QPointF centre) {
+            p.save();
+            p.translate(centre);
+            p.rotate(-45);
+            p.setPen(Stroke(Ink, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(-3.3, -1.8, 6.6, 3.6), 1.8, 1.8);
+            p.restore();
+        };
+        link(QPointF(-0.6, -0.6));
+        link(QPointF(-6.4, -6.4));
         p.setPen(Stroke(Red, 1.4));
-        p.drawLine(QPointF(-5, 2.5), QPointF(-4, 7.5));
-        p.drawLine(QPointF(-2.5, 2.5), QPointF(-1.5, 7.5));
-        Counter(p, QRectF(1, 0.5, 9, 9));
+        p.drawLine(QPointF(-6.8, -1.2), QPointF(-4.6, -2.6));
+        p.drawLine(QPointF(-1.2, -6.8), QPointF(-2.6, -4.6));
         break;
+    }
     case PicUnderStrength:
         HighlightGlow(p);
         p.setPen(Stroke(Ink, 1.3));
@@ -1120,12 +1116,13 @@ void Paint(QPainter& p, Pic pic) {
         break;
     }
     case PicRoaming:
-        // The hot spot follows the pointer over the map with no click: the hexes it has passed are lit
-        // fainter the longer ago, the one under it ringed in red.
-        Hexagon(p, QPointF(-6, 5.5), 4.2, QColor(240, 236, 196), Stroke(Ink, 1.3));
-        Hexagon(p, QPointF(-0.5, 1.5), 4.6, QColor(250, 232, 130), Stroke(Ink, 1.3));
-        Hexagon(p, QPointF(5, -3.5), 5, Glow, Stroke(Red, 2));
-        Pointer(p, QPointF(5, -3.5), 0.75);
+        // The hot spot follows the pointer over the map with no click: the pointer glides, trailing
+        // speed lines, and the hex under it is ringed in red.
+        Hexagon(p, QPointF(2, -2), 6.5, Glow, Stroke(Red, 2.2));
+        p.setPen(Stroke(Ink, 1.6));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(-10 + i * 1.5, 2 + i * 3), QPointF(-3.5 + i * 1.5, 2 + i * 3));
+        Pointer(p, QPointF(1, -2), 0.95);
         break;
     case PicMoveFire:
         Pointer(p, QPointF(-8, -9), 0.95);
