@@ -253,6 +253,8 @@ void PeerSession::Close() {
     ended_ = false;
     concluded_ = false;
     hostGone_ = false;
+    strayed_ = false;
+    wokePastLimit_.reset();
     localId_ = 0;
     hostId_ = HostId;
     nextId_ = HostId + 1;
@@ -359,7 +361,7 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
                link.address.c_str(), reason);
     // A dropped member is told so, past any backlog limit, and the link closes behind the reject: a
     // machine that was stopped still finds it when it wakes, and knows not to look for a new host.
-    if (end == End::Dropped)
+    if (end == End::Dropped && link.socket->state() == QAbstractSocket::ConnectedState)
         link.socket->write(RejectFrame(Dropped, "dropped"));
     Retire(link, end == End::Dropped);
     if (link.id == 0) {
@@ -375,6 +377,7 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
         // What the host sent before it went is announced first: a text among it may end the battle here,
         // and then nobody takes the host's place.
         hostGone_ = true;
+        strayed_ = StoppedPastLimit(Now());
         return Post(&PeerSession::HostLeft);
     }
     // A link that closed while this host was stopped may be a member gone on without it.
@@ -397,7 +400,8 @@ void PeerSession::EndSession() {
                 continue;
             QTcpSocket* socket = link->socket;
             socket->disconnect(this);
-            socket->write(RejectFrame(SessionOver, "session ended"));
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(RejectFrame(SessionOver, "session ended"));
             while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0 &&
                    !deadline.hasExpired())
                 socket->waitForBytesWritten(EndPollMilliseconds);
@@ -662,6 +666,7 @@ void PeerSession::HandleWelcome(Link& link, const QByteArray& payload) {
     }
     hostSerial_ = link.serial;
     candidates_.clear();
+    strayed_ = false;
     // Members that took us for the new host try elsewhere.
     for (auto& [serial, other] : links_)
         if (other->open && other->accepted && other->id == 0 && !other->rejoin.isEmpty())
@@ -723,6 +728,13 @@ void PeerSession::HostLost() {
     TryNextHost();
 }
 
+bool PeerSession::InDoubt() {
+    TRACE_OP(4, "PeerSession::InDoubt");
+    if (ticker_ && ticker_->isActive() && Now() - lastTick_ >= AwayLimit)
+        Tick();
+    return out_ || askSerial_ != 0 || !toAsk_.empty();
+}
+
 bool PeerSession::Initialize() {
     TRACE_OP(1, "PeerSession::Initialize");
     if (initialized_)
@@ -754,6 +766,10 @@ void PeerSession::LoseSession() {
     hostSerial_ = 0;
     candidates_.clear();
     awaited_.clear();
+    waking_ = false;
+    lostAway_.clear();
+    toAsk_.clear();
+    askSerial_ = 0;
     for (auto& [serial, link] : links_)
         if (link->open)
             Retire(*link, false);
@@ -769,10 +785,12 @@ void PeerSession::LoseSession() {
 // under a new host. Its leave waits until it is asked.
 void PeerSession::LostWhileAway(Link& link) {
     TRACE_OP(2, "PeerSession::LostWhileAway");
-    lostAway_.push_back(link.id);
-    toAsk_.insert(link.id);
     if (!waking_)
         Wake();
+    if (out_)
+        return;
+    lostAway_.push_back(link.id);
+    toAsk_.insert(link.id);
     if (askSerial_ == 0)
         AskLostMember();
 }
@@ -1009,6 +1027,7 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
     }
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     bool sent = false;
+    bool hostGoing = false; // the link to the host closed, and its close is on its way
     if (isHost_) {
         const QByteArray frame = DataFrame(localId_, to, bytes);
         // A held newcomer hears of what the host did until now from what the host sends it alone.
@@ -1018,12 +1037,13 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
         sent = sent || to == 0;
     } else if (Link* link = Find(hostSerial_); link && link->open && link->id != 0 && to != localId_) {
         sent = Write(*link, DataFrame(localId_, to, bytes));
+        hostGoing = link->socket->state() != QAbstractSocket::ConnectedState;
     }
     if (sent)
         return true;
     // While the host is being replaced a text has nowhere to go; that is foreseen: a member coming back
     // asks the new host for its whole battle.
-    if (!isHost_ && !out_ && (hostGone_ || !candidates_.empty()))
+    if (!isHost_ && !out_ && (hostGone_ || hostGoing || !candidates_.empty()))
         LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::Send", "text not sent: %s",
                "the host is being replaced, and the new host sends its battle to whoever comes back");
     else
@@ -1061,6 +1081,12 @@ bool PeerSession::SetPeerName(const std::string& name) {
     return true;
 }
 
+// Stopped now, or woken from such a stop so recently that the host's word of giving this machine up may
+// still be on its way.
+bool PeerSession::StoppedPastLimit(Duration now) const {
+    return now - lastTick_ >= SilenceLimit || (wokePastLimit_ && now - *wokePastLimit_ < SilenceLimit);
+}
+
 void PeerSession::Sweep() {
     TRACE_OP(3, "PeerSession::Sweep");
     sweepPosted_ = false;
@@ -1090,8 +1116,14 @@ void PeerSession::TakeOver() {
 void PeerSession::Tick() {
     TRACE_OP(3, "PeerSession::Tick");
     const Duration now = Now();
-    if (isHost_ && now - lastTick_ >= AwayLimit)
+    if (isHost_ && now - lastTick_ >= AwayLimit) {
         Wake();
+    } else if (now - lastTick_ >= SilenceLimit) {
+        LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Tick", "this machine was stopped for %lld s",
+               static_cast<long long>(
+                   std::chrono::duration_cast<std::chrono::seconds>(now - lastTick_).count()));
+        wokePastLimit_ = now;
+    }
     lastTick_ = now;
     if (waking_ && askSerial_ == 0 && now - wokeAt_ >= PingInterval)
         waking_ = false;
@@ -1134,6 +1166,14 @@ void PeerSession::TryNextHost() {
     while (!candidates_.empty()) {
         const PlayerId next = candidates_.front();
         candidates_.pop_front();
+        if (next == localId_ && strayed_) {
+            // Its host had given it up: the session it would host is one nobody else is in. A member above
+            // it that takes over may still take it back.
+            LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::TryNextHost", "%s",
+                   "this machine was stopped past the silence limit when its host went: it takes nobody's "
+                   "place");
+            continue;
+        }
         if (next == localId_)
             return TakeOver();
         const auto member = members_.find(next);
@@ -1175,6 +1215,14 @@ void PeerSession::Wake() {
     const Duration now = Now();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Wake", "this machine was stopped for %lld s",
            static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - lastTick_).count()));
+    // Every member has given this host up: none that answers keeps it in the session, and none that
+    // does not has left it.
+    if (now - lastTick_ >= SilenceLimit) {
+        lastTick_ = now;
+        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Wake", "%s",
+               "stopped past the members' silence limit: they have all given this host up");
+        return LoseSession();
+    }
     waking_ = true;
     wokeAt_ = lastTick_ = now;
     for (auto& [serial, link] : links_) {
@@ -1223,6 +1271,9 @@ bool PeerSession::Write(Link& link, const QByteArray& frame) {
         if (!link.open || link.socket->state() != QAbstractSocket::ConnectedState)
             return false;
     }
+    // A socket closed under the link writes nothing: its close is on its way to the link.
+    if (link.socket->state() != QAbstractSocket::ConnectedState)
+        return false;
     link.socket->write(frame);
     // Hand what we can to the system now, so the backlog is what the peer has not taken.
     link.socket->flush();
