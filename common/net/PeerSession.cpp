@@ -61,6 +61,15 @@ QByteArray Proof(const QByteArray& password, const QUuid& application, const QBy
     return mac.result();
 }
 
+// What a notice aside proves, keyed with the session token: the word and the member it is for. It is
+// never as long as a challenge's nonce, so it proves nothing else.
+QByteArray NoticeSubject(std::uint8_t reason, std::uint32_t id) {
+    QByteArray subject("notice");
+    subject.append(static_cast<char>(reason));
+    PeerFrame::AppendNumber(subject, id);
+    return subject;
+}
+
 // Takes as long whatever the bytes, so that timing tells a guesser nothing about the proof.
 bool SameBytes(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size())
@@ -103,6 +112,30 @@ bool WaitsInSystem(const QTcpSocket& socket) {
         return false;
     char byte = 0;
     return ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0;
+}
+
+// Each socket's last bytes written, its sending shut behind them, and what its peer sends read until the
+// peer closes its end: all of them at once, so that no peer holds up another, until the deadline.
+void DrainAll(const std::vector<QTcpSocket*>& sockets, const QDeadlineTimer& deadline) {
+    std::vector<bool> shut(sockets.size(), false);
+    for (bool pending = true; pending && !deadline.hasExpired();) {
+        pending = false;
+        for (std::size_t at = 0; at < sockets.size(); ++at) {
+            QTcpSocket& socket = *sockets[at];
+            if (socket.state() != QAbstractSocket::ConnectedState)
+                continue;
+            pending = true;
+            if (socket.bytesToWrite() > 0) {
+                socket.waitForBytesWritten(EndPollMilliseconds);
+                continue;
+            }
+            if (!shut[at] && socket.socketDescriptor() >= 0)
+                ::shutdown(static_cast<int>(socket.socketDescriptor()), SHUT_WR);
+            shut[at] = true;
+            socket.waitForReadyRead(EndPollMilliseconds);
+            socket.readAll();
+        }
+    }
 }
 
 QByteArray RejectFrame(std::uint8_t reason, const char* why) {
@@ -255,6 +288,7 @@ void PeerSession::Close() {
     hostGone_ = false;
     strayed_ = false;
     wokePastLimit_.reset();
+    noticed_ = 0;
     localId_ = 0;
     hostId_ = HostId;
     nextId_ = HostId + 1;
@@ -278,10 +312,16 @@ void PeerSession::CarryOn() {
     if (!hostGone_)
         return;
     hostGone_ = false;
-    if (!concluded_)
+    ReadNotices();
+    if (noticed_ == Dropped) {
+        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::CarryOn", "host %u had dropped this machine",
+               hostId_);
+        return LoseSession();
+    }
+    if (!concluded_ && noticed_ != SessionOver)
         return HostLost();
-    LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::CarryOn",
-           "host %u gone after the battle's end: the session ends", hostId_);
+    LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::CarryOn", "host %u gone after %s: the session ends",
+           hostId_, noticed_ == SessionOver ? "it ended the session" : "the battle's end");
     ended_ = true;
     LoseSession();
 }
@@ -360,9 +400,14 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
         LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Drop", "link with %s closed: %s",
                link.address.c_str(), reason);
     // A dropped member is told so, past any backlog limit, and the link closes behind the reject: a
-    // machine that was stopped still finds it when it wakes, and knows not to look for a new host.
-    if (end == End::Dropped && link.socket->state() == QAbstractSocket::ConnectedState)
+    // machine that was stopped still finds it when it wakes, and knows not to look for a new host. One
+    // that has not taken what the link holds is told aside too: what the system held for it goes with us.
+    if (end == End::Dropped && link.socket->state() == QAbstractSocket::ConnectedState) {
         link.socket->write(RejectFrame(Dropped, "dropped"));
+        link.socket->flush();
+        if (link.socket->bytesToWrite() > 0)
+            NoticeAside(link, Dropped);
+    }
     Retire(link, end == End::Dropped);
     if (link.id == 0) {
         if (link.asking && !out_)
@@ -389,34 +434,33 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
 void PeerSession::EndSession() {
     TRACE_OP(1, "PeerSession::EndSession");
     if (isHost_) {
-        // The program may end next. Each member is told, the link is shut for sending behind the last
-        // frame, and what the member sends is read until it closes its end, having read ours: a close
-        // with the member's bytes unread would reset the link and lose what it had still to read. All of
-        // it within the handshake's time.
+        // The program may end next. Each member is told; one that has not taken what its link holds (a
+        // stopped machine) is told aside as well, and not waited for. Every other link is shut for sending
+        // behind its last frame, and what the member sends is read until it closes its end, having read
+        // ours: a close with the member's bytes unread would reset the link and lose what it had still to
+        // read. All of it within the handshake's time.
         const QDeadlineTimer deadline(std::chrono::duration_cast<std::chrono::milliseconds>(HandshakeLimit));
         std::vector<Link*> told;
+        std::vector<QTcpSocket*> draining;
+        std::vector<QTcpSocket*> aside;
         for (auto& [serial, link] : links_) {
             if (!link->open || link->id == 0)
                 continue;
             QTcpSocket* socket = link->socket;
             socket->disconnect(this);
-            if (socket->state() == QAbstractSocket::ConnectedState)
+            if (socket->state() == QAbstractSocket::ConnectedState) {
                 socket->write(RejectFrame(SessionOver, "session ended"));
-            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0 &&
-                   !deadline.hasExpired())
-                socket->waitForBytesWritten(EndPollMilliseconds);
-            if (socket->socketDescriptor() >= 0)
-                ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
-            told.push_back(link.get());
-        }
-        for (Link* link : told) {
-            QTcpSocket* socket = link->socket;
-            while (socket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-                socket->waitForReadyRead(EndPollMilliseconds);
-                socket->readAll();
+                socket->flush();
             }
-            Retire(*link, false);
+            told.push_back(link.get());
+            QTcpSocket* notice = socket->bytesToWrite() > 0 ? NoticeAside(*link, SessionOver) : nullptr;
+            (notice ? aside : draining).push_back(notice ? notice : socket);
         }
+        for (QTcpSocket* notice : aside)
+            notice->waitForConnected(static_cast<int>(deadline.remainingTime()));
+        DrainAll(draining, deadline);
+        for (Link* link : told)
+            Retire(*link, false);
     }
     Close();
 }
@@ -599,6 +643,8 @@ void PeerSession::HandleAtHost(Link& link, const PeerFrame& frame) {
             return Refuse(link, BadName, "bad name");
         return Welcome(link, hello.name.toStdString(), static_cast<int>(hello.port));
     }
+    if (link.id == 0 && frame.type == PeerFrame::Notice)
+        return HandleNotice(link, payload);
     if (link.id == 0)
         return Drop(link, "session frame before the welcome");
     switch (frame.type) {
@@ -612,6 +658,24 @@ void PeerSession::HandleAtHost(Link& link, const PeerFrame& frame) {
     default:
         return Drop(link, "unexpected frame type");
     }
+}
+
+// The host's word aside, beside a link this member had not emptied: it counts once that link is gone,
+// behind what the link still held.
+void PeerSession::HandleNotice(Link& link, const QByteArray& payload) {
+    TRACE_OP(2, "PeerSession::HandleNotice");
+    const std::uint8_t reason = payload.isEmpty() ? 0 : static_cast<std::uint8_t>(payload[0]);
+    std::uint32_t id = 0;
+    const bool valid =
+        !isHost_ && localId_ != 0 && !token_.isEmpty() && (reason == SessionOver || reason == Dropped) &&
+        payload.size() == 5 + PeerFrame::ProofSize && PeerFrame::NumberAt(payload, 1, id) && id == localId_ &&
+        SameBytes(payload.mid(5), Proof(token_, application_, NoticeSubject(reason, id)));
+    if (!valid)
+        return Drop(link, "a notice that proves nothing");
+    LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::HandleNotice", "the host said aside: %s",
+           reason == SessionOver ? "the session ended" : "this machine was dropped");
+    noticed_ = reason;
+    Drop(link, "notice read", End::Ended);
 }
 
 void PeerSession::HandleRejoin(Link& link, const QByteArray& payload) {
@@ -802,6 +866,34 @@ void PeerSession::MemberLeft(PlayerId id, const std::string& name) {
     Broadcast(PeerFrame::Encode(PeerFrame::Left, NumberPayload(id)), 0);
 }
 
+// A member that has not taken what its link holds (a stopped machine) would find a last word only behind
+// all of it, and what the system still holds for it goes with this machine. It is told aside, where it
+// listens: its system takes the call and the word for it while it is stopped.
+QTcpSocket* PeerSession::NoticeAside(const Link& link, std::uint8_t reason) {
+    TRACE_OP(2, "PeerSession::NoticeAside");
+    const auto member = members_.find(link.id);
+    if (member == members_.end() || member->second.address.empty() || member->second.port == 0)
+        return nullptr;
+    LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::NoticeAside",
+           "player %u has not taken what was sent: told aside at %s:%d", link.id,
+           member->second.address.c_str(), member->second.port);
+    QByteArray payload(1, static_cast<char>(reason));
+    PeerFrame::AppendNumber(payload, link.id);
+    payload.append(Proof(token_, application_, NoticeSubject(reason, link.id)));
+    const QByteArray frame = PeerFrame::Encode(PeerFrame::Notice, payload);
+    auto* socket = new QTcpSocket(this);
+    connect(socket, &QTcpSocket::connected, socket, [socket, frame] {
+        socket->write(frame);
+        socket->flush();
+        socket->disconnectFromHost();
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(std::chrono::milliseconds(HandshakeLimit), socket, &QObject::deleteLater);
+    socket->connectToHost(QString::fromStdString(member->second.address),
+                          static_cast<quint16>(member->second.port));
+    return socket;
+}
+
 void PeerSession::OnDisconnected(std::uint64_t serial) {
     TRACE_OP(2, "PeerSession::OnDisconnected");
     // What the peer sent before it went is still buffered: it comes before the leave.
@@ -833,7 +925,13 @@ void PeerSession::OnNewConnection() {
         link.address = AddressText(socket->peerAddress());
         link.nonce.resize(NonceSize);
         QRandomGenerator::system()->generate(link.nonce.begin(), link.nonce.end());
-        Write(link, PeerFrame::Encode(PeerFrame::Challenge, application_.toRfc4122() + link.nonce));
+        // A host's word aside comes with its call, and its sender may be gone by now: it is read before
+        // anything is said back.
+        if (WaitsInSystem(*socket))
+            socket->waitForReadyRead(0);
+        ReadFrames(serial);
+        if (Link* still = Find(serial); still && still->open)
+            Write(*still, PeerFrame::Encode(PeerFrame::Challenge, application_.toRfc4122() + still->nonce));
     }
 }
 
@@ -956,6 +1054,15 @@ void PeerSession::ReadJoining() {
     }
 }
 
+// Calls waiting at the listener are taken now: one may bring the host's word aside.
+void PeerSession::ReadNotices() {
+    TRACE_OP(3, "PeerSession::ReadNotices");
+    if (!server_ || !server_->isListening())
+        return;
+    while (server_->waitForNewConnection(0)) {
+    }
+}
+
 void PeerSession::Refuse(Link& link, std::uint8_t reason, const char* why) {
     TRACE_OP(2, "PeerSession::Refuse");
     LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Refuse", "refused join from %s: %s",
@@ -1005,6 +1112,9 @@ void PeerSession::Retire(Link& link, bool graceful) {
     socket->disconnect(this);
     if (graceful) {
         // The reject still goes out; a peer that never reads it is cut off with the handshake's time.
+        // What the peer sends meanwhile is read and let go: a close with its bytes unread would reset the
+        // link, and the peer would lose the reject it had still to read.
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(std::chrono::milliseconds(HandshakeLimit), socket, &QObject::deleteLater);
         socket->disconnectFromHost();

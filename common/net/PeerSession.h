@@ -199,6 +199,7 @@ private:
     void Forward(Link& link, const QByteArray& frame);
     void HandleAtCaller(Link& link, const PeerFrame& frame);
     void HandleAtHost(Link& link, const PeerFrame& frame);
+    void HandleNotice(Link& link, const QByteArray& payload);
     void HandleRejoin(Link& link, const QByteArray& payload);
     void HandleWelcome(Link& link, const QByteArray& payload);
     void HostLeft();
@@ -207,12 +208,14 @@ private:
     void LoseSession();
     void LostWhileAway(Link& link);
     void MemberLeft(PlayerId id, const std::string& name);
+    QTcpSocket* NoticeAside(const Link& link, std::uint8_t reason);
     void OnDisconnected(std::uint64_t serial);
     void OnNewConnection();
     void ReadJoining();
     void Post(Signal signal);
     void QueueMember(PlayerId id, const std::string& name, Signal signal);
     void ReadFrames(std::uint64_t serial);
+    void ReadNotices();
     void Refuse(Link& link, std::uint8_t reason, const char* why);
     void Relay(Link& link, const PeerFrame& frame);
     void RejoinTimedOut();
@@ -245,6 +248,9 @@ private:
     // The host went while this member was stopped past the silence limit, or soon after it woke: the host
     // had given it up, so it may come back to a new host that still awaits it but takes nobody's place.
     bool strayed_ = false;
+    // What the host said aside, beside a link this member had not emptied: the session ended, or this
+    // machine was dropped (a reject's reason); 0 for nothing.
+    std::uint8_t noticed_ = 0;
     bool holdNewcomers_ = false;
     bool passwordRefused_ = false;
     PlayerId localId_ = 0;

@@ -645,4 +645,62 @@ TEST_F(PeerMigrationTest, AHostIsInDoubtUntilALostMemberAnswersOrItsTimeRunsOut)
     EXPECT_FALSE(host->IsOut());
 }
 
+// A member that takes nothing off its link (a stopped machine) finds the host's last word only behind
+// what the link holds, and what the system held for it goes with a host that ends or goes. The host tells
+// it aside as well, where it listens: the member knows on waking that the session ended, or that it was
+// dropped, and looks for no new host.
+TEST_F(PeerMigrationTest, AMemberThatTookNothingIsToldAsideOfTheEndOrItsDrop) {
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "the host ends the session" : "the host drops the member and goes");
+        std::vector<Member> members = Gather({"Anne"});
+        ASSERT_EQ(members.size(), 2u);
+        Member& anne = members[1];
+        QTcpSocket* anneEnd = nullptr;
+        for (QTcpSocket* socket : anne->findChildren<QTcpSocket*>())
+            if (socket->state() == QAbstractSocket::ConnectedState &&
+                socket->peerPort() == members[0]->Port())
+                anneEnd = socket;
+        ASSERT_NE(anneEnd, nullptr);
+        QTcpSocket* hostEnd = nullptr;
+        for (QTcpSocket* socket : members[0]->findChildren<QTcpSocket*>())
+            if (socket->state() == QAbstractSocket::ConnectedState &&
+                socket->peerPort() == anneEnd->localPort())
+                hostEnd = socket;
+        ASSERT_NE(hostEnd, nullptr);
+        // Anne's program takes nothing more off its link, and the host's texts back up.
+        anneEnd->setReadBufferSize(1);
+        Stop(anne, true);
+        const std::string text(64 * 1024, 'x');
+        for (int sent = 0; sent < 4000 && hostEnd->bytesToWrite() == 0; ++sent) {
+            ASSERT_TRUE(members[0]->Send(0, text));
+            QCoreApplication::processEvents();
+        }
+        ASSERT_GT(hostEnd->bytesToWrite(), 0);
+        if (ended) {
+            members[0]->EndSession();
+        } else {
+            Pass(PeerSession::SilenceLimit, {&members[0]});
+            ASSERT_TRUE(RunUntil([&] { return members[0].heard->Has(Event::Leave, 2); }));
+            // The word aside is out before the host goes.
+            ASSERT_TRUE(RunUntil([&] {
+                for (QTcpSocket* socket : members[0]->findChildren<QTcpSocket*>())
+                    if (socket->peerPort() == anne->Port())
+                        return false;
+                return true;
+            }));
+        }
+        members[0].heard.reset();
+        members[0].session.reset();
+
+        anneEnd->setReadBufferSize(0);
+        Stop(anne, false);
+        ASSERT_TRUE(
+            RunUntil([&] { return anne.heard->Has(Event::Lost, 0) || anne.heard->Has(Event::Became, 2); }));
+        EXPECT_TRUE(anne.heard->Has(Event::Lost, 0));
+        EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
+        EXPECT_TRUE(anne->IsOut());
+        EXPECT_EQ(anne->Ended(), ended);
+    }
+}
+
 } // namespace
