@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <utility>
 
@@ -136,6 +138,16 @@ void DrainAll(const std::vector<QTcpSocket*>& sockets, const QDeadlineTimer& dea
             socket.readAll();
         }
     }
+}
+
+// Bytes written to the socket that its peer's system had no room for: those still in the socket's buffer,
+// and those the system holds unsent for it.
+qint64 Untaken(QTcpSocket& socket) {
+    int held = 0;
+    const qintptr descriptor = socket.socketDescriptor();
+    if (descriptor < 0 || ::ioctl(static_cast<int>(descriptor), SIOCOUTQNSD, &held) != 0)
+        held = 0;
+    return socket.bytesToWrite() + held;
 }
 
 QByteArray RejectFrame(std::uint8_t reason, const char* why) {
@@ -405,7 +417,7 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
     if (end == End::Dropped && link.socket->state() == QAbstractSocket::ConnectedState) {
         link.socket->write(RejectFrame(Dropped, "dropped"));
         link.socket->flush();
-        if (link.socket->bytesToWrite() > 0)
+        if (Untaken(*link.socket) > 0)
             NoticeAside(link, Dropped);
     }
     Retire(link, end == End::Dropped);
@@ -435,10 +447,10 @@ void PeerSession::EndSession() {
     TRACE_OP(1, "PeerSession::EndSession");
     if (isHost_) {
         // The program may end next. Each member is told; one that has not taken what its link holds (a
-        // stopped machine) is told aside as well, and not waited for. Every other link is shut for sending
-        // behind its last frame, and what the member sends is read until it closes its end, having read
-        // ours: a close with the member's bytes unread would reset the link and lose what it had still to
-        // read. All of it within the handshake's time.
+        // stopped machine) is told aside as well. Every link is shut for sending behind its last frame,
+        // and what the member sends is read until it closes its end, having read ours: a close with the
+        // member's bytes unread would reset the link and lose what it had still to read. All of it within
+        // the handshake's time.
         const QDeadlineTimer deadline(std::chrono::duration_cast<std::chrono::milliseconds>(HandshakeLimit));
         std::vector<Link*> told;
         std::vector<QTcpSocket*> draining;
@@ -453,8 +465,10 @@ void PeerSession::EndSession() {
                 socket->flush();
             }
             told.push_back(link.get());
-            QTcpSocket* notice = socket->bytesToWrite() > 0 ? NoticeAside(*link, SessionOver) : nullptr;
-            (notice ? aside : draining).push_back(notice ? notice : socket);
+            draining.push_back(socket);
+            if (Untaken(*socket) > 0)
+                if (QTcpSocket* notice = NoticeAside(*link, SessionOver))
+                    aside.push_back(notice);
         }
         for (QTcpSocket* notice : aside)
             notice->waitForConnected(static_cast<int>(deadline.remainingTime()));
