@@ -32,6 +32,8 @@ constexpr int UuidSize = PeerFrame::UuidSize;
 constexpr int TickMilliseconds = 1000;
 constexpr int WaitPollMilliseconds = 20;
 constexpr int EndPollMilliseconds = 10;
+// The sockets that carry a word aside.
+const QString NoticeName = QStringLiteral("notice");
 
 // Why a host refuses a join or ends a link: the first byte of its reject.
 enum RejectReason : std::uint8_t {
@@ -446,15 +448,14 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
 void PeerSession::EndSession() {
     TRACE_OP(1, "PeerSession::EndSession");
     if (isHost_) {
-        // The program may end next. Each member is told; one that has not taken what its link holds (a
-        // stopped machine) is told aside as well. Every link is shut for sending behind its last frame,
-        // and what the member sends is read until it closes its end, having read ours: a close with the
-        // member's bytes unread would reset the link and lose what it had still to read. All of it within
-        // the handshake's time.
+        // The program may end next. Each member is told; one whose system had no room for what its link
+        // holds (a stopped machine) is told aside instead of waited for. Every other link is shut for
+        // sending behind its last frame, and what the member sends is read until it closes its end, having
+        // read ours: a close with the member's bytes unread would reset the link and lose what it had still
+        // to read. All of it within the handshake's time.
         const QDeadlineTimer deadline(std::chrono::duration_cast<std::chrono::milliseconds>(HandshakeLimit));
         std::vector<Link*> told;
         std::vector<QTcpSocket*> draining;
-        std::vector<QTcpSocket*> aside;
         for (auto& [serial, link] : links_) {
             if (!link->open || link->id == 0)
                 continue;
@@ -465,13 +466,15 @@ void PeerSession::EndSession() {
                 socket->flush();
             }
             told.push_back(link.get());
-            draining.push_back(socket);
             if (Untaken(*socket) > 0)
-                if (QTcpSocket* notice = NoticeAside(*link, SessionOver))
-                    aside.push_back(notice);
+                NoticeAside(*link, SessionOver);
+            else
+                draining.push_back(socket);
         }
-        for (QTcpSocket* notice : aside)
-            notice->waitForConnected(static_cast<int>(deadline.remainingTime()));
+        // Every word aside still on its way goes out first, a drop's of a moment ago too.
+        for (QTcpSocket* notice : findChildren<QTcpSocket*>(NoticeName))
+            if (notice->state() != QAbstractSocket::UnconnectedState)
+                notice->waitForConnected(static_cast<int>(deadline.remainingTime()));
         DrainAll(draining, deadline);
         for (Link* link : told)
             Retire(*link, false);
@@ -883,11 +886,11 @@ void PeerSession::MemberLeft(PlayerId id, const std::string& name) {
 // A member that has not taken what its link holds (a stopped machine) would find a last word only behind
 // all of it, and what the system still holds for it goes with this machine. It is told aside, where it
 // listens: its system takes the call and the word for it while it is stopped.
-QTcpSocket* PeerSession::NoticeAside(const Link& link, std::uint8_t reason) {
+void PeerSession::NoticeAside(const Link& link, std::uint8_t reason) {
     TRACE_OP(2, "PeerSession::NoticeAside");
     const auto member = members_.find(link.id);
     if (member == members_.end() || member->second.address.empty() || member->second.port == 0)
-        return nullptr;
+        return;
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::NoticeAside",
            "player %u has not taken what was sent: told aside at %s:%d", link.id,
            member->second.address.c_str(), member->second.port);
@@ -896,6 +899,7 @@ QTcpSocket* PeerSession::NoticeAside(const Link& link, std::uint8_t reason) {
     payload.append(Proof(token_, application_, NoticeSubject(reason, link.id)));
     const QByteArray frame = PeerFrame::Encode(PeerFrame::Notice, payload);
     auto* socket = new QTcpSocket(this);
+    socket->setObjectName(NoticeName);
     connect(socket, &QTcpSocket::connected, socket, [socket, frame] {
         socket->write(frame);
         socket->flush();
@@ -905,7 +909,6 @@ QTcpSocket* PeerSession::NoticeAside(const Link& link, std::uint8_t reason) {
     QTimer::singleShot(std::chrono::milliseconds(HandshakeLimit), socket, &QObject::deleteLater);
     socket->connectToHost(QString::fromStdString(member->second.address),
                           static_cast<quint16>(member->second.port));
-    return socket;
 }
 
 void PeerSession::OnDisconnected(std::uint64_t serial) {

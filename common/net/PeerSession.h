@@ -208,7 +208,7 @@ private:
     void LoseSession();
     void LostWhileAway(Link& link);
     void MemberLeft(PlayerId id, const std::string& name);
-    QTcpSocket* NoticeAside(const Link& link, std::uint8_t reason);
+    void NoticeAside(const Link& link, std::uint8_t reason);
     void OnDisconnected(std::uint64_t serial);
     void OnNewConnection();
     void ReadJoining();
