@@ -9,7 +9,10 @@
 // host goes the survivors can carry on: the lowest id among them becomes host and the others come back
 // to it under their old ids, proving the session token the first host gave them. A member the host drops
 // is told so and does not try to come back. A host that breaks the protocol has not left: a member that
-// gets a bad frame from it is out of the session (SessionLost) rather than off to a new host.
+// gets a bad frame from it is out of the session (SessionLost) rather than off to a new host. A member
+// whose system has no room left for what its link holds (a stopped machine) is told of the end or of its
+// drop aside as well, where it listens. A machine stopped past the silence limit was given up: a host
+// leaves the session as it wakes, and a member takes nobody's place.
 #include "WaitClock.h"
 
 #include <QByteArray>

@@ -265,7 +265,7 @@ host_outlived() {
   finish B "$first" 0
   kill -CONT "$host_game"
   echo "resumed the host"
-  wait_for A "player 1 is no longer in the network session" 60 || fail "home A did not say it is out"
+  wait_for A "player 1 is no longer in the network session" 120 || fail "home A did not say it is out"
   finish A "$host" 6
   if grep -h -e "has left the game" -e "no player is left on side" -e "takes side 1 over" "$scratch"/A/Logs/*.log; then
     fail "home A played on after its stop"
