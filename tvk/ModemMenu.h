@@ -109,6 +109,9 @@ public:
     void OnPlayerLeft();
     // The session has let this machine go: the network game ends here.
     void OnSessionLost();
+    // Whether this machine may play on: not while its session, back from a stop, is in doubt whether it
+    // is still in it.
+    bool MayPlayOn() const { return !session_ || !session_->InDoubt(); }
     // A text from a member: queued for the dispatcher when its sender may send it, else logged and dropped.
     void OnNetworkText(uint32_t from, const std::string& text);
     // The member whose text the dispatcher is working on; 0 for a file or this machine.

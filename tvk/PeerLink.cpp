@@ -79,6 +79,10 @@ uint32_t PeerLink::HostId() const {
     return peer_->HostPlayerId();
 }
 
+bool PeerLink::InDoubt() {
+    return peer_->InDoubt();
+}
+
 bool PeerLink::IsHost() const {
     return peer_->IsHost();
 }

@@ -32,6 +32,7 @@ public:
     void Close() override;
     void End() override;
     bool Ended() const override;
+    bool InDoubt() override;
     std::optional<std::pair<std::string, uint32_t>> PopMember() override;
 
 private:

@@ -32,6 +32,9 @@ public:
     // Once the texts the lost host sent before it went are read: the session ends when the battle is
     // over here (Conclude), and a new host is looked for otherwise.
     virtual void CarryOn() {}
+    // This machine, back from a stop, is not yet sure it is still in the session: nothing is played
+    // meanwhile.
+    virtual bool InDoubt() { return false; }
     // The member of the oldest join or leave not yet handled: its name and id.
     virtual std::optional<std::pair<std::string, uint32_t>> PopMember() { return std::nullopt; }
 };

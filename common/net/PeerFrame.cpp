@@ -79,7 +79,8 @@ bool PeerFrame::ReadMember(const QByteArray& payload, Member& member) {
 PeerFrame::Read PeerFrame::Take(QIODevice& device, std::uint32_t limit, PeerFrame& frame) {
     TRACE_OP(4, "PeerFrame::Take");
     char header[4];
-    if (device.peek(header, 4) < 4)
+    // A socket closed under its link has nothing more to give.
+    if (!device.isReadable() || device.peek(header, 4) < 4)
         return Read::Incomplete;
     const auto length = qFromBigEndian<std::uint32_t>(header);
     if (length == 0 || length > limit)

@@ -20,6 +20,10 @@ struct PeerFrame {
         Ping = 8,
         Pong = 9,
         Rejoin = 10, // member -> the new host after its host went: a greeting with the member's old id
+        // host -> where a member listens, beside a link the member has not emptied: the reject's reason
+        // (the session ended, or the member was dropped), the member's id, and a keyed hash of both with
+        // the session token
+        Notice = 11,
     };
     // What reading the next frame found.
     enum class Read { Incomplete, Frame, Bad };

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <utility>
 
@@ -30,6 +32,8 @@ constexpr int UuidSize = PeerFrame::UuidSize;
 constexpr int TickMilliseconds = 1000;
 constexpr int WaitPollMilliseconds = 20;
 constexpr int EndPollMilliseconds = 10;
+// The sockets that carry a word aside.
+const QString NoticeName = QStringLiteral("notice");
 
 // Why a host refuses a join or ends a link: the first byte of its reject.
 enum RejectReason : std::uint8_t {
@@ -59,6 +63,15 @@ QByteArray Proof(const QByteArray& password, const QUuid& application, const QBy
     mac.addData(application.toRfc4122());
     mac.addData(nonce);
     return mac.result();
+}
+
+// What a notice aside proves, keyed with the session token: the word and the member it is for. It is
+// never as long as a challenge's nonce, so it proves nothing else.
+QByteArray NoticeSubject(std::uint8_t reason, std::uint32_t id) {
+    QByteArray subject("notice");
+    subject.append(static_cast<char>(reason));
+    PeerFrame::AppendNumber(subject, id);
+    return subject;
 }
 
 // Takes as long whatever the bytes, so that timing tells a guesser nothing about the proof.
@@ -103,6 +116,40 @@ bool WaitsInSystem(const QTcpSocket& socket) {
         return false;
     char byte = 0;
     return ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0;
+}
+
+// Each socket's last bytes written, its sending shut behind them, and what its peer sends read until the
+// peer closes its end: all of them at once, so that no peer holds up another, until the deadline.
+void DrainAll(const std::vector<QTcpSocket*>& sockets, const QDeadlineTimer& deadline) {
+    std::vector<bool> shut(sockets.size(), false);
+    for (bool pending = true; pending && !deadline.hasExpired();) {
+        pending = false;
+        for (std::size_t at = 0; at < sockets.size(); ++at) {
+            QTcpSocket& socket = *sockets[at];
+            if (socket.state() != QAbstractSocket::ConnectedState)
+                continue;
+            pending = true;
+            if (socket.bytesToWrite() > 0) {
+                socket.waitForBytesWritten(EndPollMilliseconds);
+                continue;
+            }
+            if (!shut[at] && socket.socketDescriptor() >= 0)
+                ::shutdown(static_cast<int>(socket.socketDescriptor()), SHUT_WR);
+            shut[at] = true;
+            socket.waitForReadyRead(EndPollMilliseconds);
+            socket.readAll();
+        }
+    }
+}
+
+// Bytes written to the socket that its peer's system had no room for: those still in the socket's buffer,
+// and those the system holds unsent for it.
+qint64 Untaken(QTcpSocket& socket) {
+    int held = 0;
+    const qintptr descriptor = socket.socketDescriptor();
+    if (descriptor < 0 || ::ioctl(static_cast<int>(descriptor), SIOCOUTQNSD, &held) != 0)
+        held = 0;
+    return socket.bytesToWrite() + held;
 }
 
 QByteArray RejectFrame(std::uint8_t reason, const char* why) {
@@ -253,6 +300,9 @@ void PeerSession::Close() {
     ended_ = false;
     concluded_ = false;
     hostGone_ = false;
+    strayed_ = false;
+    wokePastLimit_.reset();
+    noticed_ = 0;
     localId_ = 0;
     hostId_ = HostId;
     nextId_ = HostId + 1;
@@ -276,10 +326,16 @@ void PeerSession::CarryOn() {
     if (!hostGone_)
         return;
     hostGone_ = false;
-    if (!concluded_)
+    ReadNotices();
+    if (noticed_ == Dropped) {
+        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::CarryOn", "host %u had dropped this machine",
+               hostId_);
+        return LoseSession();
+    }
+    if (!concluded_ && noticed_ != SessionOver)
         return HostLost();
-    LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::CarryOn",
-           "host %u gone after the battle's end: the session ends", hostId_);
+    LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::CarryOn", "host %u gone after %s: the session ends",
+           hostId_, noticed_ == SessionOver ? "it ended the session" : "the battle's end");
     ended_ = true;
     LoseSession();
 }
@@ -358,9 +414,14 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
         LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Drop", "link with %s closed: %s",
                link.address.c_str(), reason);
     // A dropped member is told so, past any backlog limit, and the link closes behind the reject: a
-    // machine that was stopped still finds it when it wakes, and knows not to look for a new host.
-    if (end == End::Dropped)
+    // machine that was stopped still finds it when it wakes, and knows not to look for a new host. One
+    // that has not taken what the link holds is told aside too: what the system held for it goes with us.
+    if (end == End::Dropped && link.socket->state() == QAbstractSocket::ConnectedState) {
         link.socket->write(RejectFrame(Dropped, "dropped"));
+        link.socket->flush();
+        if (Untaken(*link.socket) > 0)
+            NoticeAside(link, Dropped);
+    }
     Retire(link, end == End::Dropped);
     if (link.id == 0) {
         if (link.asking && !out_)
@@ -375,6 +436,7 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
         // What the host sent before it went is announced first: a text among it may end the battle here,
         // and then nobody takes the host's place.
         hostGone_ = true;
+        strayed_ = StoppedPastLimit(Now());
         return Post(&PeerSession::HostLeft);
     }
     // A link that closed while this host was stopped may be a member gone on without it.
@@ -386,33 +448,36 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
 void PeerSession::EndSession() {
     TRACE_OP(1, "PeerSession::EndSession");
     if (isHost_) {
-        // The program may end next. Each member is told, the link is shut for sending behind the last
-        // frame, and what the member sends is read until it closes its end, having read ours: a close
-        // with the member's bytes unread would reset the link and lose what it had still to read. All of
-        // it within the handshake's time.
+        // The program may end next. Each member is told; one whose system had no room for what its link
+        // holds (a stopped machine) is told aside instead of waited for. Every other link is shut for
+        // sending behind its last frame, and what the member sends is read until it closes its end, having
+        // read ours: a close with the member's bytes unread would reset the link and lose what it had still
+        // to read. All of it within the handshake's time.
         const QDeadlineTimer deadline(std::chrono::duration_cast<std::chrono::milliseconds>(HandshakeLimit));
         std::vector<Link*> told;
+        std::vector<QTcpSocket*> draining;
         for (auto& [serial, link] : links_) {
             if (!link->open || link->id == 0)
                 continue;
             QTcpSocket* socket = link->socket;
             socket->disconnect(this);
-            socket->write(RejectFrame(SessionOver, "session ended"));
-            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0 &&
-                   !deadline.hasExpired())
-                socket->waitForBytesWritten(EndPollMilliseconds);
-            if (socket->socketDescriptor() >= 0)
-                ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
-            told.push_back(link.get());
-        }
-        for (Link* link : told) {
-            QTcpSocket* socket = link->socket;
-            while (socket->state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
-                socket->waitForReadyRead(EndPollMilliseconds);
-                socket->readAll();
+            if (socket->state() == QAbstractSocket::ConnectedState) {
+                socket->write(RejectFrame(SessionOver, "session ended"));
+                socket->flush();
             }
-            Retire(*link, false);
+            told.push_back(link.get());
+            if (Untaken(*socket) > 0)
+                NoticeAside(*link, SessionOver);
+            else
+                draining.push_back(socket);
         }
+        // Every word aside still on its way goes out first, a drop's of a moment ago too.
+        for (QTcpSocket* notice : findChildren<QTcpSocket*>(NoticeName))
+            if (notice->state() != QAbstractSocket::UnconnectedState)
+                notice->waitForConnected(static_cast<int>(deadline.remainingTime()));
+        DrainAll(draining, deadline);
+        for (Link* link : told)
+            Retire(*link, false);
     }
     Close();
 }
@@ -595,6 +660,8 @@ void PeerSession::HandleAtHost(Link& link, const PeerFrame& frame) {
             return Refuse(link, BadName, "bad name");
         return Welcome(link, hello.name.toStdString(), static_cast<int>(hello.port));
     }
+    if (link.id == 0 && frame.type == PeerFrame::Notice)
+        return HandleNotice(link, payload);
     if (link.id == 0)
         return Drop(link, "session frame before the welcome");
     switch (frame.type) {
@@ -608,6 +675,24 @@ void PeerSession::HandleAtHost(Link& link, const PeerFrame& frame) {
     default:
         return Drop(link, "unexpected frame type");
     }
+}
+
+// The host's word aside, beside a link this member had not emptied: it counts once that link is gone,
+// behind what the link still held.
+void PeerSession::HandleNotice(Link& link, const QByteArray& payload) {
+    TRACE_OP(2, "PeerSession::HandleNotice");
+    const std::uint8_t reason = payload.isEmpty() ? 0 : static_cast<std::uint8_t>(payload[0]);
+    std::uint32_t id = 0;
+    const bool valid =
+        !isHost_ && localId_ != 0 && !token_.isEmpty() && (reason == SessionOver || reason == Dropped) &&
+        payload.size() == 5 + PeerFrame::ProofSize && PeerFrame::NumberAt(payload, 1, id) && id == localId_ &&
+        SameBytes(payload.mid(5), Proof(token_, application_, NoticeSubject(reason, id)));
+    if (!valid)
+        return Drop(link, "a notice that proves nothing");
+    LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::HandleNotice", "the host said aside: %s",
+           reason == SessionOver ? "the session ended" : "this machine was dropped");
+    noticed_ = reason;
+    Drop(link, "notice read", End::Ended);
 }
 
 void PeerSession::HandleRejoin(Link& link, const QByteArray& payload) {
@@ -662,6 +747,7 @@ void PeerSession::HandleWelcome(Link& link, const QByteArray& payload) {
     }
     hostSerial_ = link.serial;
     candidates_.clear();
+    strayed_ = false;
     // Members that took us for the new host try elsewhere.
     for (auto& [serial, other] : links_)
         if (other->open && other->accepted && other->id == 0 && !other->rejoin.isEmpty())
@@ -723,6 +809,13 @@ void PeerSession::HostLost() {
     TryNextHost();
 }
 
+bool PeerSession::InDoubt() {
+    TRACE_OP(4, "PeerSession::InDoubt");
+    if (ticker_ && ticker_->isActive() && Now() - lastTick_ >= AwayLimit)
+        Tick();
+    return out_ || askSerial_ != 0 || !toAsk_.empty();
+}
+
 bool PeerSession::Initialize() {
     TRACE_OP(1, "PeerSession::Initialize");
     if (initialized_)
@@ -754,6 +847,10 @@ void PeerSession::LoseSession() {
     hostSerial_ = 0;
     candidates_.clear();
     awaited_.clear();
+    waking_ = false;
+    lostAway_.clear();
+    toAsk_.clear();
+    askSerial_ = 0;
     for (auto& [serial, link] : links_)
         if (link->open)
             Retire(*link, false);
@@ -769,10 +866,12 @@ void PeerSession::LoseSession() {
 // under a new host. Its leave waits until it is asked.
 void PeerSession::LostWhileAway(Link& link) {
     TRACE_OP(2, "PeerSession::LostWhileAway");
-    lostAway_.push_back(link.id);
-    toAsk_.insert(link.id);
     if (!waking_)
         Wake();
+    if (out_)
+        return;
+    lostAway_.push_back(link.id);
+    toAsk_.insert(link.id);
     if (askSerial_ == 0)
         AskLostMember();
 }
@@ -782,6 +881,34 @@ void PeerSession::MemberLeft(PlayerId id, const std::string& name) {
     members_.erase(id);
     QueueMember(id, name, &PeerSession::PlayerLeft);
     Broadcast(PeerFrame::Encode(PeerFrame::Left, NumberPayload(id)), 0);
+}
+
+// A member that has not taken what its link holds (a stopped machine) would find a last word only behind
+// all of it, and what the system still holds for it goes with this machine. It is told aside, where it
+// listens: its system takes the call and the word for it while it is stopped.
+void PeerSession::NoticeAside(const Link& link, std::uint8_t reason) {
+    TRACE_OP(2, "PeerSession::NoticeAside");
+    const auto member = members_.find(link.id);
+    if (member == members_.end() || member->second.address.empty() || member->second.port == 0)
+        return;
+    LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::NoticeAside",
+           "player %u has not taken what was sent: told aside at %s:%d", link.id,
+           member->second.address.c_str(), member->second.port);
+    QByteArray payload(1, static_cast<char>(reason));
+    PeerFrame::AppendNumber(payload, link.id);
+    payload.append(Proof(token_, application_, NoticeSubject(reason, link.id)));
+    const QByteArray frame = PeerFrame::Encode(PeerFrame::Notice, payload);
+    auto* socket = new QTcpSocket(this);
+    socket->setObjectName(NoticeName);
+    connect(socket, &QTcpSocket::connected, socket, [socket, frame] {
+        socket->write(frame);
+        socket->flush();
+        socket->disconnectFromHost();
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(std::chrono::milliseconds(HandshakeLimit), socket, &QObject::deleteLater);
+    socket->connectToHost(QString::fromStdString(member->second.address),
+                          static_cast<quint16>(member->second.port));
 }
 
 void PeerSession::OnDisconnected(std::uint64_t serial) {
@@ -815,7 +942,13 @@ void PeerSession::OnNewConnection() {
         link.address = AddressText(socket->peerAddress());
         link.nonce.resize(NonceSize);
         QRandomGenerator::system()->generate(link.nonce.begin(), link.nonce.end());
-        Write(link, PeerFrame::Encode(PeerFrame::Challenge, application_.toRfc4122() + link.nonce));
+        // A host's word aside comes with its call, and its sender may be gone by now: it is read before
+        // anything is said back.
+        if (WaitsInSystem(*socket))
+            socket->waitForReadyRead(0);
+        ReadFrames(serial);
+        if (Link* still = Find(serial); still && still->open)
+            Write(*still, PeerFrame::Encode(PeerFrame::Challenge, application_.toRfc4122() + still->nonce));
     }
 }
 
@@ -938,6 +1071,15 @@ void PeerSession::ReadJoining() {
     }
 }
 
+// Calls waiting at the listener are taken now: one may bring the host's word aside.
+void PeerSession::ReadNotices() {
+    TRACE_OP(3, "PeerSession::ReadNotices");
+    if (!server_ || !server_->isListening())
+        return;
+    while (server_->waitForNewConnection(0)) {
+    }
+}
+
 void PeerSession::Refuse(Link& link, std::uint8_t reason, const char* why) {
     TRACE_OP(2, "PeerSession::Refuse");
     LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Refuse", "refused join from %s: %s",
@@ -987,6 +1129,9 @@ void PeerSession::Retire(Link& link, bool graceful) {
     socket->disconnect(this);
     if (graceful) {
         // The reject still goes out; a peer that never reads it is cut off with the handshake's time.
+        // What the peer sends meanwhile is read and let go: a close with its bytes unread would reset the
+        // link, and the peer would lose the reject it had still to read.
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(std::chrono::milliseconds(HandshakeLimit), socket, &QObject::deleteLater);
         socket->disconnectFromHost();
@@ -1009,6 +1154,7 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
     }
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     bool sent = false;
+    bool hostGoing = false; // the link to the host closed, and its close is on its way
     if (isHost_) {
         const QByteArray frame = DataFrame(localId_, to, bytes);
         // A held newcomer hears of what the host did until now from what the host sends it alone.
@@ -1018,12 +1164,13 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
         sent = sent || to == 0;
     } else if (Link* link = Find(hostSerial_); link && link->open && link->id != 0 && to != localId_) {
         sent = Write(*link, DataFrame(localId_, to, bytes));
+        hostGoing = link->socket->state() != QAbstractSocket::ConnectedState;
     }
     if (sent)
         return true;
     // While the host is being replaced a text has nowhere to go; that is foreseen: a member coming back
     // asks the new host for its whole battle.
-    if (!isHost_ && !out_ && (hostGone_ || !candidates_.empty()))
+    if (!isHost_ && !out_ && (hostGone_ || hostGoing || !candidates_.empty()))
         LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::Send", "text not sent: %s",
                "the host is being replaced, and the new host sends its battle to whoever comes back");
     else
@@ -1061,6 +1208,12 @@ bool PeerSession::SetPeerName(const std::string& name) {
     return true;
 }
 
+// Stopped now, or woken from such a stop so recently that the host's word of giving this machine up may
+// still be on its way.
+bool PeerSession::StoppedPastLimit(Duration now) const {
+    return now - lastTick_ >= SilenceLimit || (wokePastLimit_ && now - *wokePastLimit_ < SilenceLimit);
+}
+
 void PeerSession::Sweep() {
     TRACE_OP(3, "PeerSession::Sweep");
     sweepPosted_ = false;
@@ -1090,8 +1243,14 @@ void PeerSession::TakeOver() {
 void PeerSession::Tick() {
     TRACE_OP(3, "PeerSession::Tick");
     const Duration now = Now();
-    if (isHost_ && now - lastTick_ >= AwayLimit)
+    if (isHost_ && now - lastTick_ >= AwayLimit) {
         Wake();
+    } else if (now - lastTick_ >= SilenceLimit) {
+        LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Tick", "this machine was stopped for %lld s",
+               static_cast<long long>(
+                   std::chrono::duration_cast<std::chrono::seconds>(now - lastTick_).count()));
+        wokePastLimit_ = now;
+    }
     lastTick_ = now;
     if (waking_ && askSerial_ == 0 && now - wokeAt_ >= PingInterval)
         waking_ = false;
@@ -1134,6 +1293,14 @@ void PeerSession::TryNextHost() {
     while (!candidates_.empty()) {
         const PlayerId next = candidates_.front();
         candidates_.pop_front();
+        if (next == localId_ && strayed_) {
+            // Its host had given it up: the session it would host is one nobody else is in. A member above
+            // it that takes over may still take it back.
+            LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::TryNextHost", "%s",
+                   "this machine was stopped past the silence limit when its host went: it takes nobody's "
+                   "place");
+            continue;
+        }
         if (next == localId_)
             return TakeOver();
         const auto member = members_.find(next);
@@ -1175,6 +1342,14 @@ void PeerSession::Wake() {
     const Duration now = Now();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Wake", "this machine was stopped for %lld s",
            static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - lastTick_).count()));
+    // Every member has given this host up: none that answers keeps it in the session, and none that
+    // does not has left it.
+    if (now - lastTick_ >= SilenceLimit) {
+        lastTick_ = now;
+        LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Wake", "%s",
+               "stopped past the members' silence limit: they have all given this host up");
+        return LoseSession();
+    }
     waking_ = true;
     wokeAt_ = lastTick_ = now;
     for (auto& [serial, link] : links_) {
@@ -1223,6 +1398,9 @@ bool PeerSession::Write(Link& link, const QByteArray& frame) {
         if (!link.open || link.socket->state() != QAbstractSocket::ConnectedState)
             return false;
     }
+    // A socket closed under the link writes nothing: its close is on its way to the link.
+    if (link.socket->state() != QAbstractSocket::ConnectedState)
+        return false;
     link.socket->write(frame);
     // Hand what we can to the system now, so the backlog is what the peer has not taken.
     link.socket->flush();

@@ -9,7 +9,10 @@
 // host goes the survivors can carry on: the lowest id among them becomes host and the others come back
 // to it under their old ids, proving the session token the first host gave them. A member the host drops
 // is told so and does not try to come back. A host that breaks the protocol has not left: a member that
-// gets a bad frame from it is out of the session (SessionLost) rather than off to a new host.
+// gets a bad frame from it is out of the session (SessionLost) rather than off to a new host. A member
+// whose system has no room left for what its link holds (a stopped machine) is told of the end or of its
+// drop aside as well, where it listens. A machine stopped past the silence limit was given up: a host
+// leaves the session as it wakes, and a member takes nobody's place.
 #include "WaitClock.h"
 
 #include <QByteArray>
@@ -69,7 +72,8 @@ public:
     static constexpr Duration ReachLimit = RejoinLimit / 2;
     // A host whose ticks stopped this long (a stalled or suspended machine) may have been found silent by
     // its members: they hear from it at least every ping interval, and give it up after the silence
-    // limit. It judges its own silence before theirs when it wakes.
+    // limit. It judges its own silence before theirs when it wakes. Stopped for the silence limit itself,
+    // it knows they have all given it up, as its host has given up a member stopped that long.
     static constexpr Duration AwayLimit = SilenceLimit - PingInterval;
     static constexpr int TokenSize = 16;
 
@@ -136,6 +140,10 @@ public:
     // The port this machine listens on, the free one it was given for port 0.
     int Port() const;
     void SetBacklogLimit(qint64 bytes) { backlogLimit_ = bytes; }
+    // Whether this machine, back from a stop, is not yet sure it is still in the session: a host asks the
+    // members it lost meanwhile whether the session went on without it, and one that is out waits for the
+    // owner to take the loss. Nothing is played meanwhile. A stop the ticks have not seen yet is judged now.
+    bool InDoubt();
     // Pings members, drops silent ones and unfinished handshakes, and times a migration, by the wait
     // clock. A timer calls it every second; a test with a clock of its own calls it after moving the clock.
     void Tick();
@@ -152,8 +160,8 @@ signals:
     // The host went without ending the session, behind the texts it sent before; the session waits for
     // CarryOn (HoldHostLoss).
     void HostGone();
-    // This machine is out of the session (IsOut): dropped by its host, refused by the new one, or left
-    // behind as host while it was stopped.
+    // This machine is out of the session (IsOut): dropped by its host, refused by the new one, left
+    // behind as host while it was stopped, or stopped itself past the silence limit when its host went.
     void SessionLost();
 
 private:
@@ -194,6 +202,7 @@ private:
     void Forward(Link& link, const QByteArray& frame);
     void HandleAtCaller(Link& link, const PeerFrame& frame);
     void HandleAtHost(Link& link, const PeerFrame& frame);
+    void HandleNotice(Link& link, const QByteArray& payload);
     void HandleRejoin(Link& link, const QByteArray& payload);
     void HandleWelcome(Link& link, const QByteArray& payload);
     void HostLeft();
@@ -202,17 +211,20 @@ private:
     void LoseSession();
     void LostWhileAway(Link& link);
     void MemberLeft(PlayerId id, const std::string& name);
+    void NoticeAside(const Link& link, std::uint8_t reason);
     void OnDisconnected(std::uint64_t serial);
     void OnNewConnection();
     void ReadJoining();
     void Post(Signal signal);
     void QueueMember(PlayerId id, const std::string& name, Signal signal);
     void ReadFrames(std::uint64_t serial);
+    void ReadNotices();
     void Refuse(Link& link, std::uint8_t reason, const char* why);
     void Relay(Link& link, const PeerFrame& frame);
     void RejoinTimedOut();
     void Retire(Link& link, bool graceful);
     void SessionWentOn(Link& link);
+    bool StoppedPastLimit(Duration now) const;
     void Sweep();
     void TakeOver();
     void TryNextHost();
@@ -236,6 +248,12 @@ private:
     bool concluded_ = false;
     bool holdHostLoss_ = false;
     bool hostGone_ = false; // the host went; CarryOn decides what follows
+    // The host went while this member was stopped past the silence limit, or soon after it woke: the host
+    // had given it up, so it may come back to a new host that still awaits it but takes nobody's place.
+    bool strayed_ = false;
+    // What the host said aside, beside a link this member had not emptied: the session ended, or this
+    // machine was dropped (a reject's reason); 0 for nothing.
+    std::uint8_t noticed_ = 0;
     bool holdNewcomers_ = false;
     bool passwordRefused_ = false;
     PlayerId localId_ = 0;
@@ -258,6 +276,7 @@ private:
     // A host back from a stall: since when, the members whose links closed meanwhile (their leaves wait
     // until they are asked), those still to ask, and the link asking one now.
     Duration lastTick_{};
+    std::optional<Duration> wokePastLimit_; // a member's last waking from a stop past the silence limit
     bool waking_ = false;
     Duration wokeAt_{};
     std::vector<PlayerId> lostAway_;

@@ -19,6 +19,18 @@ protected:
         for (const Member* member : members)
             (*member)->Tick();
     }
+    // Time passes for the members that run: they tick every ping interval, and none of them takes the
+    // span for a stop of its own.
+    void Pass(std::chrono::milliseconds span, const std::vector<const Member*>& running) {
+        for (std::chrono::milliseconds left = span; left > 0ms;) {
+            const std::chrono::milliseconds step =
+                std::min<std::chrono::milliseconds>(PeerSession::PingInterval, left);
+            clock.now += step;
+            left -= step;
+            for (const Member* member : running)
+                (*member)->Tick();
+        }
+    }
 
     // Joins in order; every member has heard of all the others before the test goes on.
     std::vector<Member> Gather(const std::vector<std::string>& callers) {
@@ -464,9 +476,10 @@ TEST_F(PeerMigrationTest, AHostBackFromAStallFindsTheSessionWentOnWithoutItAndIs
             Stop(host, true);
         else
             StopTicks(host, true);
-        clock.now += PeerSession::SilenceLimit;
+        std::vector<const Member*> running;
         for (std::size_t at = 1; at < members.size(); ++at)
-            members[at]->Tick();
+            running.push_back(&members[at]);
+        Pass(PeerSession::SilenceLimit, running);
         ASSERT_TRUE(RunUntil([&] {
             return std::all_of(members.begin() + 1, members.end(),
                                [](const Member& member) { return member.heard->Has(Event::Became, 2); });
@@ -495,9 +508,9 @@ TEST_F(PeerMigrationTest, AHostBackFromAStallFindsTheSessionWentOnWithoutItAndIs
     }
 }
 
-// What a host back from a stall finds is not always a session gone on: a member whose program closed
-// meanwhile answers nobody and has left, and one that was stopped as long is still a member. Their
-// silence is judged from the host's waking, not from before its stall.
+// What a host back from a stall short of the silence limit finds is not always a session gone on: a
+// member whose program closed meanwhile answers nobody and has left, and one that was stopped as long is
+// still a member. Their silence is judged from the host's waking, not from before its stall.
 TEST_F(PeerMigrationTest, AHostBackFromAStallJudgesItsMembersFromItsWaking) {
     std::vector<Member> members = Gather({"Anne", "Bert"});
     ASSERT_EQ(members.size(), 3u);
@@ -507,7 +520,7 @@ TEST_F(PeerMigrationTest, AHostBackFromAStallJudgesItsMembersFromItsWaking) {
     Stop(host, true);
     Stop(bert, true);
     anne->Close();
-    clock.now += PeerSession::SilenceLimit + std::chrono::seconds(5);
+    clock.now += PeerSession::AwayLimit + std::chrono::seconds(2);
     Stop(host, false);
     host->Tick();
     ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Leave, 2); }));
@@ -528,6 +541,166 @@ TEST_F(PeerMigrationTest, AHostBackFromAStallJudgesItsMembersFromItsWaking) {
     EXPECT_FALSE(bert->IsOut());
     EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
     EXPECT_TRUE(bert.heard->Has(Event::Leave, 2));
+}
+
+// A host stopped for its members' silence limit knows they have all given it up. It leaves the session as
+// it wakes, whoever is still there to answer: the new host that finished and went, the members back
+// under it, or a member stopped as long whose link is still open. It never says that they left.
+TEST_F(PeerMigrationTest, AHostStoppedPastTheSilenceLimitIsOutWhateverItsMembersAnswer) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> callers;
+        bool othersGoOn; // the callers take over and are gone when the host wakes; else they were stopped too
+    };
+    const Case cases[] = {
+        {"the caller took over and went", {"Anne"}, true},
+        {"both callers went on and went", {"Anne", "Bert"}, true},
+        {"the caller stopped as long", {"Anne"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Member> members = Gather(c.callers);
+        ASSERT_EQ(members.size(), c.callers.size() + 1);
+        Member& host = members[0];
+        Stop(host, true);
+        std::vector<const Member*> callers;
+        for (std::size_t at = 1; at < members.size(); ++at)
+            callers.push_back(&members[at]);
+        if (c.othersGoOn) {
+            Pass(PeerSession::SilenceLimit, callers);
+            ASSERT_TRUE(RunUntil([&] {
+                return std::all_of(callers.begin(), callers.end(),
+                                   [](const Member* member) { return member->heard->Has(Event::Became, 2); });
+            }));
+            for (const Member* member : callers)
+                (*member)->Close();
+        } else {
+            for (const Member* member : callers)
+                Stop(*member, true);
+        }
+        clock.now += PeerSession::SilenceLimit + 5s;
+        Stop(host, false);
+        host->Tick();
+        ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Lost, 0); }));
+        EXPECT_TRUE(host->IsOut());
+        EXPECT_FALSE(host->IsHost());
+        EXPECT_EQ(host->LocalId(), 0u);
+        EXPECT_FALSE(host->Send(0, "anyone?"));
+        EXPECT_LT(host.heard->IndexOf(Event::Leave, 2), host.heard->IndexOf(Event::Lost, 0))
+            << "each member is gone from this machine's list before the loss is told";
+    }
+}
+
+// A member stopped past the silence limit finds on waking that its host went: that host had given it up,
+// whether its word says so or not. The member takes nobody's place, whether its first tick or its sockets'
+// news comes first; nor does it make a session of its own.
+TEST_F(PeerMigrationTest, AMemberStoppedPastTheSilenceLimitTakesNobodysPlaceWhenItsHostWent) {
+    for (const bool ticksFirst : {true, false}) {
+        SCOPED_TRACE(ticksFirst ? "its tick first" : "its sockets first");
+        std::vector<Member> members = Gather({"Anne"});
+        ASSERT_EQ(members.size(), 2u);
+        Member& anne = members[1];
+        if (ticksFirst)
+            Stop(anne, true);
+        else
+            StopTicks(anne, true);
+        clock.now += PeerSession::SilenceLimit + 5s;
+        members[0]->Close();
+        Stop(anne, false);
+        if (ticksFirst)
+            anne->Tick();
+        ASSERT_TRUE(
+            RunUntil([&] { return anne.heard->Has(Event::Lost, 0) || anne.heard->Has(Event::Became, 2); }));
+        EXPECT_TRUE(anne.heard->Has(Event::Lost, 0));
+        EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
+        EXPECT_TRUE(anne->IsOut());
+        EXPECT_FALSE(anne->IsHost());
+        EXPECT_TRUE(anne.heard->Has(Event::Leave, 1));
+    }
+}
+
+// A host back from a stall short of the silence limit asks a member it lost where that member listens.
+// Until the answer, or the handshake's time without one, it is in doubt, and the owner plays nothing; a
+// stop its ticks have not seen yet is judged as the owner asks.
+TEST_F(PeerMigrationTest, AHostIsInDoubtUntilALostMemberAnswersOrItsTimeRunsOut) {
+    Member host = MakeHost();
+    QTcpServer listener; // where the lost member listens: its kernel takes the call, the member says nothing
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
+    RawPeer raw(host->Port());
+    ASSERT_EQ(raw.Join(password, "Raw", listener.serverPort()), 2u);
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Join, 2); }));
+    EXPECT_FALSE(host->InDoubt());
+
+    clock.now += PeerSession::AwayLimit + 1s;
+    raw.socket.abort();
+    ASSERT_TRUE(RunUntil([&] { return host->InDoubt() && listener.hasPendingConnections(); }))
+        << "the host asks the member it lost while it was stopped";
+    EXPECT_FALSE(host.heard->Has(Event::Leave, 2));
+    EXPECT_FALSE(host->IsOut());
+
+    Advance(PeerSession::HandshakeLimit, {&host});
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Leave, 2); }));
+    EXPECT_FALSE(host->InDoubt());
+    EXPECT_TRUE(host->IsHost());
+    EXPECT_FALSE(host->IsOut());
+}
+
+// A member that takes nothing off its link (a stopped machine) finds the host's last word only behind
+// what the link holds, and what the system held for it goes with a host that ends or goes. The host tells
+// it aside as well, where it listens: the member knows on waking that the session ended, or that it was
+// dropped, and looks for no new host.
+TEST_F(PeerMigrationTest, AMemberThatTookNothingIsToldAsideOfTheEndOrItsDrop) {
+    for (const bool ended : {true, false}) {
+        SCOPED_TRACE(ended ? "the host ends the session" : "the host drops the member and goes");
+        std::vector<Member> members = Gather({"Anne"});
+        ASSERT_EQ(members.size(), 2u);
+        Member& anne = members[1];
+        QTcpSocket* anneEnd = nullptr;
+        for (QTcpSocket* socket : anne->findChildren<QTcpSocket*>())
+            if (socket->state() == QAbstractSocket::ConnectedState &&
+                socket->peerPort() == members[0]->Port())
+                anneEnd = socket;
+        ASSERT_NE(anneEnd, nullptr);
+        QTcpSocket* hostEnd = nullptr;
+        for (QTcpSocket* socket : members[0]->findChildren<QTcpSocket*>())
+            if (socket->state() == QAbstractSocket::ConnectedState &&
+                socket->peerPort() == anneEnd->localPort())
+                hostEnd = socket;
+        ASSERT_NE(hostEnd, nullptr);
+        // Anne's program takes nothing more off its link, and the host's texts back up.
+        anneEnd->setReadBufferSize(1);
+        Stop(anne, true);
+        const std::string text(64 * 1024, 'x');
+        for (int sent = 0; sent < 4000 && hostEnd->bytesToWrite() == 0; ++sent) {
+            ASSERT_TRUE(members[0]->Send(0, text));
+            QCoreApplication::processEvents();
+        }
+        ASSERT_GT(hostEnd->bytesToWrite(), 0);
+        if (ended) {
+            members[0]->EndSession();
+        } else {
+            Pass(PeerSession::SilenceLimit, {&members[0]});
+            ASSERT_TRUE(RunUntil([&] { return members[0].heard->Has(Event::Leave, 2); }));
+            // The word aside is out before the host goes.
+            ASSERT_TRUE(RunUntil([&] {
+                for (QTcpSocket* socket : members[0]->findChildren<QTcpSocket*>())
+                    if (socket->peerPort() == anne->Port())
+                        return false;
+                return true;
+            }));
+        }
+        members[0].heard.reset();
+        members[0].session.reset();
+
+        anneEnd->setReadBufferSize(0);
+        Stop(anne, false);
+        ASSERT_TRUE(
+            RunUntil([&] { return anne.heard->Has(Event::Lost, 0) || anne.heard->Has(Event::Became, 2); }));
+        EXPECT_TRUE(anne.heard->Has(Event::Lost, 0));
+        EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
+        EXPECT_TRUE(anne->IsOut());
+        EXPECT_EQ(anne->Ended(), ended);
+    }
 }
 
 } // namespace

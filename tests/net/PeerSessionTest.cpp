@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -261,6 +262,32 @@ struct BadFrameCase {
     const char* what;
     QByteArray bytes;
 };
+
+// A member's program went and the host has not handled its close yet: texts the host sends meanwhile
+// are not written to the closed socket, nor does the host complain of them; the leave follows.
+TEST_F(PeerSessionTest, NothingIsWrittenToTheSocketOfAMemberThatWent) {
+    static std::vector<std::string> complaints;
+    complaints.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            complaints.push_back(text.toStdString());
+        });
+    Member host = MakeHost();
+    RawPeer raw(host->Port());
+    ASSERT_EQ(raw.Join(password), 2u);
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Join, 2); }));
+    raw.socket.abort();
+    // No event is handled between the texts, as in one step of the A/I: the first write meets the
+    // member's reset, and the socket closes under the link.
+    for (int text = 0; text < 20; ++text) {
+        host->Send(0, "a text for whoever is there");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Leave, 2); }));
+    qInstallMessageHandler(previous);
+    for (const std::string& complaint : complaints)
+        ADD_FAILURE() << complaint;
+}
 
 TEST_F(PeerSessionTest, ABadFrameFromAMemberClosesOnlyItsLink) {
     Member host = MakeHost();
@@ -979,8 +1006,10 @@ TEST_F(ScriptedHostTest, ACallerPingsItsHostAndLeavesWhenTheHostFallsSilent) {
     }
     EXPECT_EQ(pong.type, PeerFrame::Pong) << "a ping is answered";
     EXPECT_FALSE(anne.heard->Has(Event::Leave, 1));
-    // Twenty seconds after the host's last frame the host has gone, and the one survivor takes over.
-    Advance(std::chrono::seconds(20), {anne.session.get()});
+    // Twenty seconds after the host's last frame the host has gone, and the one survivor takes over. Its
+    // own timer ran meanwhile: it was not stopped itself.
+    for (int step = 0; step < 4; ++step)
+        Advance(PeerSession::PingInterval, {anne.session.get()});
     ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Became, 2); }));
     EXPECT_LT(anne.heard->IndexOf(Event::Leave, 1), anne.heard->IndexOf(Event::Became, 2));
     EXPECT_TRUE(anne->IsHost());

@@ -12,6 +12,12 @@
 #   stalled2, stalled3  with two or three homes, A is stopped for 30 s in its own side's phase, past the
 #            silence limit: B takes over (C comes back under it), and one battle goes on to the end; A,
 #            woken, finds the session went on without it, says so and ends with 6, never playing B's side.
+#   outlived A is stopped as its own side moves and stays stopped until B, which took over, has played the
+#            battle to its end alone and gone: A, woken, knows it was given up, says it is out and ends with
+#            6, its last state one of B's battle, never a second result.
+#   across   A, B and C play and C is stopped from its first phase until A and B have ended the battle and
+#            gone: C, woken, hears the host's word, on its link or aside (the session ended, or C was
+#            dropped), says so and leaves, and never takes over.
 #   joins    A and B play; C and D call in at two later moments of the battle. Each newcomer gets the
 #            battle first and then what happened since: all four play to the end, none logs a message it
 #            could not apply, and each caller's digests agree with the host's.
@@ -199,9 +205,9 @@ side_moving() {
 }
 
 # A is stopped for 30 s as its own side moves. B finds it silent and takes over (C comes back under B);
-# B is stopped in turn from then until A, woken, asks it whether the session went on, so that the short
-# demo is still in play. A is told that it did: it says it is out and ends with 6, and its A/I never
-# takes B's side. One battle goes on: B, with C under it, plays to the end.
+# B is stopped in turn from then until A, woken, has seen that it was given up, so that the short demo is
+# still in play. A says it is out and ends with 6, and its A/I never takes B's side. One battle goes on: B,
+# with C under it, plays to the end.
 host_stalled() {
   local homes=$1
   if [ "$homes" -eq 3 ]; then three_homes || return; else two_homes || return; fi
@@ -219,7 +225,7 @@ host_stalled() {
   [ "$left" -le 0 ] || sleep "$left"
   kill -CONT "$host_game"
   echo "resumed the host after $((SECONDS - stopped_at)) s"
-  wait_for A "whether the session went on without this machine" 60 || fail "home A did not ask"
+  wait_for A "they have all given this host up" 60 || fail "home A did not see that it was given up"
   kill -CONT "$first_game"
   wait_for A "player 1 is no longer in the network session" 60 || fail "home A did not say it is out"
   finish A "$host" 6
@@ -231,6 +237,72 @@ host_stalled() {
   if grep -h -e "no player is left on side" -e "takes side 1 over" "$scratch"/A/Logs/*.log; then
     fail "home A played on after its stall"
   fi
+}
+
+# Home NAME's battle is one with home OTHER's: their states agree at every phase both logged, and NAME's
+# last state is one of OTHER's.
+one_battle() {
+  local name=$1 other=$2 parted
+  parted=$(awk 'NR == FNR { seen[$1 " " $2 " " $3] = $4; next }
+    (($1 " " $2 " " $3) in seen) && seen[$1 " " $2 " " $3] != $4 { print $1 " " $2 " " $3 }' \
+    "$scratch/$other.digests" "$scratch/$name.digests" | sort -u)
+  [ -z "$parted" ] || fail "homes $name and $other part at: $parted"
+  local last
+  last=$(tail -n 1 "$scratch/$name.digests")
+  [ -n "$last" ] && grep -qxF -- "$last" "$scratch/$other.digests" ||
+    fail "home $name ends on a state of no phase of home $other: $last"
+}
+
+# A is stopped as its own side moves, and stays stopped until B, which took over, has played the battle
+# to its end alone and gone. A, woken, was given up: it says it is out and ends with 6, neither saying that
+# B left nor playing B's side, and its last state is one of B's battle.
+host_outlived() {
+  two_homes || return
+  phases_logged A 2 && side_moving A 0 || fail "the battle did not get going"
+  kill -STOP "$host_game"
+  echo "stopped the host after $(digests_of A | wc -l) phases"
+  wait_for B "player 2 hosts the network session now" 90 || fail "home B did not take over"
+  finish B "$first" 0
+  kill -CONT "$host_game"
+  echo "resumed the host"
+  wait_for A "player 1 is no longer in the network session" 120 || fail "home A did not say it is out"
+  finish A "$host" 6
+  if grep -h -e "has left the game" -e "no player is left on side" -e "takes side 1 over" "$scratch"/A/Logs/*.log; then
+    fail "home A played on after its stop"
+  fi
+  one_battle A B
+}
+
+# C is stopped from its first phase until A has ended the battle and gone, B too. C, woken, reads what its
+# link still held and the host's word, there or aside: the end, or its drop while it was stopped. It says
+# so and leaves with 6, or, having read the whole battle, ends with A's result; it never takes over.
+caller_stopped_across_the_end() {
+  three_homes || return
+  wait_for C "state digest" 120 || fail "home C did not get into the battle"
+  kill -STOP "$second_game"
+  echo "stopped home C"
+  finish A "$host" 0
+  finish B "$first" 0
+  kill -CONT "$second_game"
+  echo "resumed home C"
+  wait "$second"
+  local code=$?
+  echo "home C ended with $code"
+  digests_of C >"$scratch/C.digests"
+  no_migration_after_the_end C
+  if grep -h "You are now the host computer" "$scratch"/C/Logs/*.log; then
+    fail "home C took over"
+  fi
+  case $code in
+  6) grep -qh -e 'box "You are no longer in the network session"' -e 'box "The host has ended the network session"' \
+    "$scratch"/C/Logs/*.log || fail "home C did not say it left" ;;
+  0) [ "$(tail -n 1 "$scratch/C.digests")" = "$(tail -n 1 "$scratch/A.digests")" ] ||
+    fail "home C ended with 0 on another result than the host's" ;;
+  *) fail "home C: exit code $code, expected 6 or 0" ;;
+  esac
+  grep -qh -e "the host said aside" -e "host 1 ended the session" -e "closed: dropped by the host" \
+    "$scratch"/C/Logs/*.log || fail "home C did not hear the host's word"
+  one_battle C A
 }
 
 # No message a home read failed to apply.
@@ -296,6 +368,8 @@ caller) caller_killed ;;
 ended) battle_ended ;;
 stalled2) host_stalled 2 ;;
 stalled3) host_stalled 3 ;;
+outlived) host_outlived ;;
+across) caller_stopped_across_the_end ;;
 joins) joins_mid_battle ;;
 ends) normal_ends ;;
 *) fail "no case $case" ;;

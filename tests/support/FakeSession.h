@@ -44,6 +44,7 @@ public:
     bool Ended() const override { return hostEnded; }
     void Admit(uint32_t id) override { admitted.push_back({id, sent.size()}); }
     void Conclude() override { concluded = true; }
+    bool InDoubt() override { return inDoubt; }
     void CarryOn() override {
         if (carryingOn)
             carryingOn();
@@ -72,6 +73,7 @@ public:
     bool ended = false;     // this machine ended the session (End)
     bool hostEnded = false; // the host told this machine that the session ended
     bool concluded = false; // the battle is over: a host lost ends the session
+    bool inDoubt = false;   // back from a stop, not yet sure it is still in the session
     // Called when the layer lets the session go on after its host went.
     std::function<void()> carryingOn;
     // Each newcomer admitted, with the number of texts sent before it was.

@@ -473,6 +473,41 @@ TEST_F(AIMenuTest, InANetworkBattleOnlyTheMachineThatCommandsTheSidePlaysItsAI) 
     }
 }
 
+// A host back from a stop asks the members it lost whether the session went on without it: until it
+// knows, its A/I plays nothing and sends nothing, and then it goes on where it stood.
+TEST_F(AIMenuTest, TheAIPlaysNothingWhileItsSessionIsInDoubt) {
+    MainWindow& window = DemoWindow();
+    Control& engine = window.Engine();
+    window.SetPlayMode(ModemMenu::NetworkHost);
+    window.SetLocalSide(engine.side);
+    auto fake = std::make_unique<FakeSession>(1, true);
+    FakeSession& session = *fake;
+    window.AttachSession(std::move(fake));
+    qx::_delay_isai = 1024;
+    window.RunAI();
+    ASSERT_TRUE(window.Driver().running);
+    ASSERT_EQ(window.Driver().mode, ModeCarryOut) << "a proposal is shown";
+
+    session.inDoubt = true;
+    const std::string before = test_support::SavedBattle(engine);
+    const size_t texts = session.sent.size();
+    for (int expiry = 0; expiry < 3; ++expiry) {
+        window.KillTimer(AIMenu::StepTimer);
+        window.AICallback();
+        EXPECT_EQ(window.Driver().mode, ModeCarryOut);
+        EXPECT_TRUE(window.Timers().IsActive(AIMenu::StepTimer)) << "the A/I waits; it does not stop";
+    }
+    EXPECT_EQ(session.sent.size(), texts);
+    EXPECT_EQ(test_support::SavedBattle(engine), before);
+
+    session.inDoubt = false;
+    window.KillTimer(AIMenu::StepTimer);
+    window.AICallback();
+    EXPECT_NE(window.Driver().mode, ModeCarryOut) << "the proposal is carried out";
+    window.AIStop();
+    window.SetPlayMode(ModemMenu::NoMode);
+}
+
 // A side handed to the computer during the other side's phase waits for its own, and the player is told
 // so; the key that hands a side over says why it does nothing under remote control.
 TEST_F(AIMenuTest, ASideHandedToTheComputerOutsideItsPhaseSaysWhenItsAIPlays) {

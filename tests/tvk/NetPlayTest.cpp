@@ -176,50 +176,72 @@ TEST_F(NetPlayTest, ACallerWithTheHostsSideOrWhoLeavesItsSessionToHostStartsAfre
 }
 
 // A host stopped past its caller's silence limit: the caller takes over and plays on, and the old host,
-// waking, finds the session went on without it. It leaves network play and says so; it never takes the
-// caller's side for its A/I, nor says the caller left.
+// waking, knows the session went on without it, whether the new host still plays or has finished and
+// gone. It leaves network play and says so; it never takes the caller's side for its A/I, nor says the
+// caller left.
 TEST_F(NetPlayTest, AHostBackFromAStallLongerThanTheSilenceLimitLeavesTheSessionThatWentOn) {
-    test_support::ManualClock clock;
-    MainWindow& host = Host();
-    MainWindow& caller = Caller(host, false);
-    ASSERT_EQ(caller.PlayMode(), ModemMenu::NetworkCaller) << Log();
-    const auto listed = [](MainWindow& window, int side, uint32_t id) {
-        const ListNode<MultiPlayer>* node = window.Players(side).head;
-        return node && node->value.id == id;
-    };
-    ASSERT_TRUE(RunUntil([&] { return listed(host, 1, 2) && listed(caller, 0, 1); }));
-    qx::PeerSession& stopped = dynamic_cast<PeerLink&>(*host.Session()).Peer();
-    const auto stop = [&stopped](bool on) {
-        for (QObject* child : stopped.findChildren<QTcpSocket*>())
-            child->blockSignals(on);
-        for (QObject* child : stopped.findChildren<QTimer*>())
-            child->blockSignals(on);
-    };
+    for (const bool callerGone : {false, true}) {
+        SCOPED_TRACE(callerGone ? "the new host finished and went" : "the new host plays on");
+        const size_t first = ui.Questions().size();
+        const auto asked = [&](const std::string& text) {
+            for (size_t at = first; at < ui.Questions().size(); ++at)
+                if (ui.Questions()[at].text.find(text) != std::string::npos)
+                    return true;
+            return false;
+        };
+        test_support::ManualClock clock;
+        MainWindow& host = Host();
+        MainWindow& caller = Caller(host, false);
+        ASSERT_EQ(caller.PlayMode(), ModemMenu::NetworkCaller) << Log();
+        const auto listed = [](MainWindow& window, int side, uint32_t id) {
+            const ListNode<MultiPlayer>* node = window.Players(side).head;
+            return node && node->value.id == id;
+        };
+        ASSERT_TRUE(RunUntil([&] { return listed(host, 1, 2) && listed(caller, 0, 1); }));
+        qx::PeerSession& stopped = dynamic_cast<PeerLink&>(*host.Session()).Peer();
+        const auto stop = [&stopped](bool on) {
+            for (QObject* child : stopped.findChildren<QTcpSocket*>())
+                child->blockSignals(on);
+            for (QObject* child : stopped.findChildren<QTimer*>())
+                child->blockSignals(on);
+        };
 
-    stop(true);
-    clock.now += qx::PeerSession::SilenceLimit;
-    dynamic_cast<PeerLink&>(*caller.Session()).Peer().Tick();
-    ASSERT_TRUE(RunUntil([&] { return caller.PlayMode() == ModemMenu::NetworkHost; })) << Log();
-    ASSERT_TRUE(Asked("You are now the host computer"));
+        stop(true);
+        // The caller's timer runs on.
+        qx::PeerSession& going = dynamic_cast<PeerLink&>(*caller.Session()).Peer();
+        for (int step = 0; step < 4; ++step) {
+            clock.now += qx::PeerSession::PingInterval;
+            going.Tick();
+        }
+        ASSERT_TRUE(RunUntil([&] { return caller.PlayMode() == ModemMenu::NetworkHost; })) << Log();
+        ASSERT_TRUE(asked("You are now the host computer"));
+        if (callerGone) {
+            caller.AIStop();
+            caller.LeaveMode();
+        }
 
-    clock.now += qx::PeerSession::SilenceLimit / 2;
-    stop(false);
-    stopped.Tick();
-    ASSERT_TRUE(RunUntil([&] { return host.PlayMode() == ModemMenu::NoMode; })) << Log();
-    EXPECT_EQ(host.Session(), nullptr);
-    EXPECT_TRUE(Asked("You are no longer in the network session"));
-    EXPECT_EQ(host.StatusBar()->PaneText(0).toStdString(), "You are no longer in the network session");
-    EXPECT_FALSE(Asked("Player 'Carl' has left the game"));
-    EXPECT_FALSE(host.HoldsSide(1));
-    const std::string log = Log();
-    EXPECT_NE(log.find("player 1 is no longer in the network session"), std::string::npos);
-    EXPECT_EQ(log.find("no player is left on side 1"), std::string::npos)
-        << "the old host's A/I took no side";
-    EXPECT_EQ(caller.PlayMode(), ModemMenu::NetworkHost) << "the battle goes on under the caller";
-    ASSERT_NE(caller.Session(), nullptr);
-    EXPECT_TRUE(caller.Session()->IsHost());
-    EXPECT_FALSE(caller.Session()->IsOut());
-    caller.AIStop();
+        clock.now += qx::PeerSession::SilenceLimit / 2;
+        stop(false);
+        stopped.Tick();
+        ASSERT_TRUE(RunUntil([&] { return host.PlayMode() == ModemMenu::NoMode; })) << Log();
+        EXPECT_EQ(host.Session(), nullptr);
+        EXPECT_TRUE(asked("You are no longer in the network session"));
+        EXPECT_EQ(host.StatusBar()->PaneText(0).toStdString(), "You are no longer in the network session");
+        EXPECT_FALSE(asked("Player 'Carl' has left the game"));
+        EXPECT_FALSE(host.HoldsSide(1));
+        const std::string log = Log();
+        EXPECT_NE(log.find("player 1 is no longer in the network session"), std::string::npos);
+        EXPECT_EQ(log.find("no player is left on side 1"), std::string::npos)
+            << "the old host's A/I took no side";
+        if (!callerGone) {
+            EXPECT_EQ(caller.PlayMode(), ModemMenu::NetworkHost) << "the battle goes on under the caller";
+            ASSERT_NE(caller.Session(), nullptr);
+            EXPECT_TRUE(caller.Session()->IsHost());
+            EXPECT_FALSE(caller.Session()->IsOut());
+            caller.AIStop();
+        }
+        windows.clear();
+    }
 }
 
 TEST_F(NetPlayTest, AFailedStartLeavesModeSideAndSessionAsTheyWere) {
