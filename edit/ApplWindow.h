@@ -92,7 +92,7 @@ public:
     void SyncHexInfo();
     void UpdateHex(int x, int y, const int* positions, int count);
     void UpdateStatusText();
-    void UpdateTitle();
+    void UpdateTitle() override;
 
     // ---- The panel's selection ----
     void HighlightSelectedUnit();

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace edit {
@@ -59,6 +60,45 @@ std::optional<CharString> ChooseModuleFile(QWidget* owner, const char* folder, c
 // A document name (a full path, or a name under the home folder) as a path on this machine.
 std::string OnDisk(const CharString& name) {
     return name.c_str()[0] == '/' ? std::string(name.c_str()) : qx::ResolvePath(name.c_str());
+}
+
+// The module files of a new scenario, as the engine names them.
+struct ModuleFiles {
+    CharString map;
+    CharString ob;
+    CharString pdata;
+};
+
+// New's three pickers in turn, each in its folder; none when one is cancelled.
+std::optional<ModuleFiles> ChooseModules(FileMenu& window) {
+    TRACE_OP(1, "ChooseModules");
+    window.SetFolder(ScenarioFolder);
+    const std::optional<CharString> map =
+        ChooseModuleFile(&window, ScenarioFolder, "map", "Scenarios\\main.map", MapFilter);
+    window.update();
+    window.SetFolder(DataFolder);
+    const std::optional<CharString> ob =
+        map ? ChooseModuleFile(&window, DataFolder, "oob", "Data\\main.oob", "Oob Files (*.oob)|*.oob|")
+            : std::nullopt;
+    window.update();
+    const std::optional<CharString> pdt =
+        ob ? ChooseModuleFile(&window, DataFolder, "pdt", "Data\\main.pdt", "Pdt Files (*.pdt)|*.pdt|")
+           : std::nullopt;
+    window.update();
+    if (!pdt)
+        return std::nullopt;
+    return ModuleFiles{CharString::Concat("Scenarios\\", map->c_str()),
+                       CharString::Concat("Data\\", ob->c_str()), CharString::Concat("Data\\", pdt->c_str())};
+}
+
+// The engine takes the module files and reads them; false when they do not read.
+bool ReadModules(Control& engine, const ModuleFiles& files) {
+    TRACE_OP(1, "ReadModules");
+    engine.mapFile = files.map;
+    engine.obFile = files.ob;
+    engine.pdataFile = files.pdata;
+    qx::_data_error = false;
+    return engine.ReadModuleData();
 }
 
 // The text replaces the file only when all of it was written.
@@ -102,6 +142,20 @@ void FileMenu::AddCommands() {
     router.SetPrompt(103, "Save the scenario\nSave");
 }
 
+void FileMenu::ApplyHeader(const ScenarioHeader& header) {
+    TRACE_OP(1, "FileMenu::ApplyHeader");
+    Control& engine = Engine();
+    header.Apply(engine);
+    // The file's name returns to the caption at the next title update.
+    setWindowTitle(qx::FromFileText(engine.title.c_str()));
+    View()->SetGroundCondition(engine.condition, true);
+    Panel()->Reset();
+    RedrawHotSpot();
+    // The status bar shows the header's date and turns at once, not from the next command on.
+    UpdateStatusText();
+    SetModified(true);
+}
+
 // Edits in a folder the editor cannot write to are not dropped unasked: the author may save them
 // elsewhere.
 bool FileMenu::CanClose() {
@@ -139,24 +193,35 @@ bool FileMenu::CheckStartup() {
     return true;
 }
 
-// The files are chosen before the engine is cleared: the open scenario stays whole until all three are.
+// The files are chosen and the new scenario described before the engine is cleared: the open scenario
+// stays whole until the three files, the header and the description all are.
 bool FileMenu::MakeNewScenario() {
     TRACE_OP(1, "FileMenu::MakeNewScenario");
     const CharString openFolder = folder;
-    SetFolder(ScenarioFolder);
-    const std::optional<CharString> map =
-        ChooseModuleFile(this, ScenarioFolder, "map", "Scenarios\\main.map", MapFilter);
-    update();
-    SetFolder(DataFolder);
-    const std::optional<CharString> ob =
-        map ? ChooseModuleFile(this, DataFolder, "oob", "Data\\main.oob", "Oob Files (*.oob)|*.oob|")
-            : std::nullopt;
-    update();
-    const std::optional<CharString> pdt =
-        ob ? ChooseModuleFile(this, DataFolder, "pdt", "Data\\main.pdt", "Pdt Files (*.pdt)|*.pdt|")
-           : std::nullopt;
-    update();
-    if (!pdt) {
+    const std::optional<ModuleFiles> files = ChooseModules(*this);
+    if (!files) {
+        SetFolder(openFolder);
+        return false;
+    }
+    // The header dialog shows what the chosen modules give a new scenario, read on a scratch engine.
+    ScenarioHeader header;
+    {
+        auto scratch = std::make_unique<Control>();
+        if (!ReadModules(*scratch, *files)) {
+            LOG_AT(LOG_ENGINE, false, ERROR, ID_DATA, "FileMenu::MakeNewScenario", "%s",
+                   "Error reading module data");
+            MessageBoxX("Error reading module data", "Startup Error", MB_OK);
+        }
+        header.Load(*scratch);
+    }
+    HeaderDialog headerDialog(HeaderDialog::FormOfTitle(), header, this);
+    if (headerDialog.DoModal() != IDOK) {
+        SetFolder(openFolder);
+        return false;
+    }
+    const List<CharString> noLines;
+    DescDialog descDialog("", noLines, this);
+    if (descDialog.DoModal() != IDOK) {
         SetFolder(openFolder);
         return false;
     }
@@ -166,19 +231,11 @@ bool FileMenu::MakeNewScenario() {
     SetFolder(ScenarioFolder);
     Control& engine = Engine();
     engine.Clear();
-    engine.mapFile = CharString::Concat("Scenarios\\", map->c_str());
-    engine.obFile = CharString::Concat("Data\\", ob->c_str());
-    engine.pdataFile = CharString::Concat("Data\\", pdt->c_str());
     kept_.Clear();
-    qx::_data_error = false;
-    if (!engine.ReadModuleData()) {
-        LOG_AT(LOG_ENGINE, false, ERROR, ID_DATA, "FileMenu::MakeNewScenario", "%s",
-               "Error reading module data");
-        MessageBoxX("Error reading module data", "Startup Error", MB_OK);
-    }
+    ReadModules(engine, *files);
     Reset();
-    OnHeader();
-    OnDescription();
+    ApplyHeader(headerDialog.Header());
+    TakeDescription(descDialog);
     return true;
 }
 
@@ -203,11 +260,8 @@ void FileMenu::OnAirSupport() {
 void FileMenu::OnDescription() {
     TRACE_OP(1, "FileMenu::OnDescription");
     DescDialog dialog(kept_.scenarioAuthor, kept_.scenarioDescription, this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    kept_.scenarioAuthor = dialog.Author();
-    ListAssign(kept_.scenarioDescription, dialog.Lines());
-    SetModified(true);
+    if (dialog.DoModal() == IDOK)
+        TakeDescription(dialog);
 }
 
 void FileMenu::OnFileNew() {
@@ -231,21 +285,11 @@ void FileMenu::OnFilenames() {
 
 void FileMenu::OnHeader() {
     TRACE_OP(1, "FileMenu::OnHeader");
-    Control& engine = Engine();
     ScenarioHeader header;
-    header.Load(engine);
+    header.Load(Engine());
     HeaderDialog dialog(HeaderDialog::FormOfTitle(), header, this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    dialog.Header().Apply(engine);
-    // The file's name returns to the caption at the next title update.
-    setWindowTitle(qx::FromFileText(engine.title.c_str()));
-    View()->SetGroundCondition(engine.condition, true);
-    Panel()->Reset();
-    RedrawHotSpot();
-    // The status bar shows the header's date and turns at once, not from the next command on.
-    UpdateStatusText();
-    SetModified(true);
+    if (dialog.DoModal() == IDOK)
+        ApplyHeader(dialog.Header());
 }
 
 void FileMenu::OnMissingUnitPictures() {
@@ -335,6 +379,7 @@ void FileMenu::OnSubScenario() {
         _filename = previousName;
         title = previousTitle;
         modified = true;
+        UpdateTitle();
         return;
     }
     OpenFile(_filename, title);
@@ -406,6 +451,13 @@ void FileMenu::SaveData(XCData& descriptor) {
     TRACE_OP(1, "FileMenu::SaveData");
     OpenData(descriptor);
     descriptor.flags = SaveFlags;
+}
+
+void FileMenu::TakeDescription(const DescDialog& dialog) {
+    TRACE_OP(1, "FileMenu::TakeDescription");
+    kept_.scenarioAuthor = dialog.Author();
+    ListAssign(kept_.scenarioDescription, dialog.Lines());
+    SetModified(true);
 }
 
 bool FileMenu::WriteData(std::ostream& out) {

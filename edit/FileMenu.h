@@ -6,9 +6,13 @@
 #include "DisplayMenu.h"
 #include "ScenarioFile.h"
 
+struct ScenarioHeader;
+
 #include <string>
 
 namespace edit {
+class DescDialog;
+
 class FileMenu : public DisplayMenu {
     Q_OBJECT
 public:
@@ -27,8 +31,9 @@ public:
     // ---- File and Scenario commands ----
     void OnAirSupport();
     void OnDescription();
-    // The save question, then New; a Cancel at any of New's file prompts leaves the open scenario in the
-    // window with its name, caption, folder and changed mark.
+    // The save question, then New; a Cancel at any of New's file prompts, or at the header or the
+    // description of the new scenario, leaves the open scenario in the window with its name, caption,
+    // folder and changed mark.
     void OnFileNew();
     void OnFilenames();
     void OnHeader();
@@ -45,9 +50,12 @@ public:
 
 private:
     void AddCommands();
-    // New's three file prompts, then the new scenario from the chosen files; false, the open scenario and
-    // its document untouched, when a prompt is cancelled.
+    // The header the author confirmed goes into the engine and shows at once.
+    void ApplyHeader(const ScenarioHeader& header);
+    // New's three file prompts, the header and the description, then the new scenario from the chosen
+    // files; false, the open scenario and its document untouched, when any of them is cancelled.
     bool MakeNewScenario();
+    void TakeDescription(const DescDialog& dialog);
 
     std::string startupFile_;
     ScenarioFile kept_;

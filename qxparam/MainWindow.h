@@ -51,7 +51,7 @@ public:
     // Positions are 0 or negative (the form's offset in columns or rows) and are clamped to the range.
     void ScrollHorizontal(int position);
     void ScrollVertical(int position);
-    void UpdateTitle();
+    void UpdateTitle() override;
     bool WriteData(std::ostream& out) override;
 
     Pdata& Record() { return record_; }

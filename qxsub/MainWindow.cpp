@@ -568,27 +568,27 @@ bool MainWindow::ReadData(std::istream& in, const char* path) {
         if (!ReadMapFile(in, path, trialSubmap, trialMap, kind))
             return false;
     }
+    const bool full = kind == Submap::ReadResult::NotSubmap;
+    // Asked while the open sub-map is still whole: Cancel keeps it, its name, caption and changed mark.
+    if (full && MessageBoxX("Map file is a full data map. OK to create new submap?", "Submap Message",
+                            MB_OKCANCEL) != IDOK) {
+        CancelRead();
+        return false;
+    }
     in.clear();
     if (!in.seekg(0))
         return false;
     ClearDocument();
-    const bool full = kind == Submap::ReadResult::NotSubmap;
-    bool result = true;
-    if (full)
-        ResetView();
-    if (!full || MessageBoxX("Map file is a full data map. OK to create new submap?", "Submap Message",
-                             MB_OKCANCEL) == IDOK) {
-        result = ReadMapFile(in, path, submap_, *engine_, kind);
-        if (!result) {
-            ClearDocument();
-        } else {
-            engine_->SizeGrids();
-            // A full map's file of that name in the maps folder is the base, where the game will look for it.
-            if (full)
-                submap_.SetBase(NameOf(path).c_str(), *engine_);
-            else
-                submap_.ApplyTo(*engine_);
-        }
+    const bool result = ReadMapFile(in, path, submap_, *engine_, kind);
+    if (!result) {
+        ClearDocument();
+    } else {
+        engine_->SizeGrids();
+        // A full map's file of that name in the maps folder is the base, where the game will look for it.
+        if (full)
+            submap_.SetBase(NameOf(path).c_str(), *engine_);
+        else
+            submap_.ApplyTo(*engine_);
     }
     if (full) {
         // The next Save asks for a name: a full data map is never overwritten by a sub-map.

@@ -44,7 +44,8 @@ public:
     void OnFileSave() override;
     void OnFileSaveAs() override;
     void OpenData(XCData& descriptor) override;
-    // A sub-map file: its base map and its labels; a full map file: offered as the base of a new sub-map.
+    // A sub-map file: its base map and its labels; a full map file: offered as the base of a new sub-map,
+    // and Cancel at that offer keeps the open document as it was.
     bool ReadData(std::istream& in, const char* path) override;
     void SaveData(XCData& descriptor) override;
     bool WriteData(std::ostream& out) override;
@@ -89,7 +90,7 @@ public:
     // After a new or opened map: the rectangle, the view restarted on the corner, corner mode.
     void ResetView();
     void ShowHexCoordinates(int x, int y);
-    void UpdateTitle();
+    void UpdateTitle() override;
 
     // ---- State for tests ----
     Control& Engine() { return *engine_; }

@@ -609,23 +609,34 @@ TEST_F(EditEndToEndTest, ADesignersSessionSavesAfterEveryCommandAndEachFilePlays
     EXPECT_TRUE(ui.Questions().empty() || !Asked("file data error")) << ErrorLog();
 }
 
-// A designer who begins File > New over a changed scenario and cancels at one of its file prompts keeps
-// the scenario in the window as it was: its engine, name, caption, status bar, kept lines and changed
-// mark (on when the changes were let go at the save question, off when they were saved there), and Save
-// then writes that scenario, not an empty one.
-TEST_F(EditEndToEndTest, CancelAtEachPromptOfNewKeepsTheScenario) {
+// A designer who cancels at any question of Open or New keeps the scenario in the window as it was: its
+// engine, name, caption, status bar, kept lines, folder and changed mark (on when the changes were let
+// go at the save question, off when they were saved there), and Save then writes that scenario, not an
+// empty one. New asks for its three files, then the header and the description of the new scenario.
+TEST_F(EditEndToEndTest, CancelAtEveryQuestionOfOpenAndNewKeepsTheScenario) {
     const char* const chosen[] = {"Scenarios/Valcresse.map", "Data/Valcresse.oob", "Data/morvane.pdt"};
+    enum { Map, OrderOfBattle, ParameterData, Header, Description };
     struct Case {
         const char* what;
+        int command;    // 101 New, 102 Open
         int saveAnswer; // to "Do you want to save the current file?"; 0: the scenario is unchanged
-        int cancelAt;   // the prompt cancelled: 0 map, 1 order of battle, 2 parameter data
+        int cancelAt;   // Open: its picker; New: the prompt or dialog cancelled
     };
     const Case cases[] = {
-        {"unchanged, the map", 0, 0},
-        {"let go, the map", IDNO, 0},
-        {"let go, the order of battle", IDNO, 1},
-        {"let go, the parameter data", IDNO, 2},
-        {"saved, the order of battle", IDYES, 1},
+        {"Open: Cancel at the save question", 102, IDCANCEL, Map},
+        {"Open: unchanged, the picker", 102, 0, Map},
+        {"Open: let go, the picker", 102, IDNO, Map},
+        {"Open: saved, the picker", 102, IDYES, Map},
+        {"New: Cancel at the save question", 101, IDCANCEL, Map},
+        {"New: unchanged, the map", 101, 0, Map},
+        {"New: let go, the map", 101, IDNO, Map},
+        {"New: let go, the order of battle", 101, IDNO, OrderOfBattle},
+        {"New: let go, the parameter data", 101, IDNO, ParameterData},
+        {"New: saved, the order of battle", 101, IDYES, OrderOfBattle},
+        {"New: let go, the header", 101, IDNO, Header},
+        {"New: saved, the header", 101, IDYES, Header},
+        {"New: unchanged, the description", 101, 0, Description},
+        {"New: let go, the description", 101, IDNO, Description},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -644,14 +655,33 @@ TEST_F(EditEndToEndTest, CancelAtEachPromptOfNewKeepsTheScenario) {
         const std::string engineBefore = edittest::EngineText(Engine());
         const QString caption = window->windowTitle();
         const std::string status = window->StatusBar()->PaneText(0).toStdString();
+        const CharString windowFolder = window->Folder();
         const size_t asked = ui.Questions().size();
 
         if (c.saveAnswer != 0)
             ui.AnswerBox(c.saveAnswer);
-        for (int i = 0; i < c.cancelAt; ++i)
-            ui.AnswerFile(HomePath(chosen[i]));
-        ui.CancelFile();
-        window->Commands().Execute(101);
+        if (c.saveAnswer != IDCANCEL) {
+            const int files = c.command == 101 ? std::min(c.cancelAt, 3) : 0;
+            for (int i = 0; i < files; ++i)
+                ui.AnswerFile(HomePath(chosen[i]));
+            if (c.cancelAt < Header)
+                ui.CancelFile();
+            if (c.cancelAt == Header)
+                Answer<edit::HeaderDialog>([](edit::HeaderDialog& d) { d.Edit(101)->setText("Never made"); },
+                                           IDCANCEL);
+            if (c.cancelAt == Description) {
+                ui.AnswerFile(HomePath("Data/main.ai"));
+                Answer<edit::HeaderDialog>([](edit::HeaderDialog& d) {
+                    d.OnBrowseAIFile();
+                    d.Edit(101)->setText("Never made");
+                    d.Edit(107)->setText("12");
+                });
+            }
+            if (c.cancelAt == Description)
+                Answer<edit::DescDialog>([](edit::DescDialog& d) { d.AuthorEdit()->setText("Nobody"); },
+                                         IDCANCEL);
+        }
+        window->Commands().Execute(c.command);
         EXPECT_TRUE(ui.Exhausted());
         EXPECT_EQ(ui.Questions().size(), asked + (c.saveAnswer != 0 ? 1u : 0u));
 
@@ -661,7 +691,9 @@ TEST_F(EditEndToEndTest, CancelAtEachPromptOfNewKeepsTheScenario) {
         EXPECT_EQ(window->windowTitle(), caption);
         EXPECT_EQ(window->StatusBar()->PaneText(0).toStdString(), status);
         EXPECT_EQ(window->Kept().scenarioAuthor, "The Morvane project");
-        EXPECT_EQ(window->IsModified(), c.saveAnswer == IDNO);
+        // The next Open or Save dialog starts where it would have.
+        EXPECT_EQ(window->Folder(), windowFolder);
+        EXPECT_EQ(window->IsModified(), c.saveAnswer == IDNO || c.saveAnswer == IDCANCEL);
         // Save writes the scenario on the screen, under its own name.
         window->Commands().Execute(103);
         EXPECT_TRUE(ui.Exhausted());

@@ -1,3 +1,4 @@
+#include "DescDialog.h"
 #include "Draw.h"
 #include "EditTestSupport.h"
 #include "HeaderDialog.h"
@@ -105,16 +106,34 @@ TEST_F(FileMenuTest, NewCancelledAtEachPicker) {
     }
 }
 
+// The header and the description are asked of the new scenario before it replaces the open one.
 TEST_F(FileMenuTest, NewReadsTheChosenModules) {
     StartOnDemo();
     ui.AnswerFile(HomePath("Scenarios/Valcresse.map"));
     ui.AnswerFile(HomePath("Data/Valcresse.oob"));
     ui.AnswerFile(HomePath("Data/morvane.pdt"));
+    ui.AnswerFile(HomePath("Data/main.ai"));
+    ui.AnswerDialog([](QDialog& shown) {
+        auto& header = static_cast<edit::HeaderDialog&>(shown);
+        header.OnBrowseAIFile();
+        header.Edit(101)->setText("A new crossing");
+        header.Edit(107)->setText("12");
+        return int{IDOK};
+    });
+    ui.AnswerDialog([](QDialog& shown) {
+        static_cast<edit::DescDialog&>(shown).AuthorEdit()->setText("A. Newcomer");
+        return int{IDOK};
+    });
     window->Commands().Execute(101);
     EXPECT_TRUE(ui.Exhausted());
     EXPECT_FALSE(Asked("Error reading module data")) << ErrorLog();
     EXPECT_EQ(window->Engine().width, 60);
     EXPECT_EQ(window->Engine().pdataFile, "Data\\morvane.pdt");
+    EXPECT_EQ(window->Engine().title, "A new crossing");
+    EXPECT_EQ(window->Kept().scenarioAuthor, "A. Newcomer");
+    EXPECT_EQ(ListCount(window->Kept().scenarioDescription), 0);
+    EXPECT_TRUE(window->Filename().IsBlank());
+    EXPECT_TRUE(window->IsModified());
 }
 
 // New proposes a module file of its default name only where the folder holds it; otherwise the dialog
@@ -162,6 +181,7 @@ TEST_F(FileMenuTest, NewShowsTheHeadersTurnsInTheStatusBarAtOnce) {
         header.Edit(107)->setText("12");
         return int{IDOK};
     });
+    ui.AnswerDialog(IDOK);
     window->Commands().Execute(101);
     EXPECT_EQ(window->Engine().lastTurn, 12) << ErrorLog();
     const std::string status = window->StatusBar()->PaneText(0).toStdString();

@@ -39,6 +39,8 @@ public:
         return true;
     }
     bool WriteData(std::ostream& out) override {
+        // As the programs' writers do: the caption takes the name being written.
+        UpdateTitle();
         for (size_t i = 0; i < numbers.size(); ++i) {
             if (static_cast<int>(i) == failWriteAt)
                 return false;
@@ -58,11 +60,13 @@ public:
         descriptor.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     }
     void OnTimer(int id) override { timerIds.push_back(id); }
+    void UpdateTitle() override { caption = Title().c_str(); }
 
     void Modify() { modified = true; }
 
     std::vector<int> numbers;
     std::vector<int> timerIds;
+    std::string caption; // the name the caption shows
     int reads = 0;
     int newDocuments = 0;
     int failWriteAt = -1;
@@ -263,6 +267,67 @@ TEST_F(WindowFileTest, AFailedWriteLeavesThePreviousFileIntact) {
     EXPECT_EQ(Read(target), "old content\n");
     EXPECT_TRUE(window.IsModified());
     EXPECT_TRUE(Leftovers().empty()) << "no temporary file is left";
+}
+
+// A Save As that cannot write leaves the document the name it had, in the caption too, whichever step
+// failed: the next Save goes where the document came from, or asks for a name again, instead of failing
+// on the refused name.
+TEST_F(WindowFileTest, AFailedSaveAsKeepsTheNameItHad) {
+    enum class Failure { MissingFolder, WriterGivesUp, ReadOnlyTarget };
+    struct Case {
+        const char* what;
+        Failure failure;
+        bool named;
+    };
+    const Case cases[] = {
+        {"a missing folder, named", Failure::MissingFolder, true},
+        {"a missing folder, unnamed", Failure::MissingFolder, false},
+        {"the writer gives up, named", Failure::WriterGivesUp, true},
+        {"the writer gives up, unnamed", Failure::WriterGivesUp, false},
+        {"a read-only target, named", Failure::ReadOnlyTarget, true},
+        {"a read-only target, unnamed", Failure::ReadOnlyTarget, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NumbersWindow document;
+        const std::string home = Write("home.btl", "1\n");
+        if (c.named) {
+            ASSERT_TRUE(document.OpenFile(home.c_str(), "home.btl"));
+        }
+        document.UpdateTitle();
+        document.numbers = {1, 2};
+        document.Modify();
+        std::string target = Path("refused.btl");
+        std::filesystem::remove(target);
+        if (c.failure == Failure::MissingFolder)
+            target = Path("no such folder/refused.btl");
+        if (c.failure == Failure::WriterGivesUp)
+            document.failWriteAt = 1;
+        if (c.failure == Failure::ReadOnlyTarget) {
+            Write("refused.btl", "0\n");
+            ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        }
+        ui.AnswerFile(target);
+        document.OnFileSaveAs();
+        EXPECT_TRUE(Asked(target + " cannot be written"));
+        EXPECT_EQ(std::string(document.Filename()), c.named ? home : "");
+        EXPECT_EQ(std::string(document.Title()), c.named ? "home.btl" : "");
+        EXPECT_EQ(document.caption, c.named ? "home.btl" : "");
+        EXPECT_TRUE(document.IsModified());
+
+        document.failWriteAt = -1;
+        const std::string chosen = Path("chosen.btl");
+        if (!c.named)
+            ui.AnswerFile(chosen);
+        const size_t asked = ui.Questions().size();
+        document.OnFileSave();
+        EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+        EXPECT_FALSE(document.IsModified());
+        EXPECT_EQ(Read(c.named ? home : chosen), "1\n2\n");
+        EXPECT_TRUE(ui.Exhausted());
+        ::chmod(Path("refused.btl").c_str(), 0644);
+        document.SetModified(false);
+    }
 }
 
 // A file its owner made read-only is not replaced behind their back, whoever runs the program; the box

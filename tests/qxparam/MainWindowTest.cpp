@@ -282,6 +282,66 @@ TEST_F(MainWindowTest, NewGivesTheDefaultsAfterAskingAboutEdits) {
     EXPECT_EQ(window->windowTitle(), "Dellmark Parameter Data Editor");
 }
 
+// Cancel at any question of Open or New keeps the form as it was: its values, name, caption, folder and
+// changed mark (off only when the edit was saved at the save question); Save then writes the same bytes.
+TEST_F(MainWindowTest, CancelAtEveryQuestionOfOpenAndNewKeepsTheForm) {
+    struct Case {
+        const char* what;
+        int command;    // 101 New, 102 Open
+        int saveAnswer; // to "Do you want to save the current file?"; 0: the form is unchanged
+        bool named;     // the form was opened from a file; else Yes asks for a name, and is cancelled
+    };
+    const Case cases[] = {
+        {"Open: Cancel at the save question", 102, IDCANCEL, true},
+        {"Open: unchanged, the picker", 102, 0, true},
+        {"Open: let go, the picker", 102, IDNO, true},
+        {"Open: saved, the picker", 102, IDYES, true},
+        {"Open: unnamed, the name asked for at Yes", 102, IDYES, false},
+        {"New: Cancel at the save question", 101, IDCANCEL, true},
+        {"New: unnamed, the name asked for at Yes", 101, IDYES, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = CopyDemo();
+        if (c.named)
+            ui.AnswerFile(path);
+        else
+            ui.CancelFile();
+        Start();
+        if (c.saveAnswer != 0)
+            Type(Leaf("Dawn"), "7");
+        std::ostringstream before;
+        ASSERT_TRUE(window->WriteData(before));
+        const QString caption = window->windowTitle();
+        const CharString name = window->Filename();
+        const CharString windowFolder = window->Folder();
+        const QString dawn = Leaf("Dawn").intField->EditControl()->text();
+
+        if (c.saveAnswer != 0)
+            ui.AnswerBox(c.saveAnswer);
+        if ((c.saveAnswer == IDYES && !c.named) || (c.saveAnswer != IDCANCEL && c.command == 102))
+            ui.CancelFile();
+        window->Commands().Execute(c.command);
+        EXPECT_TRUE(ui.Exhausted());
+
+        EXPECT_EQ(RecordText(window->Record()), before.str());
+        EXPECT_EQ(Leaf("Dawn").intField->EditControl()->text(), dawn);
+        EXPECT_EQ(window->windowTitle(), caption);
+        EXPECT_EQ(window->Filename(), name);
+        EXPECT_EQ(window->Folder(), windowFolder);
+        EXPECT_EQ(window->IsModified(), c.saveAnswer != 0 && !(c.saveAnswer == IDYES && c.named));
+        const std::string target = c.named ? path : DataFile("first.pdt");
+        if (!c.named)
+            ui.AnswerFile(target);
+        window->Commands().Execute(103);
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_FALSE(window->IsModified());
+        EXPECT_EQ(WholeFile(target), before.str());
+        window.reset();
+        std::filesystem::remove(DataFile("first.pdt"));
+    }
+}
+
 TEST_F(MainWindowTest, AFormOneRowTooTallScrollsOneRow) {
     Start();
     const int form = window->Root().GetHeight();

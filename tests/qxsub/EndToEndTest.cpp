@@ -100,4 +100,75 @@ TEST_F(EndToEndTest, ASubmapCutInQxsubCarriesAConvertedScenarioThroughTwoTurns) 
     EXPECT_FALSE(record.steps.empty()) << "the A/I acted";
 }
 
+// A designer who cancels at any question of Open or New keeps the sub-map in the window as it was: its
+// labels, rectangle, name, caption, folder and changed mark (on when the changes were let go at the
+// save question, off when they were saved there); Save then writes it with the same bytes.
+TEST_F(EndToEndTest, CancelAtEveryQuestionOfOpenAndNewKeepsTheSubmap) {
+    struct Case {
+        const char* what;
+        int command;          // 101 New, 102 Open
+        int saveAnswer;       // to "Do you want to save the current file?"; 0: the sub-map is unchanged
+        const char* chosen;   // the file chosen at the picker; none: Cancel there
+        bool fullMapQuestion; // "Map file is a full data map. ..." comes, and is cancelled
+    };
+    const Case cases[] = {
+        {"Open: Cancel at the save question", 102, IDCANCEL, nullptr, false},
+        {"Open: No, then Cancel at the picker", 102, IDNO, nullptr, false},
+        {"Open: unchanged, Cancel at the picker", 102, 0, nullptr, false},
+        {"Open: No, a full map, Cancel at its question", 102, IDNO, "Scenarios/Valcresse.map", true},
+        {"Open: unchanged, a full map, Cancel at its question", 102, 0, "Scenarios/Valcresse.map", true},
+        {"Open: Yes, a full map, Cancel at its question", 102, IDYES, "Scenarios/Valcresse.map", true},
+        {"New: Cancel at the save question", 101, IDCANCEL, nullptr, false},
+        {"New: No, then Cancel at the picker", 101, IDNO, nullptr, false},
+        {"New: unchanged, Cancel at the picker", 101, 0, nullptr, false},
+        {"New: Yes, then Cancel at the picker", 101, IDYES, nullptr, false},
+    };
+    const std::string path = HomePath("Scenarios/good.map");
+    test_support::WriteText(path, "0\nValcresse.map\n10 4 20 12\n");
+    profile->SetInt("Options", "prompt", 0);
+    Start("Scenarios/good.map");
+    ASSERT_EQ(window->Sub().x, 10) << ErrorLog();
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.saveAnswer != 0) {
+            const std::string text = "Mill " + std::to_string(++added);
+            window->AddLabel(MapLabel(12 + added, 6, 1, 1, 0, text.c_str()));
+            ASSERT_TRUE(window->IsModified());
+        }
+        std::ostringstream before;
+        ASSERT_TRUE(window->WriteData(before));
+        const std::vector<MapLabel> labels = qxsubtest::Sorted(window->Engine().labels);
+        const QString caption = window->windowTitle();
+        const CharString name = window->Filename();
+        const CharString windowFolder = window->Folder();
+
+        if (c.saveAnswer != 0)
+            ui.AnswerBox(c.saveAnswer);
+        if (c.saveAnswer != IDCANCEL) {
+            if (c.chosen)
+                ui.AnswerFile(HomePath(c.chosen));
+            else
+                ui.CancelFile();
+            if (c.fullMapQuestion)
+                ui.AnswerBox(IDCANCEL);
+        }
+        window->Commands().Execute(c.command);
+        EXPECT_TRUE(ui.Exhausted());
+
+        EXPECT_TRUE(qxsubtest::SameLabels(qxsubtest::Sorted(window->Engine().labels), labels));
+        EXPECT_EQ(window->View()->SubmapRect(), QRect(10, 4, 20, 12));
+        EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
+        EXPECT_EQ(window->windowTitle(), caption);
+        EXPECT_EQ(window->Filename(), name);
+        EXPECT_EQ(window->Folder(), windowFolder);
+        EXPECT_EQ(window->IsModified(), c.saveAnswer == IDNO || c.saveAnswer == IDCANCEL);
+        const size_t asked = ui.Questions().size();
+        window->Commands().Execute(103);
+        EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+        EXPECT_FALSE(window->IsModified());
+        EXPECT_EQ(test_support::ReadText(path), before.str());
+    }
+}
+
 } // namespace

@@ -640,6 +640,58 @@ TEST_F(FileMenuTest, ASavedBattleFromTheCommandLineIsSavedBackWhereItWasRead) {
     EXPECT_FALSE(fs::exists(home + "/Valcresse.btl"));
 }
 
+// A Save As that cannot write leaves the battle the name it had: the next Save writes where the battle
+// was saved before, or asks for a name again, instead of failing on the refused name.
+TEST_F(FileMenuTest, AFailedSaveAsLeavesTheBattleItsName) {
+    struct Case {
+        const char* what;
+        bool named;
+        bool readOnlyTarget; // else a folder that is not there
+    };
+    const Case cases[] = {
+        {"named, a missing folder", true, false},
+        {"named, a read-only file", true, true},
+        {"unnamed, a missing folder", false, false},
+        {"unnamed, a read-only file", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow& window = MakeWindow();
+        LoadDemo(window);
+        const std::string kept = home + "/Saves/kept.btl";
+        fs::remove(kept);
+        if (c.named) {
+            ui.AnswerFile(kept);
+            window.Commands().Execute(104);
+            ASSERT_TRUE(fs::exists(kept));
+        }
+        const CharString name = window.Filename();
+        std::string refused = home + "/No such folder/refused.btl";
+        if (c.readOnlyTarget) {
+            refused = home + "/Saves/refused.btl";
+            test_support::WriteText(refused, "0\n");
+            fs::permissions(refused, fs::perms::owner_read);
+        }
+        window.SetModified(true);
+        ui.AnswerFile(refused);
+        window.Commands().Execute(104);
+        EXPECT_TRUE(Asked(refused + " cannot be written"));
+        EXPECT_EQ(window.Filename(), name);
+        EXPECT_TRUE(window.IsModified());
+
+        if (!c.named)
+            ui.AnswerFile(kept);
+        const size_t asked = ui.Questions().size();
+        window.Commands().Execute(103);
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+        EXPECT_FALSE(window.IsModified());
+        EXPECT_TRUE(fs::exists(kept));
+        if (c.readOnlyTarget)
+            fs::permissions(refused, fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
 TEST_F(FileMenuTest, CanCloseAsksAboutAChangedBattle) {
     MainWindow& window = MakeWindow();
     window.SetModified(true);

@@ -175,9 +175,16 @@ void XCWindow::OnFileSaveAs() {
     XCFileSaveDialog dialog(xcdata.folder, xcdata.defaultExtension, xcdata.defaultName, xcdata.flags,
                             xcdata.filter, this);
     if (dialog.DoModal() == IDOK) {
+        // A name that could not be written is not the document's: every later Save would fail with it.
+        const CharString previousName = _filename;
+        const CharString previousTitle = title;
         _filename = dialog.GetPathName();
         title = dialog.GetFileName();
-        WriteFile();
+        if (!WriteFile()) {
+            _filename = previousName;
+            title = previousTitle;
+            UpdateTitle();
+        }
     }
     ResumeAutoScroll("XCWindow::OnFileSaveAs");
 }
@@ -257,6 +264,8 @@ void XCWindow::SetFolder(const CharString& text) {
     if (folder != text)
         folder = text;
 }
+
+void XCWindow::UpdateTitle() {}
 
 bool XCWindow::WriteFile() {
     TRACE_OP(1, "XCWindow::WriteFile");

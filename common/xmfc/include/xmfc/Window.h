@@ -42,6 +42,8 @@ public:
     virtual bool WriteData(std::ostream& out) = 0;
     virtual void OpenData(XCData& data) = 0;
     virtual void SaveData(XCData& data) = 0;
+    // Shows the document's name in the caption, where the program shows it there.
+    virtual void UpdateTitle();
     // Called with the id of each expiry of this window's timers.
     virtual void OnTimer(int id);
 
