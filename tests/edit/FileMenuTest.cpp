@@ -1,5 +1,6 @@
 #include "Draw.h"
 #include "EditTestSupport.h"
+#include "FileText.h"
 #include "HeaderDialog.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
@@ -331,22 +332,19 @@ TEST_F(FileMenuTest, WhatTheReadingLeavesOutIsToldInOneBoxWhenTheFileOpens) {
     ASSERT_GE(side, 0);
     ListAppend(engine.reinforcements[side], twice);
     test_support::WriteText(HomePath("Scenarios/twice.scn"), EngineText(engine) + "Author\n");
-    const std::string unit = "Unit " + std::to_string(onMap->unit->id) + " (";
+    const std::string group = "an arrived group of side " + std::to_string(side);
+    const std::string told = "Some of twice.scn was left out when it was read:\n\n- Unit " +
+                             std::to_string(onMap->unit->id) + " (" +
+                             filetext::ToUtf8(onMap->unit->name.c_str()) + ") was left out of " + group +
+                             ": the scenario uses it already.\n- With none of its units left, " + group +
+                             " was left out as well.\n\nSaving writes the file without them.";
     const int groups = ListCount(engine.reinforcements[side]) - 1;
     window.reset();
 
     const auto toldOnce = [&](size_t boxesBefore) {
         ASSERT_EQ(ui.Questions().size(), boxesBefore + 1) << ErrorLog();
-        const auto& box = ui.Questions().back();
-        EXPECT_EQ(box.caption, "File Message");
-        EXPECT_EQ(box.text.rfind("Some of twice.scn was left out when it was read:\n\n- " + unit, 0), 0u)
-            << box.text;
-        EXPECT_NE(box.text.find("was left out of an arrived group of side " + std::to_string(side) +
-                                ": the scenario uses it already.\n- With none of its units left, an arrived "
-                                "group of side " +
-                                std::to_string(side) + " was left out as well.\n\nSaving writes"),
-                  std::string::npos)
-            << box.text;
+        EXPECT_EQ(ui.Questions().back().caption, "File Message");
+        EXPECT_EQ(ui.Questions().back().text, told);
     };
     Start("Scenarios/twice.scn");
     ASSERT_EQ(window->Title(), "twice.scn") << ErrorLog();
