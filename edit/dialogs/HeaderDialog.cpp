@@ -451,17 +451,17 @@ void HeaderDialog::ReadPair(int edit0, int edit1, const int (&read)[2], int (&va
     values[1] = ReadEdit(edit1, read[1]);
 }
 
+void HeaderDialog::SetCondition(int id, int condition) {
+    TRACE_OP(2, "HeaderDialog::SetCondition");
+    List(id)->setCurrentIndex(condition);
+}
+
 QString HeaderDialog::ShownState(int id) const {
     TRACE_OP(2, "HeaderDialog::ShownState");
     if (const QLineEdit* edit = Edit(id))
         return edit->text();
     const QComboBox* list = List(id);
     return list ? QString::number(list->currentIndex()) : QString();
-}
-
-void HeaderDialog::SetCondition(int id, int condition) {
-    TRACE_OP(2, "HeaderDialog::SetCondition");
-    List(id)->setCurrentIndex(condition);
 }
 
 const char* HeaderDialog::TemplateName(Form form) {

@@ -30,7 +30,7 @@ std::string LeftOutList::Text(const char* fileName) const {
 }
 
 void NoteLeftOut(const std::string& what) {
-    TRACE_OP(2, "qx::NoteLeftOut");
+    TRACE_OP(4, "qx::NoteLeftOut");
     if (innermost)
         innermost->items_.push_back(what);
 }
