@@ -9,6 +9,7 @@
 #include "FileTextUi.h"
 #include "HeaderDialog.h"
 #include "HexInfo.h"
+#include "LeftOut.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "WaitCursor.h"
@@ -113,6 +114,7 @@ FileMenu::FileMenu(std::string startupFile, WindowHooks hooks)
     : DisplayMenu(std::move(hooks)), startupFile_(std::move(startupFile)) {
     TRACE_OP(1, "FileMenu::FileMenu");
     SetFolder(ScenarioFolder);
+    tellsLeftOut = true;
     AddCommands();
 }
 
@@ -339,10 +341,23 @@ void FileMenu::OnSubScenario() {
         LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, function, "%s file open error", path.c_str());
         return;
     }
+    CountingStreamBuffer counting(file.rdbuf());
+    std::istream in(&counting);
     int kind = -1;
-    file >> kind;
-    if (!file || kind != 0) {
+    in >> kind;
+    if (!in || kind != 0) {
         MessageBoxX("Selected map file is not a submap", "Sub-Scenario Message", MB_OK);
+        return;
+    }
+    // A header the game refuses, or a base map missing from the maps folder, is told in the one box of
+    // the reading's report, as the submap editor tells it.
+    CharString base;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (!Map::ReadSubHeader(in, base, x, y, width, height) || !Map::HasSubBase(base)) {
+        ReportDataError(path.c_str(), counting.ReportLine());
         return;
     }
     // The sub-map is read as the game will read it, its base map and the corner on it included: what the
@@ -350,15 +365,6 @@ void FileMenu::OnSubScenario() {
     Map submap;
     if (!submap.ReadFile(path.c_str()))
         return;
-    CharString base;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    if (!Map::ReadSubHeader(file, base, x, y, width, height)) {
-        LOG_AT(LOG_ERROR, true, ERROR, 107, function, "%s file read error", name.c_str());
-        return;
-    }
     SetFolder(ScenarioFolder);
     XCData descriptor;
     SaveData(descriptor);
@@ -430,6 +436,8 @@ bool FileMenu::ReadData(std::istream& in, const char* path) {
     update();
     WaitCursor wait;
     {
+        // What the trial leaves out is told once, by the reading that keeps the scenario.
+        qx::LeftOutList trial;
         auto scratch = std::make_unique<Control>();
         ScenarioFile kept;
         if (!kept.ReadData(*scratch, in))

@@ -83,6 +83,7 @@ int ScrollRange(int form, int client, int unit) {
 
 MainWindow::MainWindow() {
     TRACE_OP(1, "MainWindow::MainWindow");
+    tellsLeftOut = true;
     root_ = BuildParamForm(record_, leaves_);
     OnCreate();
 }

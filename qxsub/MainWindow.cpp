@@ -6,6 +6,7 @@
 #include "GameEvents.h"
 #include "JumpDialog.h"
 #include "LabelDialog.h"
+#include "LeftOut.h"
 #include "Logging.h"
 #include "MapEdit.h"
 #include "MediaLayout.h"
@@ -135,8 +136,8 @@ bool Refuse(const std::string& reason) {
 // refused here, the faults of one that is there are reported by its own reading.
 bool ReadBase(Map& map, const char* name) {
     TRACE_OP(1, "ReadBase");
-    if (!FileExists(GameFile(Map::Folder, name)))
-        return Refuse(std::string("its base map ") + name + " is not in the maps folder");
+    if (!Map::HasSubBase(name))
+        return false;
     return map.ReadSubBase(name) || Refuse(std::string("its base map ") + name + " could not be read");
 }
 
@@ -174,6 +175,7 @@ MainWindow::MainWindow(std::string startupFile)
     : XCWindow(nullptr), startupFile_(std::move(startupFile)), engine_(std::make_unique<Control>()) {
     TRACE_OP(1, "MainWindow::MainWindow");
     SetFolder(Map::Folder);
+    tellsLeftOut = true;
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -563,6 +565,8 @@ bool MainWindow::ReadData(std::istream& in, const char* path) {
     TRACE_OP(1, "MainWindow::ReadData");
     Submap::ReadResult kind = Submap::ReadResult::NotMap;
     {
+        // What the trial leaves out is told once, by the reading that keeps the sub-map.
+        qx::LeftOutList trial;
         Submap trialSubmap;
         Map trialMap;
         if (!ReadMapFile(in, path, trialSubmap, trialMap, kind))

@@ -1,12 +1,36 @@
 #include "Submap.h"
 
+#include "CountingStreamBuffer.h"
+#include "FileText.h"
+#include "LeftOut.h"
 #include "Logging.h"
 #include "Map.h"
 
+#include <cctype>
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace qxsub {
+namespace {
+
+// The labels end at the first line that is no label; anything but blanks from there on is left out.
+void NoteLabelsLeftOut(std::istream& in) {
+    TRACE_OP(1, "NoteLabelsLeftOut");
+    const int line = StreamLine(in);
+    in.clear();
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        if (!std::isspace(c)) {
+            LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "Submap::Read",
+                   "in %s(), labels from line %d on left out: no label", "Submap::Read", line);
+            qx::NoteLeftOut("The labels from line " + std::to_string(line) + " on were left out: line " +
+                            std::to_string(line) + " is not a label.");
+            return;
+        }
+    }
+}
+
+} // namespace
 
 Submap::Submap() {
     TRACE_OP(1, "Submap::Submap");
@@ -39,8 +63,11 @@ void Submap::ApplyTo(Map& map) {
         moved.y += y;
         if (moved.text.Length() == 0)
             map.ApplyLabel(moved);
-        else if (!InsertLabelSorted(map.labels, moved))
+        else if (!InsertLabelSorted(map.labels, moved)) {
+            qx::NoteLeftOut("The label \"" + filetext::ToUtf8(moved.text.c_str()) +
+                            "\" was left out: the map holds the same label in the same place already.");
             ListRemove(labels, node);
+        }
         node = next;
     }
 }
@@ -116,6 +143,7 @@ Submap::ReadResult Submap::Read(std::istream& in) {
         label.y += readY - area.y;
         ListAppend(labels, label);
     }
+    NoteLabelsLeftOut(in);
     return ReadResult::Read;
 }
 
@@ -156,7 +184,8 @@ void Submap::ShiftLabels(int newX, int newY) {
 
 bool Submap::Write(std::ostream& out) const {
     TRACE_OP(1, "Submap::Write");
-    out << "0\n" << baseName << '\n' << x << ' ' << y << ' ' << width << ' ' << height << '\n';
+    out << "0\n";
+    baseName.WriteLine(out, '\n') << x << ' ' << y << ' ' << width << ' ' << height << '\n';
     for (const ListNode<MapLabel>* node = labels.head; node; node = node->next)
         node->value.Write(out);
     return out.good();

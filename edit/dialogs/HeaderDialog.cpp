@@ -106,7 +106,7 @@ QLabel* Labelled(QWidget* parent, const char* text) {
 namespace edit {
 
 HeaderDialog::HeaderDialog(Form form, const ScenarioHeader& header, QWidget* parent)
-    : CSmartDialog(TemplateName(form), parent, 0.5f, 0.5f, 1), form_(form), header_(header) {
+    : CSmartDialog(TemplateName(form), parent, 0.5f, 0.5f, 1), form_(form), header_(header), read_(header) {
     TRACE_OP(1, "HeaderDialog::HeaderDialog");
     const TitleRow& title = TitleTableRow(RunningTitleIndex());
     firstYear_ = title.firstYear;
@@ -155,8 +155,8 @@ void HeaderDialog::Build() {
     auto* grid = new QGridLayout(this);
     auto* title = new QHBoxLayout;
     title->addWidget(Labelled(this, "Title"));
-    AddEdit(TitleId)->setMaxLength(MaxText);
-    title->addWidget(Edit(TitleId));
+    // The whole title shows, a longer one of an older file too: only an edited one is held to the limit.
+    title->addWidget(AddEdit(TitleId));
     grid->addLayout(title, 0, 0, 1, 3);
 
     auto* date = new QGroupBox("Date", this);
@@ -238,6 +238,12 @@ void HeaderDialog::Build() {
 
 QLineEdit* HeaderDialog::Edit(int id) const {
     return qobject_cast<QLineEdit*>(Control(id));
+}
+
+bool HeaderDialog::Edited(int id) const {
+    TRACE_OP(2, "HeaderDialog::Edited");
+    const auto shown = shown_.find(id);
+    return shown != shown_.end() && ShownState(id) != shown->second;
 }
 
 void HeaderDialog::FillEdit(int id, int value) {
@@ -351,21 +357,36 @@ bool HeaderDialog::OnInitDialog() {
     // Filled after the layout first measured them, the lists would keep the width of their first look.
     for (int id : {YearId, MonthId, DayId, HourId, SideId, ConditionId, BestId, WorstId})
         List(id)->setMinimumWidth(List(id)->sizeHint().width());
+    for (int id : {TitleId, YearId, MonthId, DayId, HourId, SideId, ConditionId, BestId, WorstId})
+        shown_[id] = ShownState(id);
+    for (const EditField& edit : EditFields) {
+        if (Edit(edit.id))
+            shown_[edit.id] = ShownState(edit.id);
+    }
     return result;
 }
 
 void HeaderDialog::OnOK() {
     TRACE_OP(1, "HeaderDialog::OnOK");
-    if (RefusesUnheld(TitleId, "The title"))
-        return;
+    if (Edited(TitleId)) {
+        if (RefusesUnheld(TitleId, "The title"))
+            return;
+        const int letters = static_cast<int>(Edit(TitleId)->text().size());
+        if (letters > MaxText) {
+            Refuse(TitleId, ("The title has " + std::to_string(letters) + " letters: a title holds at most " +
+                             std::to_string(MaxText) + ".")
+                                .c_str());
+            return;
+        }
+    }
     for (const EditField& edit : EditFields) {
         int value = 0;
         const std::string label = FieldLabel(edit);
-        if (!ReadField(edit.id, edit.range.Named(label.c_str()), value))
+        if (Edited(edit.id) && !ReadField(edit.id, edit.range.Named(label.c_str()), value))
             return;
     }
     ReadControls();
-    const CharString refusal = header_.Check();
+    const CharString refusal = header_.Check(&read_);
     if (refusal.Length() > 0) {
         Refuse(0, refusal.c_str());
         return;
@@ -375,35 +396,36 @@ void HeaderDialog::OnOK() {
 
 void HeaderDialog::ReadControls() {
     TRACE_OP(1, "HeaderDialog::ReadControls");
-    header_.title = qx::ToFileText(Edit(TitleId)->text().left(MaxText)).c_str();
-    const Phase& old = header_.start;
-    const Date date(datelists::Selected(*List(YearId), old.year),
-                    datelists::Selected(*List(MonthId), old.month),
-                    datelists::Selected(*List(DayId), old.day), datelists::Selected(*List(HourId), old.hour));
-    const int side = List(SideId)->currentIndex() >= 0 ? List(SideId)->currentIndex() : old.side;
-    const int lastTurn = ReadEdit(TurnsId, old.lastTurn);
-    header_.start = Phase(side, MovementPhase, date);
-    header_.start.lastTurn = lastTurn;
+    header_.title = Edited(TitleId) ? CharString(qx::ToFileText(Edit(TitleId)->text()).c_str()) : read_.title;
+    const Phase& old = read_.start;
+    // The date is one value: as long as none of its lists changed, it stays as the scenario holds it,
+    // a day the month's list does not offer too.
+    const bool dateEdited = Edited(YearId) || Edited(MonthId) || Edited(DayId) || Edited(HourId);
+    const Date date = !dateEdited ? static_cast<const Date&>(old)
+                                  : Date(datelists::Selected(*List(YearId), old.year),
+                                         datelists::Selected(*List(MonthId), old.month),
+                                         datelists::Selected(*List(DayId), old.day),
+                                         datelists::Selected(*List(HourId), old.hour));
+    header_.start = Phase(ReadList(SideId, old.side), MovementPhase, date);
+    header_.start.lastTurn = ReadEdit(TurnsId, old.lastTurn);
     for (int i = 0; i < 4; ++i)
-        header_.victoryLevels[i] = ReadEdit(VictoryIds[i], header_.victoryLevels[i]);
-    ReadPair(SupplyIds[0], SupplyIds[1], header_.supplyLevel);
-    ReadPair(MissileIds.edit0, MissileIds.edit1, header_.missileExperience);
-    ReadPair(PersistentIds.edit0, PersistentIds.edit1, header_.persistentChemicalLimit);
-    ReadPair(NonPersistentIds.edit0, NonPersistentIds.edit1, header_.nonPersistentChemicalLimit);
-    ReadPair(NuclearIds.edit0, NuclearIds.edit1, header_.nuclearLimit);
-    ReadPair(MineIds.edit0, MineIds.edit1, header_.artilleryMineLimit);
-    header_.visibility = ReadEdit(VisibilityId, header_.visibility);
-    header_.visibilityMin = ReadEdit(VisibilityMinId, header_.visibilityMin);
-    header_.visibilityMax = ReadEdit(VisibilityMaxId, header_.visibilityMax);
+        header_.victoryLevels[i] = ReadEdit(VictoryIds[i], read_.victoryLevels[i]);
+    ReadPair(SupplyIds[0], SupplyIds[1], read_.supplyLevel, header_.supplyLevel);
+    ReadPair(MissileIds.edit0, MissileIds.edit1, read_.missileExperience, header_.missileExperience);
+    ReadPair(PersistentIds.edit0, PersistentIds.edit1, read_.persistentChemicalLimit,
+             header_.persistentChemicalLimit);
+    ReadPair(NonPersistentIds.edit0, NonPersistentIds.edit1, read_.nonPersistentChemicalLimit,
+             header_.nonPersistentChemicalLimit);
+    ReadPair(NuclearIds.edit0, NuclearIds.edit1, read_.nuclearLimit, header_.nuclearLimit);
+    ReadPair(MineIds.edit0, MineIds.edit1, read_.artilleryMineLimit, header_.artilleryMineLimit);
+    header_.visibility = ReadEdit(VisibilityId, read_.visibility);
+    header_.visibilityMin = ReadEdit(VisibilityMinId, read_.visibilityMin);
+    header_.visibilityMax = ReadEdit(VisibilityMaxId, read_.visibilityMax);
     header_.earlyTermination = static_cast<QCheckBox*>(Control(EarlyEndId))->isChecked();
     header_.storm = static_cast<QCheckBox*>(Control(StormId))->isChecked();
-    const auto condition = [this](int id, int fallback) {
-        const int index = List(id)->currentIndex();
-        return index >= 0 ? index : fallback;
-    };
-    header_.condition = condition(ConditionId, header_.condition);
-    header_.bestCondition = condition(BestId, header_.bestCondition);
-    header_.worstCondition = condition(WorstId, header_.worstCondition);
+    header_.condition = ReadList(ConditionId, read_.condition);
+    header_.bestCondition = ReadList(BestId, read_.bestCondition);
+    header_.worstCondition = ReadList(WorstId, read_.worstCondition);
     const auto* corps = qobject_cast<QCheckBox*>(Control(CorpsId));
     header_.corpsAttachments = corps ? corps->isChecked() : true;
 }
@@ -412,20 +434,34 @@ int HeaderDialog::ReadEdit(int id, int fallback) const {
     TRACE_OP(2, "HeaderDialog::ReadEdit");
     const QLineEdit* edit = Edit(id);
     int value = fallback;
-    if (edit)
+    if (edit && Edited(id))
         field::AnyInteger.Read(edit->text().left(MaxText).toStdString(), value);
     return value;
 }
 
-void HeaderDialog::ReadPair(int edit0, int edit1, int (&values)[2]) const {
+int HeaderDialog::ReadList(int id, int fallback) const {
+    TRACE_OP(2, "HeaderDialog::ReadList");
+    const int index = List(id)->currentIndex();
+    return Edited(id) && index >= 0 ? index : fallback;
+}
+
+void HeaderDialog::ReadPair(int edit0, int edit1, const int (&read)[2], int (&values)[2]) const {
     TRACE_OP(2, "HeaderDialog::ReadPair");
-    values[0] = ReadEdit(edit0, values[0]);
-    values[1] = ReadEdit(edit1, values[1]);
+    values[0] = ReadEdit(edit0, read[0]);
+    values[1] = ReadEdit(edit1, read[1]);
 }
 
 void HeaderDialog::SetCondition(int id, int condition) {
     TRACE_OP(2, "HeaderDialog::SetCondition");
     List(id)->setCurrentIndex(condition);
+}
+
+QString HeaderDialog::ShownState(int id) const {
+    TRACE_OP(2, "HeaderDialog::ShownState");
+    if (const QLineEdit* edit = Edit(id))
+        return edit->text();
+    const QComboBox* list = List(id);
+    return list ? QString::number(list->currentIndex()) : QString();
 }
 
 const char* HeaderDialog::TemplateName(Form form) {

@@ -5,6 +5,9 @@
 #include "ScenarioHeader.h"
 #include "xmfc/SmartDialog.h"
 
+#include <QString>
+#include <map>
+
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -40,6 +43,10 @@ protected:
     void OnOK() override;
 
 private:
+    // True when the control no longer shows what it showed when the dialog opened. A value whose control
+    // still shows it stays as the scenario holds it: neither cut to what the control can show nor
+    // refused by a check the reader does not make.
+    bool Edited(int id) const;
     void AddPair(QGridLayout& grid, int row, const char* group, int label0, int edit0, int label1, int edit1);
     QComboBox* AddList(int id);
     QLineEdit* AddEdit(int id);
@@ -47,15 +54,21 @@ private:
     void FillEdit(int id, int value);
     void FillPair(int label0, int edit0, int label1, int edit1, const int (&values)[2]);
     void ReadControls();
+    // The value of an edit or the row of a list the person changed; else the fallback, as read.
     int ReadEdit(int id, int fallback) const;
-    void ReadPair(int edit0, int edit1, int (&values)[2]) const;
+    int ReadList(int id, int fallback) const;
+    void ReadPair(int edit0, int edit1, const int (&read)[2], int (&values)[2]) const;
     void SetCondition(int id, int condition);
+    // The text of an edit, the selected row of a list.
+    QString ShownState(int id) const;
 
     Form form_;
     ScenarioHeader header_;
+    const ScenarioHeader read_; // as the dialog was given it
     int firstYear_;
     int lastYear_;
     int highestCondition_;
+    std::map<int, QString> shown_;
 };
 
 } // namespace edit

@@ -145,6 +145,10 @@ public:
     // Reads a sub-map's base map, a full map file of the maps folder (a sub-map there is refused); false
     // and the map unchanged on failure, which is reported.
     bool ReadSubBase(const char* name);
+    // True when the maps folder holds a file of the base map's name. Otherwise the log keeps "%s not found"
+    // and the reason for the report of the sub-map's reading says that the base is missing: the editors
+    // tell it in that one box.
+    static bool HasSubBase(const char* name);
     // True when the corner lies on this base map; otherwise logs it against the base's name.
     bool HoldsSubCorner(int x, int y, const char* name) const;
     // The part of its base map a sub-map shows, decided here once for the game and the submap editor:

@@ -475,6 +475,16 @@ bool Map::ReadLayers(std::istream& in, bool terrainRead) {
     return Refuse(); // no labels section: the file was cut short
 }
 
+bool Map::HasSubBase(const char* name) {
+    TRACE_OP(1, "Map::HasSubBase");
+    const CharString path = GameFile(Folder, name);
+    if (FileExists(path))
+        return true;
+    LOG_AT(LOG_ERROR, false, ERROR, ID_NOT_FOUND, "Map::ReadSub", "%s not found", path.c_str());
+    SetDataErrorReason((std::string("its base map ") + name + " is not in the maps folder").c_str());
+    return Refuse();
+}
+
 bool Map::HoldsSubCorner(int x, int y, const char* name) const {
     TRACE_OP(1, "Map::HoldsSubCorner");
     if (x < width && y < height)

@@ -66,8 +66,8 @@ bool MapLabel::SamePlace(const MapLabel& other) const {
 
 std::ostream& MapLabel::Write(std::ostream& out) const {
     TRACE_OP(1, "MapLabel::Write");
-    WriteDoublePair(out, x, y) << ' ' << size << ' ' << alignment << ' ' << colour << ' ' << text << '\n';
-    return out;
+    WriteDoublePair(out, x, y) << ' ' << size << ' ' << alignment << ' ' << colour << ' ';
+    return text.WriteLine(out, '\n');
 }
 
 const MapLabel* FindNearestMapLabel(const List<MapLabel>& labels, double x, double y) {

@@ -177,7 +177,7 @@ bool ScenarioFile::WriteData(const Units& engine, std::ostream& out) const {
 void ScenarioFile::WriteDescriptionLines(std::ostream& out) const {
     TRACE_OP(1, "ScenarioFile::WriteDescriptionLines");
     for (const ListNode<CharString>* node = scenarioDescription.head; node; node = node->next)
-        node->value.WriteLine(out, '\n');
+        out << node->value << '\n';
     out << '\n';
 }
 

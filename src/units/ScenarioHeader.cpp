@@ -37,24 +37,32 @@ void ScenarioHeader::Apply(Units& engine) const {
     engine.aiFile = aiFile;
 }
 
-CharString ScenarioHeader::Check() const {
+CharString ScenarioHeader::Check(const ScenarioHeader* asRead) const {
     TRACE_OP(1, "ScenarioHeader::Check");
-    const std::pair<const FieldRange*, int> values[] = {
-        {&field::Month, start.month},
-        {&field::Day, start.day},
-        {&field::Hour, start.hour},
-        {&field::FirstSide, start.side},
-        {&field::Turn, start.lastTurn},
-        {&field::Supply, supplyLevel[0]},
-        {&field::Supply, supplyLevel[1]},
-        {&field::Visibility, visibility},
-        {&field::Visibility, visibilityMin},
-        {&field::Visibility, visibilityMax},
-        {&field::GroundCondition, condition},
-        {&field::GroundCondition, bestCondition},
-        {&field::GroundCondition, worstCondition},
+    struct Checked {
+        const FieldRange* range;
+        int value;
+        int asRead;
     };
-    for (const auto& [range, value] : values) {
+    const ScenarioHeader& read = asRead ? *asRead : *this;
+    const Checked values[] = {
+        {&field::Month, start.month, read.start.month},
+        {&field::Day, start.day, read.start.day},
+        {&field::Hour, start.hour, read.start.hour},
+        {&field::FirstSide, start.side, read.start.side},
+        {&field::Turn, start.lastTurn, read.start.lastTurn},
+        {&field::Supply, supplyLevel[0], read.supplyLevel[0]},
+        {&field::Supply, supplyLevel[1], read.supplyLevel[1]},
+        {&field::Visibility, visibility, read.visibility},
+        {&field::Visibility, visibilityMin, read.visibilityMin},
+        {&field::Visibility, visibilityMax, read.visibilityMax},
+        {&field::GroundCondition, condition, read.condition},
+        {&field::GroundCondition, bestCondition, read.bestCondition},
+        {&field::GroundCondition, worstCondition, read.worstCondition},
+    };
+    for (const auto& [range, value, readValue] : values) {
+        if (asRead && value == readValue)
+            continue;
         CharString refusal = range->Check(value);
         if (refusal.Length() > 0)
             return refusal;

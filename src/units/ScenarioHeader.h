@@ -9,8 +9,10 @@ class Units;
 struct ScenarioHeader {
     // Everything the dialog shows, from the engine.
     void Load(const Units& engine);
-    // "" when every value reads back as it is, else the first refusal.
-    CharString Check() const;
+    // "" when every value reads back as it is, else the first refusal. With the header as the scenario
+    // was read, a value still as read is not refused: the reader took it. The A/I file is always checked,
+    // since the file the editor writes names one whatever format it was read from.
+    CharString Check(const ScenarioHeader* asRead = nullptr) const;
     // The title, start, victory levels, limits, visibility (current held within the range), conditions
     // and A/I file. Storm and early termination are ground flags; the option flags stay as they are.
     void Apply(Units& engine) const;

@@ -50,7 +50,7 @@ bool Operation::Read(std::istream& in, const OB& ob, int fileVersion) {
 
 bool Operation::Write(std::ostream& out) const {
     TRACE_OP(1, "Operation::Write");
-    out << name << "\n    " << ListCount(scheduled);
+    name.WriteLine(out, '\n') << "    " << ListCount(scheduled);
     for (const ListNode<Scheduled>* node = scheduled.head; node; node = node->next) {
         out << '\n';
         node->value.Write(out);
@@ -132,7 +132,7 @@ bool Strategy::Read(std::istream& in, const OB& ob, int fileVersion) {
 
 bool Strategy::Write(std::ostream& out) const {
     TRACE_OP(1, "Strategy::Write");
-    out << name << '\n' << side << ' ';
+    name.WriteLine(out, '\n') << side << ' ';
     date.Write(out) << "\n    " << ListCount(operations);
     for (const ListNode<Operation>* node = operations.head; node; node = node->next) {
         out << '\n';

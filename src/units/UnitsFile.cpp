@@ -2,6 +2,8 @@
 #include "Auxiliary.h"
 #include "CompoundItem.h"
 #include "CountingStreamBuffer.h"
+#include "FileText.h"
+#include "LeftOut.h"
 #include "Logging.h"
 #include "ScenarioFields.h"
 #include "UnitItem.h"
@@ -146,14 +148,21 @@ bool LeaveOutClaimedCounters(Reinforce& group, std::unordered_set<const UnitItem
     for (ListNode<Counter>* c = group.counters.head; c;) {
         ListNode<Counter>* next = c->next;
         if (!ClaimUnitsApart(c->value, claimed)) {
+            const UnitItem* unit = c->value.unit;
             LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "LeaveOutClaimedCounters",
-                   "Unit %d left out of %s: the scenario uses it already",
-                   c->value.unit ? c->value.unit->id : -1, where.c_str());
+                   "Unit %d left out of %s: the scenario uses it already", unit ? unit->id : -1,
+                   where.c_str());
+            qx::NoteLeftOut("Unit " + std::to_string(unit ? unit->id : -1) + " (" +
+                            (unit ? filetext::ToUtf8(unit->name.c_str()) : "") + ") was left out of " +
+                            where + ": the scenario uses it already.");
             ListRemove(group.counters, c);
         }
         c = next;
     }
-    return held && !group.counters.head;
+    if (!held || group.counters.head)
+        return false;
+    qx::NoteLeftOut("With none of its units left, " + where + " was left out as well.");
+    return true;
 }
 
 // A group that has arrived waits beside the map to be placed: a counter there whose unit, or a unit
@@ -195,6 +204,14 @@ void LeaveOutUsedOperationUnits(List<Strategy>& strategies) {
         }
         readUnits.insert(strategyUnits.begin(), strategyUnits.end());
     }
+}
+
+void NoteReassignmentLeftOut(const OrgReassign& reassign, const std::string& why) {
+    TRACE_OP(4, "NoteReassignmentLeftOut");
+    qx::NoteLeftOut("The attachment of " + filetext::ToUtf8(reassign.item->name.c_str()) + " (" +
+                    std::to_string(reassign.item->id) + ") to " +
+                    filetext::ToUtf8(reassign.newParent->name.c_str()) + " (" +
+                    std::to_string(reassign.newParent->id) + ") was left out: " + why + ".");
 }
 
 void WriteHexPrefix(std::ostream& out, int code, int x, int y) {
@@ -456,12 +473,15 @@ bool Units::ReadReassignment(std::istream& in) {
         LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "Units::ReadReassignment",
                "reassignment of %d to %d ignored: %d lies inside it", reassign.item->id,
                reassign.newParent->id, reassign.newParent->id);
+        NoteReassignmentLeftOut(reassign, "it holds " + filetext::ToUtf8(reassign.newParent->name.c_str()));
         return true;
     }
     if (reassign.NestsTooDeep(reassign.newParent)) {
         LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "Units::ReadReassignment",
                "reassignment of %d to %d ignored: formations would nest deeper than %d", reassign.item->id,
                reassign.newParent->id, OB::MaxDepth);
+        NoteReassignmentLeftOut(reassign, "formations would nest deeper than " +
+                                              std::to_string(OB::MaxDepth) + " levels");
         return true;
     }
     if (reassign.Apply())
@@ -625,12 +645,17 @@ bool Units::ReadRecord(std::istream& in, int code) {
         if (command.side != 0 && command.side != 1) {
             LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "Units::ReadRecord",
                    "A/I bridge command at line %d skipped: no side %d", StreamLine(in), command.side);
+            qx::NoteLeftOut("The A/I bridge command at line " + std::to_string(StreamLine(in)) +
+                            " was left out: there is no side " + std::to_string(command.side) + ".");
             return true;
         }
         if (DirectionIndex(command.directions) == 6) {
             LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "Units::ReadRecord",
                    "A/I bridge command at line %d skipped: directions %d are not one hexside", StreamLine(in),
                    command.directions.Value());
+            qx::NoteLeftOut("The A/I bridge command at line " + std::to_string(StreamLine(in)) +
+                            " was left out: its directions " + std::to_string(command.directions.Value()) +
+                            " are not one hexside.");
             return true;
         }
         ListAppend(aiBridgeCommands, command);
@@ -713,7 +738,8 @@ void Units::WriteDirectionRecords(std::ostream& out, int code, const HexGrid<Dir
 
 bool Units::WriteHeader(std::ostream& out) const {
     TRACE_OP(2, "Units::WriteHeader");
-    out << NewestVersion << '\n' << title << '\n';
+    out << NewestVersion << '\n';
+    title.WriteLine(out, '\n');
     Phase::Write(out) << '\n';
     out << victoryLevels[0] << ' ' << victoryLevels[1] << ' ' << victoryLevels[2] << ' ' << victoryLevels[3]
         << '\n';
@@ -734,10 +760,10 @@ bool Units::WriteHeader(std::ostream& out) const {
             out << '\n';
         }
     }
-    out << WithoutFolder(mapFile, MapFolder) << '\n'
-        << WithoutFolder(obFile, DataFolder) << '\n'
-        << WithoutFolder(pdataFile, DataFolder) << '\n'
-        << aiFile << '\n';
+    CharString(WithoutFolder(mapFile, MapFolder)).WriteLine(out, '\n');
+    CharString(WithoutFolder(obFile, DataFolder)).WriteLine(out, '\n');
+    CharString(WithoutFolder(pdataFile, DataFolder)).WriteLine(out, '\n');
+    aiFile.WriteLine(out, '\n');
     return out.good();
 }
 

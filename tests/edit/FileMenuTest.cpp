@@ -1,6 +1,7 @@
 #include "DescDialog.h"
 #include "Draw.h"
 #include "EditTestSupport.h"
+#include "FileText.h"
 #include "HeaderDialog.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
@@ -297,7 +298,7 @@ TEST_F(FileMenuTest, SubScenarioConversionRefusesWhatTheGameRefuses) {
         {"0\nValcresse.map\n10 5 2147483647 2147483647\n", "its width and height from 1 to 512"},
         {"0\nValcresse.map\n10 5 0 20\n", "the sub-map 10 5 0 20 is not allowed"},
         {"0\nValcresse.map\n10 5\n", "are not four whole numbers"}, // cut short
-        {"0\nNoSuch.map\n10 5 30 20\n", "its base map NoSuch.map could not be read"},
+        {"0\nNoSuch.map\n10 5 30 20\n", "its base map NoSuch.map is not in the maps folder"},
         {"0\nData\\Valcresse.map\n10 5 30 20\n", nullptr},
     };
     StartOnDemo();
@@ -321,10 +322,85 @@ TEST_F(FileMenuTest, SubScenarioConversionRefusesWhatTheGameRefuses) {
             EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
             EXPECT_EQ(shown.find("is not what the file should hold"), std::string::npos) << shown;
         }
+        ASSERT_EQ(ui.Questions().size(), boxes + 1) << "one box, the reading's report:\n" << shown;
+        EXPECT_EQ(ui.Questions().back().caption, "File Error");
         EXPECT_EQ(EngineText(window->Engine()), before);
         EXPECT_FALSE(window->IsModified());
         EXPECT_EQ(window->Title(), "Valcresse.scn");
     }
+}
+
+// A group that arrived with a unit the map holds already is left out by the reader: the designer learns
+// of it in one box as the file opens, by File > Open and from the command line alike, before any save.
+TEST_F(FileMenuTest, WhatTheReadingLeavesOutIsToldInOneBoxWhenTheFileOpens) {
+    StartOnDemo();
+    Control& engine = window->Engine();
+    const Counter* onMap = nullptr;
+    HexPair at{-1, -1};
+    for (int x = 0; x < engine.width && !onMap; ++x)
+        for (int y = 0; y < engine.height && !onMap; ++y)
+            if (engine.stacks(x, y).head) {
+                onMap = &engine.stacks(x, y).head->value;
+                at = HexPair{x, y};
+            }
+    ASSERT_NE(onMap, nullptr);
+    List<Counter> counters;
+    ListAppend(counters, *onMap);
+    const Reinforce twice(counters, 0, 0, 0, at, HexPair{-1, -1});
+    ListFreeAll(counters);
+    const int side = twice.Side();
+    ASSERT_GE(side, 0);
+    ListAppend(engine.reinforcements[side], twice);
+    test_support::WriteText(HomePath("Scenarios/twice.scn"), EngineText(engine) + "Author\n");
+    const std::string group = "an arrived group of side " + std::to_string(side);
+    const std::string told = "Some of twice.scn was left out when it was read:\n\n- Unit " +
+                             std::to_string(onMap->unit->id) + " (" +
+                             filetext::ToUtf8(onMap->unit->name.c_str()) + ") was left out of " + group +
+                             ": the scenario uses it already.\n- With none of its units left, " + group +
+                             " was left out as well.\n\nSaving writes the file without them.";
+    const int groups = ListCount(engine.reinforcements[side]) - 1;
+    window.reset();
+
+    const auto toldOnce = [&](size_t boxesBefore) {
+        ASSERT_EQ(ui.Questions().size(), boxesBefore + 1) << ErrorLog();
+        EXPECT_EQ(ui.Questions().back().caption, "File Message");
+        EXPECT_EQ(ui.Questions().back().text, told);
+    };
+    Start("Scenarios/twice.scn");
+    ASSERT_EQ(window->Title(), "twice.scn") << ErrorLog();
+    toldOnce(0);
+    EXPECT_EQ(ListCount(window->Engine().reinforcements[side]), groups);
+
+    ui.AnswerFile(HomePath("Scenarios/twice.scn"));
+    const size_t boxes = ui.Questions().size();
+    window->Commands().Execute(102);
+    toldOnce(boxes);
+
+    // A file the reader takes whole opens without a word.
+    const size_t quiet = ui.Questions().size();
+    ASSERT_TRUE(window->OpenScenario(DemoScenario.c_str()));
+    EXPECT_EQ(ui.Questions().size(), quiet);
+}
+
+// Header > OK without a change, then Save, writes the scenario back byte for byte, a title longer than
+// the dialog takes, letters of the code page and a trailing CR in it included.
+TEST_F(FileMenuTest, HeaderOkWithoutAChangeSavesTheScenarioByteForByte) {
+    StartOnDemo();
+    std::string text = EngineText(window->Engine()) + "Author\n";
+    const size_t title = text.find('\n') + 1;
+    const std::string longTitle = std::string(290, 'T') + "\xE9\xE8\x80 end\r";
+    text.replace(title, text.find('\n', title) - title, longTitle + "\r");
+    test_support::WriteText(HomePath("Scenarios/long.scn"), text);
+    window.reset();
+    Start("Scenarios/long.scn");
+    ASSERT_EQ(window->Title(), "long.scn") << ErrorLog();
+    EXPECT_EQ(std::string(window->Engine().title.c_str()), longTitle);
+    ui.AnswerDialog([](QDialog&) { return IDOK; });
+    window->Commands().Execute(201);
+    ASSERT_TRUE(ui.Exhausted());
+    ASSERT_TRUE(window->IsModified());
+    window->Commands().Execute(103);
+    EXPECT_EQ(test_support::ReadText(HomePath("Scenarios/long.scn")), text);
 }
 
 TEST_F(FileMenuTest, CloseInAReadOnlyFolderAsksAndOffersSaveAs) {

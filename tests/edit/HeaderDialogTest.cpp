@@ -105,6 +105,8 @@ TEST_F(HeaderDialogTest, AYearOutsideTheTitleIsKeptAndTheDaysFollowTheMonth) {
     EXPECT_EQ(12, out.start.lastTurn);
 }
 
+// The list offers the month's days; a date of the file that it cannot show stays as the file holds it
+// until the designer changes the date.
 TEST_F(HeaderDialogTest, ADayPastTheMonthsEndIsNotOffered) {
     ScenarioHeader out;
     ASSERT_EQ(IDOK, Run(
@@ -114,7 +116,58 @@ TEST_F(HeaderDialogTest, ADayPastTheMonthsEndIsNotOffered) {
                             EXPECT_EQ("28", d.List(DayId)->currentText().toStdString());
                         },
                         out));
-    EXPECT_EQ(28, out.start.day);
+    EXPECT_EQ(31, out.start.day) << "unchanged, as read";
+    ASSERT_EQ(IDOK, Run(
+                        Sample(Date(1915, 2, 31, 0)),
+                        [](HeaderDialog& d) { d.List(105)->setCurrentIndex(6); }, out));
+    EXPECT_EQ(28, out.start.day) << "a date changed takes a day the month has";
+    EXPECT_EQ(6, out.start.hour);
+}
+
+// OK without a change gives back every value as the scenario holds it: a title longer than the dialog's
+// limit and a number its field would refuse included. A title the designer edits is held to the limit.
+TEST_F(HeaderDialogTest, UnchangedFieldsComeBackAsReadAndAnEditedTitleIsHeldToTheLimit) {
+    ScenarioHeader read = Sample(Date(1915, 2, 31, 0));
+    read.title = std::string(300, 'T').c_str();
+    read.start.lastTurn = 0;
+    read.victoryLevels[2] = -7;
+    ScenarioHeader out;
+    ASSERT_EQ(IDOK, Run(
+                        read, [](HeaderDialog&) {}, out));
+    EXPECT_EQ(std::string(out.title.c_str()), std::string(300, 'T'));
+    EXPECT_EQ(0, out.start.lastTurn);
+    EXPECT_EQ(31, out.start.day);
+    EXPECT_EQ(-7, out.victoryLevels[2]);
+
+    struct Case {
+        int letters;
+        bool accepted;
+    };
+    for (const Case& c : {Case{256, false}, Case{301, false}, Case{255, true}}) {
+        SCOPED_TRACE(c.letters);
+        const size_t boxes = ui.Questions().size();
+        const int result = Run(
+            read, [&c](HeaderDialog& d) { d.Edit(101)->setText(QString(c.letters, 'E')); }, out);
+        if (c.accepted) {
+            EXPECT_EQ(IDOK, result);
+            EXPECT_EQ(std::string(out.title.c_str()), std::string(c.letters, 'E'));
+            EXPECT_EQ(ui.Questions().size(), boxes);
+        } else {
+            EXPECT_EQ(IDCANCEL, result);
+            ASSERT_EQ(ui.Questions().size(), boxes + 1);
+            EXPECT_EQ(ui.Questions().back().text,
+                      "The title has " + std::to_string(c.letters) + " letters: a title holds at most 255.");
+        }
+    }
+    // A field edited back to what it showed is unchanged.
+    ASSERT_EQ(IDOK, Run(
+                        read,
+                        [](HeaderDialog& d) {
+                            d.Edit(107)->setText("5");
+                            d.Edit(107)->setText("0");
+                        },
+                        out));
+    EXPECT_EQ(0, out.start.lastTurn);
 }
 
 TEST_F(HeaderDialogTest, ValuesTheReaderRefusesKeepTheDialogOpen) {

@@ -4,6 +4,7 @@
 #include "AIBridgeCommand.h"
 #include "AIMoveSupport.h"
 #include "Item.h"
+#include "LeftOut.h"
 #include "UnitItem.h"
 
 #include <algorithm>
@@ -435,8 +436,17 @@ TEST_F(AIMoveBridgeFixture, MalformedBridgeCommandsAreSkippedWithAWarningNamingT
         text += record + "\n";
     text += "0\n";
     int failedLine = -1;
+    qx::LeftOutList leftOut;
     ASSERT_TRUE(ReadScenario(*engine, text, &failedLine)) << failedLine;
     ASSERT_EQ(2, ListCount(engine->aiBridgeCommands));
+    // The editor that opened the file tells each in plain words.
+    ASSERT_EQ(4u, leftOut.Items().size());
+    EXPECT_EQ("The A/I bridge command at line " + std::to_string(firstLine + 1) +
+                  " was left out: there is no side 2.",
+              leftOut.Items()[0]);
+    EXPECT_EQ("The A/I bridge command at line " + std::to_string(firstLine + 3) +
+                  " was left out: its directions 12 are not one hexside.",
+              leftOut.Items()[2]);
     EXPECT_EQ(0, engine->aiBridgeCommands.head->value.side);
     EXPECT_EQ(Up, engine->aiBridgeCommands.head->next->value.directions);
     const std::string log = ErrorLog();

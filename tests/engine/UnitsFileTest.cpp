@@ -3,6 +3,7 @@
 #include "CompoundItem.h"
 #include "EngineKit.h"
 #include "Item.h"
+#include "LeftOut.h"
 #include "SupplyRange.h"
 #include "UnitItem.h"
 
@@ -453,7 +454,9 @@ TEST_F(UnitsFileTest, AnOperationLeavesOutUnitsUsedElsewhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t logged = ErrorLog().size();
+        qx::LeftOutList leftOut;
         ASSERT_TRUE(Load(KitHeader() + c.body + "0\n")) << failedLine << ErrorLog();
+        EXPECT_EQ(!leftOut.IsEmpty(), c.warned);
         std::vector<Ops> kept;
         for (const ListNode<Strategy>* s = engine->strategies.head; s; s = s->next) {
             Ops ops;
@@ -517,7 +520,9 @@ TEST_F(UnitsFileTest, AnArrivedGroupLeavesOutUnitsUsedElsewhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t logged = ErrorLog().size();
+        qx::LeftOutList leftOut;
         ASSERT_TRUE(Load(KitHeader() + c.body + "0\n")) << failedLine << ErrorLog();
+        EXPECT_EQ(!leftOut.IsEmpty(), c.warned);
         for (int side = 0; side < 2; ++side) {
             Groups kept;
             for (const ListNode<Reinforce>* g = engine->reinforcements[side].head; g; g = g->next) {
@@ -634,6 +639,7 @@ TEST_F(UnitsFileOwnObTest, ReassignmentsThatWouldBreakTheTreeAreIgnoredWithAWarn
     ob += "American A 300 0 Home\nBegin\nA. 301" + hq +
           "R 302 0 Regiment\nBegin\nB 303 0 Battalion\nBegin\nC. 304 INF FT 100 4 0 1 0 4 1 0 0 1 0 4 6 4 0 "
           "Company\nEnd\nEnd\nEnd\n";
+    qx::LeftOutList leftOut;
     ASSERT_TRUE(LoadOver(ob, "15 3 1 5\n"       // the corps lies inside the army it would take
                              "15 302 300 200\n" // the battalion would stand at depth 64
                              "15 303 300 200\n" // not in that parent: silently left out
@@ -651,6 +657,12 @@ TEST_F(UnitsFileOwnObTest, ReassignmentsThatWouldBreakTheTreeAreIgnoredWithAWarn
               std::string::npos)
         << log;
     EXPECT_EQ(log.find("reassignment of 303 to 200 ignored"), std::string::npos) << log;
+    // The two that would break the tree are told to the person who opened the file; the stale one is not.
+    EXPECT_EQ(leftOut.Items(),
+              (std::vector<std::string>{
+                  "The attachment of Inner Army (3) to Corps (5) was left out: it holds Corps.",
+                  "The attachment of Regiment (302) to Deep Army (200) was left out: formations would nest "
+                  "deeper than 64 levels."}));
 }
 
 // The end of the file inside a formation's child list closes it: the battle loads.

@@ -283,6 +283,22 @@ TEST_F(QxsubWindowTest, ARefusedOpenLeavesTheOpenSubmapItsNameAndCaption) {
     EXPECT_EQ(test_support::ReadText(HomePath("Scenarios/good.map")), good);
 }
 
+// What the reading leaves out of a sub-map is told in one box as it opens, since a save would drop it.
+TEST_F(QxsubWindowTest, WhatTheReadingLeavesOutIsToldInOneBoxWhenTheFileOpens) {
+    test_support::WriteText(HomePath("Scenarios/lossy.map"), "0\nValcresse.map\n10 4 20 12\n1 1 0 0 0 Mill\n"
+                                                             "1 1 0 0 0 Mill\nrubbish\n2 2 0 0 0 Farm\n");
+    Start("Scenarios/lossy.map");
+    ASSERT_EQ(window->Sub().x, 10) << ErrorLog();
+    ASSERT_EQ(ui.Questions().size(), 1u);
+    EXPECT_EQ(ui.Questions()[0].caption, "File Message");
+    EXPECT_EQ(ui.Questions()[0].text,
+              "Some of lossy.map was left out when it was read:\n\n"
+              "- The labels from line 6 on were left out: line 6 is not a label.\n"
+              "- The label \"Mill\" was left out: the map holds the same label in the same place already.\n\n"
+              "Saving writes the file without them.");
+    EXPECT_EQ(ListCount(window->Sub().labels), 1);
+}
+
 TEST_F(QxsubWindowTest, CornerClicksMoveTheRectangleAndTheShading) {
     StartOnDemoMap();
     Click(true, 7, 3);

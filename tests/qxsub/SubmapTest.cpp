@@ -2,6 +2,8 @@
 // and deleting labels, and what the game reads from the file written.
 #include "qxsub/Submap.h"
 
+#include "CountingStreamBuffer.h"
+#include "LeftOut.h"
 #include "QxsubTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,56 @@ TEST(SubmapFile, WhatIsWrittenReadsBackTheSame) {
               Submap::ReadResult::Read);
     EXPECT_STREQ(crlf.baseName.c_str(), "Valcresse.map");
     EXPECT_STREQ(crlf.labels.head->value.text.c_str(), "Mill");
+}
+
+// A name or a label text read is written back byte for byte, however many CRs end it, save after save
+// (one CR before the line end is the line end of a CR LF file, which is written back as a plain one).
+TEST(SubmapFile, NamesAndLabelTextsAreWrittenBackByteForByte) {
+    const char* const files[] = {
+        "0\nV\r\r\r\r\r\r\n0 0 4 4\n",
+        "0\nV\r\r\n0 0 4 4\n",
+        "0\nValcresse.map\n0 0 4 4\n1 1 0 0 0 Mill\r\r\n3 1 0 0 0 \r\r\n1 2 0 0 0 \n",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        std::string text = file;
+        for (int save = 0; save < 3; ++save) {
+            Submap read;
+            ASSERT_EQ(ReadText(read, text), Submap::ReadResult::Read);
+            text = Written(read);
+            EXPECT_EQ(text, file) << "save " << save;
+        }
+    }
+}
+
+// Labels end at the first line that is no label: what follows is named to the person who opened the
+// file, since a save would write the sub-map without it.
+TEST(SubmapFile, LabelsPastALineThatIsNoLabelAreToldAsLeftOut) {
+    struct Case {
+        const char* file;
+        int labels;
+        std::vector<std::string> leftOut;
+    };
+    const Case cases[] = {
+        {"0\nV.map\n0 0 4 4\n1 1 0 0 0 Mill\n\n  \n", 1, {}},
+        {"0\nV.map\n0 0 4 4\n1 1 0 0 0 Mill\nbridge\n2 2 0 0 0 Farm\n",
+         1,
+         {"The labels from line 5 on were left out: line 5 is not a label."}},
+        {"0\nV.map\n0 0 4 4\n\n1e9 1 0 0 0 Far\n1 1 0 0 0 Mill\n",
+         0,
+         {"The labels from line 5 on were left out: line 5 is not a label."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::istringstream file(c.file);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        qx::LeftOutList leftOut;
+        Submap submap;
+        ASSERT_EQ(submap.Read(in), Submap::ReadResult::Read);
+        EXPECT_EQ(ListCount(submap.labels), c.labels);
+        EXPECT_EQ(leftOut.Items(), c.leftOut);
+    }
 }
 
 class SubmapReading : public edittest::HomeFixture {};

@@ -97,7 +97,11 @@ CharString& CharString::operator=(const char* text) {
 }
 
 std::ostream& CharString::WriteLine(std::ostream& out, char end) const {
-    return out << text_ << end;
+    out << text_;
+    const size_t length = std::strlen(text_);
+    if (length > 0 && text_[length - 1] == '\r')
+        out << '\r';
+    return out << end;
 }
 
 CharString operator+(const CharString& left, const CharString& right) {

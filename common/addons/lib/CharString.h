@@ -22,6 +22,8 @@ public:
     std::istream& GetLine(std::istream& in, char delimiter);
     bool IsBlank() const;
     int Length() const;
+    // Writes the text and the end so that GetLine reads the same text back: a text that ends in '\r'
+    // gets one more, the one GetLine drops.
     std::ostream& WriteLine(std::ostream& out, char end) const;
 
     const char* c_str() const { return text_; }

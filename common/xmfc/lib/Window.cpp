@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "CountingStreamBuffer.h"
+#include "LeftOut.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "xmfc/FileDialog.h"
@@ -230,12 +231,17 @@ bool XCWindow::ReadFile() {
     std::istream in(&counter);
     qx::_data_error = false;
     readCancelled_ = false;
+    // The name as it was opened: a reading may let the document's name go.
+    const std::string shownName = std::filesystem::path(DiskPath(_filename)).filename().string();
+    qx::LeftOutList leftOut;
     if (!ReadData(in, _filename)) {
         if (!readCancelled_)
             ReportDataError(_filename, counter.ReportLine());
         return false;
     }
     modified = false;
+    if (tellsLeftOut && !leftOut.IsEmpty())
+        MessageBoxX(leftOut.Text(shownName.c_str()).c_str(), "File Message", MB_OK | MB_ICONWARNING);
     return true;
 }
 

@@ -105,6 +105,9 @@ protected:
 
     bool modified = false;
     bool binaryMode = false;
+    // An editor tells the person, in one box after the file opened, what its reading left out, so
+    // that a save does not drop it unseen; the game plays a file as it reads.
+    bool tellsLeftOut = false;
     CharString _filename;
     CharString folder;
     CharString title;
