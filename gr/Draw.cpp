@@ -361,6 +361,7 @@ void Draw::RegionDraw(QPainter& dc, int x0, int y0, int columns, int rows) {
                 while (end < y0 + rows && shaded(x, end))
                     ++end;
                 DrawNightShades(dc, x, y, end - y);
+                DrawNightOutlines(dc, x, y, end - y);
                 y = end + 1;
             }
         }

@@ -282,6 +282,46 @@ TEST_F(AssaultMenuTest, ADropOfRefusedUnitsLeavesNoPlanItSetButKeepsAPlanThatWas
     EXPECT_FALSE(Committed(window, ground->from, ground->hq));
 }
 
+// A refused unit's line gives its own reason alone: a unit that cannot enter the defending hex for a
+// reason the move check leaves unnamed (no movement at the ground's rate) does not take up the reason of
+// the unit refused before it.
+TEST_F(AssaultMenuTest, EachRefusalCarriesOnlyItsOwnReason) {
+    struct Row {
+        const char* name;
+        bool disruptedFirst;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"alone", false, "Units cannot make move into defending hex\n"},
+        {"after a disrupted unit", true,
+         "Cannot assault with Disrupted units\nUnits cannot make move into defending hex\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow& window = Demo();
+        Control& engine = window.Engine();
+        const std::optional<Ground> ground = PlaceEnemy(engine);
+        ASSERT_TRUE(ground);
+        List<Counter>& stack = engine.stacks(ground->from.x(), ground->from.y());
+        Counter disrupted = At(window, ground->from, ground->attacker);
+        disrupted.flags |= CounterDisrupted;
+        ListAppend(stack, disrupted);
+        const int mobility = disrupted.unit->mobility;
+        for (const int column : {mobility, static_cast<int>(MobilityFT)})
+            engine.pdata.moveMod[engine.condition][column] = 0;
+        std::vector<int> units = {ground->attacker + 1};
+        if (row.disruptedFirst)
+            units.insert(units.begin(), ListCount(stack));
+        CharString text;
+        bool changed = true;
+        window.SemiAutoAssault(text, ground->from.x(), ground->from.y(), units.data(),
+                               static_cast<int>(units.size()), ground->enemy.x(), ground->enemy.y(), changed);
+        EXPECT_EQ(std::string(text.c_str()), row.text);
+        EXPECT_FALSE(changed);
+        windows.clear();
+    }
+}
+
 // Each group the engine refuses, whether its first unit or the whole hex is refused: the plan, the marks,
 // the window's changed state and the messages stay as they were, and no trip fire is sought (a search
 // notes the mover's hex and draws).

@@ -13,6 +13,7 @@
 #include "Draw.h"
 #include "EventPump.h"
 #include "GameEvents.h"
+#include "HexInfo.h"
 #include "MapStatus.h"
 #include "Random.h"
 #include "ReinfDialogParts.h"
@@ -300,6 +301,47 @@ TEST_F(ReinfMenuTest, PlaceAllSendsEachGroupAsTheFirstAndClosesTheDialog) {
     EXPECT_EQ(CountOf(sent, "r 1"), 3);
     EXPECT_EQ(engine.reinforcements[engine.side].head, nullptr);
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& s) { return s[0] == 'x'; }), 3);
+}
+
+// Place All leaves the placed stack selected; a move takes what the panel selects after that, one unit
+// of the stack alone, by a right click as by a drag.
+TEST_F(ReinfMenuTest, OneUnitOfAStackPlacedWithPlaceAllMovesAlone) {
+    enum class Gesture { RightClick, Drag };
+    for (const Gesture gesture : {Gesture::RightClick, Gesture::Drag}) {
+        SCOPED_TRACE(gesture == Gesture::Drag ? "drag" : "right click");
+        const FixedRandom still(0.99);
+        MainWindow& window = Demo();
+        Control& engine = window.Engine();
+        engine.phase = MovementPhase;
+        const HexPair hex = EmptyHex(engine);
+        ListAppend(engine.reinforcements[engine.side], GroupOf(engine, engine.side, hex.x, hex.y, 3));
+        ScriptArrived([](ArrivedDialog& dialog) {
+            dialog.PlaceAll();
+            return IDCANCEL;
+        });
+        window.CheckArrived();
+        ASSERT_EQ(ListCount(engine.stacks(hex.x, hex.y)), 3);
+        HexInfo& panel = *window.Panel();
+        ASSERT_EQ(panel.SelectedIndices(), (std::vector<int>{0, 1, 2}));
+        panel.SelectAll(false);
+        panel.SelectUnit(1);
+        const int moving = ListNodeAt(engine.stacks(hex.x, hex.y), 2)->value.unit->id;
+        const HexPair to{hex.x, hex.y + 1};
+        Draw& view = *window.View();
+        const auto at = [&view](HexPair h) {
+            return QPoint(view.HexCentreX(h.x, h.y) - view.ScrollPixelX(),
+                          view.HexCentreY(h.x, h.y) - view.ScrollPixelY());
+        };
+        if (gesture == Gesture::Drag) {
+            view.OnLButtonDown(at(hex));
+            view.OnLButtonUp(at(to));
+        } else {
+            view.OnRButtonDown(at(to));
+        }
+        ASSERT_EQ(ListCount(engine.stacks(to.x, to.y)), 1) << window.StatusBar()->PaneText(0).toStdString();
+        EXPECT_EQ(engine.stacks(to.x, to.y).head->value.unit->id, moving);
+        EXPECT_EQ(ListCount(engine.stacks(hex.x, hex.y)), 2);
+    }
 }
 
 TEST_F(ReinfMenuTest, RefusedGroupShowsOneErrorStaysListedAndStopsPlaceAll) {
