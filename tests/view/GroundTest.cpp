@@ -817,6 +817,7 @@ TEST_F(GroundFixture, TheGridShowsWholeOverTheNightShade) {
             };
             const QImage with = layers(true);
             const QImage without = layers(false);
+            view->SetHexOutlines(true);
             const QImage grid = Paint([&](QPainter& dc) { view->DrawOutlines(dc, rect); });
             int lines = 0;
             int hidden = 0;
