@@ -42,6 +42,16 @@ public:
     }
 };
 
+// The game's random source while it lives: every draw is high, so no trip fire finds a firer.
+class HighDraws : public Random {
+public:
+    HighDraws() { GlobalRandom().Script(this); }
+    ~HighDraws() override { GlobalRandom().Script(nullptr); }
+    HighDraws(const HighDraws&) = delete;
+    HighDraws& operator=(const HighDraws&) = delete;
+    double Next() override { return 0.99; }
+};
+
 // An attacker of the side to move beside an enemy stack put next to it.
 struct Ground {
     QPoint from;
@@ -178,6 +188,30 @@ TEST_F(AssaultMenuTest, AnAssaultIsBegunAddedToShownAndResolvedWithTheOverlayBac
     EXPECT_EQ(current, ground->enemy);
     EXPECT_EQ(static_cast<int>(window.Panel()->SelectedIndices().size()),
               ListCount(engine.stacks(current.x(), current.y())));
+}
+
+// A unit disrupted after it joined (as by trip fire) drops out of the assault: with no unit left,
+// "Resolve Assault" answers that no attacking units have been selected, and the hex stays the one planned.
+TEST_F(AssaultMenuTest, AUnitDisruptedAfterJoiningLeavesNoAttackerToResolve) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<Ground> ground = PlaceEnemy(engine);
+    ASSERT_TRUE(ground);
+    const int fx = ground->from.x();
+    const int fy = ground->from.y();
+    window.InitAssault(ground->enemy.x(), ground->enemy.y());
+    window.SelectHex(fx, fy, false);
+    window.SelectUnits(fx, fy, &ground->attacker, 1);
+    {
+        const HighDraws high;
+        window.OnAddAssault();
+    }
+    ASSERT_TRUE(Committed(window, ground->from, ground->attacker));
+    ASSERT_TRUE(engine.Disrupt(ListNodeAt(engine.stacks(fx, fy), ground->attacker + 1)->value, fx, fy));
+    window.OnResolve();
+    EXPECT_EQ(Status(window), "No attacking units have been selected");
+    EXPECT_EQ(QPoint(engine.defendX, engine.defendY), ground->enemy);
+    EXPECT_FALSE(Committed(window, ground->from, ground->attacker));
 }
 
 TEST_F(AssaultMenuTest, ARefusedResolutionStillRestoresTheOverlayAndSelectsEveryUnit) {
