@@ -63,6 +63,14 @@ protected:
         return window;
     }
 
+    // The demo of two persons whose Next neither asks first nor saves at the phase's end.
+    TestWindow& QuietDemo() {
+        TestWindow& window = Demo(false, false);
+        GameSettings::Instance().ask.Set(false);
+        GameSettings::Instance().save.Set(false);
+        return window;
+    }
+
     static std::string BackupName(const char* title, int side, int turn) {
         char name[512];
         std::snprintf(name, sizeof name, "%s-%s-T%03d", PhaseMenu::CleanTitle(title).c_str(), SideName(side),
@@ -143,9 +151,7 @@ TEST_F(PhaseMenuTest, NextCarriesOutTheOrdersStillBeingMovedFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         windows.clear();
-        TestWindow& window = Demo(false, false);
-        GameSettings::Instance().ask.Set(false);
-        GameSettings::Instance().save.Set(false);
+        TestWindow& window = QuietDemo();
         Control& engine = window.Engine();
         engine.phase = c.phase;
         engine.currentOrderId = c.orderId;
@@ -167,9 +173,7 @@ TEST_F(PhaseMenuTest, NextWithAGroupWaitingOpensTheArrivedDialogFirst) {
     for (const Case& c : {Case{"a group placed", IDOK, false}, Case{"cancelled", IDCANCEL, true}}) {
         SCOPED_TRACE(c.name);
         windows.clear();
-        TestWindow& window = Demo(false, false);
-        GameSettings::Instance().ask.Set(false);
-        GameSettings::Instance().save.Set(false);
+        TestWindow& window = QuietDemo();
         Control& engine = window.Engine();
         engine.phase = MovementPhase;
         Reinforce group;
