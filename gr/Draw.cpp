@@ -8,6 +8,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -353,17 +355,23 @@ void Draw::Refresh2D() {
 void Draw::RegionDraw(QPainter& dc, int x0, int y0, int columns, int rows) {
     TRACE_OP(2, "Draw::RegionDraw");
     if (NightShadingApplies()) {
-        // Each column's runs of shaded hexes go at once.
+        // Each column's runs of shaded hexes go at once. A shade reaches over its neighbours' sides: the
+        // grid goes over all the shades.
         const auto shaded = [&](int x, int y) { return overlayMode == OverlayNone || !InOverlay(x, y); };
+        std::vector<std::array<int, 3>> runs;
         for (int x = x0; x < x0 + columns; ++x) {
             for (int y = y0; y < y0 + rows;) {
                 int end = y;
                 while (end < y0 + rows && shaded(x, end))
                     ++end;
-                DrawNightShades(dc, x, y, end - y);
+                runs.push_back({x, y, end - y});
                 y = end + 1;
             }
         }
+        for (const auto& [x, y, count] : runs)
+            DrawNightShades(dc, x, y, count);
+        for (const auto& [x, y, count] : runs)
+            DrawNightOutlines(dc, x, y, count);
     }
     AnimateDraw::RegionDraw(dc, x0, y0, columns, rows);
     if (showAIOrders)

@@ -210,6 +210,8 @@ public:
     void DrawLinkGraph(QPainter& dc) const;
     // The grid.
     void DrawOutlines(QPainter& dc, const QRect& rect) const;
+    // A hex's upper sides, and its bottom side in the map's lowest row, with the painter's pen.
+    void DrawHexOutline(QPainter& dc, int x, int y) const;
     void DrawWireMarks(QPainter& dc, const QRect& rect);
     // The free text shown at a hex; empty text or -1 shows nothing.
     void SetMessage(const CharString& text, int x, int y);
@@ -308,6 +310,8 @@ public:
     void DrawNightShade(QPainter& dc, int x, int y) const;
     // The night shades of count hexes down a column from (x, y), as DrawNightShade draws them one by one.
     void DrawNightShades(QPainter& dc, int x, int y, int count) const;
+    // The grid of those hexes again, over their shades, when the grid is shown.
+    void DrawNightOutlines(QPainter& dc, int x, int y, int count) const;
     // A pontoon across a Water hex on the axis of Up, Up Right or Down Right.
     void DrawPontoon(QPainter& dc, int x, int y, int direction) const;
     // The overview picture's cells of a hex: pieces of its half-size sprites copied into a small
@@ -425,6 +429,8 @@ protected:
     const RunStamp& NightShadeStamp(int x, int y) const;
     mutable std::array<RunStamp, 3 * 3 * 2 * 2> shadeStamps; // by 2D mode, light, column and row parity
     QPen outlinePen3D{QColor(0, 0, 0), 1};
+    // Light enough to stand out from the night shade's dark cells as from the ground between them.
+    QPen nightGridPen{QColor(176, 176, 176), 1};
     std::array<QPen, 4> framePens; // gold 2, light 2, gold 1, light 1 pixels
     QPen contourPen{QColor(115, 74, 0), 2};
     QPen areaPen{QColor(255, 255, 0), 2};

@@ -263,6 +263,19 @@ void MapDraw::DrawImpassableMark(QPainter& dc, int x, int y) const {
                layout->features.shade * layout->featureHeight);
 }
 
+// The shade's dark cells cover every other pixel of the grid drawn under it, which then all but
+// vanishes: the shaded hexes' lines are drawn whole over the shade.
+void MapDraw::DrawNightOutlines(QPainter& dc, int x, int y, int count) const {
+    TRACE_OP(4, "MapDraw::DrawNightOutlines");
+    if (!hexOutlines || count <= 0)
+        return;
+    dc.save();
+    dc.setPen(nightGridPen);
+    for (const int end = y + count; y < end; ++y)
+        DrawHexOutline(dc, x, y);
+    dc.restore();
+}
+
 void MapDraw::DrawNightShade(QPainter& dc, int x, int y) const {
     TRACE_OP(4, "MapDraw::DrawNightShade");
     const int column = NightShadeColumn();

@@ -320,6 +320,16 @@ void MapDraw::DrawHexNumbers(QPainter& dc, const QRect& rect, qsizetype characte
     dc.restore();
 }
 
+void MapDraw::DrawHexOutline(QPainter& dc, int x, int y) const {
+    TRACE_OP(4, "MapDraw::DrawHexOutline");
+    QPoint points[MaxOutlinePoints];
+    bool flags[MaxOutlinePoints] = {};
+    dc.drawPolyline(points, ContourOutline(points, flags, x, y));
+    bool lower = false;
+    if (BottomEdge(points, lower, x, y))
+        dc.drawLine(points[0], points[1]);
+}
+
 // The compass first, then every label whose point lies within the area around the window (or the map).
 void MapDraw::DrawLabels(QPainter& dc, bool wholeMap) {
     TRACE_OP(2, "MapDraw::DrawLabels");
@@ -432,14 +442,8 @@ void MapDraw::DrawOutlines(QPainter& dc, const QRect& rect) const {
             if (run)
                 y += GridRun - 1;
         }
-        for (; y < y0 + rows; ++y) {
-            QPoint points[MaxOutlinePoints];
-            bool flags[MaxOutlinePoints] = {};
-            dc.drawPolyline(points, ContourOutline(points, flags, x, y));
-            bool lower = false;
-            if (BottomEdge(points, lower, x, y))
-                dc.drawLine(points[0], points[1]);
-        }
+        for (; y < y0 + rows; ++y)
+            DrawHexOutline(dc, x, y);
     }
     dc.restore();
 }

@@ -146,7 +146,7 @@ const qx::MenuEntry Entries[] = {
     {MenuSeparator, ""},
     {1708, "Roaming Mode\tCtrl+Space"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "A/&I"},
+    {MenuPopup, "A&/I"},
     {1100, "Side 0 (Manual)"},
     {1101, "Side 0 (Automatic)"},
     {1102, "Side 0 (Automatic with Fog-of-War)"},

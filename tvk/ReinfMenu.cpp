@@ -86,7 +86,8 @@ bool ReinfMenu::ArrivalPlaced(const ListNode<Reinforce>* group, int g, int* posi
     ClearOld();
     SelectHex(x, y, false);
     ToZeroBasedIds(positions, count);
-    SelectUnits(x, y, positions, count);
+    const std::vector<int> shown = LinesInView(positions, count);
+    SelectUnits(x, y, shown.data(), static_cast<int>(shown.size()));
     View()->RedrawArea(x, y);
     View()->RedrawHexList(changed);
     ModemHexList(changed);
@@ -206,6 +207,19 @@ void ReinfMenu::GetArrived() {
         }
     }
     Panel()->Output();
+}
+
+// A placed unit beyond the panel's room would stay selected out of sight, and a move would take it along
+// with the units the person sees and chooses among: only the placed units the panel shows are selected.
+// A panel with no room shows no box to choose by: the placed units are all selected then.
+std::vector<int> ReinfMenu::LinesInView(const int* lines, int count) const {
+    TRACE_OP(2, "ReinfMenu::LinesInView");
+    const int room = Panel()->Capacity();
+    std::vector<int> shown;
+    for (int i = 0; i < count; ++i)
+        if (room <= 0 || lines[i] < room)
+            shown.push_back(lines[i]);
+    return shown;
 }
 
 void ReinfMenu::MakeDialogs() {

@@ -5,6 +5,7 @@
 #include "AIMenu.h"
 
 #include <memory>
+#include <vector>
 
 class ArrivedDialog;
 class ReleaseDialog;
@@ -73,6 +74,8 @@ private:
     // the group was taken away while the checks ran.
     bool ArrivalPlaced(const ListNode<Reinforce>* group, int g, int* positions, int count, int x, int y,
                        const HexPositions& changed, bool& soundPlayed);
+    // The 0-based stack lines among the placed ones whose boxes the panel has room for.
+    std::vector<int> LinesInView(const int* lines, int count) const;
     // The placement's pending demolition message shown at the bridge.
     void ShowArrivalDemolition(const char* phrase, int x, int y);
     // The formation becomes the current unit and the map moves to its known units.

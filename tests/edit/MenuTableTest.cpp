@@ -308,7 +308,14 @@ TEST_F(EditMenuTableTest, ViewAndInfoCommands) {
                                        911, 912, 913, 914, 915, 920, 917, 916, 918, 919}));
 }
 
+// The menu bar gives each menu its own Alt key, and each menu each of its items.
+TEST_F(EditMenuTableTest, MenusAndTheirItemsHaveDistinctAltKeys) {
+    StartOnDemo();
+    EXPECT_EQ(test_support::RepeatedAltKeys(window->menuBar()), std::vector<std::string>{});
+}
+
 // Each key of the accelerator table runs its command, whatever the command's state.
+
 TEST_F(EditMenuTableTest, KeysRunTheirCommands) {
     struct KeyRow {
         QKeySequence key;

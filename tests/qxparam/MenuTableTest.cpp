@@ -41,6 +41,12 @@ TEST_F(MenuTableTest, CommandsStandInTheirMenusWithTheirTexts) {
     }
 }
 
+// The menu bar gives each menu its own Alt key, and each menu each of its items.
+TEST_F(MenuTableTest, MenusAndTheirItemsHaveDistinctAltKeys) {
+    Start();
+    EXPECT_EQ(test_support::RepeatedAltKeys(window->menuBar()), std::vector<std::string>{});
+}
+
 TEST_F(MenuTableTest, KeysRunTheirCommands) {
     Start();
     qx::CommandRouter& commands = window->Commands();

@@ -67,6 +67,13 @@ TEST_F(QxsubMenuTableTest, CommandsStandInTheirMenusWithTheirPrompts) {
 }
 
 // Each view command sets its zoom level and alone carries the check mark; its key does the same.
+// The menu bar gives each menu its own Alt key, and each menu each of its items.
+TEST_F(QxsubMenuTableTest, MenusAndTheirItemsHaveDistinctAltKeys) {
+    profile->SetInt("Options", "prompt", 0);
+    Start();
+    EXPECT_EQ(test_support::RepeatedAltKeys(window->menuBar()), std::vector<std::string>{});
+}
+
 TEST_F(QxsubMenuTableTest, ViewCommandsAndTheirKeysSetTheirZoomLevels) {
     struct Row {
         int id;

@@ -2,9 +2,11 @@
 // The entries of a window's menu bar as a person sees them: each command with its id, the titles of
 // the menus it lies in, and its text (without the key shown after a tab), in display order.
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,28 @@ inline std::vector<MenuRow> MenuRows(const QMenuBar* bar) {
     std::vector<MenuRow> rows;
     CollectMenuRows(bar->actions(), "", rows);
     return rows;
+}
+
+// Each entry, as "menu path: text", whose Alt key (the letter after its '&') an earlier entry of the same
+// row of entries gives already: the menu bar's titles, and every menu's items down to the last submenu.
+inline void CollectRepeatedAltKeys(const QList<QAction*>& actions, const std::string& path,
+                                   std::vector<std::string>& repeated) {
+    std::set<int> keys;
+    for (QAction* action : actions) {
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        if (!key.isEmpty() && !keys.insert(key[0].toCombined()).second)
+            repeated.push_back(path + ": " + action->text().toStdString());
+        if (QMenu* sub = action->menu()) {
+            const std::string title = WithoutMnemonics(action->text());
+            CollectRepeatedAltKeys(sub->actions(), path.empty() ? title : path + " > " + title, repeated);
+        }
+    }
+}
+
+inline std::vector<std::string> RepeatedAltKeys(const QMenuBar* bar) {
+    std::vector<std::string> repeated;
+    CollectRepeatedAltKeys(bar->actions(), "", repeated);
+    return repeated;
 }
 
 // The first row of a command; a row with id 0 when the menus do not show it.

@@ -42,6 +42,16 @@ public:
     }
 };
 
+// The game's random source while it lives: every draw is high, so no trip fire finds a firer.
+class HighDraws : public Random {
+public:
+    HighDraws() { GlobalRandom().Script(this); }
+    ~HighDraws() override { GlobalRandom().Script(nullptr); }
+    HighDraws(const HighDraws&) = delete;
+    HighDraws& operator=(const HighDraws&) = delete;
+    double Next() override { return 0.99; }
+};
+
 // An attacker of the side to move beside an enemy stack put next to it.
 struct Ground {
     QPoint from;
@@ -180,6 +190,30 @@ TEST_F(AssaultMenuTest, AnAssaultIsBegunAddedToShownAndResolvedWithTheOverlayBac
               ListCount(engine.stacks(current.x(), current.y())));
 }
 
+// A unit disrupted after it joined (as by trip fire) drops out of the assault: with no unit left,
+// "Resolve Assault" answers that no attacking units have been selected, and the hex stays the one planned.
+TEST_F(AssaultMenuTest, AUnitDisruptedAfterJoiningLeavesNoAttackerToResolve) {
+    MainWindow& window = Demo();
+    Control& engine = window.Engine();
+    const std::optional<Ground> ground = PlaceEnemy(engine);
+    ASSERT_TRUE(ground);
+    const int fx = ground->from.x();
+    const int fy = ground->from.y();
+    window.InitAssault(ground->enemy.x(), ground->enemy.y());
+    window.SelectHex(fx, fy, false);
+    window.SelectUnits(fx, fy, &ground->attacker, 1);
+    {
+        const HighDraws high;
+        window.OnAddAssault();
+    }
+    ASSERT_TRUE(Committed(window, ground->from, ground->attacker));
+    ASSERT_TRUE(engine.Disrupt(ListNodeAt(engine.stacks(fx, fy), ground->attacker + 1)->value, fx, fy));
+    window.OnResolve();
+    EXPECT_EQ(Status(window), "No attacking units have been selected");
+    EXPECT_EQ(QPoint(engine.defendX, engine.defendY), ground->enemy);
+    EXPECT_FALSE(Committed(window, ground->from, ground->attacker));
+}
+
 TEST_F(AssaultMenuTest, ARefusedResolutionStillRestoresTheOverlayAndSelectsEveryUnit) {
     MainWindow& window = Demo();
     Control& engine = window.Engine();
@@ -280,6 +314,46 @@ TEST_F(AssaultMenuTest, ADropOfRefusedUnitsLeavesNoPlanItSetButKeepsAPlanThatWas
     EXPECT_EQ(engine.defendX, ex);
     EXPECT_TRUE(Committed(window, ground->from, ground->attacker));
     EXPECT_FALSE(Committed(window, ground->from, ground->hq));
+}
+
+// A refused unit's line gives its own reason alone: a unit that cannot enter the defending hex for a
+// reason the move check leaves unnamed (no movement at the ground's rate) does not take up the reason of
+// the unit refused before it.
+TEST_F(AssaultMenuTest, EachRefusalCarriesOnlyItsOwnReason) {
+    struct Row {
+        const char* name;
+        bool disruptedFirst;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"alone", false, "Units cannot make move into defending hex\n"},
+        {"after a disrupted unit", true,
+         "Cannot assault with Disrupted units\nUnits cannot make move into defending hex\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow& window = Demo();
+        Control& engine = window.Engine();
+        const std::optional<Ground> ground = PlaceEnemy(engine);
+        ASSERT_TRUE(ground);
+        List<Counter>& stack = engine.stacks(ground->from.x(), ground->from.y());
+        Counter disrupted = At(window, ground->from, ground->attacker);
+        disrupted.flags |= CounterDisrupted;
+        ListAppend(stack, disrupted);
+        const int mobility = disrupted.unit->mobility;
+        for (const int column : {mobility, static_cast<int>(MobilityFT)})
+            engine.pdata.moveMod[engine.condition][column] = 0;
+        std::vector<int> units = {ground->attacker + 1};
+        if (row.disruptedFirst)
+            units.insert(units.begin(), ListCount(stack));
+        CharString text;
+        bool changed = true;
+        window.SemiAutoAssault(text, ground->from.x(), ground->from.y(), units.data(),
+                               static_cast<int>(units.size()), ground->enemy.x(), ground->enemy.y(), changed);
+        EXPECT_EQ(std::string(text.c_str()), row.text);
+        EXPECT_FALSE(changed);
+        windows.clear();
+    }
 }
 
 // Each group the engine refuses, whether its first unit or the whole hex is refused: the plan, the marks,

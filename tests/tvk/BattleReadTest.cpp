@@ -7,6 +7,7 @@
 #include "FileSelDialog.h"
 #include "KeyDialog.h"
 #include "MainMenu.h"
+#include "MenuRows.h"
 #include "TvkTestSupport.h"
 #include "xmfc/GroupBox.h"
 
@@ -15,7 +16,6 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <filesystem>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -487,22 +487,10 @@ TEST_F(BattleReads, TheFileSelectionOpensOnTheModeInForce) {
     }
 }
 
-// Each menu of the bar gives each of its items its own Alt key.
+// The menu bar gives each menu its own Alt key, and each menu each of its items.
 TEST_F(BattleReads, EachMenuGivesItsItemsDistinctAltKeys) {
     MainWindow& window = MakeWindow();
-    for (QAction* bar : window.Menu()->actions()) {
-        if (!bar->menu())
-            continue;
-        SCOPED_TRACE(bar->text().toStdString());
-        std::set<QChar> keys;
-        for (QAction* item : bar->menu()->actions()) {
-            const QString text = item->text();
-            const qsizetype amp = text.indexOf('&');
-            if (amp < 0 || amp + 1 >= text.size())
-                continue;
-            EXPECT_TRUE(keys.insert(text[amp + 1].toLower()).second) << item->text().toStdString();
-        }
-    }
+    EXPECT_EQ(test_support::RepeatedAltKeys(window.Menu()), std::vector<std::string>{});
 }
 
 } // namespace

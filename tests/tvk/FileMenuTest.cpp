@@ -177,6 +177,82 @@ TEST_F(FileMenuTest, TheRulesButtonOpensTheRulesAndTheirChoiceReachesTheBattle) 
     EXPECT_EQ(chosen, window.GetRuleMask());
 }
 
+// A new battle's rules start from the usual ones, whatever the battle begun before had; "Default" checks
+// the same. Each rule's start is written out, so that a changed default shows here.
+TEST_F(FileMenuTest, ANewBattlesRulesStartFromTheUsualOnes) {
+    struct Rule {
+        const char* name;
+        bool on;
+    };
+    const Rule rules[RuleDialog::RuleCount] = {
+        {"Manual Defensive Fire", false},
+        {"Automatic Defensive Fire", false},
+        {"Indirect Fire And Air Strikes By The Map", false},
+        {"Optional Fire Results", false},
+        {"Optional Assault Results", false},
+        {"Locking Zones-Of-Control", false},
+        {"Counterbattery Fire", false},
+        {"Higher Fatigue Recovery", false},
+        {"Alternative Indirect Fire Resolution", true},
+        {"Alternative Air Strike Resolution", true},
+        {"Alternative Direct Fire Resolution", true},
+        {"Alternative Assault Resolution", true},
+        {"Artillery Set Up", true},
+        {"Night Fatigue", true},
+        {"Recon Spotting", true},
+        {"No Low Fuel Effects", false},
+        {"Virtual Supply Trucks", true},
+        {"Explicit Supply", false},
+        {"Optional Surrender", true},
+        {"Programmed Weather", true},
+        {"Low Visibility Air Effects", true},
+        {"Nuclear Scenario Termination", false},
+        {"Limited Air Recon", true},
+        {"Quality Fatigue Modifier", true},
+        {"Blocking Helicopter Elimination", false},
+        {"Delayed Disruption Reporting", false},
+        {"Optional Amphibious Rules", false},
+        {"Extended Patrolling", false},
+        {"Low Ammo Prevents Firing", false},
+        {"Use Wireless Intercept", false},
+    };
+    MainWindow& window = MakeWindow();
+    window.SetRuleMask(0x1); // the battle begun before was played in phases
+    const auto boxes = [](RuleDialog& dialog) {
+        std::vector<int> checked;
+        for (int i = 0; i < RuleDialog::RuleCount; ++i)
+            checked.push_back(dialog.Box(i) ? dialog.Box(i)->isChecked() : -1);
+        return checked;
+    };
+    std::vector<int> offered;
+    std::vector<int> defaults;
+    ui.AnswerDialog([](QDialog& shown) {
+        shown.findChild<QPushButton*>("112")->click();
+        return IDOK;
+    });
+    ui.AnswerDialog([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<RuleDialog&>(shown);
+        offered = boxes(dialog);
+        for (int i = 0; i < RuleDialog::RuleCount; ++i)
+            if (dialog.Box(i))
+                dialog.Box(i)->setChecked(!dialog.Box(i)->isChecked());
+        qobject_cast<QPushButton*>(dialog.Control(1023))->click();
+        defaults = boxes(dialog);
+        return IDOK;
+    });
+    ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+    ASSERT_EQ(offered.size(), static_cast<size_t>(RuleDialog::RuleCount));
+    for (int i = 0; i < RuleDialog::RuleCount; ++i) {
+        SCOPED_TRACE(rules[i].name);
+        // A rule the running title's dialog has no box for keeps its start unseen.
+        if (offered[i] != -1) {
+            EXPECT_EQ(offered[i], rules[i].on ? 1 : 0) << "as the rules open";
+            EXPECT_EQ(defaults[i], rules[i].on ? 1 : 0) << "after Default";
+        }
+        EXPECT_EQ((window.Engine().optionFlags >> i) & 1, rules[i].on ? 1 : 0) << "in the battle";
+    }
+}
+
 TEST_F(FileMenuTest, OneAutomaticSideAtATimeUnlessTheToolRunsBoth) {
     ChooseDialog dialog(FileMenu::DefaultRuleMask, false, nullptr);
     dialog.SetMode(0, ChooseDialog::Automatic);

@@ -73,6 +73,18 @@ TEST(FileSelInfoTest, ThePreviewReadsTheHeaderLinesOfEveryVariant) {
         {"network battle shows nothing", BattleText("Secret", 16), false, 1, "", ""},
         {"a date line without blanks", "29\nOdd\n17\n", false, 0, "Odd", "17"},
         {"scenario in the host's mode", ScenarioText("Valley", 8, "", ""), true, 1, "Valley", "8"},
+        // A binary or damaged file shows none of its bytes.
+        {"binary saved battle", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n\x01\x02\x03 4\n", 22), false, 0,
+         "(cannot be read)", ""},
+        {"binary scenario", std::string("\x1f\x8b\x08\0\n\x7f\x01\n\x02 16\n", 12), true, 0,
+         "(cannot be read)", ""},
+        {"a version past the newest", "99\nLater\n1914 9 22 6 1 0 1 16\n", false, 0, "(cannot be read)", ""},
+        {"a title with control bytes", "29\nTi\x01tle\n1914 9 22 6 1 0 1 16\n", false, 0, "(cannot be read)",
+         "16"},
+        {"turns that are no number", "29\nOdd\n1914 9 22 \x02\x03\n", false, 0, "Odd", "(cannot be read)"},
+        {"a damaged battle after a turn file's header", "----- PEM Header -----\n0 1\n\x01\x02\nx\ny\n",
+         false, 5, "(cannot be read)", ""},
+        {"the network battle shows nothing, damaged or not", "\x01\x02\n\x03\n\x04\n", false, 1, "", ""},
     };
     for (const InfoCase& c : cases) {
         std::istringstream in(c.text);
@@ -95,6 +107,12 @@ TEST(FileSelInfoTest, AScenarioShowsItsDesignerAndItsDescriptionWithBackslashBre
         EXPECT_EQ("J. Smith", info.designer);
         EXPECT_EQ("First line goes on\nSecond end", info.description);
     }
+    // A damaged designer or description line is not shown either.
+    std::istringstream damaged(ScenarioText("Valley", 24, "J.\x01Smith", "First\x02\x03line\nend\n"));
+    const FileSelInfo shown = FileSelDialog::ReadInfo(damaged, true, 0);
+    EXPECT_EQ("Valley", shown.title);
+    EXPECT_EQ("(cannot be read)", shown.designer);
+    EXPECT_EQ("(cannot be read)", shown.description);
     std::istringstream none(ScenarioText("Bare", 3, "", ""));
     EXPECT_EQ("", FileSelDialog::ReadInfo(none, true, 0).description);
     // A huge description is cut.
@@ -234,6 +252,19 @@ TEST_F(FileSelDialogTest, TheListsKeepTheirOrders) {
     dialog.Radio(FileSelDialog::NewByName)->click();
     EXPECT_TRUE(dialog.Control(FileSelDialog::DesignerId)->isEnabled());
     EXPECT_EQ(4u, dialog.Entries().size());
+}
+
+// A saved battle that is no text shows "(cannot be read)" in either order of the saved battles.
+TEST_F(FileSelDialogTest, ADamagedBattleShowsThatItCannotBeReadByNameAndByDate) {
+    Write("Saves/broken.btl", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n\x01\x02 7\n", 21));
+    FileSelDialog dialog(nullptr);
+    for (const int order : {FileSelDialog::OldByName, FileSelDialog::OldByDate}) {
+        SCOPED_TRACE(order);
+        dialog.Radio(order)->click();
+        ASSERT_EQ(std::vector<std::string>{"broken.btl"}, dialog.Entries());
+        EXPECT_EQ("(cannot be read)", Text(dialog, FileSelDialog::TitleId));
+        EXPECT_EQ("", Text(dialog, FileSelDialog::TurnsId));
+    }
 }
 
 TEST_F(FileSelDialogTest, TheModesListTheirOwnKindsAndTheCallerChoosesNothing) {

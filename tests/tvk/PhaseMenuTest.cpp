@@ -12,6 +12,7 @@
 #include "VictoryDialog.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -59,6 +60,14 @@ protected:
                 qx::_isai[side] = true;
             }
         }
+        return window;
+    }
+
+    // The demo of two persons whose Next neither asks first nor saves at the phase's end.
+    TestWindow& QuietDemo() {
+        TestWindow& window = Demo(false, false);
+        GameSettings::Instance().ask.Set(false);
+        GameSettings::Instance().save.Set(false);
         return window;
     }
 
@@ -139,15 +148,52 @@ TEST_F(PhaseMenuTest, NextCarriesOutTheOrdersStillBeingMovedFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         windows.clear();
-        TestWindow& window = Demo(false, false);
-        GameSettings::Instance().ask.Set(false);
-        GameSettings::Instance().save.Set(false);
+        TestWindow& window = QuietDemo();
         Control& engine = window.Engine();
         engine.phase = c.phase;
         engine.currentOrderId = c.orderId;
         const int side = engine.side;
         ASSERT_TRUE(window.Commands().Execute(202));
         EXPECT_EQ(engine.phase != c.phase || engine.side != side, c.advances);
+        window.KillTimer(AIMenu::StepTimer);
+    }
+}
+
+// Next while an arrived group waits to be placed opens the arrived-units dialog first: a group placed
+// from it keeps the phase for the next Next, Cancel goes on and ends the phase.
+TEST_F(PhaseMenuTest, NextWithAGroupWaitingOpensTheArrivedDialogFirst) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool advances;
+    };
+    for (const Case& c : {Case{"a group placed", IDOK, false}, Case{"cancelled", IDCANCEL, true}}) {
+        SCOPED_TRACE(c.name);
+        windows.clear();
+        TestWindow& window = QuietDemo();
+        Control& engine = window.Engine();
+        engine.phase = MovementPhase;
+        Reinforce group;
+        for (const ListNode<Scheduled>* node = engine.scheduled.head; node && !group.counters.head;
+             node = node->next) {
+            if (node->value.Side() == engine.side) {
+                ListCopy(group.counters, node->value.counters);
+                group.arrival = node->value.arrival;
+            }
+        }
+        ASSERT_TRUE(group.counters.head);
+        ListAppend(engine.reinforcements[engine.side], group);
+        std::string shown;
+        ui.AnswerDialog([&](QDialog& dialog) {
+            shown = dialog.windowTitle().toStdString();
+            if (auto* list = dialog.findChild<QListWidget*>())
+                list->setCurrentRow(0);
+            return c.answer;
+        });
+        const int side = engine.side;
+        ASSERT_TRUE(window.Commands().Execute(202));
+        EXPECT_EQ(shown, "Arrived Dialog");
+        EXPECT_EQ(engine.phase != MovementPhase || engine.side != side, c.advances);
         window.KillTimer(AIMenu::StepTimer);
     }
 }

@@ -13,6 +13,8 @@
 #include "Draw.h"
 #include "EventPump.h"
 #include "GameEvents.h"
+#include "HexInfo.h"
+#include "ItemTables.h"
 #include "MapStatus.h"
 #include "Random.h"
 #include "ReinfDialogParts.h"
@@ -28,9 +30,11 @@
 #include "WithdrawDialog.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 
 namespace {
 
@@ -163,6 +167,19 @@ protected:
             ListAppend(engine.reinforcements[engine.side],
                        GroupOf(engine, engine.side, used.back().x, used.back().y, counters));
         }
+    }
+
+    // Plain pictures of the panel's terrain sections and of a nation's unit box: room for a few boxes.
+    void WritePanelPictures() const {
+        const auto write = [this](const std::string& relative, int w, int h) {
+            std::filesystem::create_directories(std::filesystem::path(home + "/" + relative).parent_path());
+            QImage picture(w, h, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            ASSERT_TRUE(picture.save(QString::fromStdString(home + "/" + relative), "BMP"));
+        };
+        write("Info/TerrainV.bmp", 188, 200);
+        write("Info/TerrainH.bmp", 200, 125);
+        write(std::string(NationKeyword(0)) + "/Unitbox.bmp", 360, 110);
     }
 
     // Runs the arrived-units dialog with the script.
@@ -300,6 +317,73 @@ TEST_F(ReinfMenuTest, PlaceAllSendsEachGroupAsTheFirstAndClosesTheDialog) {
     EXPECT_EQ(CountOf(sent, "r 1"), 3);
     EXPECT_EQ(engine.reinforcements[engine.side].head, nullptr);
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& s) { return s[0] == 'x'; }), 3);
+}
+
+// Clicks the box of the unit at the stack index, as a person does; false when no box shows it.
+bool ClickBox(HexInfo& panel, int index) {
+    const bool vertical = panel.Position() == HexInfo::Left || panel.Position() == HexInfo::Right;
+    for (int p = 0; p < (vertical ? panel.height() : panel.width()); ++p) {
+        const int px = vertical ? 1 : p;
+        const int py = vertical ? p : 1;
+        if (panel.InUnitArea(px, py) &&
+            (vertical ? panel.UnitIndexAtY(py) : panel.UnitIndexAtX(px)) == index) {
+            panel.LeftButtonDown(px, py);
+            panel.LeftButtonUp(px, py);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A group placed with Place All that is larger than the panel shows: the person deselects every shown
+// box but one, and the move, by a right click as by a drag, takes that one unit alone, not the placed
+// units out of sight.
+TEST_F(ReinfMenuTest, OneUnitOfAStackPlacedWithPlaceAllMovesAlone) {
+    enum class Gesture { RightClick, Drag };
+    for (const Gesture gesture : {Gesture::RightClick, Gesture::Drag}) {
+        SCOPED_TRACE(gesture == Gesture::Drag ? "drag" : "right click");
+        const FixedRandom still(0.99);
+        WritePanelPictures();
+        MainWindow& window = Demo();
+        Control& engine = window.Engine();
+        engine.phase = MovementPhase;
+        engine.pdata.maxStacking = 1000000;
+        HexInfo& panel = *window.Panel();
+        ASSERT_GT(panel.Capacity(), 1);
+        const int placed = panel.Capacity() + 2;
+        const HexPair hex = EmptyHex(engine);
+        ListAppend(engine.reinforcements[engine.side], GroupOf(engine, engine.side, hex.x, hex.y, placed));
+        ScriptArrived([](ArrivedDialog& dialog) {
+            dialog.PlaceAll();
+            return IDCANCEL;
+        });
+        window.CheckArrived();
+        ASSERT_EQ(ListCount(engine.stacks(hex.x, hex.y)), placed);
+        ASSERT_EQ(panel.ShownIndices().size(), static_cast<size_t>(panel.Capacity()));
+        const std::vector<int> selectedShown = panel.SelectedIndices();
+        for (const int index : panel.ShownIndices()) {
+            if (index != 0 && std::count(selectedShown.begin(), selectedShown.end(), index) == 1) {
+                ASSERT_TRUE(ClickBox(panel, index)) << index;
+            }
+        }
+        ASSERT_EQ(panel.SelectedIndices(), std::vector<int>{0});
+        const int moving = engine.stacks(hex.x, hex.y).head->value.unit->id;
+        const HexPair to{hex.x, hex.y + 1};
+        Draw& view = *window.View();
+        const auto at = [&view](HexPair h) {
+            return QPoint(view.HexCentreX(h.x, h.y) - view.ScrollPixelX(),
+                          view.HexCentreY(h.x, h.y) - view.ScrollPixelY());
+        };
+        if (gesture == Gesture::Drag) {
+            view.OnLButtonDown(at(hex));
+            view.OnLButtonUp(at(to));
+        } else {
+            view.OnRButtonDown(at(to));
+        }
+        ASSERT_EQ(ListCount(engine.stacks(to.x, to.y)), 1) << window.StatusBar()->PaneText(0).toStdString();
+        EXPECT_EQ(engine.stacks(to.x, to.y).head->value.unit->id, moving);
+        EXPECT_EQ(ListCount(engine.stacks(hex.x, hex.y)), placed - 1);
+    }
 }
 
 TEST_F(ReinfMenuTest, RefusedGroupShowsOneErrorStaysListedAndStopsPlaceAll) {

@@ -797,6 +797,45 @@ TEST_F(GroundFixture, TheRedrawLeavesWhatAPainterDraws) {
     }
 }
 
+// The night shade's dark cells cover every other pixel of the grid under them: the grid of the shaded
+// hexes is drawn again over the shade, so that at night each pixel of the grid still shows, in 2D and 3D
+// alike, and the shade covers the ground as before.
+TEST_F(GroundFixture, TheGridShowsWholeOverTheNightShade) {
+    engine.pdata.hasDawnDusk = true;
+    engine.pdata.dawn = 6;
+    engine.pdata.dusk = 20;
+    view->SetCurrentHexQuiet(-1, -1);
+    for (const int hour : {2, 6}) {
+        engine.hour = hour;
+        for (const int mode : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "hour " << hour << " mode " << mode);
+            view->SetMode(mode);
+            const QRect rect(0, 0, view->MapPixelWidth(), view->MapPixelHeight());
+            const auto layers = [&](bool outlines) {
+                view->SetHexOutlines(outlines);
+                return Paint([&](QPainter& dc) { view->DrawLayers(dc, rect); });
+            };
+            const QImage with = layers(true);
+            const QImage without = layers(false);
+            view->SetHexOutlines(true);
+            const QImage grid = Paint([&](QPainter& dc) { view->DrawOutlines(dc, rect); });
+            int lines = 0;
+            int hidden = 0;
+            for (int py = 0; py < grid.height(); ++py)
+                for (int px = 0; px < grid.width(); ++px) {
+                    if (grid.pixel(px, py) == QColor(Qt::white).rgb())
+                        continue;
+                    ++lines;
+                    hidden += with.pixel(px, py) == without.pixel(px, py) ? 1 : 0;
+                }
+            EXPECT_GT(lines, 100);
+            EXPECT_EQ(hidden, 0) << "grid pixels the shade covers";
+            const QPoint centre(view->HexCentreX(4, 3), view->HexCentreY(4, 3));
+            EXPECT_EQ(with.pixel(centre), without.pixel(centre)) << "the hex itself stays shaded";
+        }
+    }
+}
+
 // In the normal 2D mode an odd column's shade sits one pixel higher: the row above the cell's upper
 // frame is covered there and not in an even column.
 TEST_F(GroundFixture, OddColumnsShadeOnePixelHigher) {

@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "Misc.h"
 #include "PbemFile.h"
+#include "Units.h"
 #include "xmfc/GroupBox.h"
 
 #include <QButtonGroup>
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -56,6 +58,7 @@ int PixelsHigh(int units) {
 
 const QColor PlainBackground(245, 245, 245);
 const char* const Encrypted = "*** Encrypted ***";
+const char* const Unreadable = "(cannot be read)";
 
 struct RadioText {
     int id;
@@ -105,6 +108,30 @@ std::string Lower(std::string text) {
 std::string AfterLastBlank(const std::string& line) {
     const size_t blank = line.rfind(' ');
     return blank == std::string::npos ? line : line.substr(blank + 1);
+}
+
+// No line of a scenario, battle or turn file holds control bytes: a binary or damaged file shows none
+// of its bytes.
+bool IsPlainText(const std::string& text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; });
+}
+
+// The version line as the battle reader takes it: a number first, the rest of the line left aside.
+bool IsVersionLine(const std::string& line) {
+    std::istringstream in(line);
+    int version = 0;
+    return static_cast<bool>(in >> version) && version >= 1 && version <= Units::NewestVersion;
+}
+
+bool IsDigits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// A field as the preview shows it.
+std::string Readable(const std::string& text) {
+    return IsPlainText(text) ? text : Unreadable;
 }
 
 // A name as the listing gives it: one plain component, no separator of either kind.
@@ -519,14 +546,17 @@ FileSelInfo FileSelDialog::ReadInfo(std::istream& in, bool isNew, int mode) {
     // The network battle is enciphered: nothing of it is shown.
     const bool shown = isNew || mode != 1;
     std::string title;
-    if (!NextLine(in, line) || !NextLine(in, title))
+    if (!NextLine(in, line) || !NextLine(in, title) || !shown)
         return info;
-    if (shown)
-        info.title = title;
+    if (!IsVersionLine(line)) {
+        info.title = Unreadable;
+        return info;
+    }
+    info.title = Readable(title);
     if (!NextLine(in, line))
         return info;
-    if (shown)
-        info.turns = AfterLastBlank(line);
+    const std::string turns = AfterLastBlank(line);
+    info.turns = IsDigits(turns) ? turns : Unreadable;
     if (!isNew)
         return info;
     for (int i = 0; i < 12; ++i)
@@ -536,8 +566,9 @@ FileSelInfo FileSelDialog::ReadInfo(std::istream& in, bool isNew, int mode) {
         if (!NextLine(in, line))
             return info;
     } while (line != "0");
-    if (!NextLine(in, info.designer))
+    if (!NextLine(in, line))
         return info;
+    info.designer = Readable(line);
     std::string description;
     bool first = true;
     while (description.size() < DescriptionLimit && NextLine(in, line)) {
@@ -548,6 +579,7 @@ FileSelInfo FileSelDialog::ReadInfo(std::istream& in, bool isNew, int mode) {
     }
     if (description.size() > DescriptionLimit)
         description.resize(DescriptionLimit);
+    description = Readable(description);
     std::replace(description.begin(), description.end(), '\\', '\n');
     info.description = description;
     return info;

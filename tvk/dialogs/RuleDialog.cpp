@@ -153,8 +153,7 @@ bool RuleDialog::OnInitDialog() {
 
 void RuleDialog::RefuseChange() {
     TRACE_OP(1, "RuleDialog::RefuseChange");
-    MessageBoxX("Optional rules can only be changed at the beginning of a scenario", "Optional Rule Dialog",
-                MB_OK);
+    MessageBoxX("Optional rules can only be changed at the beginning of a scenario", Caption, MB_OK);
 }
 
 void RuleDialog::SetBoxes() {
