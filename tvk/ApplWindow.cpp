@@ -600,6 +600,8 @@ void ApplWindow::RenameMenus() {
 void ApplWindow::Reset() {
     TRACE_OP(1, "ApplWindow::Reset");
     engine_->Clear();
+    // The reports kept belong to the battle left.
+    phaseReportKept_[0] = phaseReportKept_[1] = false;
     SetModified(false);
     ClearMessage();
     ClearOld();

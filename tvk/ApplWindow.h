@@ -298,9 +298,9 @@ private:
     int movementPlayId_ = 0;
     int victoryPlayId_ = 0;
     std::unique_ptr<PhaseDialog> phaseDialog_;
-    // The last command report given and its side, shown or not.
-    CharString phaseReport_;
-    int phaseReportSide_ = -1;
+    // Each side's last command report given, shown or not, and whether one was given yet.
+    CharString phaseReports_[2];
+    bool phaseReportKept_[2] = {false, false};
     bool moveMode_ = true;
     bool savedMoveMode_ = true;
     std::vector<PathHex> reachable_;

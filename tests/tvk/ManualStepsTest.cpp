@@ -230,6 +230,7 @@ TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
         Report report;
         bool atComputersTurn; // the person ends the turn, the computer pauses after its orders
         Change change;
+        bool continuousFirst = false; // the computer played both sides for a while
     };
     const Row rows[] = {
         {"report left open, own side Automatic", Report::LeftOpen, false, Change::OwnAutomatic},
@@ -243,6 +244,10 @@ TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
         {"computer paused at its turn, its side Manual", Report::LeftOpen, true, Change::OtherManual},
         {"computer paused at its turn, own side Automatic", Report::ClosedByItsButton, true,
          Change::OwnAutomatic},
+        {"continuous play used, report closed, own side Automatic", Report::ClosedByItsButton, false,
+         Change::OwnAutomatic, true},
+        {"continuous play used, report left open, Side to Computer", Report::LeftOpen, false,
+         Change::SideToComputer, true},
     };
     const std::string own = SideName(Person);
     const std::string other = SideName(Computer);
@@ -259,6 +264,16 @@ TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
         if (row.report == Report::Hidden)
             report.ShowWindow(0);
         ASSERT_EQ(report.isVisible(), row.report == Report::LeftOpen);
+        if (row.continuousFirst) {
+            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
+            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
+            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
+            ASSERT_TRUE(RunChain(window));
+            ASSERT_EQ(engine.side, Person);
+            ASSERT_TRUE(report.isVisible()) << "the side taken back brings its report";
+            if (row.report == Report::ClosedByItsButton)
+                report.close();
+        }
         RaiseCount raised;
         report.installEventFilter(&raised);
         if (row.atComputersTurn) {
@@ -279,6 +294,44 @@ TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
         EXPECT_TRUE(report.isVisible());
         EXPECT_EQ(report.Title().c_str(), other + " Command Report");
         EXPECT_GT(raised.count, 0) << "the report comes to the front";
+    }
+}
+
+// The person plays both sides, hands the other one to the computer at the start of its turn, and finds
+// their own report at the start of each of their next turns, whether or not the computer played both
+// sides for a while before.
+TEST_F(ManualStepsTest, ThePersonsNextTurnsOpenOnTheirOwnReportAlsoAfterContinuousPlay) {
+    const std::string own = std::string(SideName(Person)) + " Command Report";
+    for (const bool continuousFirst : {false, true}) {
+        SCOPED_TRACE(continuousFirst ? "after continuous play" : "without continuous play");
+        windows.clear();
+        MainWindow& window = StartedWindow(Computer);
+        Control& engine = window.Engine();
+        PhaseDialog& report = *window.Phases();
+        if (continuousFirst) {
+            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
+            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
+            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
+            ASSERT_TRUE(RunChain(window));
+        } else {
+            MenuEntry(window, mainmenu::AI, std::string(SideName(Computer)) + " (Manual)")->trigger();
+        }
+        ASSERT_FALSE(engine.IsAIControlled(Computer));
+        ASSERT_FALSE(engine.IsAIControlled(Person));
+        for (int presses = 0; presses < 12 && engine.side == Person; ++presses)
+            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)));
+        ASSERT_EQ(engine.side, Computer);
+        MenuEntry(window, mainmenu::AI, std::string(SideName(Computer)) + " (Automatic)")->trigger();
+        for (const int turn : {2, 3}) {
+            ASSERT_TRUE(
+                platformtest::RunUntil([&]() { return engine.side == Person && engine.turn == turn; }, 300))
+                << "turn " << engine.turn << " side " << engine.side;
+            EXPECT_TRUE(report.isVisible()) << turn;
+            EXPECT_EQ(report.Title().c_str(), own) << turn;
+            EXPECT_EQ(report.windowTitle().toStdString(), own) << turn;
+            for (int presses = 0; presses < 12 && engine.side == Person; ++presses)
+                ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)));
+        }
     }
 }
 
