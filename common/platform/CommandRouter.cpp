@@ -17,6 +17,13 @@ constexpr const char* CommandIdProperty = "qxCommandId";
 constexpr int IdleMilliseconds = 250;
 // How often kept commands look whether the nested event pump is over.
 constexpr int KeptRecheck = 10;
+
+bool InRanges(const std::vector<std::pair<int, int>>& ranges, int id) {
+    for (const auto& [first, last] : ranges)
+        if (id >= first && id <= last)
+            return true;
+    return false;
+}
 } // namespace
 
 namespace qx {
@@ -199,18 +206,12 @@ bool CommandRouter::Has(int id) const {
 
 bool CommandRouter::IsGameChanging(int id) const {
     TRACE_OP(4, "CommandRouter::IsGameChanging");
-    for (const auto& [first, last] : gameChanging_)
-        if (id >= first && id <= last)
-            return true;
-    return false;
+    return InRanges(gameChanging_, id);
 }
 
 bool CommandRouter::IsKeptWhileBusy(int id) const {
     TRACE_OP(4, "CommandRouter::IsKeptWhileBusy");
-    for (const auto& [first, last] : keptRanges_)
-        if (id >= first && id <= last)
-            return true;
-    return false;
+    return InRanges(keptRanges_, id);
 }
 
 QKeySequence CommandRouter::KeyOf(int id, const QKeySequence& preferred) const {

@@ -118,6 +118,26 @@ protected:
         return -1;
     }
 
+    // Ctrl+Alt+C and Alt+;: the computer plays both sides, each action shown for the delay.
+    static bool StartContinuousPlay(MainWindow& window, int delay) {
+        const bool on = PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+        qx::_delay = qx::_delay_isai = delay;
+        return on && PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon));
+    }
+    // Continuous play at top speed, given back at once with Ctrl+Alt+C again.
+    static bool PlayBothSidesAndTakeBack(MainWindow& window) {
+        return StartContinuousPlay(window, 0) &&
+               PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)) && RunChain(window);
+    }
+    // Ctrl+N until the side to move changes; false when a press found no key.
+    static bool EndTurn(MainWindow& window) {
+        const int side = window.Engine().side;
+        for (int presses = 0; presses < 12 && window.Engine().side == side; ++presses)
+            if (!PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)))
+                return false;
+        return window.Engine().side != side;
+    }
+
     // The hex made the hot spot with a click and the unit chosen in the panel.
     static void Select(MainWindow& window, HexPair hex, int position) {
         window.SelectHex(hex.x, hex.y, true);
@@ -265,10 +285,7 @@ TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
             report.ShowWindow(0);
         ASSERT_EQ(report.isVisible(), row.report == Report::LeftOpen);
         if (row.continuousFirst) {
-            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
-            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
-            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
-            ASSERT_TRUE(RunChain(window));
+            ASSERT_TRUE(PlayBothSidesAndTakeBack(window));
             ASSERT_EQ(engine.side, Person);
             ASSERT_TRUE(report.isVisible()) << "the side taken back brings its report";
             if (row.report == Report::ClosedByItsButton)
@@ -309,18 +326,13 @@ TEST_F(ManualStepsTest, ThePersonsNextTurnsOpenOnTheirOwnReportAlsoAfterContinuo
         Control& engine = window.Engine();
         PhaseDialog& report = *window.Phases();
         if (continuousFirst) {
-            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
-            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
-            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
-            ASSERT_TRUE(RunChain(window));
+            ASSERT_TRUE(PlayBothSidesAndTakeBack(window));
         } else {
             MenuEntry(window, mainmenu::AI, std::string(SideName(Computer)) + " (Manual)")->trigger();
         }
         ASSERT_FALSE(engine.IsAIControlled(Computer));
         ASSERT_FALSE(engine.IsAIControlled(Person));
-        for (int presses = 0; presses < 12 && engine.side == Person; ++presses)
-            ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)));
-        ASSERT_EQ(engine.side, Computer);
+        ASSERT_TRUE(EndTurn(window));
         MenuEntry(window, mainmenu::AI, std::string(SideName(Computer)) + " (Automatic)")->trigger();
         for (const int turn : {2, 3}) {
             ASSERT_TRUE(
@@ -329,8 +341,7 @@ TEST_F(ManualStepsTest, ThePersonsNextTurnsOpenOnTheirOwnReportAlsoAfterContinuo
             EXPECT_TRUE(report.isVisible()) << turn;
             EXPECT_EQ(report.Title().c_str(), own) << turn;
             EXPECT_EQ(report.windowTitle().toStdString(), own) << turn;
-            for (int presses = 0; presses < 12 && engine.side == Person; ++presses)
-                ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)));
+            ASSERT_TRUE(EndTurn(window));
         }
     }
 }
@@ -373,9 +384,7 @@ TEST_F(ManualStepsTest, ContinuousPlayTurnedOffGivesBackTheReportOfTheSideToMove
 TEST_F(ManualStepsTest, CtrlAltCDuringAnActionOfContinuousPlayTakesTheBattleBack) {
     MainWindow& window = StartedWindow(Computer);
     Control& engine = window.Engine();
-    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
-    qx::_delay = qx::_delay_isai = AIAction::DefaultDelay;
-    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
+    ASSERT_TRUE(StartContinuousPlay(window, AIAction::DefaultDelay));
     const int turn = engine.turn;
     KeysDuringActions keys(window, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)});
     ASSERT_TRUE(platformtest::RunUntil([&]() { return keys.Done(); }, 120)) << "no action was shown";
@@ -399,9 +408,7 @@ TEST_F(ManualStepsTest, CtrlAltCDuringAnActionOfContinuousPlayTakesTheBattleBack
 TEST_F(ManualStepsTest, ACommandRefusedWhileTheComputerPlaysSaysSoAndGivesWayToTheNextAction) {
     MainWindow& window = StartedWindow(Computer);
     Control& engine = window.Engine();
-    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
-    qx::_delay = qx::_delay_isai = AIAction::DefaultDelay;
-    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
+    ASSERT_TRUE(StartContinuousPlay(window, AIAction::DefaultDelay));
     struct Row {
         QKeySequence key;
         const char* name;
