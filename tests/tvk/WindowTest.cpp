@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -299,7 +300,22 @@ TEST_F(WindowTest, ErrorMessageBeepsWhenTheSettingSaysSo) {
 
 namespace {
 
-class NestedPumpTest : public tvktest::WindowFixture {};
+class NestedPumpTest : public tvktest::WindowFixture {
+protected:
+    // Runs the step inside a nested pump, as an action on the map runs what arrives meanwhile; false when
+    // it did not run within a minute.
+    static bool InsidePump(QWidget& window, const std::function<void()>& step) {
+        bool ran = false;
+        QTimer::singleShot(0, &window, [&]() {
+            step();
+            ran = true;
+        });
+        const QDeadlineTimer deadline(60000);
+        while (!ran && !deadline.hasExpired())
+            qx::PumpEvents();
+        return ran;
+    }
+};
 
 TEST_F(NestedPumpTest, IntroductionPlaysTheVideoThenTheCover) {
     WriteProfile("[Options]\nintro=1\n");
@@ -320,14 +336,11 @@ TEST_F(NestedPumpTest, ARefusedCommandIsNamedOnTheStatusLineAfterTheAction) {
     const std::string word = "Resolve Assault (Ctrl+P) was not taken";
     bool refused = false;
     std::string during;
-    QTimer::singleShot(0, &window, [&]() {
+    ASSERT_TRUE(InsidePump(window, [&]() {
         refused = !window.Commands().Execute(504);
         during = status();
         window.ShowMessage("the action's last report");
-    });
-    const QDeadlineTimer deadline(60000);
-    while (!refused && !deadline.hasExpired())
-        qx::PumpEvents();
+    }));
     ASSERT_TRUE(refused);
     EXPECT_EQ(during.rfind(word, 0), 0u) << during;
     EXPECT_TRUE(platformtest::RunUntil([&]() { return status().rfind(word, 0) == 0; }, 30)) << status();
@@ -355,10 +368,7 @@ TEST_F(NestedPumpTest, ARefusalGivesWayToTheNextCommandOrPhase) {
         const auto status = [&window]() { return window.StatusBar()->PaneText(0).toStdString(); };
         if (row.duringAction) {
             bool refused = false;
-            QTimer::singleShot(0, &window, [&]() { refused = !window.Commands().Execute(504); });
-            const QDeadlineTimer deadline(60000);
-            while (!refused && !deadline.hasExpired())
-                qx::PumpEvents();
+            ASSERT_TRUE(InsidePump(window, [&]() { refused = !window.Commands().Execute(504); }));
             ASSERT_TRUE(refused);
             ASSERT_NE(status().find("was not taken"), std::string::npos) << status();
         } else {
