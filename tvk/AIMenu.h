@@ -187,7 +187,6 @@ private:
     std::unique_ptr<QObject> pauseBreaker_;
     int stepDepth_ = 0;
     int stops_ = 0; // counts the stops of the chain
-
     bool stopHeld_ = false;
     bool pendingStep_ = false;
     bool frameHeld_ = false;

@@ -81,7 +81,7 @@ void ApplWindow::RepeatNotTaken() {
 // The status line shows the battle's state again in place of a refusal, and a refusal still waiting for
 // its action's end is dropped.
 void ApplWindow::RestoreStatus() {
-    TRACE_OP(2, "ApplWindow::RestoreStatus");
+    TRACE_OP(4, "ApplWindow::RestoreStatus");
     notTaken_.clear();
     if (refusalShown_)
         UpdateStatus();
