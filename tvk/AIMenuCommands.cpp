@@ -461,6 +461,8 @@ void AIMenu::SideChanged(bool automatic) {
 void AIMenu::SideTakenBack() {
     TRACE_OP(1, "AIMenu::SideTakenBack");
     AIStop();
+    // The status line no longer marks the side as the computer's.
+    UpdateStatus();
     ShowTakenOverReport();
 }
 

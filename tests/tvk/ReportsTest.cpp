@@ -160,6 +160,7 @@ TEST_F(ReportsTest, TakingTheSideToMoveBackBringsUpItsOwnReportOnly) {
         }
         ASSERT_TRUE(window.Commands().Execute(side == 0 ? 1100 : 1103));
         ASSERT_FALSE(engine.IsAIControlled(side));
+        EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString().find("A/I Control"), std::string::npos);
         EXPECT_EQ(report.isVisible(), row.shown);
         if (row.shown) {
             EXPECT_EQ(report.Title().c_str(), title);
