@@ -152,6 +152,8 @@ TEST_F(ReportsTest, TakingTheSideToMoveBackBringsUpItsOwnReportOnly) {
         const std::string title = std::string(SideName(side)) + " Command Report";
         PhaseDialog& report = *window.Phases();
         engine.SetAI(side, false);
+        window.UpdateStatus();
+        ASSERT_NE(window.StatusBar()->PaneText(0).toStdString().find("A/I Control"), std::string::npos);
         if (row.ownKept)
             window.CommandReport("Reinforcements have arrived", side);
         if (row.otherLast) {
