@@ -108,6 +108,11 @@ void AIMenu::AICallback() {
         SetTimer(StepTimer, BusyRetry);
         return;
     }
+    // A command kept during the last action may hand the side back: the chain then goes no further.
+    const int stops = stops_;
+    Commands().RunKept();
+    if (stops_ != stops)
+        return;
     // Nothing is played while the session is in doubt: what it played might belong to no battle.
     if (!MayPlayOn()) {
         SetTimer(StepTimer, DoubtRetry);
@@ -171,6 +176,7 @@ void AIMenu::AIOK() {
 
 void AIMenu::AIStop() {
     TRACE_OP(1, "AIMenu::AIStop");
+    ++stops_;
     KillTimer(StepTimer);
     pendingStep_ = false;
     if (stepDepth_ > 0)
@@ -208,6 +214,10 @@ void AIMenu::BeginFrame() {
 bool AIMenu::ChainRunsOn() {
     qx::TimerTable& timers = Timers();
     return timers.IsActive(StepTimer) && timers.Interval(StepTimer) == 0;
+}
+
+bool AIMenu::ComputerPlays() {
+    return stepDepth_ > 0 || Timers().IsActive(StepTimer);
 }
 
 void AIMenu::CheckAI() {

@@ -8,6 +8,7 @@
 #include "WaitClock.h"
 
 #include <memory>
+#include <string>
 
 class AIAction;
 class OrderDialog;
@@ -142,6 +143,8 @@ private:
     void EndFrame();
     // True when the step just ended left the next one armed to run at once.
     bool ChainRunsOn();
+    // A step runs or the next one is armed.
+    bool ComputerPlays();
     void HoldDisplay();
     void ReleaseDisplay();
     // This machine plays the side's A/I: the machine that commands the side.
@@ -166,6 +169,10 @@ private:
     void SideChanged(bool automatic);
     void SetSideAutomatic(int side, bool fog);
     void SetSideManual(int side);
+    // The person has taken the side to move back: the computer stops and the side's report comes up.
+    void SideTakenBack();
+    // The sides and who plays them, as the A/I menu names them.
+    std::string SidesText();
     // The effects of a fire or a shot at a flying target, when they show more than the drawn hexes.
     void ShowFire(HexPair firing, int unit, HexPair target, bool flying);
     void ShowInDialog(int side, const CharString& text, bool enableCancel);
@@ -179,6 +186,7 @@ private:
     std::unique_ptr<AIAction> action_;
     std::unique_ptr<QObject> pauseBreaker_;
     int stepDepth_ = 0;
+    int stops_ = 0; // counts the stops of the chain
     bool stopHeld_ = false;
     bool pendingStep_ = false;
     bool frameHeld_ = false;

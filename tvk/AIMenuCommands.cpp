@@ -121,8 +121,16 @@ void AIMenu::AddAICommands() {
     router.AddAccelerator(1113, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
     router.AddAccelerator(1829, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
     router.AddAccelerator(1830, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    router.MarkGameChanging(1113, 1113);
-    router.MarkGameChanging(1829, 1830);
+    router.MarkGameChanging(1829, 1829);
+    // The commands that give a side back to the person or hold the computer are taken while an action
+    // shows, and take effect when it is over.
+    router.MarkKeptWhileBusy(1100, 1105);
+    router.MarkKeptWhileBusy(1113, 1113);
+    router.MarkKeptWhileBusy(1830, 1830);
+    router.SetRefusedWhileBusy([this](int id) { CommandNotTaken(id, ComputerPlays()); });
+    NameCommand(1113, "Pause After Orders (Ctrl+Alt+M)");
+    NameCommand(1829, "Side to Computer (Ctrl+Alt+T)");
+    NameCommand(1830, "Continuous AI Play (Ctrl+Alt+C)");
 }
 
 void AIMenu::AddSpeedCommands() {
@@ -287,12 +295,16 @@ void AIMenu::OnContinuousAI() {
             engine.UnsetAI(side);
         qx::_isai[side] = continuousAI;
     }
+    // Off, both sides are the person's again, the one the computer played before too: the person is told.
+    const std::string sides = SidesText();
     MessageBoxX(continuousAI
                     ? "Continuous AI Play is ON. Use Activate AI to start (Alt+;)\nand the ESC key to pause"
-                    : "Continuous AI Play is OFF",
+                    : ("Continuous AI Play is OFF\n" + sides).c_str(),
                 "AI Play", MB_OK);
     if (takenOver)
-        ShowTakenOverReport();
+        SideTakenBack();
+    const char* state = continuousAI ? "Continuous AI Play is ON" : "Continuous AI Play is OFF";
+    ShowMessage((std::string(state) + ": " + sides).c_str());
 }
 
 void AIMenu::OnPause() {
@@ -423,7 +435,7 @@ void AIMenu::SetSideAutomatic(int side, bool fog) {
     if (!message.empty())
         ShowMessage(message.c_str());
     if (otherBack && other == engine.side)
-        ShowTakenOverReport();
+        SideTakenBack();
 }
 
 void AIMenu::SetSideManual(int side) {
@@ -434,7 +446,7 @@ void AIMenu::SetSideManual(int side) {
     qx::_isai[side] = false;
     SideChanged(false);
     if (takenOver)
-        ShowTakenOverReport();
+        SideTakenBack();
 }
 
 void AIMenu::SideChanged(bool automatic) {
@@ -444,6 +456,27 @@ void AIMenu::SideChanged(bool automatic) {
     UpdateSelected();
     if (automatic)
         RunAI();
+}
+
+void AIMenu::SideTakenBack() {
+    TRACE_OP(1, "AIMenu::SideTakenBack");
+    AIStop();
+    // The status line no longer marks the side as the computer's.
+    UpdateStatus();
+    ShowTakenOverReport();
+}
+
+std::string AIMenu::SidesText() {
+    TRACE_OP(2, "AIMenu::SidesText");
+    const Control& engine = Engine();
+    std::string text;
+    for (int side = 0; side < 2; ++side) {
+        const char* who = !engine.IsAIControlled(side) ? " (Manual)"
+                          : engine.IsAIFogOfWar(side)  ? " (Automatic with Fog-of-War)"
+                                                       : " (Automatic)";
+        text += std::string(side == 0 ? "" : ", ") + SideName(side) + who;
+    }
+    return text;
 }
 
 void AIMenu::SpeedChanged(const char* name) {

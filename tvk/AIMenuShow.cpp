@@ -417,6 +417,7 @@ void AIMenu::StagesDone(int) {
 
 void AIMenu::StepBegins() {
     TRACE_OP(4, "AIMenu::StepBegins");
+    RestoreStatus();
     ClearOld();
     View()->SetMessage("", -1, -1);
     ResetAssault();

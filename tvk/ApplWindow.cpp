@@ -78,6 +78,12 @@ ApplWindow::ApplWindow(WindowServices services)
     testMode = start.testMode;
     startView = start.startView;
     continuous_ = start.continuousAI || start.specialMode;
+    // Set before the later layers are built, which may say more about a refusal.
+    qx::CommandRouter& router = Commands();
+    router.SetRefusedWhileBusy([this](int id) { CommandNotTaken(id, false); });
+    router.SetKeptWhileBusy([this](int id) { CommandKept(id); });
+    // A refusal said on the status line is over once the person gives the next command.
+    router.SetBeforeCommand([this]() { RestoreStatus(); });
     connect(
         this, &ApplWindow::backgroundEnded, this, [this]() { OnSoundNotify(1); }, Qt::QueuedConnection);
 }
@@ -117,10 +123,9 @@ void ApplWindow::AddCommands() {
     // The commands that change the game; the nested pump refuses them. The A/I menu's speeds and pause
     // lie outside these ranges.
     const int changing[][2] = {{101, 108}, {201, 202}, {301, 319},  {401, 404},
-                               {501, 504}, {601, 602}, {1100, 1109}};
+                               {501, 504}, {601, 602}, {1106, 1109}};
     for (const auto& range : changing)
         router.MarkGameChanging(range[0], range[1]);
-    router.SetRefusedWhileBusy([this](int id) { CommandNotTaken(id); });
 }
 
 bool ApplWindow::AdvanceNext(bool) {
@@ -205,6 +210,7 @@ void ApplWindow::DisplayUnit(Item* unit) {
 void ApplWindow::ErrorMessage(const char* text) {
     TRACE_OP(1, "ApplWindow::ErrorMessage");
     ShowMessage(text);
+    refusalShown_ = true;
     if (viewSettings_.beep)
         qx::Ui().Beep();
 }
@@ -594,6 +600,8 @@ void ApplWindow::RenameMenus() {
 void ApplWindow::Reset() {
     TRACE_OP(1, "ApplWindow::Reset");
     engine_->Clear();
+    // The reports kept belong to the battle left.
+    phaseReportKept_[0] = phaseReportKept_[1] = false;
     SetModified(false);
     ClearMessage();
     ClearOld();
@@ -726,6 +734,7 @@ void ApplWindow::ShowMessage(const char* text) {
     TRACE_OP(1, "ApplWindow::ShowMessage");
     if (status_)
         status_->SetPaneText(0, qx::FromFileText(text));
+    refusalShown_ = false;
 }
 
 const Counter* ApplWindow::StackCounter(int x, int y, int position) const {

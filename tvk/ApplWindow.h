@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -133,9 +134,17 @@ public:
     void WrapToolBar(int width);
 
     // ---- Status bar ----
-    // A command refused while the map showed an action: the status line says it was not taken.
-    void CommandNotTaken(int id);
+    // A command given while the map showed an action and kept until it is over: the status line says so.
+    void CommandKept(int id);
+    QString CommandName(int id);
+    // A command refused while the map showed an action: the status line says it was not taken, and how
+    // to stop the computer when it plays.
+    void CommandNotTaken(int id, bool computerPlays);
     void MakeStatusBar();
+    // The name of a command that has neither a menu entry nor a tool tip, for the status line's words.
+    void NameCommand(int id, const QString& name);
+    // Back to the battle's state after a refusal, as the next command, action or phase begins.
+    void RestoreStatus();
     void UpdateStatus();
 
     // ---- Sounds and effects ----
@@ -269,6 +278,7 @@ private:
     void OnSoundNotify(int which);
     // Shows the text of a command not taken once the action on the map is over.
     void RepeatNotTaken();
+    void ShowRefusal(const QString& text);
     // The counters of the panel's selection on the current hex, in list order; at most MaxSelected.
     std::vector<const Counter*> SelectedCounters() const;
     bool ScreenMaximised() const;
@@ -288,9 +298,9 @@ private:
     int movementPlayId_ = 0;
     int victoryPlayId_ = 0;
     std::unique_ptr<PhaseDialog> phaseDialog_;
-    // The last command report given and its side, shown or not.
-    CharString phaseReport_;
-    int phaseReportSide_ = -1;
+    // Each side's last command report given, shown or not, and whether one was given yet.
+    CharString phaseReports_[2];
+    bool phaseReportKept_[2] = {false, false};
     bool moveMode_ = true;
     bool savedMoveMode_ = true;
     std::vector<PathHex> reachable_;
@@ -298,7 +308,9 @@ private:
     Draw* view_ = nullptr;
     HexInfo* panel_ = nullptr;
     MapStatus* status_ = nullptr;
-    QString notTaken_; // the status line's word on a refused command, until shown after the action
+    QString notTaken_;          // the status line's word on a refused command, until shown after the action
+    bool refusalShown_ = false; // the status line shows a refusal rather than the battle's state
+    std::map<int, QString> commandNames_;
     QMenuBar* menu_ = nullptr;
     QWidget* toolBarWidget_ = nullptr;
     FlowToolBar* staticBar_ = nullptr;

@@ -18,12 +18,18 @@
 #include "xmfc/XCSplashDS.h"
 #include "xmfc/XCVideo.h"
 
+#include <string>
+
 bool ApplWindow::CommandReport(const char* text, int side) {
     TRACE_OP(1, "ApplWindow::CommandReport");
     if (!phaseDialog_)
         return true;
-    phaseReport_ = text;
-    phaseReportSide_ = side;
+    // The text may be the kept report itself, which keeping it again frees: it is copied first.
+    const CharString report = text;
+    if (side == 0 || side == 1) {
+        phaseReports_[side] = report;
+        phaseReportKept_[side] = true;
+    }
     const bool shown =
         !continuous_ && !testMode && !engine_->IsAIControlled(side) && !engine_->IsAIFogOfWar(side);
     if (!shown) {
@@ -31,7 +37,7 @@ bool ApplWindow::CommandReport(const char* text, int side) {
         return true;
     }
     phaseDialog_->SetTitle((CharString(SideName(side)) + " Command Report").c_str());
-    phaseDialog_->SetText(text);
+    phaseDialog_->SetText(report.c_str());
     phaseDialog_->ShowReport(engine_.get());
     // A report still open from an earlier turn may lie under the map: the new one comes to the front.
     phaseDialog_->raise();
@@ -106,13 +112,21 @@ void ApplWindow::ReportMessage(const char* text, const char* caption, int x, int
         dialog.DoModal();
 }
 
+// Each side keeps its own report: the last one given may be the other side's (a report that arrived from
+// a peer, a battle opened since), and the report open may be too. A side without a report yet shows none
+// rather than the other side's.
 void ApplWindow::ShowTakenOverReport() {
     TRACE_OP(1, "ApplWindow::ShowTakenOverReport");
     const int side = engine_->side;
-    if (phaseReportSide_ != side || engine_->IsAIControlled(side) ||
-        (phaseDialog_ && phaseDialog_->isVisible()))
+    if ((side != 0 && side != 1) || engine_->IsAIControlled(side) || !phaseDialog_)
         return;
-    CommandReport(phaseReport_.c_str(), side);
+    const std::string ownTitle = std::string(SideName(side)) + " Command Report";
+    if (phaseDialog_->isVisible() && ownTitle == phaseDialog_->Title().c_str())
+        return;
+    if (phaseReportKept_[side])
+        CommandReport(phaseReports_[side].c_str(), side);
+    else
+        phaseDialog_->ShowWindow(0);
 }
 
 void ApplWindow::VictoryScreen() {

@@ -431,7 +431,9 @@ bool PhaseMenu::PhaseBegins() {
     }
     ResetTimer();
     AdmitHeldJoins();
-    // The selection is brought up to date once the engine changed the phase.
+    // The selection is brought up to date once the engine changed the phase; a refusal of the phase
+    // before is over.
+    RestoreStatus();
     UpdateStatus();
     SetModified(true);
     // The error log grows across runs: only what was written to it since the last phase began is news.

@@ -15,6 +15,15 @@ namespace {
 constexpr const char* CommandIdProperty = "qxCommandId";
 // Tool buttons are brought up to date this often while the program is idle.
 constexpr int IdleMilliseconds = 250;
+// How often kept commands look whether the nested event pump is over.
+constexpr int KeptRecheck = 10;
+
+bool InRanges(const std::vector<std::pair<int, int>>& ranges, int id) {
+    for (const auto& [first, last] : ranges)
+        if (id >= first && id <= last)
+            return true;
+    return false;
+}
 } // namespace
 
 namespace qx {
@@ -23,6 +32,8 @@ CommandRouter::CommandRouter(QWidget* window) : QObject(window), window_(window)
     TRACE_OP(3, "CommandRouter::CommandRouter");
     idle_.setInterval(IdleMilliseconds);
     connect(&idle_, &QTimer::timeout, this, &CommandRouter::UpdateIdle);
+    keptTimer_.setInterval(KeptRecheck);
+    connect(&keptTimer_, &QTimer::timeout, this, [this]() { RunKept(); });
 }
 
 QAction* CommandRouter::Action(int id) {
@@ -158,6 +169,16 @@ bool CommandRouter::Execute(int id) {
     const auto found = commands_.find(id);
     if (found == commands_.end() || !found->second.handler)
         return false;
+    if (PumpBusy() && IsKeptWhileBusy(id)) {
+        if (qx::_loglevel >= 2)
+            LOG_AT(LOG_ENGINE, false, DEBUG, 0, "CommandRouter::Execute",
+                   "in %s(), command %d kept while busy", "CommandRouter::Execute", id);
+        kept_.push_back(id);
+        keptTimer_.start();
+        if (keptWhileBusy_)
+            keptWhileBusy_(id);
+        return true;
+    }
     if (PumpBusy() && IsGameChanging(id)) {
         if (qx::_loglevel >= 2)
             LOG_AT(LOG_ENGINE, false, DEBUG, 0, "CommandRouter::Execute",
@@ -185,10 +206,12 @@ bool CommandRouter::Has(int id) const {
 
 bool CommandRouter::IsGameChanging(int id) const {
     TRACE_OP(4, "CommandRouter::IsGameChanging");
-    for (const auto& [first, last] : gameChanging_)
-        if (id >= first && id <= last)
-            return true;
-    return false;
+    return InRanges(gameChanging_, id);
+}
+
+bool CommandRouter::IsKeptWhileBusy(int id) const {
+    TRACE_OP(4, "CommandRouter::IsKeptWhileBusy");
+    return InRanges(keptRanges_, id);
 }
 
 QKeySequence CommandRouter::KeyOf(int id, const QKeySequence& preferred) const {
@@ -204,6 +227,11 @@ QKeySequence CommandRouter::KeyOf(int id, const QKeySequence& preferred) const {
 void CommandRouter::MarkGameChanging(int first, int last) {
     TRACE_OP(3, "CommandRouter::MarkGameChanging");
     gameChanging_.emplace_back(first, last);
+}
+
+void CommandRouter::MarkKeptWhileBusy(int first, int last) {
+    TRACE_OP(3, "CommandRouter::MarkKeptWhileBusy");
+    keptRanges_.emplace_back(first, last);
 }
 
 CommandRouter* CommandRouter::Of(QWidget* widget) {
@@ -222,6 +250,18 @@ QString CommandRouter::Prompt(int id) const {
     const QString& text = found->second.prompt;
     const int feed = text.indexOf('\n');
     return feed < 0 ? text : text.left(feed);
+}
+
+bool CommandRouter::RunKept() {
+    TRACE_OP(3, "CommandRouter::RunKept");
+    if (PumpBusy() || kept_.empty())
+        return false;
+    keptTimer_.stop();
+    const std::vector<int> kept = std::move(kept_);
+    kept_.clear();
+    for (int id : kept)
+        Execute(id);
+    return true;
 }
 
 void CommandRouter::SetPrompt(int id, const QString& promptAndTip) {

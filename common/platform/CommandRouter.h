@@ -85,6 +85,13 @@ public:
     void SetPrompts(std::span<const CommandPrompt> table);
     // The commands that change the game: refused while the nested event pump runs.
     void MarkGameChanging(int first, int last);
+    // The commands that hand the game back to the person or stop what runs by itself: given while the
+    // nested event pump runs, they are kept and run, in the order given, once it is over.
+    void MarkKeptWhileBusy(int first, int last);
+    // Runs with the id of a command kept while the nested event pump runs.
+    void SetKeptWhileBusy(RangeHandler kept) { keptWhileBusy_ = std::move(kept); }
+    // Runs the kept commands unless the nested event pump runs; true when any ran.
+    bool RunKept();
     // Runs before every command that runs (the editors clear the last refusal shown).
     void SetBeforeCommand(Handler before) { before_ = std::move(before); }
     // Runs with the id of a command refused while the nested event pump runs, so that the window can
@@ -127,6 +134,7 @@ private:
     };
     Command& Entry(int id);
     bool IsGameChanging(int id) const;
+    bool IsKeptWhileBusy(int id) const;
     // A key bound to the command, preferred when it is one of them; empty when none is.
     QKeySequence KeyOf(int id, const QKeySequence& preferred) const;
     void BuildInto(QMenu* menu, std::span<const MenuEntry> entries, size_t& index);
@@ -135,10 +143,15 @@ private:
     std::map<int, Command> commands_;
     std::map<QKeySequence, int> keys_;
     std::vector<std::pair<int, int>> gameChanging_;
+    std::vector<std::pair<int, int>> keptRanges_;
+    std::vector<int> kept_;
     std::set<int> idleIds_;
     Handler before_;
     RangeHandler refusedWhileBusy_;
+    RangeHandler keptWhileBusy_;
     QTimer idle_;
+    // Looks whether the nested event pump is over while commands are kept.
+    QTimer keptTimer_;
 };
 
 } // namespace qx

@@ -163,6 +163,30 @@ TEST_F(CommandRouterTest, GameChangingCommandsAreRefusedInsideTheNestedPump) {
     EXPECT_EQ(phase, 1);
 }
 
+// The commands that hand the game back are kept while the pump runs, said to be kept, and run in the order
+// given once the pump is over, not inside it.
+TEST_F(CommandRouterTest, KeptCommandsRunInOrderOnceTheNestedPumpIsOver) {
+    std::vector<int> ran;
+    std::vector<int> kept;
+    router.AddRange(1100, 1105, [&](int id) { ran.push_back(id * (qx::PumpBusy() ? -1 : 1)); });
+    router.MarkGameChanging(1100, 1109);
+    router.MarkKeptWhileBusy(1100, 1105);
+    router.SetKeptWhileBusy([&](int id) { kept.push_back(id); });
+    bool given = false;
+    QTimer::singleShot(0, &window, [&] {
+        given = router.Execute(1103) && router.Execute(1100);
+        qx::PumpEvents();
+    });
+    for (int i = 0; i < 20 && !given; ++i)
+        qx::PumpEvents();
+    ASSERT_TRUE(given);
+    EXPECT_EQ(kept, (std::vector<int>{1103, 1100}));
+    EXPECT_TRUE(platformtest::RunUntil([&] { return ran.size() >= 2; }, 30));
+    EXPECT_EQ(ran, (std::vector<int>{1103, 1100})) << "run inside the pump, or lost";
+    EXPECT_EQ(ui.Beeps(), 0);
+    EXPECT_FALSE(router.RunKept()) << "nothing is kept twice";
+}
+
 TEST_F(CommandRouterTest, ToolButtonsFollowUpdateHandlersWhileIdle) {
     bool on = false;
     router.Add(1703, [] {});

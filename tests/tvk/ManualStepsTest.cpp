@@ -4,6 +4,7 @@
 #include "AIMenuFixture.h"
 #include "ChooseDialog.h"
 #include "Draw.h"
+#include "EventPump.h"
 #include "MainMenu.h"
 #include "MapStatus.h"
 #include "PhaseDialog.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -49,6 +51,38 @@ QAction* MenuEntry(MainWindow& window, int menu, const std::string& text) {
     return nullptr;
 }
 
+// Presses keys from inside the nested pump of an action shown on the map, one key per action, and keeps
+// what the status line said right after each press.
+class KeysDuringActions {
+public:
+    KeysDuringActions(MainWindow& window, std::vector<QKeySequence> keys) : keys_(std::move(keys)) {
+        probe_.setInterval(1);
+        QObject::connect(&probe_, &QTimer::timeout, [this, &window]() {
+            if (said.size() >= keys_.size() || !qx::PumpBusy() || busyOnce_)
+                return;
+            busyOnce_ = true;
+            PressKey(window, keys_[said.size()]);
+            said.push_back(window.StatusBar()->PaneText(0).toStdString());
+        });
+        // A new action's pump is told apart from the one the last key was pressed in by the pump's end.
+        QObject::connect(&idle_, &QTimer::timeout, [this]() {
+            if (!qx::PumpBusy())
+                busyOnce_ = false;
+        });
+        probe_.start();
+        idle_.start(1);
+    }
+    bool Done() const { return said.size() >= keys_.size(); }
+
+    std::vector<std::string> said;
+
+private:
+    std::vector<QKeySequence> keys_;
+    bool busyOnce_ = false;
+    QTimer probe_;
+    QTimer idle_;
+};
+
 // Counts the times a window is brought to the front of the others.
 struct RaiseCount : QObject {
     int count = 0;
@@ -82,6 +116,26 @@ protected:
             if (node->value.unit && std::string(node->value.unit->name.c_str()) == name)
                 return index;
         return -1;
+    }
+
+    // Ctrl+Alt+C and Alt+;: the computer plays both sides, each action shown for the delay.
+    static bool StartContinuousPlay(MainWindow& window, int delay) {
+        const bool on = PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+        qx::_delay = qx::_delay_isai = delay;
+        return on && PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon));
+    }
+    // Continuous play at top speed, given back at once with Ctrl+Alt+C again.
+    static bool PlayBothSidesAndTakeBack(MainWindow& window) {
+        return StartContinuousPlay(window, 0) &&
+               PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)) && RunChain(window);
+    }
+    // Ctrl+N until the side to move changes; false when a press found no key.
+    static bool EndTurn(MainWindow& window) {
+        const int side = window.Engine().side;
+        for (int presses = 0; presses < 12 && window.Engine().side == side; ++presses)
+            if (!PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)))
+                return false;
+        return window.Engine().side != side;
     }
 
     // The hex made the hot spot with a click and the unit chosen in the panel.
@@ -196,6 +250,7 @@ TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
         Report report;
         bool atComputersTurn; // the person ends the turn, the computer pauses after its orders
         Change change;
+        bool continuousFirst = false; // the computer played both sides for a while
     };
     const Row rows[] = {
         {"report left open, own side Automatic", Report::LeftOpen, false, Change::OwnAutomatic},
@@ -209,6 +264,10 @@ TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
         {"computer paused at its turn, its side Manual", Report::LeftOpen, true, Change::OtherManual},
         {"computer paused at its turn, own side Automatic", Report::ClosedByItsButton, true,
          Change::OwnAutomatic},
+        {"continuous play used, report closed, own side Automatic", Report::ClosedByItsButton, false,
+         Change::OwnAutomatic, true},
+        {"continuous play used, report left open, Side to Computer", Report::LeftOpen, false,
+         Change::SideToComputer, true},
     };
     const std::string own = SideName(Person);
     const std::string other = SideName(Computer);
@@ -225,6 +284,13 @@ TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
         if (row.report == Report::Hidden)
             report.ShowWindow(0);
         ASSERT_EQ(report.isVisible(), row.report == Report::LeftOpen);
+        if (row.continuousFirst) {
+            ASSERT_TRUE(PlayBothSidesAndTakeBack(window));
+            ASSERT_EQ(engine.side, Person);
+            ASSERT_TRUE(report.isVisible()) << "the side taken back brings its report";
+            if (row.report == Report::ClosedByItsButton)
+                report.close();
+        }
         RaiseCount raised;
         report.installEventFilter(&raised);
         if (row.atComputersTurn) {
@@ -245,6 +311,38 @@ TEST_F(ManualStepsTest, TheReportOfTheSideThePersonTakesOverComesUp) {
         EXPECT_TRUE(report.isVisible());
         EXPECT_EQ(report.Title().c_str(), other + " Command Report");
         EXPECT_GT(raised.count, 0) << "the report comes to the front";
+    }
+}
+
+// The person plays both sides, hands the other one to the computer at the start of its turn, and finds
+// their own report at the start of each of their next turns, whether or not the computer played both
+// sides for a while before.
+TEST_F(ManualStepsTest, ThePersonsNextTurnsOpenOnTheirOwnReportAlsoAfterContinuousPlay) {
+    const std::string own = std::string(SideName(Person)) + " Command Report";
+    for (const bool continuousFirst : {false, true}) {
+        SCOPED_TRACE(continuousFirst ? "after continuous play" : "without continuous play");
+        windows.clear();
+        MainWindow& window = StartedWindow(Computer);
+        Control& engine = window.Engine();
+        PhaseDialog& report = *window.Phases();
+        if (continuousFirst) {
+            ASSERT_TRUE(PlayBothSidesAndTakeBack(window));
+        } else {
+            MenuEntry(window, mainmenu::AI, std::string(SideName(Computer)) + " (Manual)")->trigger();
+        }
+        ASSERT_FALSE(engine.IsAIControlled(Computer));
+        ASSERT_FALSE(engine.IsAIControlled(Person));
+        ASSERT_TRUE(EndTurn(window));
+        MenuEntry(window, mainmenu::AI, std::string(SideName(Computer)) + " (Automatic)")->trigger();
+        for (const int turn : {2, 3}) {
+            ASSERT_TRUE(
+                platformtest::RunUntil([&]() { return engine.side == Person && engine.turn == turn; }, 300))
+                << "turn " << engine.turn << " side " << engine.side;
+            EXPECT_TRUE(report.isVisible()) << turn;
+            EXPECT_EQ(report.Title().c_str(), own) << turn;
+            EXPECT_EQ(report.windowTitle().toStdString(), own) << turn;
+            ASSERT_TRUE(EndTurn(window));
+        }
     }
 }
 
@@ -277,6 +375,65 @@ TEST_F(ManualStepsTest, ContinuousPlayTurnedOffGivesBackTheReportOfTheSideToMove
     ASSERT_FALSE(engine.IsAIControlled(Person));
     EXPECT_TRUE(report.isVisible());
     EXPECT_EQ(report.Title().c_str(), std::string(SideName(Person)) + " Command Report");
+}
+
+// Getting Started: "Ctrl+Alt+C again gives both sides back to you". At the default delay the map nearly
+// always shows one of the computer's actions: the key pressed during one is taken, the status line says
+// it follows, and once that action is over the computer stops, with both sides the person's and the box
+// and the status line saying so.
+TEST_F(ManualStepsTest, CtrlAltCDuringAnActionOfContinuousPlayTakesTheBattleBack) {
+    MainWindow& window = StartedWindow(Computer);
+    Control& engine = window.Engine();
+    ASSERT_TRUE(StartContinuousPlay(window, AIAction::DefaultDelay));
+    const int turn = engine.turn;
+    KeysDuringActions keys(window, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)});
+    ASSERT_TRUE(platformtest::RunUntil([&]() { return keys.Done(); }, 120)) << "no action was shown";
+    EXPECT_EQ(keys.said[0], "Continuous AI Play (Ctrl+Alt+C) follows once the action on the map is over");
+
+    ASSERT_TRUE(
+        platformtest::RunUntil([&]() { return !engine.IsAIControlled(0) && !engine.IsAIControlled(1); }, 60))
+        << "the key was dropped: " << Status(window);
+    EXPECT_FALSE(window.Timers().IsActive(AIMenu::StepTimer)) << "the computer plays on";
+    EXPECT_FALSE(window.Driver().running);
+    EXPECT_EQ(engine.side, Person);
+    EXPECT_EQ(engine.turn, turn);
+    const std::string sides = std::string(SideName(0)) + " (Manual), " + SideName(1) + " (Manual)";
+    EXPECT_TRUE(Asked("Continuous AI Play is OFF\n" + sides)) << LastBox();
+    EXPECT_EQ(Status(window), "Continuous AI Play is OFF: " + sides);
+    EXPECT_FALSE(AIMenu::continuousAI);
+}
+
+// A command the person may not give while the computer plays says so, by its name, and the status line
+// shows the battle's state again as the computer's next action begins.
+TEST_F(ManualStepsTest, ACommandRefusedWhileTheComputerPlaysSaysSoAndGivesWayToTheNextAction) {
+    MainWindow& window = StartedWindow(Computer);
+    Control& engine = window.Engine();
+    ASSERT_TRUE(StartContinuousPlay(window, AIAction::DefaultDelay));
+    struct Row {
+        QKeySequence key;
+        const char* name;
+    };
+    const Row rows[] = {{QKeySequence(Qt::CTRL | Qt::Key_P), "Resolve Assault (Ctrl+P)"},
+                        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T), "Side to Computer (Ctrl+Alt+T)"}};
+    std::vector<QKeySequence> pressed;
+    for (const Row& row : rows)
+        pressed.push_back(row.key);
+    KeysDuringActions keys(window, pressed);
+    ASSERT_TRUE(platformtest::RunUntil([&]() { return keys.Done(); }, 180))
+        << keys.said.size() << " keys pressed";
+    for (size_t i = 0; i < keys.said.size(); ++i)
+        EXPECT_EQ(keys.said[i],
+                  std::string(rows[i].name) +
+                      " was not taken: it cannot be given while the computer plays (Esc pauses it)");
+    EXPECT_TRUE(engine.IsAIControlled(Person)) << "the person's key changed nothing";
+    CharString battle;
+    EXPECT_TRUE(platformtest::RunUntil(
+        [&]() {
+            window.GetStatusText(battle);
+            return Status(window) == battle.c_str();
+        },
+        60))
+        << Status(window);
 }
 
 } // namespace

@@ -129,6 +129,50 @@ TEST_F(ReportsTest, APhasesCommandReportShowsOnlyWhereTheSideToMoveIsPlayed) {
     }
 }
 
+// The person who takes the side to move back from the computer finds that side's own report, never the
+// other side's: also when the last report given was the other side's, or when the side had none yet.
+TEST_F(ReportsTest, TakingTheSideToMoveBackBringsUpItsOwnReportOnly) {
+    struct Row {
+        const char* what;
+        bool ownKept;   // the side's report was given at its phase's start, hidden while the computer played
+        bool otherLast; // the other side's report was given after it, and shows
+        bool shown;
+    };
+    const Row rows[] = {
+        {"own report kept, the other side's given last", true, true, true},
+        {"own report kept and given last", true, false, true},
+        {"no own report yet, the other side's given last", false, true, false},
+        {"no report given yet", false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MainWindow& window = ShowDemo(MakeWindow());
+        Control& engine = window.Engine();
+        const int side = engine.side;
+        const std::string title = std::string(SideName(side)) + " Command Report";
+        PhaseDialog& report = *window.Phases();
+        engine.SetAI(side, false);
+        window.UpdateStatus();
+        ASSERT_NE(window.StatusBar()->PaneText(0).toStdString().find("A/I Control"), std::string::npos);
+        if (row.ownKept)
+            window.CommandReport("Reinforcements have arrived", side);
+        if (row.otherLast) {
+            window.CommandReport("Withdrawal in 24 hours", OtherSide(side));
+            ASSERT_TRUE(report.isVisible());
+        }
+        ASSERT_TRUE(window.Commands().Execute(side == 0 ? 1100 : 1103));
+        ASSERT_FALSE(engine.IsAIControlled(side));
+        EXPECT_EQ(window.StatusBar()->PaneText(0).toStdString().find("A/I Control"), std::string::npos);
+        EXPECT_EQ(report.isVisible(), row.shown);
+        if (row.shown) {
+            EXPECT_EQ(report.Title().c_str(), title);
+            ASSERT_GT(report.List()->count(), 0);
+            EXPECT_EQ(report.List()->item(0)->text().toStdString(), "Reinforcements have arrived");
+        }
+        windows.clear();
+    }
+}
+
 TEST_F(ReportsTest, StopKeepsASelfClosingReportOpenUntilOk) {
     ReportDialog dialog("ReportOKDialog", nullptr, true);
     dialog.SetAutoClose(true);

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -299,7 +300,22 @@ TEST_F(WindowTest, ErrorMessageBeepsWhenTheSettingSaysSo) {
 
 namespace {
 
-class NestedPumpTest : public tvktest::WindowFixture {};
+class NestedPumpTest : public tvktest::WindowFixture {
+protected:
+    // Runs the step inside a nested pump, as an action on the map runs what arrives meanwhile; false when
+    // it did not run within a minute.
+    static bool InsidePump(QWidget& window, const std::function<void()>& step) {
+        bool ran = false;
+        QTimer::singleShot(0, &window, [&]() {
+            step();
+            ran = true;
+        });
+        const QDeadlineTimer deadline(60000);
+        while (!ran && !deadline.hasExpired())
+            qx::PumpEvents();
+        return ran;
+    }
+};
 
 TEST_F(NestedPumpTest, IntroductionPlaysTheVideoThenTheCover) {
     WriteProfile("[Options]\nintro=1\n");
@@ -320,17 +336,58 @@ TEST_F(NestedPumpTest, ARefusedCommandIsNamedOnTheStatusLineAfterTheAction) {
     const std::string word = "Resolve Assault (Ctrl+P) was not taken";
     bool refused = false;
     std::string during;
-    QTimer::singleShot(0, &window, [&]() {
+    ASSERT_TRUE(InsidePump(window, [&]() {
         refused = !window.Commands().Execute(504);
         during = status();
         window.ShowMessage("the action's last report");
-    });
-    const QDeadlineTimer deadline(60000);
-    while (!refused && !deadline.hasExpired())
-        qx::PumpEvents();
+    }));
     ASSERT_TRUE(refused);
     EXPECT_EQ(during.rfind(word, 0), 0u) << during;
     EXPECT_TRUE(platformtest::RunUntil([&]() { return status().rfind(word, 0) == 0; }, 30)) << status();
+}
+
+// A refusal on the status line lasts until the person's next command or the next phase, when the line
+// shows the battle's state again; a command not taken during an action is not said again afterwards.
+TEST_F(NestedPumpTest, ARefusalGivesWayToTheNextCommandOrPhase) {
+    struct Row {
+        const char* what;
+        bool duringAction;
+        bool nextPhase;
+    };
+    const Row rows[] = {
+        {"a refused resolution, then Cancel Assault", false, false},
+        {"a refused resolution, then the next phase", false, true},
+        {"a command not taken during an action, then Cancel Assault", true, false},
+        {"a command not taken during an action, then the next phase", true, true},
+    };
+    GameSettings::Instance().save.Set(false);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        windows.clear();
+        MainWindow& window = ShowDemo(MakeWindow());
+        const auto status = [&window]() { return window.StatusBar()->PaneText(0).toStdString(); };
+        if (row.duringAction) {
+            bool refused = false;
+            ASSERT_TRUE(InsidePump(window, [&]() { refused = !window.Commands().Execute(504); }));
+            ASSERT_TRUE(refused);
+            ASSERT_NE(status().find("was not taken"), std::string::npos) << status();
+        } else {
+            ASSERT_TRUE(window.Commands().Execute(504));
+            ASSERT_EQ(status(), "No defending hex has been specified");
+        }
+        if (row.nextPhase)
+            ASSERT_TRUE(window.AdvanceNext(true));
+        else
+            ASSERT_TRUE(window.Commands().Execute(502));
+        // The word on a command not taken waits for its action's end on a timer armed before this one.
+        bool looked = false;
+        QTimer::singleShot(1000, &window, [&looked]() { looked = true; });
+        ASSERT_TRUE(platformtest::RunUntil([&]() { return looked; }, 30));
+        CharString battle;
+        window.GetStatusText(battle);
+        EXPECT_EQ(status(), battle.c_str());
+    }
+    GameSettings::Instance().save.Set(true);
 }
 
 TEST_F(NestedPumpTest, RefusesGameChangingCommandsButNotSpeeds) {
