@@ -196,6 +196,7 @@ private:
     void HandleAtHost(Link& link, const PeerFrame& frame);
     void HandleRejoin(Link& link, const QByteArray& payload);
     void HandleWelcome(Link& link, const QByteArray& payload);
+    bool HostGoing();
     void HostLeft();
     void HostLost();
     std::uint32_t ListenPort() const;
