@@ -106,8 +106,9 @@ protected:
         return caller;
     }
 
+    // The deadline only ends a stuck test: a loaded machine may take long over what is awaited.
     template <class Condition> static bool RunUntil(Condition condition) {
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
         while (!condition() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
@@ -197,9 +198,18 @@ TEST_F(NetPlayTest, AHostBackFromAStallLongerThanTheSilenceLimitLeavesTheSession
     };
 
     stop(true);
-    clock.now += qx::PeerSession::SilenceLimit;
-    dynamic_cast<PeerLink&>(*caller.Session()).Peer().Tick();
-    ASSERT_TRUE(RunUntil([&] { return caller.PlayMode() == ModemMenu::NetworkHost; })) << Log();
+    // What the host sent just before it stopped may reach a loaded machine's caller only now, and then the
+    // host is not silent yet: the clock moves on until the caller has given the host up.
+    qx::PeerSession& calling = dynamic_cast<PeerLink&>(*caller.Session()).Peer();
+    ASSERT_TRUE(RunUntil([&] {
+        if (caller.PlayMode() == ModemMenu::NetworkHost)
+            return true;
+        if (!calling.IsHost() && !calling.NameOf(1).empty()) {
+            clock.now += qx::PeerSession::SilenceLimit;
+            calling.Tick();
+        }
+        return false;
+    })) << Log();
     ASSERT_TRUE(Asked("You are now the host computer"));
 
     clock.now += qx::PeerSession::SilenceLimit / 2;
