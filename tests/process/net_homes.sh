@@ -7,7 +7,8 @@
 #                              itself in $game
 #   port_of NAME               the port a host logged that it listens on
 #   wait_for NAME TEXT         whether a log of the home holds the text within $net_patience seconds
-#   settled PID                 waits until a game resumed from a stop has run and gone back to waiting
+#   settled PID [SLICE]         waits until a game resumed from a stop has run and gone back to waiting,
+#                               or has run for SLICE milliseconds
 #   finish NAME PID EXPECTED   waits for the end, checks the code and keeps the digests in $scratch/NAME.digests
 #   no_migration_after_the_end NAME  fails when a caller looked for a new host
 #   traces_within NAME LIMIT   fails when the home's logs hold more than LIMIT TRACE lines
@@ -95,10 +96,10 @@ state_of() {
 }
 
 # A game woken from a stop has things to answer (pings among them) before its peers' silence limit: it
-# has settled once its main thread has run since the wake and sleeps without running on. False when the
-# process is gone.
+# has settled once its main thread has run since the wake and sleeps without running on, or once it has
+# run for the slice of milliseconds given (a game busy on its own battle). False when the process is gone.
 settled() {
-  local pid=$1 woke last now until=$((SECONDS + net_patience))
+  local pid=$1 slice=${2:-} woke last now until=$((SECONDS + net_patience))
   woke=$(run_time_of "$pid") || return 1
   last=$woke
   while [ "$SECONDS" -lt "$until" ]; do
@@ -106,6 +107,7 @@ settled() {
     now=$(run_time_of "$pid")
     [ -n "$now" ] || return 1
     [ "$now" != "$woke" ] && [ "$now" = "$last" ] && [ "$(state_of "$pid")" = S ] && return 0
+    [ -z "$slice" ] || [ $((now - woke)) -lt $((slice * 1000000)) ] || return 0
     last=$now
   done
 }

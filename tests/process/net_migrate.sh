@@ -101,16 +101,17 @@ host_killed() {
   agree_from B C "$before"
 }
 
-# Holds the game PID until home NAME logs TEXT: it is stopped for a few seconds at a time, well within the
-# session's silence limit, and in between it runs until it has answered the pings, however long a loaded
-# machine takes for that. False when the text does not come in time or the game is gone.
+# Holds the game PID until home NAME logs TEXT, and leaves it running: it runs until it has answered the
+# pings, however long a loaded machine takes for that (or for a slice of $hold_slice milliseconds of its
+# own time when given), and then stops for $hold_pause seconds (5 unless given), well within the session's
+# silence limit. False when the text does not come in time or the game is gone.
 hold_until() {
   local pid=$1 name=$2 text=$3 until=$((SECONDS + net_patience))
-  until grep -qhF -- "$text" "$scratch/$name"/Logs/*.log 2>/dev/null; do
+  while :; do
+    kill -CONT "$pid" 2>/dev/null && settled "$pid" "${hold_slice:-}" || return 1
+    grep -qhF -- "$text" "$scratch/$name"/Logs/*.log 2>/dev/null && return 0
     [ "$SECONDS" -lt "$until" ] && kill -STOP "$pid" 2>/dev/null || return 1
-    sleep 5
-    kill -CONT "$pid"
-    settled "$pid" || return 1
+    sleep "${hold_pause:-5}"
   done
 }
 
@@ -191,9 +192,10 @@ side_moving() {
 }
 
 # A is stopped for 30 s as its own side moves. B finds it silent and takes over (C comes back under B);
-# B is stopped in turn from then until A, woken, asks it whether the session went on, so that the short
-# demo is still in play. A is told that it did: it says it is out and ends with 6, and its A/I never
-# takes B's side. One battle goes on: B, with C under it, plays to the end.
+# B is stopped in turn from then until A, woken, asks it whether the session went on, and then held to
+# a slice of its time at once until A has its answer, so that the short demo, which B alone plays through
+# in moments, is still in play. A is told that it did: it says it is out and ends with 6, and its A/I
+# never takes B's side. One battle goes on: B, with C under it, plays to the end.
 host_stalled() {
   local homes=$1
   if [ "$homes" -eq 3 ]; then three_homes || return; else two_homes || return; fi
@@ -212,8 +214,8 @@ host_stalled() {
   kill -CONT "$host_game"
   echo "resumed the host after $((SECONDS - stopped_at)) s"
   wait_for A "whether the session went on without this machine" || fail "home A did not ask"
-  kill -CONT "$first_game"
-  wait_for A "player 1 is no longer in the network session" || fail "home A did not say it is out"
+  hold_pause=2 hold_slice=200 hold_first_until A "player 1 is no longer in the network session" ||
+    fail "home A did not say it is out"
   finish A "$host" 6
   finish B "$first" 0
   if [ "$homes" -eq 3 ]; then
