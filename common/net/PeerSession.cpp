@@ -782,6 +782,18 @@ bool PeerSession::Host(const std::string& sessionName) {
     return true;
 }
 
+// A caller whose host went, or whose link to it has closed though the loss is not handled yet: the
+// close waits among the queued news, and a text sent meanwhile finds no link.
+bool PeerSession::HostGoing() {
+    TRACE_OP(3, "PeerSession::HostGoing");
+    if (isHost_ || out_)
+        return false;
+    if (hostGone_ || !candidates_.empty())
+        return true;
+    const Link* link = Find(hostSerial_);
+    return link && link->id != 0 && (!link->open || HungUp(*link->socket));
+}
+
 void PeerSession::HostLeft() {
     TRACE_OP(2, "PeerSession::HostLeft");
     if (!hostGone_)
@@ -1154,7 +1166,6 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
     }
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     bool sent = false;
-    bool hostGoing = false; // the link to the host closed, and its close is on its way
     if (isHost_) {
         const QByteArray frame = DataFrame(localId_, to, bytes);
         // A held newcomer hears of what the host did until now from what the host sends it alone.
@@ -1164,13 +1175,12 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
         sent = sent || to == 0;
     } else if (Link* link = Find(hostSerial_); link && link->open && link->id != 0 && to != localId_) {
         sent = Write(*link, DataFrame(localId_, to, bytes));
-        hostGoing = link->socket->state() != QAbstractSocket::ConnectedState;
     }
     if (sent)
         return true;
-    // While the host is being replaced a text has nowhere to go; that is foreseen: a member coming back
-    // asks the new host for its whole battle.
-    if (!isHost_ && !out_ && (hostGone_ || hostGoing || !candidates_.empty()))
+    // While the host is going or being replaced a text has nowhere to go; that is foreseen: a member
+    // coming back asks the new host for its whole battle.
+    if (HostGoing())
         LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::Send", "text not sent: %s",
                "the host is being replaced, and the new host sends its battle to whoever comes back");
     else

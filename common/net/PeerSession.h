@@ -205,6 +205,7 @@ private:
     void HandleNotice(Link& link, const QByteArray& payload);
     void HandleRejoin(Link& link, const QByteArray& payload);
     void HandleWelcome(Link& link, const QByteArray& payload);
+    bool HostGoing();
     void HostLeft();
     void HostLost();
     std::uint32_t ListenPort() const;

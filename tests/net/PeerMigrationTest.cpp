@@ -5,6 +5,9 @@
 #include <QHostAddress>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
+#include <sys/socket.h>
+#include <thread>
 
 namespace {
 
@@ -119,9 +122,17 @@ TEST_F(PeerMigrationTest, TheLowestCallerTakesOverAndTheOtherComesBackUnderItsId
     EXPECT_FALSE(bert.heard->Has(Event::Leave, 2));
 }
 
-// Between the loss of its host and the welcome of the new one a member's battle goes on, and what it
-// sends then has nowhere to go: that is foreseen (the new host sends its whole battle to whoever comes
-// back), so it is noted, never logged as an error.
+// Whether the system holds the close of the socket's other end, read by nobody yet.
+bool CloseWaits(const QTcpSocket& socket) {
+    char byte = 0;
+    const ssize_t got =
+        ::recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// From the close of the host's link, before the member has handled it, to the welcome of the new host a
+// member's battle goes on, and what it sends then has nowhere to go: that is foreseen (the new host sends
+// its whole battle to whoever comes back), so it is noted, never logged as an error.
 TEST_F(PeerMigrationTest, ATextSentWhileTheHostIsReplacedIsNotedNotAnError) {
     TempFolder logs;
     qx::SetLogPaths(logs / "error.log", logs / "engine.log", logs / "ai.log");
@@ -136,6 +147,17 @@ TEST_F(PeerMigrationTest, ATextSentWhileTheHostIsReplacedIsNotedNotAnError) {
                          [&told] { ++told; });
     }
     members[0]->Close();
+    // The close has reached the members' systems, and no event has told them of it yet.
+    const QDeadlineTimer deadline(30'000);
+    for (const Member* member : {&anne, &bert}) {
+        const auto sockets = (*member)->findChildren<QTcpSocket*>();
+        ASSERT_EQ(sockets.size(), 1) << "a caller's one link, to its host";
+        while (!CloseWaits(*sockets.front()) && !deadline.hasExpired())
+            std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(CloseWaits(*sockets.front()));
+    }
+    EXPECT_FALSE(anne->Send(0, "Anne as the host goes"));
+    EXPECT_FALSE(bert->Send(2, "Bert as the host goes"));
     ASSERT_TRUE(RunUntil([&] { return told == 2; }));
     EXPECT_FALSE(anne->Send(0, "Anne meanwhile"));
     EXPECT_FALSE(bert->Send(2, "Bert meanwhile"));

@@ -6,7 +6,9 @@
 #   start NAME ARGUMENTS...    the game in that home; the pid of its time limit in $started, of the game
 #                              itself in $game
 #   port_of NAME               the port a host logged that it listens on
-#   wait_for NAME TEXT [SECONDS] whether a log of the home holds the text within the time (30 s)
+#   wait_for NAME TEXT         whether a log of the home holds the text within $net_patience seconds
+#   settled PID [SLICE]         waits until a game resumed from a stop has run and gone back to waiting,
+#                               or has run for SLICE milliseconds
 #   finish NAME PID EXPECTED   waits for the end, checks the code and keeps the digests in $scratch/NAME.digests
 #   no_migration_after_the_end NAME  fails when a caller looked for a new host
 #   traces_within NAME LIMIT   fails when the home's logs hold more than LIMIT TRACE lines
@@ -18,6 +20,9 @@ scratch=$(mktemp -d)
 pids=()
 games=()
 net_settings=""
+# How long a wait for a game's progress may last: minutes, for a loaded machine runs the games slowly. A
+# wait ends as soon as what it waits for is there; only a stuck test waits this long.
+net_patience=${NET_PATIENCE:-300}
 # A game stopped by a test goes on first, so that it can end.
 net_cleanup() {
   for pid in "${games[@]}"; do
@@ -64,32 +69,55 @@ start() {
   pids+=("$started")
   # The game is the time limit's child.
   game=""
-  local tries=0
-  while [ -z "$game" ] && [ "$tries" -lt 100 ]; do
+  local until=$((SECONDS + net_patience))
+  while [ -z "$game" ] && [ "$SECONDS" -lt "$until" ] && kill -0 "$started" 2>/dev/null; do
     game=$(pgrep -P "$started" | head -n 1)
     [ -n "$game" ] || sleep 0.1
-    tries=$((tries + 1))
   done
   [ -z "$game" ] || games+=("$game")
 }
 
 wait_for() {
-  local name=$1 text=$2 seconds=${3:-30} tries=0
-  while [ "$tries" -lt $((seconds * 10)) ]; do
+  local name=$1 text=$2 until=$((SECONDS + net_patience))
+  while [ "$SECONDS" -lt "$until" ]; do
     grep -qhF -- "$text" "$scratch/$name"/Logs/*.log 2>/dev/null && return 0
     sleep 0.1
-    tries=$((tries + 1))
   done
   return 1
 }
 
-# The port a host logged that it listens on; empty when it logged none within a minute.
+# The time the main thread of a process has run, in nanoseconds, and its state letter; empty once the
+# process is gone.
+run_time_of() {
+  cut -d ' ' -f 1 "/proc/$1/schedstat" 2>/dev/null
+}
+state_of() {
+  sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 1
+}
+
+# A game woken from a stop has things to answer (pings among them) before its peers' silence limit: it
+# has settled once its main thread has run since the wake and sleeps without running on, or once it has
+# run for the slice of milliseconds given (a game busy on its own battle). False when the process is gone.
+settled() {
+  local pid=$1 slice=${2:-} woke last now until=$((SECONDS + net_patience))
+  woke=$(run_time_of "$pid") || return 1
+  last=$woke
+  while [ "$SECONDS" -lt "$until" ]; do
+    sleep 0.1
+    now=$(run_time_of "$pid")
+    [ -n "$now" ] || return 1
+    [ "$now" != "$woke" ] && [ "$now" = "$last" ] && [ "$(state_of "$pid")" = S ] && return 0
+    [ -z "$slice" ] || [ $((now - woke)) -lt $((slice * 1000000)) ] || return 0
+    last=$now
+  done
+}
+
+# The port a host logged that it listens on; empty when it logged none in time.
 port_of() {
-  local log="$scratch/$1/Logs/engine.log" port="" tries=0
-  while [ -z "$port" ] && [ "$tries" -lt 600 ]; do
+  local log="$scratch/$1/Logs/engine.log" port="" until=$((SECONDS + net_patience))
+  while [ -z "$port" ] && [ "$SECONDS" -lt "$until" ]; do
     port=$(grep -ho "network host listening on port [0-9]*" "$log" 2>/dev/null | head -n 1 | sed 's/.* //')
     [ -n "$port" ] || sleep 0.1
-    tries=$((tries + 1))
   done
   echo "$port"
 }

@@ -26,7 +26,6 @@
 #   net_migrate.sh ROOT BUILD PROGRAM CASE
 set -uo pipefail
 root=$1 build=$2 program=$3 case=$4
-NET_GAME_LIMIT=${NET_GAME_LIMIT:-300}
 source "$root/tests/process/net_homes.sh"
 secret="Valcresse-s3cret"
 
@@ -37,7 +36,7 @@ call_in() {
   prepare "$name" "$port" "$secret"
   start "$name" -T -c
   called=$started called_game=$game
-  "$await" A "player $id joined" 90 || {
+  "$await" A "player $id joined" || {
     fail "the $which caller did not join"
     return 1
   }
@@ -66,13 +65,12 @@ three_homes() {
   second=$called second_game=$called_game
 }
 
-# Waits until a home has logged a number of phases' digests; false after two minutes.
+# Waits until a home has logged a number of phases' digests; false when it does not in time.
 phases_logged() {
-  local name=$1 count=$2 tries=0
+  local name=$1 count=$2 until=$((SECONDS + net_patience))
   while [ "$(digests_of "$name" | wc -l)" -lt "$count" ]; do
-    [ "$tries" -lt 1200 ] || return 1
+    [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.1
-    tries=$((tries + 1))
   done
 }
 
@@ -101,25 +99,25 @@ host_killed() {
   before=$(digests_of B | wc -l)
   kill -KILL "$host_game"
   echo "killed the host after $before phases of home B"
-  wait_for B "player 2 hosts the network session now" 60 || fail "home B did not become the host"
-  wait_for C "player 2 hosts the network session now" 60 || fail "home C did not come back under B"
+  wait_for B "player 2 hosts the network session now" || fail "home B did not become the host"
+  wait_for C "player 2 hosts the network session now" || fail "home C did not come back under B"
   finish B "$first" 0
   finish C "$second" 0
   finish A "$host" 137
   agree_from B C "$before"
 }
 
-# Holds the game PID until home NAME logs TEXT: it wakes for a moment every few seconds, well within the
-# session's silence limit, to answer the pings. False when the text does not come within about SECONDS.
+# Holds the game PID until home NAME logs TEXT, and leaves it running: it runs until it has answered the
+# pings, however long a loaded machine takes for that (or for a slice of $hold_slice milliseconds of its
+# own time when given), and then stops for $hold_pause seconds (5 unless given), well within the session's
+# silence limit. False when the text does not come in time or the game is gone.
 hold_until() {
-  local pid=$1 name=$2 text=$3 seconds=$4 rounds=0
-  until grep -qhF -- "$text" "$scratch/$name"/Logs/*.log 2>/dev/null; do
-    [ "$rounds" -lt $((seconds / 5)) ] || return 1
-    rounds=$((rounds + 1))
-    kill -STOP "$pid"
-    sleep 5
-    kill -CONT "$pid"
-    sleep 0.3
+  local pid=$1 name=$2 text=$3 until=$((SECONDS + net_patience))
+  while :; do
+    kill -CONT "$pid" 2>/dev/null && settled "$pid" "${hold_slice:-}" || return 1
+    grep -qhF -- "$text" "$scratch/$name"/Logs/*.log 2>/dev/null && return 0
+    [ "$SECONDS" -lt "$until" ] && kill -STOP "$pid" 2>/dev/null || return 1
+    sleep "${hold_pause:-5}"
   done
 }
 
@@ -138,13 +136,13 @@ hold_host_until() {
 # reject waiting in its buffer behind what C has not read yet.
 caller_stopped() {
   three_homes hold_first_until || return
-  hold_first_until C "state digest" 120 || fail "home C did not get into the battle"
+  hold_first_until C "state digest" || fail "home C did not get into the battle"
   kill -STOP "$second_game"
   echo "stopped home C"
-  hold_first_until A "silent too long" 90 || fail "the host did not drop the stopped caller"
+  hold_first_until A "silent too long" || fail "the host did not drop the stopped caller"
   kill -0 "$host" 2>/dev/null && kill -0 "$first" 2>/dev/null || fail "a machine playing on ended"
   kill -CONT "$second_game"
-  hold_first_until C "player 3 is no longer in the network session" 60 || fail "home C did not say it is out"
+  hold_first_until C "player 3 is no longer in the network session" || fail "home C did not say it is out"
   finish C "$second" 6
   finish A "$host" 0
   finish B "$first" 0
@@ -163,19 +161,15 @@ caller_killed() {
   two_homes || return
   phases_logged A 6 || fail "the battle did not get going"
   # B's side moves after each phase of A's side.
-  local tries=0
-  until [ "$(last_side A)" = 0 ] || [ "$tries" -ge 600 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
+  side_moving A 0
   kill -KILL "$first_game"
   echo "killed the caller after $(digests_of A | wc -l) phases of home A"
-  wait_for A "no player is left on side 1" 60 || fail "the host did not take the caller's side"
+  wait_for A "no player is left on side 1" || fail "the host did not take the caller's side"
   # The demo is short: A barely moves until C has joined and taken the side over.
   call_in C 3 second hold_host_until || return
   second=$called
-  hold_host_until A "player 3 takes side 1 over" 120 || fail "home C did not take the side over"
-  wait_for C "state digest" 120 || fail "home C did not get into the battle"
+  hold_host_until A "player 3 takes side 1 over" || fail "home C did not take the side over"
+  wait_for C "state digest" || fail "home C did not get into the battle"
   finish A "$host" 0
   finish C "$second" 0
   finish B "$first" 137
@@ -194,13 +188,12 @@ battle_ended() {
   agree_from B C 0
 }
 
-# Waits until home NAME's last digest names SIDE as the side to move; false after two minutes.
+# Waits until home NAME's last digest names SIDE as the side to move; false when it does not in time.
 side_moving() {
-  local name=$1 side=$2 tries=0
+  local name=$1 side=$2 until=$((SECONDS + net_patience))
   until [ "$(last_side "$name")" = "$side" ]; do
-    [ "$tries" -lt 1200 ] || return 1
+    [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.1
-    tries=$((tries + 1))
   done
 }
 
@@ -216,18 +209,18 @@ host_stalled() {
   before=$(digests_of B | wc -l)
   kill -STOP "$host_game"
   echo "stopped the host after $before phases of home B"
-  wait_for B "player 2 hosts the network session now" 90 || fail "home B did not take over"
+  wait_for B "player 2 hosts the network session now" || fail "home B did not take over"
   if [ "$homes" -eq 3 ]; then
-    wait_for C "player 2 hosts the network session now" 90 || fail "home C did not come back under B"
+    wait_for C "player 2 hosts the network session now" || fail "home C did not come back under B"
   fi
   kill -STOP "$first_game"
   local left=$((30 - (SECONDS - stopped_at)))
   [ "$left" -le 0 ] || sleep "$left"
   kill -CONT "$host_game"
   echo "resumed the host after $((SECONDS - stopped_at)) s"
-  wait_for A "they have all given this host up" 60 || fail "home A did not see that it was given up"
+  wait_for A "they have all given this host up" || fail "home A did not see that it was given up"
   kill -CONT "$first_game"
-  wait_for A "player 1 is no longer in the network session" 60 || fail "home A did not say it is out"
+  wait_for A "player 1 is no longer in the network session" || fail "home A did not say it is out"
   finish A "$host" 6
   finish B "$first" 0
   if [ "$homes" -eq 3 ]; then
@@ -261,11 +254,11 @@ host_outlived() {
   phases_logged A 2 && side_moving A 0 || fail "the battle did not get going"
   kill -STOP "$host_game"
   echo "stopped the host after $(digests_of A | wc -l) phases"
-  wait_for B "player 2 hosts the network session now" 90 || fail "home B did not take over"
+  wait_for B "player 2 hosts the network session now" || fail "home B did not take over"
   finish B "$first" 0
   kill -CONT "$host_game"
   echo "resumed the host"
-  wait_for A "player 1 is no longer in the network session" 120 || fail "home A did not say it is out"
+  wait_for A "player 1 is no longer in the network session" || fail "home A did not say it is out"
   finish A "$host" 6
   if grep -h -e "has left the game" -e "no player is left on side" -e "takes side 1 over" "$scratch"/A/Logs/*.log; then
     fail "home A played on after its stop"
@@ -278,7 +271,7 @@ host_outlived() {
 # so and leaves with 6, or, having read the whole battle, ends with A's result; it never takes over.
 caller_stopped_across_the_end() {
   three_homes || return
-  wait_for C "state digest" 120 || fail "home C did not get into the battle"
+  wait_for C "state digest" || fail "home C did not get into the battle"
   kill -STOP "$second_game"
   echo "stopped home C"
   finish A "$host" 0

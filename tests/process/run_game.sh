@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game unattended in a freshly assembled home folder, with a profile and temporary folder of
 # its own, and checks the code it ends with.
-#   run_game.sh ROOT BUILD PROGRAM EXPECTED_CODE [--no-title] [--pass TEXT] [--trace-limit N] ARGUMENTS...
+#   run_game.sh ROOT BUILD PROGRAM EXPECTED_CODE [--last-line TEXT] [--no-title] [--pass TEXT]
+#               [--trace-limit N] ARGUMENTS...
+# --last-line fails the run when the last line the program writes does not hold the text.
 # --no-title runs the program under another name in a folder that holds no title's program.
 # --pass writes the text to the file "pass" in the home folder, which says when the A/I stops.
 # --trace-limit fails the run when its logs hold more than N TRACE lines (at the default log level the
@@ -12,6 +14,11 @@
 set -uo pipefail
 root=$1 build=$2 program=$3 expected=$4
 shift 4
+last_line=""
+if [ "${1:-}" = --last-line ]; then
+  last_line=$2
+  shift 2
+fi
 no_title=false
 if [ "${1:-}" = --no-title ]; then
   no_title=true
@@ -51,11 +58,19 @@ fi
 
 cd "$home"
 [ -z "$pass" ] || printf '%s' "$pass" > pass
-timeout 900 "$start" "$@"
+timeout 900 "$start" "$@" >"$scratch/output" 2>&1
 code=$?
+cat "$scratch/output"
 echo "exit code $code, expected $expected"
 status=0
 [ "$code" -eq "$expected" ] || status=1
+if [ -n "$last_line" ]; then
+  final=$(tail -n 1 "$scratch/output")
+  if [[ "$final" != *"$last_line"* ]]; then
+    echo "the last line does not hold \"$last_line\": $final"
+    status=1
+  fi
+fi
 if [ "$expected" -eq 0 ]; then
   source "$root/tests/process/log_errors.sh"
   qx_log_errors Logs || { echo "ERROR lines in the logs"; status=1; }

@@ -8,6 +8,7 @@
 #include "KeyDialog.h"
 #include "MainMenu.h"
 #include "MenuRows.h"
+#include "Misc.h"
 #include "TvkTestSupport.h"
 #include "xmfc/GroupBox.h"
 
@@ -182,6 +183,8 @@ TEST_F(BattleReads, ARefusedFileOnEveryPathLeavesTheBattleInPlayAndItsSave) {
             const std::string before = NormalState(window.Engine());
             const std::string saved = SaveText(window);
             const int side = window.LocalSide();
+            // A reader clears both sides' A/I switches before it finds the fault.
+            qx::_isai[0] = qx::_isai[1] = true;
 
             const bool scenario = path == ReadPath::New || path == ReadPath::NewFromEmail;
             std::string name;
@@ -248,6 +251,8 @@ TEST_F(BattleReads, ARefusedFileOnEveryPathLeavesTheBattleInPlayAndItsSave) {
             EXPECT_EQ(FirstDifference(before, NormalState(window.Engine())), "");
             EXPECT_EQ(window.PlayMode(), mode);
             EXPECT_EQ(window.LocalSide(), side);
+            EXPECT_TRUE(qx::_isai[0] && qx::_isai[1]) << "each side's A/I switch as it was";
+            qx::_isai[0] = qx::_isai[1] = false;
             EXPECT_EQ(window.Filename().c_str(), mine);
             EXPECT_TRUE(window.IsModified()) << "the changes let go at the question are still to save";
 
@@ -256,6 +261,34 @@ TEST_F(BattleReads, ARefusedFileOnEveryPathLeavesTheBattleInPlayAndItsSave) {
             EXPECT_EQ(FirstDifference(saved, test_support::ReadText(mine)), "");
             window.SetPlayMode(ModemMenu::NoMode);
         }
+    }
+}
+
+// A replay that starts over the battle in play, changed or not, takes the battle's name away: a save once
+// the replay is over asks for a name instead of writing the recorded battle over the battle's file.
+TEST_F(BattleReads, AStartedReplayLeavesNoNameToSaveOver) {
+    test_support::WriteText(home + "/Saves/good.btr", "s0\n" + goodBattle + "|\n");
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        MainWindow& window = BattleInPlay(ModemMenu::NoMode, "btl");
+        window.XCWindow::SetModified(changed);
+        const std::string mine = window.Filename().c_str();
+        const std::string saved = test_support::ReadText(mine);
+        if (changed)
+            ui.AnswerBox(IDNO); // the changes are let go for the replay
+        ui.AnswerFile(home + "/Saves/good.btr");
+        window.Commands().Execute(107);
+        ASSERT_TRUE(window.IsReplaying());
+        EXPECT_TRUE(window.Filename().IsBlank()) << window.Filename().c_str();
+        window.KillTimer(ModemMenu::ReplayTimer);
+        for (int step = 0; step < 100 && window.IsReplaying(); ++step)
+            window.ReplayTimeout();
+        ASSERT_FALSE(window.IsReplaying());
+        ui.CancelFile();
+        window.Commands().Execute(103);
+        EXPECT_TRUE(ui.Exhausted()) << "the save asked for a name";
+        EXPECT_EQ(test_support::ReadText(mine), saved);
+        window.SetPlayMode(ModemMenu::NoMode);
     }
 }
 
@@ -388,6 +421,7 @@ TEST_F(BattleReads, APlainBattleChosenFromATurnFileModeClosesItsTurnLog) {
 // In hot-seat it starts the turn.
 TEST_F(BattleReads, CancelAtTheReplayQuestionOpensNoTurnFileInPlayByEmail) {
     std::string received;
+    int replayed = 0;
     {
         MainWindow& sender = BattleInPlay(ModemMenu::PlayByEmail, "bte");
         // Saved after the turn has passed: it opens for the other side with the replay.
@@ -397,11 +431,22 @@ TEST_F(BattleReads, CancelAtTheReplayQuestionOpensNoTurnFileInPlayByEmail) {
         received = out.str();
         test_support::WriteText(home + "/Saves/turn1.bte", received);
         sender.SetPlayMode(ModemMenu::NoMode);
+        replayed = OtherSide(sender.Engine().side);
     }
-    for (const int mode : {ModemMenu::NoMode, ModemMenu::PlayByEmail}) {
-        SCOPED_TRACE("from mode " + std::to_string(mode));
+    // The question names the side whose turn the replay shows, whichever side the window had.
+    const std::string question =
+        std::string("Do you want to see the ") + SideName(replayed) + " battle replay?";
+    struct Case {
+        int mode;
+        int local;
+    };
+    for (const Case c : {Case{ModemMenu::NoMode, replayed}, Case{ModemMenu::PlayByEmail, replayed},
+                         Case{ModemMenu::PlayByEmail, OtherSide(replayed)}}) {
+        SCOPED_TRACE("from mode " + std::to_string(c.mode) + ", side " + std::to_string(c.local));
+        const int mode = c.mode;
         MainWindow& window = BattleInPlay(mode, mode == ModemMenu::NoMode ? "btl" : "bte");
         window.Engine().turn += 3;
+        window.SetLocalSide(c.local);
         window.XCWindow::SetModified(false);
         const std::string mine = window.Filename().c_str();
         const std::string before = NormalState(window.Engine());
@@ -412,7 +457,7 @@ TEST_F(BattleReads, CancelAtTheReplayQuestionOpensNoTurnFileInPlayByEmail) {
         window.Commands().Execute(105);
         EXPECT_TRUE(ui.Exhausted());
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_NE(ui.Questions().back().text.find("battle replay?"), std::string::npos);
+        EXPECT_EQ(ui.Questions().back().text, question);
         EXPECT_EQ(FirstDifference(before, NormalState(window.Engine())), "");
         EXPECT_EQ(window.PlayMode(), mode);
         EXPECT_EQ(window.LocalSide(), side);

@@ -106,8 +106,9 @@ protected:
         return caller;
     }
 
+    // The deadline only ends a stuck test: a loaded machine may take long over what is awaited.
     template <class Condition> static bool RunUntil(Condition condition) {
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
         while (!condition() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
@@ -207,13 +208,19 @@ TEST_F(NetPlayTest, AHostBackFromAStallLongerThanTheSilenceLimitLeavesTheSession
         };
 
         stop(true);
-        // The caller's timer runs on.
+        // The caller's timer runs on, a ping at a time, until the caller has given the host up: what the
+        // host sent just before it stopped may reach a loaded machine's caller only now, and then the host
+        // is not silent yet.
         qx::PeerSession& going = dynamic_cast<PeerLink&>(*caller.Session()).Peer();
-        for (int step = 0; step < 4; ++step) {
-            clock.now += qx::PeerSession::PingInterval;
-            going.Tick();
-        }
-        ASSERT_TRUE(RunUntil([&] { return caller.PlayMode() == ModemMenu::NetworkHost; })) << Log();
+        ASSERT_TRUE(RunUntil([&] {
+            if (caller.PlayMode() == ModemMenu::NetworkHost)
+                return true;
+            if (!going.IsHost() && !going.NameOf(1).empty()) {
+                clock.now += qx::PeerSession::PingInterval;
+                going.Tick();
+            }
+            return false;
+        })) << Log();
         ASSERT_TRUE(asked("You are now the host computer"));
         if (callerGone) {
             caller.AIStop();
