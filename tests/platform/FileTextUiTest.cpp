@@ -2,8 +2,8 @@
 // names the first letter the files cannot hold so that a person can find it, and a box shows a file's
 // text in the letters the file meant.
 #include "FileTextUi.h"
-#include "MessageBox.h"
 
+#include "MessageBox.h"
 #include "PlatformTestSupport.h"
 #include "QtUiServices.h"
 #include "xmfc/SmartDialog.h"

@@ -323,7 +323,8 @@ TEST_F(RuleDialogTest, DefaultSetsTheUsualRulesUnlessReadOnly) {
     EXPECT_EQ(0x1u, kept);
     ASSERT_EQ(3u, ui.Questions().size());
     EXPECT_EQ("Optional rules can only be changed at the beginning of a scenario", ui.Questions()[0].text);
-    EXPECT_EQ("Optional Rules Dialog", ui.Questions()[0].caption) << "the refusal carries the dialog's caption";
+    EXPECT_EQ("Optional Rules Dialog", ui.Questions()[0].caption)
+        << "the refusal carries the dialog's caption";
 }
 
 TEST_F(RuleDialogTest, SettingsMenuShowsTheBattlesRulesReadOnly) {
