@@ -108,13 +108,14 @@ host_killed() {
 }
 
 # Holds the game PID until home NAME logs TEXT, and leaves it running: it runs until it has answered the
-# pings, however long a loaded machine takes for that (or for a slice of $hold_slice milliseconds of its
-# own time when given), and then stops for $hold_pause seconds (5 unless given), well within the session's
-# silence limit. False when the text does not come in time or the game is gone.
+# pings, however long a loaded machine takes for that, or for a slice of $hold_slice milliseconds of its own
+# time (150 unless given: a game whose battle goes on at once, phase after phase, never sleeps and would
+# otherwise play it to its end), and then stops for $hold_pause seconds (5 unless given), well within the
+# session's silence limit. False when the text does not come in time or the game is gone.
 hold_until() {
   local pid=$1 name=$2 text=$3 until=$((SECONDS + net_patience))
   while :; do
-    kill -CONT "$pid" 2>/dev/null && settled "$pid" "${hold_slice:-}" || return 1
+    kill -CONT "$pid" 2>/dev/null && settled "$pid" "${hold_slice:-150}" || return 1
     grep -qhF -- "$text" "$scratch/$name"/Logs/*.log 2>/dev/null && return 0
     [ "$SECONDS" -lt "$until" ] && kill -STOP "$pid" 2>/dev/null || return 1
     sleep "${hold_pause:-5}"
