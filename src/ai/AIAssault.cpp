@@ -49,8 +49,7 @@ void AIAssault::AddToAssault(int ax, int ay, int /*dx*/, int /*dy*/) {
             const int spent = counter.moved;
             const int before = MovementAllowance(counter);
             counter.flags |= CounterTravel;
-            const int after = MovementAllowance(counter);
-            counter.moved = after - (before == 0 ? 0 : after * (before - spent) / before);
+            counter.SetMoved(SpentAfterChange(spent, before, MovementAllowance(counter)));
             if (CanAttack(ax, ay, counter))
                 marks = WorkAssaultCommitted | WorkAsIfTravel;
             counter.flags &= ~CounterTravel;

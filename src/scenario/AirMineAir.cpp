@@ -4,6 +4,7 @@
 #include "Logging.h"
 #include "Random.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <string>
 
@@ -161,7 +162,7 @@ CharString AirMine::CalcBomb(int x, int y, int airIndex, Counter& target, bool i
     if (MoraleCheck(target, shock) && !MoraleCheck(target, x, y))
         moraleFailed = true;
     else if (interdiction && MoraleCheck(target, shock))
-        target.AddMoveUsed(static_cast<int>(RandomNumber() * MovementAllowance(target) * 0.5));
+        target.AddMoveUsed(ClampedToInt(RandomNumber() * MovementAllowance(target) * 0.5));
     return text.c_str();
 }
 

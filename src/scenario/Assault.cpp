@@ -96,7 +96,7 @@ CharString Assault::AssaultOdds() {
     const int64_t a = defenderStrength * attackTotal / defenderDefence;
     const int64_t b = defenderAssault * attackerStrength / attackerDefence;
     const int attackModifier =
-        terrainModifier + hexsideModifier + unitModifier - (combinedOrgPenalty ? 20 : 0);
+        ClampedToInt(1LL * terrainModifier + hexsideModifier + unitModifier - (combinedOrgPenalty ? 20 : 0));
     const char* const orgLine = "Combined Organization Penalty applies";
     if (IsAIFogOfWar(OccupyingSide(defendX, defendY))) {
         std::string text = "Unknown assault odds (Fog Of War)";
@@ -126,9 +126,9 @@ double Assault::AssaultOddsI() {
     if (defenderStrength == 0 && attackerStrength != 0)
         return -1;
     const double attack = static_cast<double>(defenderStrength * attackTotal / defenderDefence) *
-                          (100 + terrainModifier + hexsideModifier + unitModifier);
-    const double defence =
-        static_cast<double>(defenderAssault * attackerStrength / attackerDefence) * (100 + defendModifier);
+                          static_cast<double>(100LL + terrainModifier + hexsideModifier + unitModifier);
+    const double defence = static_cast<double>(defenderAssault * attackerStrength / attackerDefence) *
+                           static_cast<double>(100LL + defendModifier);
     if (qx::_loglevel >= 2)
         LOG_AT(LOG_ENGINE, false, INFO, 2, "Assault::AssaultOddsI",
                "AssaultOddsI: Count [%d] Attack [%.2lf] Defend [%.2lf]", attackerCount, attack, defence);
@@ -215,12 +215,12 @@ void Assault::AttackHard() {
             if (!Committed(counter))
                 continue;
             const int strength = CombatStrength(counter);
-            attackerStrength += strength;
+            attackerStrength = ClampedToInt(1LL * attackerStrength + strength);
             int64_t w = static_cast<int64_t>(strength) * DefenseValue(counter, x, y);
             if (MovesAsVehicle(counter) && bocage)
                 w /= 2;
             if (IsHardTarget(counter))
-                hardAttackerWeight += w;
+                hardAttackerWeight = ClampedToInt(hardAttackerWeight + w);
             if (counter.unit->flags & UnitDemolition)
                 hasDemolitionUnits = true;
         }
@@ -263,7 +263,7 @@ void Assault::AttackStrength() {
         if (!Adjacent(d, defendX, defendY, x, y))
             continue;
         const int n = clear ? 0 : CombinedArmsPenalty(x, y);
-        combinedArmsPenalty += n;
+        combinedArmsPenalty = ClampedToInt(1LL * combinedArmsPenalty + n);
         int vehiclePoints = 0;
         for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next)
             if (Committed(node->value) && MovesAsVehicle(node->value))
@@ -290,18 +290,15 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
         const int oldAllowance = MovementAllowance(counter);
         counter.flags |= CounterTravel;
         const int newAllowance = MovementAllowance(counter);
-        counter.moved = oldAllowance == 0
-                            ? 0
-                            : newAllowance - static_cast<int>(static_cast<int64_t>(newAllowance) *
-                                                              (oldAllowance - savedMoved) / oldAllowance);
+        counter.SetMoved(oldAllowance == 0 ? 0 : SpentAfterChange(savedMoved, oldAllowance, newAllowance));
     }
     int s = CombatStrength(counter);
     if (MovesAsVehicle(counter))
-        s += static_cast<int>(ratio * -0.5 * s);
-    int64_t a = s * value;
-    const int64_t d = static_cast<int64_t>(s) * DefenseValue(counter, x, y);
+        s = ClampedToInt(1LL * s + ClampedToInt(ratio * -0.5 * s));
+    int64_t a = ClampedToInt(s * value);
+    const int64_t d = ClampedToInt(static_cast<int64_t>(s) * DefenseValue(counter, x, y));
     if (IsWWI() && InTravelMode(counter) && !HexFlag(defendX, defendY, HexPillbox | HexBunker | HexFort))
-        a *= 4;
+        a = ClampedToInt(a * 4);
     else if (!CanFightIn(counter, x, y))
         a = ScaleValue(a, 1, 4);
     counter.flags = savedFlags;
@@ -312,10 +309,10 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
         a = ScaleValue(a, 3, 4);
     if (StormInForce())
         a = ScaleValue(a, 1, 2);
-    a = static_cast<int64_t>(FrozenHalfFactor(counter.Side()) * static_cast<double>(a));
+    a = ClampedToInt(FrozenHalfFactor(counter.Side()) * static_cast<double>(a));
     AttackModifier(counter, x, y);
-    attackTotal += a;
-    attackerDefence += d;
+    attackTotal = ClampedToInt(attackTotal + a);
+    attackerDefence = ClampedToInt(attackerDefence + d);
     ++attackerCount;
     const Item* command = counter.unit->CommandItem();
     if (!firstCommand)
@@ -334,7 +331,7 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
 
 bool Assault::CanAddAttack(const Counter& counter) {
     TRACE_OP(2, "Assault::CanAddAttack");
-    if (pdata.maxStacking < attackerStacking + StackingPoints(counter))
+    if (pdata.maxStacking < 1LL * attackerStacking + StackingPoints(counter))
         return Refuse("Total attacking force exceeds stacking limitations");
     return true;
 }
@@ -400,7 +397,7 @@ bool Assault::CanAttack(int x, int y, const Counter& counter) {
     }
     if (!CanAddAttack(counter))
         return false;
-    attackerStacking += StackingPoints(counter);
+    attackerStacking = ClampedToInt(1LL * attackerStacking + StackingPoints(counter));
     return true;
 }
 
@@ -459,20 +456,20 @@ int Assault::CombinedArmsPenalty(int x, int y) const {
         int foot = 0;
         int vehicles = 0;
         points(nx, ny, foot, vehicles);
-        supported += std::min(foot, vehicles);
+        supported = ClampedToInt(1LL * supported + std::min(foot, vehicles));
     }
     int defenderFoot = 0;
     for (const ListNode<Counter>* node = stacks(defendX, defendY).head; node; node = node->next)
         if (!MovesAsVehicle(node->value) && !node->value.unit->IsTowedGun())
-            defenderFoot += node->value.strength;
-    const int uncovered = defenderFoot - supported;
+            defenderFoot = ClampedToInt(1LL * defenderFoot + node->value.strength);
+    const long long uncovered = 1LL * defenderFoot - supported;
     int foot = 0;
     int vehicles = 0;
     points(x, y, foot, vehicles);
-    const int excess = vehicles - foot;
+    const long long excess = 1LL * vehicles - foot;
     if (uncovered <= 0 || excess <= 0)
         return 0;
-    return (std::min(uncovered, excess) + 9) / 10;
+    return ClampedToInt((std::min(uncovered, excess) + 9) / 10);
 }
 
 double Assault::DefHardFactor(int x, int y) const {
@@ -508,12 +505,12 @@ void Assault::DefendStrength() {
             const double f = AttHardFactor(defendX, defendY);
             value = static_cast<int64_t>((1 - f) * unit.assault + f * unit.hardAttack);
         } else if (hardAttackerWeight != 0 && unit.hardRange == 0) {
-            value = unit.assault + unit.hardAttack;
+            value = ClampedToInt(1LL * unit.assault + unit.hardAttack);
         }
         const int s = CombatStrength(counter);
-        defenderStrength += s;
-        int64_t v = s * value;
-        const int64_t d = static_cast<int64_t>(s) * DefenseValue(counter, defendX, defendY);
+        defenderStrength = ClampedToInt(1LL * defenderStrength + s);
+        int64_t v = ClampedToInt(s * value);
+        const int64_t d = ClampedToInt(static_cast<int64_t>(s) * DefenseValue(counter, defendX, defendY));
         if (!CanFightIn(counter, defendX, defendY))
             v = ScaleValue(v, 1, 4);
         if (Has(counter, CounterLowAmmo))
@@ -532,8 +529,9 @@ void Assault::DefendStrength() {
             v = 0;
         if (Has(counter, CounterFacing) && !FacingCovered(counter))
             v = 0;
-        defenderDefence += d;
-        defenderAssault += static_cast<int64_t>(FrozenHalfFactor(counter.Side()) * static_cast<double>(v));
+        defenderDefence = ClampedToInt(defenderDefence + d);
+        defenderAssault = ClampedToInt(
+            defenderAssault + ClampedToInt(FrozenHalfFactor(counter.Side()) * static_cast<double>(v)));
         ++defenderCount;
         defendModifier = std::max(defendModifier, FireModifier(counter));
     }

@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "Misc.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ Fatigue::~Fatigue() {
 
 void Fatigue::AssaultFatigue(Counter& counter, int amount, bool doubled) {
     TRACE_OP(1, "Fatigue::AssaultFatigue");
-    counter.AddFatigue(doubled ? 2 * amount : amount);
+    counter.AddFatigue(doubled ? ClampedToInt(2LL * amount) : amount);
     counter.flags |= CounterMoved | CounterAssaulted | CounterMoveMark;
 }
 

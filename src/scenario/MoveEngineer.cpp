@@ -59,7 +59,7 @@ bool Move::BridgeBuild(int x, int y, const int* positions, int count, int direct
             if (!Flagged(*counter, CounterHasBridge) && direction != DirectionSet::None)
                 counter->facing = direction;
             const int allowance = MovementAllowance(*counter);
-            counter->moved += counter->unit->mobility == MobilityTRK ? allowance / 3 : allowance;
+            counter->AddMoveUsed(counter->unit->mobility == MobilityTRK ? allowance / 3 : allowance);
             int nx = 0;
             int ny = 0;
             if (!roadBridge && Adjacent(counter->facing, x, y, nx, ny) && IsWater(nx, ny)) {
@@ -296,7 +296,7 @@ void Move::ChargeFirstDemolisher(int x, int y, const int* positions, int count) 
     for (int i = 0; i < count; ++i) {
         Counter* counter = ListedCounter(x, y, positions[i]);
         if (counter && CanDemolish(*counter)) {
-            counter->moved += ActionCost(*counter);
+            counter->AddMoveUsed(ActionCost(*counter));
             counter->flags &= ~CounterPlotted;
             StartWork(*counter);
             return;

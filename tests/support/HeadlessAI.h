@@ -271,7 +271,8 @@ inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRu
     HeadlessPhases phaseView(*engine, driver, record);
     PhaseDriver phases(*engine, phaseView);
     phases.CheckStrategies();
-    const int lastTurn = engine->turn + run.turns;
+    // A turn from the file may stand at the int limit.
+    const long long lastTurn = 1LL * engine->turn + run.turns;
     for (;;) {
         if (engine->IsAIControlled(engine->side))
             record.capHits += PlayAIPhase(driver, *engine, run.stepCap);
