@@ -124,7 +124,7 @@ bool Counter::ReadAfterId(std::istream& in, UnitItem* namedUnit, const OB& ob, i
     if ((flags & CounterPlotted) && unit->type != TypeENG)
         plotted = ReadHexPair(in);
     if (strength > total)
-        strength = static_cast<int>(total);
+        strength = ClampedToInt(total);
     if (in.fail())
         return false;
     if (flags2 & CounterUAV)

@@ -19,6 +19,22 @@ bool Committed(const Counter& counter) {
     return (counter.workFlags & WorkAssaultCommitted) != 0;
 }
 
+// The assault totals are summed in 64 bits, as the odds need them beyond the int limits. Each stops at
+// 2^53, where a double still holds it exactly; so do the odds, worked out in integers while the product
+// stays below that and in doubles beyond it.
+constexpr int64_t MaxTotal = int64_t{1} << 53;
+
+int64_t HeldTotal(int64_t value) {
+    return std::clamp(value, -MaxTotal, MaxTotal);
+}
+
+int64_t HeldTotal(double value) {
+    if (value != value)
+        return 0;
+    return static_cast<int64_t>(
+        std::clamp(value, -static_cast<double>(MaxTotal), static_cast<double>(MaxTotal)));
+}
+
 // value x a / b; a value that was not 0 stays at least 1.
 int64_t ScaleValue(int64_t value, int a, int b) {
     if (value == 0)
@@ -27,15 +43,6 @@ int64_t ScaleValue(int64_t value, int a, int b) {
 }
 
 } // namespace
-
-Assault::Assault() {
-    TRACE_OP(1, "Assault::Assault");
-    AssaultReset();
-}
-
-Assault::~Assault() {
-    TRACE_OP(1, "Assault::~Assault");
-}
 
 CharString Assault::AddAttack(int x, int y, const int* positions, int count, bool& refused) {
     TRACE_OP(1, "Assault::AddAttack");
@@ -81,7 +88,7 @@ void Assault::AssaultCalc() {
 
 bool Assault::AssaultCostCheck(const Counter& counter) {
     TRACE_OP(4, "Assault::AssaultCostCheck");
-    if (counter.moved > 0 && MovementAllowance(counter) < counter.moved + AssaultCost(counter))
+    if (counter.moved > 0 && MovementAllowance(counter) < 1LL * counter.moved + AssaultCost(counter))
         return Refuse("Unit does not have enough Movement Points to assault");
     return true;
 }
@@ -93,8 +100,8 @@ CharString Assault::AssaultOdds() {
     AssaultCalc();
     if (defenderStrength == 0 && attackerStrength != 0)
         return "Assault Overrun";
-    const int64_t a = defenderStrength * attackTotal / defenderDefence;
-    const int64_t b = defenderAssault * attackerStrength / attackerDefence;
+    const int64_t a = OddsValue(defenderStrength, attackTotal, defenderDefence);
+    const int64_t b = OddsValue(attackerStrength, defenderAssault, attackerDefence);
     const int attackModifier =
         ClampedToInt(1LL * terrainModifier + hexsideModifier + unitModifier - (combinedOrgPenalty ? 20 : 0));
     const char* const orgLine = "Combined Organization Penalty applies";
@@ -125,10 +132,11 @@ double Assault::AssaultOddsI() {
     AssaultCalc();
     if (defenderStrength == 0 && attackerStrength != 0)
         return -1;
-    const double attack = static_cast<double>(defenderStrength * attackTotal / defenderDefence) *
+    const double attack = static_cast<double>(OddsValue(defenderStrength, attackTotal, defenderDefence)) *
                           static_cast<double>(100LL + terrainModifier + hexsideModifier + unitModifier);
-    const double defence = static_cast<double>(defenderAssault * attackerStrength / attackerDefence) *
-                           static_cast<double>(100LL + defendModifier);
+    const double defence =
+        static_cast<double>(OddsValue(attackerStrength, defenderAssault, attackerDefence)) *
+        static_cast<double>(100LL + defendModifier);
     if (qx::_loglevel >= 2)
         LOG_AT(LOG_ENGINE, false, INFO, 2, "Assault::AssaultOddsI",
                "AssaultOddsI: Count [%d] Attack [%.2lf] Defend [%.2lf]", attackerCount, attack, defence);
@@ -220,7 +228,7 @@ void Assault::AttackHard() {
             if (MovesAsVehicle(counter) && bocage)
                 w /= 2;
             if (IsHardTarget(counter))
-                hardAttackerWeight = ClampedToInt(hardAttackerWeight + w);
+                hardAttackerWeight = HeldTotal(hardAttackerWeight + w);
             if (counter.unit->flags & UnitDemolition)
                 hasDemolitionUnits = true;
         }
@@ -295,10 +303,10 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
     int s = CombatStrength(counter);
     if (MovesAsVehicle(counter))
         s = ClampedToInt(1LL * s + ClampedToInt(ratio * -0.5 * s));
-    int64_t a = ClampedToInt(s * value);
-    const int64_t d = ClampedToInt(static_cast<int64_t>(s) * DefenseValue(counter, x, y));
+    int64_t a = HeldTotal(s * value);
+    const int64_t d = static_cast<int64_t>(s) * DefenseValue(counter, x, y);
     if (IsWWI() && InTravelMode(counter) && !HexFlag(defendX, defendY, HexPillbox | HexBunker | HexFort))
-        a = ClampedToInt(a * 4);
+        a = HeldTotal(a * 4);
     else if (!CanFightIn(counter, x, y))
         a = ScaleValue(a, 1, 4);
     counter.flags = savedFlags;
@@ -309,10 +317,10 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
         a = ScaleValue(a, 3, 4);
     if (StormInForce())
         a = ScaleValue(a, 1, 2);
-    a = ClampedToInt(FrozenHalfFactor(counter.Side()) * static_cast<double>(a));
+    a = HeldTotal(FrozenHalfFactor(counter.Side()) * static_cast<double>(a));
     AttackModifier(counter, x, y);
-    attackTotal = ClampedToInt(attackTotal + a);
-    attackerDefence = ClampedToInt(attackerDefence + d);
+    attackTotal = HeldTotal(attackTotal + a);
+    attackerDefence = HeldTotal(attackerDefence + d);
     ++attackerCount;
     const Item* command = counter.unit->CommandItem();
     if (!firstCommand)
@@ -509,8 +517,8 @@ void Assault::DefendStrength() {
         }
         const int s = CombatStrength(counter);
         defenderStrength = ClampedToInt(1LL * defenderStrength + s);
-        int64_t v = ClampedToInt(s * value);
-        const int64_t d = ClampedToInt(static_cast<int64_t>(s) * DefenseValue(counter, defendX, defendY));
+        int64_t v = HeldTotal(s * value);
+        const int64_t d = static_cast<int64_t>(s) * DefenseValue(counter, defendX, defendY);
         if (!CanFightIn(counter, defendX, defendY))
             v = ScaleValue(v, 1, 4);
         if (Has(counter, CounterLowAmmo))
@@ -529,9 +537,9 @@ void Assault::DefendStrength() {
             v = 0;
         if (Has(counter, CounterFacing) && !FacingCovered(counter))
             v = 0;
-        defenderDefence = ClampedToInt(defenderDefence + d);
-        defenderAssault = ClampedToInt(
-            defenderAssault + ClampedToInt(FrozenHalfFactor(counter.Side()) * static_cast<double>(v)));
+        defenderDefence = HeldTotal(defenderDefence + d);
+        defenderAssault =
+            HeldTotal(defenderAssault + HeldTotal(FrozenHalfFactor(counter.Side()) * static_cast<double>(v)));
         ++defenderCount;
         defendModifier = std::max(defendModifier, FireModifier(counter));
     }
@@ -569,6 +577,26 @@ CharString Assault::GoodAssault() {
     if (attackerCount == 0)
         return "No attacking units have been selected";
     return "";
+}
+
+int64_t Assault::OddsValue(int64_t strength, int64_t total, int64_t defence) {
+    TRACE_OP(4, "Assault::OddsValue");
+    // A sum of weights below 0 (strengths below 0 from a file) may come to 0: it counts as 1, as an empty
+    // one does.
+    const int64_t divisor = defence == 0 ? 1 : defence;
+    const double product = static_cast<double>(strength) * static_cast<double>(total);
+    if (product > -static_cast<double>(MaxTotal) && product < static_cast<double>(MaxTotal))
+        return strength * total / divisor;
+    return HeldTotal(product / static_cast<double>(divisor));
+}
+
+Assault::Assault() {
+    TRACE_OP(1, "Assault::Assault");
+    AssaultReset();
+}
+
+Assault::~Assault() {
+    TRACE_OP(1, "Assault::~Assault");
 }
 
 CharString Assault::SetDefend(int x, int y) {

@@ -80,8 +80,8 @@ CharString Assault::AssaultResolve() {
 void Assault::AssaultResults(int& defenderLoss, int& attackerLoss) {
     TRACE_OP(1, "Assault::AssaultResults");
     AssaultCalc();
-    const int a = ClampedToInt(defenderStrength * attackTotal / defenderDefence);
-    const int b = ClampedToInt(defenderAssault * attackerStrength / attackerDefence);
+    const int a = ClampedToInt(OddsValue(defenderStrength, attackTotal, defenderDefence));
+    const int b = ClampedToInt(OddsValue(attackerStrength, defenderAssault, attackerDefence));
     const int attackModifier =
         ClampedToInt(1LL * terrainModifier + hexsideModifier + unitModifier - (combinedOrgPenalty ? 20 : 0));
     attackerLoss = pdata.AttackerLoss(b, defendModifier, side, advantage);
@@ -533,7 +533,7 @@ void Assault::SpendAssaultMovement() {
             counter.AddMoveUsed(std::max(AssaultCost(counter), cost));
             counter.flags2 &= ~CounterPatrolling;
             if (Has(counter, CounterSaveCosts) &&
-                MovementAllowance(counter) - counter.moved < ActionCost(counter))
+                1LL * MovementAllowance(counter) - counter.moved < ActionCost(counter))
                 counter.flags &= ~CounterSaveCosts;
             if (ferries(x, y).Contains(toward))
                 SetFerryUsed(x, y, ferriesUsed(x, y).Value() | toward.Value());

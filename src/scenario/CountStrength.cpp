@@ -125,8 +125,8 @@ double Count::CrowdingFactor(int x, int y) const {
         WarnZeroDivisor("Count::CrowdingFactor", "Max Stacking", limit, warnedMaxStacking_);
         return 1.0;
     }
-    const int excess = GroundPoints(x, y) - limit / 2;
-    return excess <= 0 ? 1.0 : 1.0 + 2.0 * excess / limit;
+    const long long excess = 1LL * GroundPoints(x, y) - limit / 2;
+    return excess <= 0 ? 1.0 : 1.0 + 2.0 * static_cast<double>(excess) / limit;
 }
 
 int Count::Defense(const Counter& counter) const {

@@ -312,7 +312,7 @@ bool Move::RailMove(int x1, int y1, int x2, int y2, int count, int railPoints) c
         bridgeDamage(x1, y1).Contains(DirectionSet(x1, y1, x2, y2)))
         return false;
     return (count == 1 && !HexHasRailUnit(x2, y2)) || railPoints == 0 ||
-           HexRailPoints(x2, y2) + railPoints <= pdata.maxRoad;
+           1LL * HexRailPoints(x2, y2) + railPoints <= pdata.maxRoad;
 }
 
 int Move::RoadCost(const Counter& counter, int x1, int y1, int x2, int y2) const {

@@ -143,7 +143,7 @@ bool Move::CanReconSpot(const Counter& counter) {
         return Refuse("Optional Rule Recon Spotting not enabled");
     if (counter.unit->type != TypeREC && !uav)
         return Refuse("Selected unit is not a Recon unit");
-    if (MovementAllowance(counter) < counter.moved + ActionCost(counter))
+    if (MovementAllowance(counter) < 1LL * counter.moved + ActionCost(counter))
         return Refuse("Unit does not have enough Movement Points to perform Recon Spotting");
     return true;
 }
@@ -462,7 +462,7 @@ void Move::ToggleSaveCosts(Counter& counter) const {
         return;
     if (Flagged(counter, CounterSaveCosts))
         counter.flags &= ~CounterSaveCosts;
-    else if (MovementAllowance(counter) >= counter.moved + FireOrTravelCost(counter))
+    else if (MovementAllowance(counter) >= 1LL * counter.moved + FireOrTravelCost(counter))
         counter.flags |= CounterSaveCosts;
 }
 

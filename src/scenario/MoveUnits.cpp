@@ -210,9 +210,8 @@ bool Move::GoodDropHex(Counter& counter, int& x, int& y, int scatter, bool glide
     else if (HexFlag(x, y, HexMines3))
         factor += 0.06;
     const double dropLoss = pdata.airDropLoss[counter.Side() == 1 ? 1 : 0] / 100.0;
-    const int loss =
-        std::min(counter.strength,
-                 static_cast<int>(std::floor(RandomNumber() * factor * dropLoss * counter.strength)));
+    const int loss = std::min(
+        counter.strength, ClampedToInt(std::floor(RandomNumber() * factor * dropLoss * counter.strength)));
     if (ApplyLoss(counter, loss))
         return false;
     if (qx::_loglevel >= 1)
@@ -423,9 +422,8 @@ bool Move::PlaceReinforce(Reinforce& group, int* positions, int& count, HexPair&
         ListNode<Counter>* next = node->next;
         Counter arriving = node->value;
         if (invasion && RandomNumber() < pdata.invasionPercent / 100.0) {
-            const int loss =
-                static_cast<int>(arriving.strength * RandomNumber() * pdata.invasionLoss / 100.0);
-            ApplyLoss(arriving, std::min(loss, arriving.strength - 1));
+            const int loss = ClampedToInt(arriving.strength * RandomNumber() * pdata.invasionLoss / 100.0);
+            ApplyLoss(arriving, std::min(loss, ClampedToInt(arriving.strength - 1LL)));
         }
         if (!drop || GoodDropHex(arriving, hex.x, hex.y, scatter, glider, helicopter)) {
             PlaceCounter(arriving, hex.x, hex.y);

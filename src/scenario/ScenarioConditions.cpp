@@ -118,8 +118,9 @@ void Scenario::AirUnitsRecover(Counter& air) {
         return;
     }
     if (air.fatigue != 0) {
-        const int recovery = IsDayTurn() ? pdata.fatigueRecovery : 2 * pdata.fatigueRecovery;
-        air.fatigue = std::max(air.fatigue - static_cast<int>((recovery + 1) * RandomNumber() * 2), 0);
+        const long long recovery = IsDayTurn() ? pdata.fatigueRecovery : 2LL * pdata.fatigueRecovery;
+        const int draw = ClampedToInt(static_cast<double>(recovery + 1) * RandomNumber() * 2);
+        air.fatigue = ClampedToInt(std::max(1LL * air.fatigue - draw, 0LL));
     }
     if (Has(air, CounterBroken)) {
         if (RecoveryMoraleCheck(air, -1, -1))

@@ -338,7 +338,7 @@ void Target::ClearBridgeHex(int x, int y, int direction) {
             continue;
         const int holder = OccupyingSide(nx, ny);
         if ((holder != -1 && holder != moverSide) || HexFlag(nx, ny, HexImpassable) ||
-            HexNonRailPoints(nx, ny) + points > pdata.maxStacking)
+            1LL * HexNonRailPoints(nx, ny) + points > pdata.maxStacking)
             continue;
         const bool enterable = std::all_of(movers.begin(), movers.end(), [&](int p) {
             return MoveCostX(*ListedCounter(x, y, p), nx, ny) != 0;
@@ -580,7 +580,7 @@ int Target::FireLossDraw(int value, int modifier, int targetSide) const {
     const int draw = pdata.FireLoss(value, modifier, targetSide, advantage);
     if (!(optionFlags & OptionOptionalFireResults))
         return draw;
-    return (draw + pdata.FireLoss(value, modifier, targetSide, advantage)) / 2;
+    return ClampedToInt((1LL * draw + pdata.FireLoss(value, modifier, targetSide, advantage)) / 2);
 }
 
 CharString Target::FireResult(Counter& target, int x, int y, int loss, bool moraleFailed, int fatigueGain,

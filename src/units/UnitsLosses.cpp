@@ -115,7 +115,7 @@ int Units::FatigueLoss(const Counter& counter, int loss) const {
                "FatigueLoss: Unit [%s] Full Strength (in men equivalent) [%d] Loss [%d] Max Fatigue Factor "
                "[%.2lf] Base Fatigue Loss [%.2lf] Scale [%.2lf] Random Scaled Fatigue Loss [%.2lf]",
                unit->name.c_str(), ClampedToInt(full), loss, maxFactor, base, scale, fatigue);
-    return static_cast<int>(std::lround(fatigue));
+    return ClampedToInt(std::round(fatigue));
 }
 
 void Units::LossTallies(int counts[LossSlots], int points[LossSlots]) const {
