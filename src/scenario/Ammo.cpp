@@ -204,7 +204,8 @@ void Ammo::ConsumeSupply(Counter& truck, int tx, int ty, const Counter& counter)
     TRACE_OP(4, "Ammo::ConsumeSupply");
     HexList uniqueTruckHexes(truckHexes);
     const int per = counter.unit->StrengthClass() == ClassMen ? 100 : 10;
-    truck.strength -= std::min(truck.strength, RandomRound(counter.strength, per));
+    truck.strength =
+        ClampedToInt(1LL * truck.strength - std::min(truck.strength, RandomRound(counter.strength, per)));
     emptied_ = emptied_ || truck.strength == 0;
     uniqueTruckHexes.AddUnique(tx, ty);
 }

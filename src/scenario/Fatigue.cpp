@@ -66,7 +66,7 @@ bool Fatigue::IsDisrupted(const Counter& counter) const {
 int Fatigue::Morale(const Counter& counter, int x, int y, bool recovery) const {
     TRACE_OP(4, "Fatigue::Morale");
     const UnitItem& unit = *counter.unit;
-    int m = unit.morale;
+    long long m = unit.morale;
     m -= counter.fatigue == Counter::MaxFatigue ? 4 : FatigueLevel(counter);
     if ((counter.flags & (CounterLowAmmo | CounterLowFuel)) != 0)
         --m;
@@ -78,7 +78,7 @@ int Fatigue::Morale(const Counter& counter, int x, int y, bool recovery) const {
         m -= recovery && unit.IsLowMoraleNation() ? 2 : 1;
     if (OnMap(x, y) && HexFlag(x, y, HexAnyContamination))
         --m;
-    return std::max(m, 0);
+    return ClampedToInt(std::max(m, 0LL));
 }
 
 bool Fatigue::MoraleCheck(const Counter& counter, int x, int y) const {

@@ -36,7 +36,7 @@ void Units::AddCounterValues(StrengthTallies& tallies, int sideTotals[2], const 
     if (!unit)
         return;
     const int strengthClass = unit->StrengthClass();
-    long long value = static_cast<long long>(strength) * unit->PointValue();
+    long long value = ClampedToInt(static_cast<long long>(strength) * unit->PointValue());
     if (strengthClass == ClassGuns || strengthClass == ClassVehicles)
         value *= 10;
     else if (strengthClass == ClassPlanes)

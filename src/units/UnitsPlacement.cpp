@@ -228,7 +228,7 @@ void Units::CombineUnits(int x, int y, const int* positions, int count) {
             broken.flags = counter.flags & ~(CounterCombined | CounterHasBridge | CounterPlotted);
             broken.display = ChooseDisplay(broken, x, y);
             InsertCounterAfter(x, y, node, broken);
-            counter.strength -= taken;
+            counter.strength = ClampedToInt(1LL * counter.strength - taken);
         }
         ListRemove(counter.attached, last);
         if (!counter.attached.head)

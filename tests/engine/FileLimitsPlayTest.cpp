@@ -98,6 +98,8 @@ template <typename Visit> void EachCounter(const Control& engine, Visit visit) {
         for (const ListNode<Reinforce>* node = groups.head; node; node = node->next)
             list(node->value.counters);
     }
+    for (const ListNode<Scheduled>* node = engine.scheduled.head; node; node = node->next)
+        list(node->value.counters);
 }
 
 Opening OpeningOf(const Control& engine) {
@@ -185,7 +187,8 @@ TEST_F(FileLimitsPlayTest, EachNumberAtTheLimitsPlaysWithStrengthsAndLossesInRan
                              std::to_string(field.begin) + " set to " + value);
                 base_test::WriteText(path, changed);
                 PlayAndCheck();
-                if (HasFatalFailure() || HasFailure()) {
+                // The first number that breaks a battle is enough to go on; the rest would repeat it.
+                if (HasFailure()) {
                     base_test::WriteText(path, valid);
                     return;
                 }
