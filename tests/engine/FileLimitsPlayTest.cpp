@@ -1,9 +1,9 @@
 // Whole battles of the kit, both sides under the A/I, with one number of its order of battle, parameter
 // data or scenario at a time set to the least int, the greatest int or a large value. The readers take
 // any 32-bit number there, so the rules meet each one: their sums, products and conversions must stop at
-// the int limits (the sanitizer build reports any that wraps round), and each battle saved at a phase's
-// end must read back with every strength between 0 and the counter's full strength and every loss tally
-// at or above where the battle began.
+// the int limits (the sanitizer build reports any that wraps round); the battle as each phase's end saves
+// it must hold every strength between 0 and the counter's full strength and every loss tally at or above
+// where the battle began, and each saved battle must read back.
 #include "CountingStreamBuffer.h"
 #include "EngineKit.h"
 #include "HeadlessAI.h"
@@ -23,9 +23,10 @@ namespace {
 
 using namespace engine_test;
 
-// The kit's scenario ends at its third turn here, so that each of the many battles is a short one.
+// The kit's scenario ends at its fourth turn here, so that each of the many battles is a short one that
+// still reaches the first recovery of losses.
 const char* const KitPhaseLine = "1944 6 6 8 0 0 2 10";
-const char* const ShortPhaseLine = "1944 6 6 8 0 0 2 3";
+const char* const ShortPhaseLine = "1944 6 6 8 0 0 2 4";
 
 const char* const LimitValues[] = {"-2147483648", "2147483647", "1000000"};
 
@@ -115,8 +116,8 @@ Opening OpeningOf(const Control& engine) {
     return opening;
 }
 
-void ExpectInRange(const Control& saved, const Opening& opening) {
-    EachCounter(saved, [&](const Counter& counter) {
+void ExpectInRange(const Control& battle, const Opening& opening) {
+    EachCounter(battle, [&](const Counter& counter) {
         if (!counter.unit)
             return;
         const auto began = opening.strengths.find(counter.unit->id);
@@ -125,7 +126,7 @@ void ExpectInRange(const Control& saved, const Opening& opening) {
         EXPECT_LE(counter.strength, std::max(0, counter.TotalStrength())) << "unit " << counter.unit->id;
     });
     for (int slot = 0; slot < Units::LossSlots; ++slot)
-        EXPECT_GE(saved.losses[slot], opening.losses[slot]) << "loss tally " << slot;
+        EXPECT_GE(battle.losses[slot], opening.losses[slot]) << "loss tally " << slot;
 }
 
 class FileLimitsPlayTest : public EngineFixture {
@@ -158,15 +159,19 @@ protected:
         test_support::HeadlessRun run;
         run.turns = 3;
         run.stepCap = 400;
+        // The battle as it is saved; its reader would put a strength below 0 back to 0.
+        int phases = 0;
+        run.phaseEnds = [&](const Control& battle) {
+            SCOPED_TRACE("the battle saved at the end of phase " + std::to_string(++phases));
+            ExpectInRange(battle, opening);
+        };
         const test_support::HeadlessRecord record = test_support::PlayHeadless(scenario, run);
         ASSERT_TRUE(record.opened);
         for (size_t phase = 0; phase < record.saves.size(); ++phase) {
-            SCOPED_TRACE("the battle saved at the end of phase " + std::to_string(phase + 1));
             Control saved;
             const int failed = ReadBattle(saved, record.saves[phase]);
-            ASSERT_EQ(failed, 0) << "the saved battle does not read back at: "
-                                 << LineOf(record.saves[phase], failed);
-            ExpectInRange(saved, opening);
+            ASSERT_EQ(failed, 0) << "the battle saved at the end of phase " << phase + 1
+                                 << " does not read back at: " << LineOf(record.saves[phase], failed);
         }
     }
 
