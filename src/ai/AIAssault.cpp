@@ -49,8 +49,7 @@ void AIAssault::AddToAssault(int ax, int ay, int /*dx*/, int /*dy*/) {
             const int spent = counter.moved;
             const int before = MovementAllowance(counter);
             counter.flags |= CounterTravel;
-            const int after = MovementAllowance(counter);
-            counter.moved = after - (before == 0 ? 0 : after * (before - spent) / before);
+            counter.SetMoved(SpentAfterChange(spent, before, MovementAllowance(counter)));
             if (CanAttack(ax, ay, counter))
                 marks = WorkAssaultCommitted | WorkAsIfTravel;
             counter.flags &= ~CounterTravel;
@@ -224,8 +223,8 @@ bool AIAssault::OddsGood(double odds) {
 
 double AIAssault::OddsThreshold() {
     TRACE_OP(4, "AIAssault::OddsThreshold");
-    const int attacker = (pdata.attackerLowValue + pdata.attackerHighValue) / 2;
-    const int defender = (pdata.defenderLowValue + pdata.defenderHighValue) / 2;
+    const long long attacker = (1LL * pdata.attackerLowValue + pdata.attackerHighValue) / 2;
+    const long long defender = (1LL * pdata.defenderLowValue + pdata.defenderHighValue) / 2;
     if (defender != 0)
         return static_cast<double>(attacker) / defender;
     if (!warnedThreshold_) {

@@ -165,7 +165,7 @@ bool AIMove::AIBridgeOps(HexPositions& path, int* units, int& count) {
     for (; node; node = node->next) {
         bridgeCommand = node->next ? bridgeCommand + 1 : -1;
         const AIBridgeCommand& command = node->value;
-        if (command.side == side && turn >= command.turn - BridgeLeadTurns && !Superseded(command) &&
+        if (command.side == side && turn >= 1LL * command.turn - BridgeLeadTurns && !Superseded(command) &&
             AIBridgeOrder(command, path, units, count))
             return true;
     }

@@ -317,7 +317,7 @@ bool AIMove::SmallTravel(int x, int y, HexPositions& path, int* units, int& coun
     const bool hold = order && (order->flags & XHoldOrder);
     const int slot = side == 1 ? 1 : 0;
     const int near = danger(x, y);
-    const bool leaveTravel = near <= aiData.ContactRange[slot] - 1 || hold;
+    const bool leaveTravel = near <= aiData.ContactRange[slot] - 1LL || hold;
     const bool leaveRail = near <= aiData.LeaveRailRange[slot];
     for (int position = 1; const Counter* counter = ListedCounter(x, y, position); ++position) {
         if (!IsOrgUnit(*counter))

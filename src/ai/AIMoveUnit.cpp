@@ -366,7 +366,7 @@ bool AIMove::PrepareModes(const int* units, int count, int x, int y, bool& stuck
                     stuck = true;
             }
         }
-        if (MovementAllowance(*counter) - counter->moved <= 0)
+        if (1LL * MovementAllowance(*counter) - counter->moved <= 0)
             stuck = true;
     }
     if (towedCannotLeave)

@@ -7,6 +7,7 @@
 #include "Objective.h"
 #include "Random.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -445,7 +446,7 @@ bool AIMove::SafeToEnter(const int* units, int count, int x, int y, int nx, int 
     for (int each = 0; each < count; ++each) {
         const Counter* counter = ListedCounter(x, y, units[each]);
         if (counter && MovesAsVehicle(*counter) &&
-            counter->moved + FireCost(*counter) >= MovementAllowance(*counter) &&
+            1LL * counter->moved + FireCost(*counter) >= MovementAllowance(*counter) &&
             (counter->flags & SupplyTroubleFlags))
             return RandomNumber() < 0.25;
     }
@@ -578,9 +579,8 @@ bool AIMove::SupportToDest(int position, int x, int y, HexPositions& path) {
     const int toDanger = danger(to.x, to.y);
     const int distance = toDanger == Unreached
                              ? Unreached
-                             : static_cast<int>(std::clamp(
-                                   static_cast<long long>(toDanger) + aiData.FallbackDistance[slot],
-                                   static_cast<long long>(INT_MIN), static_cast<long long>(Unreached)));
+                             : ClampedToInt(std::min(1LL * toDanger + aiData.FallbackDistance[slot],
+                                                     static_cast<long long>(Unreached)));
     return Fallback(x, y, units, 1, distance, path);
 }
 
@@ -726,5 +726,5 @@ int AIMove::UnitSafety(const Counter& counter) const {
         return std::max(unit.softRange / 2, contact);
     if (unit.IsMortar())
         return unit.softRange;
-    return std::max(unit.softRange - 2, contact);
+    return std::max(ClampedToInt(unit.softRange - 2LL), contact);
 }

@@ -41,7 +41,7 @@ CharString Column::MoveColumnStep(std::vector<int>& positions) {
     TRACE_OP(1, "Column::MoveColumnStep");
     const int x = columnSource.x;
     const int y = columnSource.y;
-    int points = 0;
+    long long points = 0;
     size_t within = 0;
     for (; within < positions.size(); ++within) {
         const Counter* counter = ListedCounter(x, y, positions[within]);

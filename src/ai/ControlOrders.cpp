@@ -6,6 +6,7 @@
 #include "Misc.h"
 #include "Scheduled.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <chrono>
@@ -336,7 +337,7 @@ bool Control::LeadsInStrength() const {
                 const UnitItem* unit = node->value.unit;
                 if (!unit)
                     continue;
-                int64_t value = int64_t{node->value.strength} * unit->PointValue();
+                int64_t value = ClampedToInt(int64_t{node->value.strength} * unit->PointValue());
                 if (unit->StrengthClass() != ClassMen)
                     value *= 10;
                 total += node->value.Side() == side ? value : -value;

@@ -4,6 +4,7 @@
 #include "Misc.h"
 #include "Random.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <array>
@@ -319,7 +320,8 @@ int MinPath::PriceStep(int x1, int y1, int d, int x2, int y2) {
 int MinPath::HazardCost(int x, int y, int c) const {
     if (!HazardKnown(x, y, prototype))
         return c > pathRange ? 0 : c;
-    return refuseHazards ? 0 : c * HazardFactor(HexFlags(x, y), prototype);
+    return refuseHazards ? 0
+                         : ClampedToInt(static_cast<long long>(c) * HazardFactor(HexFlags(x, y), prototype));
 }
 
 int MinPath::HazardFactor(int flags, const Counter& counter) {
@@ -554,8 +556,8 @@ void MinPath::PathSetup(int x, int y, const int* positions, int count, bool trav
         return;
     }
     prototype = *first;
-    pathRange = MovementAllowance(prototype) - prototype.moved -
-                ((prototype.flags & CounterSaveCosts) ? FireOrTravelCost(prototype) : 0);
+    pathRange = ClampedToInt(1LL * MovementAllowance(prototype) - prototype.moved -
+                             ((prototype.flags & CounterSaveCosts) ? FireOrTravelCost(prototype) : 0));
     if (prototype.unit->mobility == MobilityRL)
         prototype.flags |= CounterRail | CounterTravel;
     else if (travel)

@@ -69,13 +69,13 @@ Counter::~Counter() {
 int Counter::AddFatigue(int amount) {
     TRACE_OP(4, "Counter::AddFatigue");
     if (fatigue < MaxFatigue)
-        fatigue = amount >= MaxFatigue - fatigue ? MaxFatigue : fatigue + amount;
+        fatigue = ClampedToInt(std::min<long long>(MaxFatigue, static_cast<long long>(fatigue) + amount));
     return fatigue;
 }
 
 int Counter::AddMoveUsed(int amount) {
     TRACE_OP(4, "Counter::AddMoveUsed");
-    moved += amount;
+    SetMoved(static_cast<long long>(moved) + amount);
     return amount;
 }
 
@@ -103,9 +103,7 @@ bool Counter::ReadAfterId(std::istream& in, UnitItem* namedUnit, const OB& ob, i
         in >> flags2;
     if (!in)
         return false;
-    // Movement used stays far from the int limits, so that the sums over it cannot overflow.
-    constexpr int maxMoved = 1 << 24;
-    if (moved < -maxMoved || moved > maxMoved)
+    if (moved < -MaxMoved || moved > MaxMoved)
         return RejectData();
     facing = SingleDirection(facingValue);
     display = SingleDirection(displayValue);
@@ -126,12 +124,17 @@ bool Counter::ReadAfterId(std::istream& in, UnitItem* namedUnit, const OB& ob, i
     if ((flags & CounterPlotted) && unit->type != TypeENG)
         plotted = ReadHexPair(in);
     if (strength > total)
-        strength = static_cast<int>(total);
+        strength = ClampedToInt(total);
     if (in.fail())
         return false;
     if (flags2 & CounterUAV)
         unit->flags |= UnitUAV;
     return true;
+}
+
+void Counter::SetMoved(long long value) {
+    TRACE_OP(4, "Counter::SetMoved");
+    moved = ClampedToInt(std::clamp<long long>(value, -MaxMoved, MaxMoved));
 }
 
 int Counter::Side() const {

@@ -84,6 +84,9 @@ enum CounterWorkFlag : uint32_t {
 class Counter {
 public:
     static constexpr int MaxFatigue = 300;
+    // Movement used stays far from the int limits, so that the sums over it cannot overflow and the
+    // battle files carry it, however large the allowances the data give.
+    static constexpr int MaxMoved = 1 << 24;
 
     Counter();
     explicit Counter(UnitItem* counterUnit);
@@ -93,7 +96,9 @@ public:
 
     // Adds while below the maximum, capped at it; the new fatigue.
     int AddFatigue(int amount);
+    // Both keep the movement used within MaxMoved either way.
     int AddMoveUsed(int amount);
+    void SetMoved(long long value);
     // One counter line. Fails on a short line, an id that names no unit, or an attached id that names
     // no unit (or repeats); bad content raises the data-error flag on its line.
     bool Read(std::istream& in, const OB& ob, int fileVersion);

@@ -3,6 +3,7 @@
 #include "CountingStreamBuffer.h"
 #include "Logging.h"
 #include "Misc.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,7 +26,7 @@ void Date::AddHours(int hours) {
     const long long total = static_cast<long long>(hour) + (hours > 0 ? hours : 0);
     long long days = total / 24;
     hour = static_cast<int>(total % 24);
-    year += static_cast<int>(days / 365);
+    year = ClampedToInt(year + days / 365);
     days %= 365;
     do {
         if (days > 0) {
@@ -103,9 +104,9 @@ std::string HourText(int hour) {
 int HoursBetween(const Date& later, const Date& earlier) {
     TRACE_OP(1, "HoursBetween");
     const long long days = (static_cast<long long>(later.year) - earlier.year) * 365 +
-                           (later.month - earlier.month) * 30 + later.day - earlier.day;
+                           (1LL * later.month - earlier.month) * 30 + later.day - earlier.day;
     const long long hours = days * 24 + later.hour - earlier.hour;
-    return static_cast<int>(std::clamp<long long>(hours, INT_MIN, INT_MAX));
+    return ClampedToInt(hours);
 }
 
 int MonthLength(int month) {

@@ -59,7 +59,7 @@ CharString AirMine::DisruptMoveReport(const int* positions, int count, int x, in
             continue;
         if (!(counter->flags & CounterBroken))
             counter->flags |= CounterDisrupted;
-        counter->moved = MovementAllowance(*counter);
+        counter->SetMoved(MovementAllowance(*counter));
     }
     return text;
 }

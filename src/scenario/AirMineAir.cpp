@@ -4,6 +4,7 @@
 #include "Logging.h"
 #include "Random.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <string>
 
@@ -123,7 +124,7 @@ CharString AirMine::AirStrike(int airIndex, int x, int y, int targetPosition) {
         text = StrikeUnit(airIndex, x, y, chosen, tally);
     }
     if (!heavy)
-        airStrikes(x, y) += air->strength;
+        airStrikes(x, y) = ClampedToInt(1LL * airStrikes(x, y) + air->strength);
     return testMode ? ResultText(tally) : CharString(text.c_str());
 }
 
@@ -147,21 +148,22 @@ CharString AirMine::CalcBomb(int x, int y, int airIndex, Counter& target, bool i
     int value = FireValue(*air, x, y, target, x, y, 0, true, &notes);
     const int modifier = FireModifier(*air);
     if (interdiction)
-        value = value * pdata.interdictionEffect / 100;
+        value = ClampedToInt(1LL * value * pdata.interdictionEffect / 100);
     else
         RubbleEffects(x, y, value, modifier);
     text += FireLine(*air, value, modifier, target, x, y, true, notes) + "\n";
-    const int draw = FireLossDraw(value, modifier + hexModifier, target.Side());
-    loss += target.unit->StrengthClass() != ClassMen ? RandomRound(draw, 10) : draw;
-    const int shock = (air->unit->type == TypeHBO || interdiction) ? 2 * draw : draw;
+    const int draw = FireLossDraw(value, ClampedToInt(1LL * modifier + hexModifier), target.Side());
+    loss =
+        ClampedToInt(1LL * loss + (target.unit->StrengthClass() != ClassMen ? RandomRound(draw, 10) : draw));
+    const int shock = (air->unit->type == TypeHBO || interdiction) ? ClampedToInt(2LL * draw) : draw;
     if (qx::_loglevel > 0)
         LOG_AT(LOG_ENGINE, false, INFO, 1, "AirMine::CalcBomb",
                "CalcBomb: Calling FatigueLoss & MoraleCheck for Unit [%s]", target.unit->name.c_str());
-    fatigueGain += FatigueLoss(target, shock);
+    fatigueGain = ClampedToInt(1LL * fatigueGain + FatigueLoss(target, shock));
     if (MoraleCheck(target, shock) && !MoraleCheck(target, x, y))
         moraleFailed = true;
     else if (interdiction && MoraleCheck(target, shock))
-        target.AddMoveUsed(static_cast<int>(RandomNumber() * MovementAllowance(target) * 0.5));
+        target.AddMoveUsed(ClampedToInt(RandomNumber() * MovementAllowance(target) * 0.5));
     return text.c_str();
 }
 

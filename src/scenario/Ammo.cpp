@@ -5,6 +5,7 @@
 #include "Misc.h"
 #include "Random.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <string>
@@ -171,7 +172,7 @@ bool Ammo::CheckCommand(const Counter& counter, int x, int y, bool deterministic
     const int distance = HexDistance(x, y, hq->x, hq->y);
     if (deterministic)
         return range >= distance;
-    return static_cast<double>(range) / (range + distance) > RandomNumber();
+    return static_cast<double>(range) / (static_cast<double>(range) + distance) > RandomNumber();
 }
 
 int Ammo::CommandRange(const Counter& hq) {
@@ -180,7 +181,7 @@ int Ammo::CommandRange(const Counter& hq) {
     if (Flagged(hq, CounterDisrupted))
         range /= 2;
     if (Flagged(hq, CounterTravel))
-        range = range * 3 / 4;
+        range = ClampedToInt(range * 3LL / 4);
     return range;
 }
 
@@ -189,7 +190,7 @@ int Ammo::CommandRating(const Counter& hq) {
     static constexpr int ByMorale[] = {0, -3, -2, -1, 0, 1, 2};
     const int morale = hq.unit->morale;
     const int change = morale >= 0 && morale <= 6 ? ByMorale[morale] : 0;
-    return std::max(0, hq.unit->softRange + change);
+    return std::max(0, ClampedToInt(static_cast<long long>(hq.unit->softRange) + change));
 }
 
 int Ammo::CommandValue(const Counter& counter) {
@@ -203,7 +204,8 @@ void Ammo::ConsumeSupply(Counter& truck, int tx, int ty, const Counter& counter)
     TRACE_OP(4, "Ammo::ConsumeSupply");
     HexList uniqueTruckHexes(truckHexes);
     const int per = counter.unit->StrengthClass() == ClassMen ? 100 : 10;
-    truck.strength -= std::min(truck.strength, RandomRound(counter.strength, per));
+    truck.strength =
+        ClampedToInt(1LL * truck.strength - std::min(truck.strength, RandomRound(counter.strength, per)));
     emptied_ = emptied_ || truck.strength == 0;
     uniqueTruckHexes.AddUnique(tx, ty);
 }

@@ -19,6 +19,22 @@ bool Committed(const Counter& counter) {
     return (counter.workFlags & WorkAssaultCommitted) != 0;
 }
 
+// The assault totals are summed in 64 bits, as the odds need them beyond the int limits. Each stops at
+// 2^53, where a double still holds it exactly; so do the odds, worked out in integers while the product
+// stays below that and in doubles beyond it.
+constexpr int64_t MaxTotal = int64_t{1} << 53;
+
+int64_t HeldTotal(int64_t value) {
+    return std::clamp(value, -MaxTotal, MaxTotal);
+}
+
+int64_t HeldTotal(double value) {
+    if (value != value)
+        return 0;
+    return static_cast<int64_t>(
+        std::clamp(value, -static_cast<double>(MaxTotal), static_cast<double>(MaxTotal)));
+}
+
 // value x a / b; a value that was not 0 stays at least 1.
 int64_t ScaleValue(int64_t value, int a, int b) {
     if (value == 0)
@@ -27,15 +43,6 @@ int64_t ScaleValue(int64_t value, int a, int b) {
 }
 
 } // namespace
-
-Assault::Assault() {
-    TRACE_OP(1, "Assault::Assault");
-    AssaultReset();
-}
-
-Assault::~Assault() {
-    TRACE_OP(1, "Assault::~Assault");
-}
 
 CharString Assault::AddAttack(int x, int y, const int* positions, int count, bool& refused) {
     TRACE_OP(1, "Assault::AddAttack");
@@ -81,7 +88,7 @@ void Assault::AssaultCalc() {
 
 bool Assault::AssaultCostCheck(const Counter& counter) {
     TRACE_OP(4, "Assault::AssaultCostCheck");
-    if (counter.moved > 0 && MovementAllowance(counter) < counter.moved + AssaultCost(counter))
+    if (counter.moved > 0 && MovementAllowance(counter) < 1LL * counter.moved + AssaultCost(counter))
         return Refuse("Unit does not have enough Movement Points to assault");
     return true;
 }
@@ -93,10 +100,10 @@ CharString Assault::AssaultOdds() {
     AssaultCalc();
     if (defenderStrength == 0 && attackerStrength != 0)
         return "Assault Overrun";
-    const int64_t a = defenderStrength * attackTotal / defenderDefence;
-    const int64_t b = defenderAssault * attackerStrength / attackerDefence;
+    const int64_t a = OddsValue(defenderStrength, attackTotal, defenderDefence);
+    const int64_t b = OddsValue(attackerStrength, defenderAssault, attackerDefence);
     const int attackModifier =
-        terrainModifier + hexsideModifier + unitModifier - (combinedOrgPenalty ? 20 : 0);
+        ClampedToInt(1LL * terrainModifier + hexsideModifier + unitModifier - (combinedOrgPenalty ? 20 : 0));
     const char* const orgLine = "Combined Organization Penalty applies";
     if (IsAIFogOfWar(OccupyingSide(defendX, defendY))) {
         std::string text = "Unknown assault odds (Fog Of War)";
@@ -125,10 +132,11 @@ double Assault::AssaultOddsI() {
     AssaultCalc();
     if (defenderStrength == 0 && attackerStrength != 0)
         return -1;
-    const double attack = static_cast<double>(defenderStrength * attackTotal / defenderDefence) *
-                          (100 + terrainModifier + hexsideModifier + unitModifier);
+    const double attack = static_cast<double>(OddsValue(defenderStrength, attackTotal, defenderDefence)) *
+                          static_cast<double>(100LL + terrainModifier + hexsideModifier + unitModifier);
     const double defence =
-        static_cast<double>(defenderAssault * attackerStrength / attackerDefence) * (100 + defendModifier);
+        static_cast<double>(OddsValue(attackerStrength, defenderAssault, attackerDefence)) *
+        static_cast<double>(100LL + defendModifier);
     if (qx::_loglevel >= 2)
         LOG_AT(LOG_ENGINE, false, INFO, 2, "Assault::AssaultOddsI",
                "AssaultOddsI: Count [%d] Attack [%.2lf] Defend [%.2lf]", attackerCount, attack, defence);
@@ -215,12 +223,12 @@ void Assault::AttackHard() {
             if (!Committed(counter))
                 continue;
             const int strength = CombatStrength(counter);
-            attackerStrength += strength;
+            attackerStrength = ClampedToInt(1LL * attackerStrength + strength);
             int64_t w = static_cast<int64_t>(strength) * DefenseValue(counter, x, y);
             if (MovesAsVehicle(counter) && bocage)
                 w /= 2;
             if (IsHardTarget(counter))
-                hardAttackerWeight += w;
+                hardAttackerWeight = HeldTotal(hardAttackerWeight + w);
             if (counter.unit->flags & UnitDemolition)
                 hasDemolitionUnits = true;
         }
@@ -263,7 +271,7 @@ void Assault::AttackStrength() {
         if (!Adjacent(d, defendX, defendY, x, y))
             continue;
         const int n = clear ? 0 : CombinedArmsPenalty(x, y);
-        combinedArmsPenalty += n;
+        combinedArmsPenalty = ClampedToInt(1LL * combinedArmsPenalty + n);
         int vehiclePoints = 0;
         for (const ListNode<Counter>* node = stacks(x, y).head; node; node = node->next)
             if (Committed(node->value) && MovesAsVehicle(node->value))
@@ -290,18 +298,15 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
         const int oldAllowance = MovementAllowance(counter);
         counter.flags |= CounterTravel;
         const int newAllowance = MovementAllowance(counter);
-        counter.moved = oldAllowance == 0
-                            ? 0
-                            : newAllowance - static_cast<int>(static_cast<int64_t>(newAllowance) *
-                                                              (oldAllowance - savedMoved) / oldAllowance);
+        counter.SetMoved(oldAllowance == 0 ? 0 : SpentAfterChange(savedMoved, oldAllowance, newAllowance));
     }
     int s = CombatStrength(counter);
     if (MovesAsVehicle(counter))
-        s += static_cast<int>(ratio * -0.5 * s);
-    int64_t a = s * value;
+        s = ClampedToInt(1LL * s + ClampedToInt(ratio * -0.5 * s));
+    int64_t a = HeldTotal(s * value);
     const int64_t d = static_cast<int64_t>(s) * DefenseValue(counter, x, y);
     if (IsWWI() && InTravelMode(counter) && !HexFlag(defendX, defendY, HexPillbox | HexBunker | HexFort))
-        a *= 4;
+        a = HeldTotal(a * 4);
     else if (!CanFightIn(counter, x, y))
         a = ScaleValue(a, 1, 4);
     counter.flags = savedFlags;
@@ -312,10 +317,10 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
         a = ScaleValue(a, 3, 4);
     if (StormInForce())
         a = ScaleValue(a, 1, 2);
-    a = static_cast<int64_t>(FrozenHalfFactor(counter.Side()) * static_cast<double>(a));
+    a = HeldTotal(FrozenHalfFactor(counter.Side()) * static_cast<double>(a));
     AttackModifier(counter, x, y);
-    attackTotal += a;
-    attackerDefence += d;
+    attackTotal = HeldTotal(attackTotal + a);
+    attackerDefence = HeldTotal(attackerDefence + d);
     ++attackerCount;
     const Item* command = counter.unit->CommandItem();
     if (!firstCommand)
@@ -334,7 +339,7 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
 
 bool Assault::CanAddAttack(const Counter& counter) {
     TRACE_OP(2, "Assault::CanAddAttack");
-    if (pdata.maxStacking < attackerStacking + StackingPoints(counter))
+    if (pdata.maxStacking < 1LL * attackerStacking + StackingPoints(counter))
         return Refuse("Total attacking force exceeds stacking limitations");
     return true;
 }
@@ -400,7 +405,7 @@ bool Assault::CanAttack(int x, int y, const Counter& counter) {
     }
     if (!CanAddAttack(counter))
         return false;
-    attackerStacking += StackingPoints(counter);
+    attackerStacking = ClampedToInt(1LL * attackerStacking + StackingPoints(counter));
     return true;
 }
 
@@ -459,20 +464,20 @@ int Assault::CombinedArmsPenalty(int x, int y) const {
         int foot = 0;
         int vehicles = 0;
         points(nx, ny, foot, vehicles);
-        supported += std::min(foot, vehicles);
+        supported = ClampedToInt(1LL * supported + std::min(foot, vehicles));
     }
     int defenderFoot = 0;
     for (const ListNode<Counter>* node = stacks(defendX, defendY).head; node; node = node->next)
         if (!MovesAsVehicle(node->value) && !node->value.unit->IsTowedGun())
-            defenderFoot += node->value.strength;
-    const int uncovered = defenderFoot - supported;
+            defenderFoot = ClampedToInt(1LL * defenderFoot + node->value.strength);
+    const long long uncovered = 1LL * defenderFoot - supported;
     int foot = 0;
     int vehicles = 0;
     points(x, y, foot, vehicles);
-    const int excess = vehicles - foot;
+    const long long excess = 1LL * vehicles - foot;
     if (uncovered <= 0 || excess <= 0)
         return 0;
-    return (std::min(uncovered, excess) + 9) / 10;
+    return ClampedToInt((std::min(uncovered, excess) + 9) / 10);
 }
 
 double Assault::DefHardFactor(int x, int y) const {
@@ -508,11 +513,11 @@ void Assault::DefendStrength() {
             const double f = AttHardFactor(defendX, defendY);
             value = static_cast<int64_t>((1 - f) * unit.assault + f * unit.hardAttack);
         } else if (hardAttackerWeight != 0 && unit.hardRange == 0) {
-            value = unit.assault + unit.hardAttack;
+            value = ClampedToInt(1LL * unit.assault + unit.hardAttack);
         }
         const int s = CombatStrength(counter);
-        defenderStrength += s;
-        int64_t v = s * value;
+        defenderStrength = ClampedToInt(1LL * defenderStrength + s);
+        int64_t v = HeldTotal(s * value);
         const int64_t d = static_cast<int64_t>(s) * DefenseValue(counter, defendX, defendY);
         if (!CanFightIn(counter, defendX, defendY))
             v = ScaleValue(v, 1, 4);
@@ -532,8 +537,9 @@ void Assault::DefendStrength() {
             v = 0;
         if (Has(counter, CounterFacing) && !FacingCovered(counter))
             v = 0;
-        defenderDefence += d;
-        defenderAssault += static_cast<int64_t>(FrozenHalfFactor(counter.Side()) * static_cast<double>(v));
+        defenderDefence = HeldTotal(defenderDefence + d);
+        defenderAssault =
+            HeldTotal(defenderAssault + HeldTotal(FrozenHalfFactor(counter.Side()) * static_cast<double>(v)));
         ++defenderCount;
         defendModifier = std::max(defendModifier, FireModifier(counter));
     }
@@ -571,6 +577,26 @@ CharString Assault::GoodAssault() {
     if (attackerCount == 0)
         return "No attacking units have been selected";
     return "";
+}
+
+int64_t Assault::OddsValue(int64_t strength, int64_t total, int64_t defence) {
+    TRACE_OP(4, "Assault::OddsValue");
+    // A sum of weights below 0 (strengths below 0 from a file) may come to 0: it counts as 1, as an empty
+    // one does.
+    const int64_t divisor = defence == 0 ? 1 : defence;
+    const double product = static_cast<double>(strength) * static_cast<double>(total);
+    if (product > -static_cast<double>(MaxTotal) && product < static_cast<double>(MaxTotal))
+        return strength * total / divisor;
+    return HeldTotal(product / static_cast<double>(divisor));
+}
+
+Assault::Assault() {
+    TRACE_OP(1, "Assault::Assault");
+    AssaultReset();
+}
+
+Assault::~Assault() {
+    TRACE_OP(1, "Assault::~Assault");
 }
 
 CharString Assault::SetDefend(int x, int y) {

@@ -70,6 +70,8 @@ public:
     static bool DefendingUnit(const Counter& counter);
     bool FacingCovered(const Counter& counter) const;
     CharString GoodAssault();
+    // strength x total / defence of the odds, within the bound of the totals.
+    static int64_t OddsValue(int64_t strength, int64_t total, int64_t defence);
     CharString SetDefend(int x, int y);
 
     // ---- Resolution ----

@@ -4,9 +4,9 @@
 #include "Logging.h"
 #include "Random.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 namespace {
@@ -19,28 +19,23 @@ bool Committed(const Counter& counter) {
     return (counter.workFlags & WorkAssaultCommitted) != 0;
 }
 
-int ClampToInt(int64_t value) {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 // A loss in men; a point of equipment weighs ten.
 int LossPoints(const Counter& counter, int loss) {
-    return counter.unit->StrengthClass() != ClassMen ? 10 * loss : loss;
+    return counter.unit->StrengthClass() != ClassMen ? ClampedToInt(10LL * loss) : loss;
 }
 
 // The share of one unit: a draw up to twice the even share, the rest to the last unit.
 int Share(int loss, int sharedSoFar, int units, bool last) {
-    int b = static_cast<int>(RandomNumber() * (2 * loss / std::max(units, 1) + 1));
-    if (loss < sharedSoFar + b || last)
-        b = loss - sharedSoFar;
+    int b = ClampedToInt(RandomNumber() * static_cast<double>(2LL * loss / std::max(units, 1) + 1));
+    if (loss < 1LL * sharedSoFar + b || last)
+        b = ClampedToInt(1LL * loss - sharedSoFar);
     return std::max(b, 0);
 }
 
 void AddLoss(FireTally& buffer, const Counter& counter, int loss) {
     const int strengthClass = counter.unit->StrengthClass();
     if (strengthClass >= 0 && strengthClass < StrengthClassCount)
-        buffer.losses[strengthClass] += loss;
+        buffer.losses[strengthClass] = ClampedToInt(1LL * buffer.losses[strengthClass] + loss);
 }
 
 } // namespace
@@ -85,15 +80,17 @@ CharString Assault::AssaultResolve() {
 void Assault::AssaultResults(int& defenderLoss, int& attackerLoss) {
     TRACE_OP(1, "Assault::AssaultResults");
     AssaultCalc();
-    const int a = ClampToInt(defenderStrength * attackTotal / defenderDefence);
-    const int b = ClampToInt(defenderAssault * attackerStrength / attackerDefence);
+    const int a = ClampedToInt(OddsValue(defenderStrength, attackTotal, defenderDefence));
+    const int b = ClampedToInt(OddsValue(attackerStrength, defenderAssault, attackerDefence));
     const int attackModifier =
-        terrainModifier + hexsideModifier + unitModifier - (combinedOrgPenalty ? 20 : 0);
+        ClampedToInt(1LL * terrainModifier + hexsideModifier + unitModifier - (combinedOrgPenalty ? 20 : 0));
     attackerLoss = pdata.AttackerLoss(b, defendModifier, side, advantage);
     defenderLoss = pdata.DefenderLoss(a, attackModifier, OtherSide(side), advantage);
     if (optionFlags & OptionOptionalAssaultResults) {
-        attackerLoss = (attackerLoss + pdata.AttackerLoss(b, defendModifier, side, advantage)) / 2;
-        defenderLoss = (defenderLoss + pdata.DefenderLoss(a, attackModifier, OtherSide(side), advantage)) / 2;
+        attackerLoss =
+            ClampedToInt((1LL * attackerLoss + pdata.AttackerLoss(b, defendModifier, side, advantage)) / 2);
+        defenderLoss = ClampedToInt(
+            (1LL * defenderLoss + pdata.DefenderLoss(a, attackModifier, OtherSide(side), advantage)) / 2);
     }
 }
 
@@ -168,12 +165,12 @@ void Assault::AttackLoss(int loss, int x, int y, int& points, int& units, FireTa
         LOG_AT(LOG_ENGINE, false, INFO, 1, "Assault::AttackLoss",
                "AttackLoss: Calling FatigueLoss & MoraleCheck for Unit [%s]", counter.unit->name.c_str());
         AssaultFatigue(counter, FatigueLoss(counter, share), true);
-        if (Target::MoraleCheck(counter, static_cast<int>(share * factor)) &&
+        if (Target::MoraleCheck(counter, ClampedToInt(share * factor)) &&
             !Fatigue::MoraleCheck(counter, x, y))
             counter.flags |= CounterDisrupted;
         const int lost = UnitLoss(counter, share);
         AddLoss(buffer, counter, lost);
-        points += LossPoints(counter, lost);
+        points = ClampedToInt(1LL * points + LossPoints(counter, lost));
         ++units;
         if (ApplyLoss(counter, lost))
             RemoveStackCounter(x, y, node);
@@ -183,7 +180,7 @@ void Assault::AttackLoss(int loss, int x, int y, int& points, int& units, FireTa
 double Assault::AttackerMoraleFactor() const {
     TRACE_OP(1, "Assault::AttackerMoraleFactor");
     const int terrain = std::max(pdata.terrainCombatModifiers[HexTerrain(defendX, defendY)], -99);
-    const double factor = 200.0 / (terrain + 100);
+    const double factor = 200.0 / (terrain + 100.0);
     return IsDayTurn() ? factor : 2 * factor;
 }
 
@@ -289,7 +286,7 @@ void Assault::DefendLoss(int loss, FireTally& buffer) {
             Disrupt(counter, defendX, defendY);
         const int lost = UnitLoss(counter, d);
         AddLoss(buffer, counter, lost);
-        sum += LossPoints(counter, lost);
+        sum = ClampedToInt(1LL * sum + LossPoints(counter, lost));
         ++i;
         if (ApplyLoss(counter, lost))
             EliminateDefender(counter);
@@ -536,7 +533,7 @@ void Assault::SpendAssaultMovement() {
             counter.AddMoveUsed(std::max(AssaultCost(counter), cost));
             counter.flags2 &= ~CounterPatrolling;
             if (Has(counter, CounterSaveCosts) &&
-                MovementAllowance(counter) - counter.moved < ActionCost(counter))
+                1LL * MovementAllowance(counter) - counter.moved < ActionCost(counter))
                 counter.flags &= ~CounterSaveCosts;
             if (ferries(x, y).Contains(toward))
                 SetFerryUsed(x, y, ferriesUsed(x, y).Value() | toward.Value());
@@ -551,7 +548,7 @@ int Assault::UnitLoss(const Counter& counter, int share) {
     const bool equipment = counter.unit->StrengthClass() != ClassMen;
     const int d = equipment ? RandomRound(share, 10) : share;
     int lost = std::min(counter.strength, d);
-    if (!equipment && lost > 0 && RandomNumber() * 10 >= counter.strength - lost)
+    if (!equipment && lost > 0 && RandomNumber() * 10 >= static_cast<double>(counter.strength) - lost)
         lost = counter.strength;
     return lost;
 }

@@ -191,6 +191,8 @@ public:
     int FireOrTravelCost(const Counter& counter) const;
     int FullMovement(const Counter& counter) const;
     int MovementAllowance(const Counter& counter) const;
+    // The movement spent once the allowance changes from before to after: the share left stays left.
+    static int SpentAfterChange(int spent, int before, int after);
     int TravelModeCost(const Counter& counter) const;
     // While a path search prices its steps for one counter, MovementAllowance of that very counter
     // answers from the value held here: a search changes nothing it depends on. Null lets it go.

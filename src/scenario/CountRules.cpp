@@ -961,12 +961,12 @@ bool Count::OverStacked(const Reinforce& group) const {
     TRACE_OP(4, "Count::OverStacked");
     if (!(group.flags & ReinforceAmphibious))
         return false;
-    int points = 0;
+    long long points = 0;
     for (const ListNode<Counter>* node = group.counters.head; node; node = node->next)
         points += StackingPoints(node->value);
     if (OnMap(group.arrival.x, group.arrival.y))
         points += HexPoints(group.arrival.x, group.arrival.y, true);
-    return points > 2 * pdata.maxStacking;
+    return points > 2LL * pdata.maxStacking;
 }
 
 bool Count::PartisanWithin(int x, int y, int forSide) const {

@@ -65,7 +65,7 @@ int Count::AssaultCost(const Counter& counter) const {
     const int allowance = MovementAllowance(counter);
     if (IsWWI() && counter.unit->IsMountedInfantry() && Flagged(counter, CounterTravel))
         return allowance / 3;
-    return 2 * allowance / 3;
+    return ClampedToInt(2LL * allowance / 3);
 }
 
 int Count::BaseMovement(const Counter& counter) const {
@@ -90,7 +90,7 @@ int Count::BunkerPercent(int x, int y) const {
 
 bool Count::CanAffordTravelChange(const Counter& counter) const {
     TRACE_OP(4, "Count::CanAffordTravelChange");
-    return counter.moved + TravelModeCost(counter) <= MovementAllowance(counter);
+    return static_cast<long long>(counter.moved) + TravelModeCost(counter) <= MovementAllowance(counter);
 }
 
 // Only towed anti-tank guns leave travel mode as a reaction, and only early in their move.
@@ -99,14 +99,15 @@ bool Count::CanExitTravel(const Counter& counter) const {
     if (IsWWI() || !counter.unit->IsTowedAT() || !Flagged(counter, CounterTravel))
         return false;
     const int cost = TravelModeCost(counter);
-    return counter.moved <= cost || (IsModern() && counter.moved <= cost + FireCost(counter));
+    return counter.moved <= cost ||
+           (IsModern() && counter.moved <= static_cast<long long>(cost) + FireCost(counter));
 }
 
 bool Count::CanStillFire(const Counter& counter) const {
     TRACE_OP(4, "Count::CanStillFire");
     if (optionFlags & OptionManualDefensiveFire)
         return true;
-    return counter.moved + FireCost(counter) <= FullMovement(counter);
+    return static_cast<long long>(counter.moved) + FireCost(counter) <= FullMovement(counter);
 }
 
 int Count::CombatStrength(const Counter& counter) const {
@@ -124,8 +125,8 @@ double Count::CrowdingFactor(int x, int y) const {
         WarnZeroDivisor("Count::CrowdingFactor", "Max Stacking", limit, warnedMaxStacking_);
         return 1.0;
     }
-    const int excess = GroundPoints(x, y) - limit / 2;
-    return excess <= 0 ? 1.0 : 1.0 + 2.0 * excess / limit;
+    const long long excess = 1LL * GroundPoints(x, y) - limit / 2;
+    return excess <= 0 ? 1.0 : 1.0 + 2.0 * static_cast<double>(excess) / limit;
 }
 
 int Count::Defense(const Counter& counter) const {
@@ -135,7 +136,7 @@ int Count::Defense(const Counter& counter) const {
 
 int Count::Defense(const Counter& counter, int x, int y, bool withoutWorks) const {
     TRACE_OP(2, "Count::Defense");
-    int defence = Defense(counter);
+    long long defence = Defense(counter);
     if (!withoutWorks && CanUseCover(counter)) {
         if (HexFlag(x, y, HexBunker))
             defence += BunkerBonus(x, y);
@@ -145,7 +146,7 @@ int Count::Defense(const Counter& counter, int x, int y, bool withoutWorks) cons
             defence += FortBonus(x, y);
     }
     const double factor = FrozenDefenceFactor(SideOfNation(counter.unit->nation), x, y);
-    return std::max(1, static_cast<int>(factor * defence));
+    return std::max(1, ClampedToInt(factor * static_cast<double>(defence)));
 }
 
 // The curve runs through (0, 0), ("Infantry Strength", "Infantry Effectiveness") and (100, 100): a
@@ -165,7 +166,7 @@ int Count::EffStrength(const Counter& counter) const {
     const double share = 100.0 * counter.strength / full;
     const double percent =
         share >= knee ? (100.0 - effect) / (100.0 - knee) * (share - 100.0) + 100.0 : effect / knee * share;
-    return static_cast<int>(full * percent / 100.0);
+    return ClampedToInt(full * percent / 100.0);
 }
 
 int Count::FatigueLevel(const Counter& counter) {
@@ -184,7 +185,7 @@ int FatigueModifier(const Counter& counter) {
 
 int Count::FatigueRecoveryDraw(const Counter& counter) const {
     TRACE_OP(4, "Count::FatigueRecoveryDraw");
-    int recovery = IsDayTurn() ? pdata.fatigueRecovery : 2 * pdata.fatigueRecovery;
+    long long recovery = IsDayTurn() ? pdata.fatigueRecovery : 2LL * pdata.fatigueRecovery;
     if (optionFlags & OptionHigherFatigueRecovery) {
         const int level = FatigueLevel(counter);
         if (level == 0)
@@ -192,7 +193,7 @@ int Count::FatigueRecoveryDraw(const Counter& counter) const {
         else if (level == 1)
             recovery *= 2;
     }
-    return static_cast<int>(RandomNumber() * 2 * (recovery + 1));
+    return ClampedToInt(RandomNumber() * 2 * static_cast<double>(recovery + 1));
 }
 
 // Firing takes a third of the allowance; in phased play, for indirect fire, warships and
@@ -214,7 +215,7 @@ int Count::FireCost(const Counter& counter) const {
 
 int Count::FireModifier(const Counter& counter) const {
     TRACE_OP(4, "Count::FireModifier");
-    return FatigueModifier(counter) + QualityModifier(counter);
+    return ClampedToInt(1LL * FatigueModifier(counter) + QualityModifier(counter));
 }
 
 int Count::FireOrTravelCost(const Counter& counter) const {
@@ -227,15 +228,15 @@ int Count::FireOrTravelCost(const Counter& counter) const {
 int Count::FortBonus(int x, int y) const {
     TRACE_OP(4, "Count::FortBonus");
     if (HexFlag(x, y, HexVacated | HexDefendMark))
-        return pdata.pillboxDefense * 3 / 4;
-    return pdata.pillboxDefense * 3 / 2;
+        return ClampedToInt(pdata.pillboxDefense * 3LL / 4);
+    return ClampedToInt(pdata.pillboxDefense * 3LL / 2);
 }
 
 int Count::FortPercent(int x, int y) const {
     TRACE_OP(4, "Count::FortPercent");
     if (HexFlag(x, y, HexVacated))
-        return pdata.pillboxModifier * 3 / 4;
-    return pdata.pillboxModifier * 3 / 2;
+        return ClampedToInt(pdata.pillboxModifier * 3LL / 4);
+    return ClampedToInt(pdata.pillboxModifier * 3LL / 2);
 }
 
 // Built-up hexes shelter from the cold: they lose half the penalty.
@@ -247,7 +248,7 @@ double Count::FrozenDefenceFactor(int forSide, int x, int y) const {
     const int terrain = HexTerrain(x, y);
     const bool builtUp = terrain == TerrainVillage || terrain == TerrainTown || terrain == TerrainCity ||
                          terrain == TerrainIndustrial;
-    return (100 - (builtUp ? penalty / 2 : penalty)) / 100.0;
+    return static_cast<double>(100LL - (builtUp ? penalty / 2 : penalty)) / 100.0;
 }
 
 double Count::FrozenHalfFactor(int forSide) const {
@@ -255,7 +256,7 @@ double Count::FrozenHalfFactor(int forSide) const {
     const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
     if (condition != ConditionFrozen || penalty == 0)
         return 1.0;
-    return (100 - penalty / 2) / 100.0;
+    return static_cast<double>(100LL - penalty / 2) / 100.0;
 }
 
 double Count::FrozenMoveFactor(int forSide, bool vehicle) const {
@@ -263,7 +264,7 @@ double Count::FrozenMoveFactor(int forSide, bool vehicle) const {
     const int penalty = pdata.frozenPenalty[SideSlot(forSide)];
     if (!vehicle || condition != ConditionFrozen || penalty == 0)
         return 1.0;
-    return (100 - std::min(2 * penalty, 100)) / 100.0;
+    return static_cast<double>(100LL - std::min(2LL * penalty, 100LL)) / 100.0;
 }
 
 // Units that cannot move at all still fire and act as if they had a small allowance.
@@ -339,9 +340,9 @@ int Count::QualityModifier(const Counter& counter) const {
     case 3:
         return -20;
     case 5:
-        return static_cast<int>(10 * pdata.qualityFireMod);
+        return ClampedToInt(10 * pdata.qualityFireMod);
     case 6:
-        return static_cast<int>(20 * pdata.qualityFireMod);
+        return ClampedToInt(20 * pdata.qualityFireMod);
     default:
         return 0;
     }
@@ -357,8 +358,9 @@ int Count::RecoveryDraw(const Counter& counter) const {
     TRACE_OP(4, "Count::RecoveryDraw");
     const int recovery = pdata.unitRecovery[SideSlot(counter.Side())];
     const double factor = MoraleRecoveryFactor(counter.unit->morale);
-    const int missing = counter.TotalStrength() - counter.strength + 1;
-    return RandomRound(static_cast<int>(RandomNumber() * 2 * factor * recovery * missing), 100);
+    const long long missing = static_cast<long long>(counter.TotalStrength()) - counter.strength + 1;
+    return RandomRound(ClampedToInt(RandomNumber() * 2 * factor * recovery * static_cast<double>(missing)),
+                       100);
 }
 
 int Count::RedoubtBonus(int x, int y) const {
@@ -391,7 +393,14 @@ int Count::ReplacementDraw(const Counter& counter, int supplyPercent) const {
         return 0;
     if (supplyPercent < 70)
         replaced = replaced * (supplyPercent - 20) / 50;
-    return RandomRound(static_cast<int>(replaced), 100);
+    return RandomRound(ClampedToInt(replaced), 100);
+}
+
+int Count::SpentAfterChange(int spent, int before, int after) {
+    TRACE_OP(4, "Count::SpentAfterChange");
+    if (before == 0)
+        return after;
+    return ClampedToInt(after - (static_cast<long long>(before) - spent) * after / before);
 }
 
 // In phased play an action takes half the allowance rather than a third; rail moves, heavy towed
@@ -405,7 +414,7 @@ int Count::TravelModeCost(const Counter& counter) const {
     if (Flagged(counter, CounterRail) || (unit.type == TypeHART && unit.IsTowedGun()) || unit.type == TypeSG)
         cost = allowance;
     if (IsWWI() && unit.IsMountedInfantry() && !travel)
-        cost = 2 * allowance / 3;
+        cost = ClampedToInt(2LL * allowance / 3);
     if (IsWWI() && IsDirectFireWeapon(counter) && travel)
         cost = allowance;
     return std::max(1, cost);

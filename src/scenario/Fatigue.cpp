@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "Misc.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ Fatigue::~Fatigue() {
 
 void Fatigue::AssaultFatigue(Counter& counter, int amount, bool doubled) {
     TRACE_OP(1, "Fatigue::AssaultFatigue");
-    counter.AddFatigue(doubled ? 2 * amount : amount);
+    counter.AddFatigue(doubled ? ClampedToInt(2LL * amount) : amount);
     counter.flags |= CounterMoved | CounterAssaulted | CounterMoveMark;
 }
 
@@ -65,7 +66,7 @@ bool Fatigue::IsDisrupted(const Counter& counter) const {
 int Fatigue::Morale(const Counter& counter, int x, int y, bool recovery) const {
     TRACE_OP(4, "Fatigue::Morale");
     const UnitItem& unit = *counter.unit;
-    int m = unit.morale;
+    long long m = unit.morale;
     m -= counter.fatigue == Counter::MaxFatigue ? 4 : FatigueLevel(counter);
     if ((counter.flags & (CounterLowAmmo | CounterLowFuel)) != 0)
         --m;
@@ -77,7 +78,7 @@ int Fatigue::Morale(const Counter& counter, int x, int y, bool recovery) const {
         m -= recovery && unit.IsLowMoraleNation() ? 2 : 1;
     if (OnMap(x, y) && HexFlag(x, y, HexAnyContamination))
         --m;
-    return std::max(m, 0);
+    return ClampedToInt(std::max(m, 0LL));
 }
 
 bool Fatigue::MoraleCheck(const Counter& counter, int x, int y) const {

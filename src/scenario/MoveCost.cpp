@@ -85,7 +85,7 @@ bool Move::CanMove(const Counter& counter, int x1, int y1, int x2, int y2, int c
     TRACE_OP(4, "Move::CanMove");
     if (Phased() && phase != 0)
         return Refuse("Cannot move units unless in Movement Phase");
-    int cost = MoveCost(counter, x1, y1, x2, y2, count, points, railPoints);
+    long long cost = MoveCost(counter, x1, y1, x2, y2, count, points, railPoints);
     if (cost == 0 && !(Storm(*this) && PontoonCrossing(x2, y2, x1, y1)))
         return false;
     const int allowance = MovementAllowance(counter);
@@ -115,7 +115,7 @@ bool Move::CanRoadMove(const Counter& counter, int x1, int y1, int x2, int y2, i
     const bool enemyHeld = OccupyingSide(x2, y2) == OtherSide(side);
     const int held = HexPoints(x2, y2, false);
     if ((count > 1 || (!enemyHeld && held != 0)) && points != 0 &&
-        (enemyHeld ? 0 : held) + points > pdata.maxRoad)
+        (enemyHeld ? 0LL : held) + points > pdata.maxRoad)
         return false;
     return HexTerrain(x2, y2) != TerrainImpassable && !HexFlag(x2, y2, HexImpassable);
 }
@@ -312,7 +312,7 @@ bool Move::RailMove(int x1, int y1, int x2, int y2, int count, int railPoints) c
         bridgeDamage(x1, y1).Contains(DirectionSet(x1, y1, x2, y2)))
         return false;
     return (count == 1 && !HexHasRailUnit(x2, y2)) || railPoints == 0 ||
-           HexRailPoints(x2, y2) + railPoints <= pdata.maxRoad;
+           1LL * HexRailPoints(x2, y2) + railPoints <= pdata.maxRoad;
 }
 
 int Move::RoadCost(const Counter& counter, int x1, int y1, int x2, int y2) const {

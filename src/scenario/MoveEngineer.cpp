@@ -2,6 +2,7 @@
 #include "Logging.h"
 #include "Move.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <vector>
 
@@ -59,12 +60,12 @@ bool Move::BridgeBuild(int x, int y, const int* positions, int count, int direct
             if (!Flagged(*counter, CounterHasBridge) && direction != DirectionSet::None)
                 counter->facing = direction;
             const int allowance = MovementAllowance(*counter);
-            counter->moved += counter->unit->mobility == MobilityTRK ? allowance / 3 : allowance;
+            counter->AddMoveUsed(counter->unit->mobility == MobilityTRK ? allowance / 3 : allowance);
             int nx = 0;
             int ny = 0;
             if (!roadBridge && Adjacent(counter->facing, x, y, nx, ny) && IsWater(nx, ny)) {
                 const int own = counter->Side();
-                SetSideHexValue(nx, ny, own, pdata.pontoonWait[own == 1 ? 1 : 0] - 1);
+                SetSideHexValue(nx, ny, own, ClampedToInt(pdata.pontoonWait[own == 1 ? 1 : 0] - 1LL));
             }
         }
         counter->workFlags &= ~WorkAssaultCommitted;
@@ -217,7 +218,7 @@ bool Move::CanDemolish(const Counter& counter) const {
     const int type = counter.unit->type;
     if (type == TypePRT || (IsWWI() && type != TypeENG) || Flagged(counter, DemolitionBlocked))
         return false;
-    return MovementAllowance(counter) >= counter.moved + ActionCost(counter);
+    return MovementAllowance(counter) >= 1LL * counter.moved + ActionCost(counter);
 }
 
 bool Move::CanDigIn(int x, int y, const int* positions, int count) {
@@ -296,7 +297,7 @@ void Move::ChargeFirstDemolisher(int x, int y, const int* positions, int count) 
     for (int i = 0; i < count; ++i) {
         Counter* counter = ListedCounter(x, y, positions[i]);
         if (counter && CanDemolish(*counter)) {
-            counter->moved += ActionCost(*counter);
+            counter->AddMoveUsed(ActionCost(*counter));
             counter->flags &= ~CounterPlotted;
             StartWork(*counter);
             return;

@@ -60,10 +60,11 @@ bool Move::CanChangeRail(int x, int y, const int* positions, int count) {
     if (HexPoints(x, y, true) > pdata.maxStacking)
         return Refuse("Stacking exceeded in given hex preventing Rail Mode changes");
     const int balance = ListedRailGunBalance(x, y, positions, count);
-    if (pdata.maxTowedGuns != 0 && balance > 0 && balance + HexTowedGunPoints(x, y) > pdata.maxTowedGuns)
+    if (pdata.maxTowedGuns != 0 && balance > 0 &&
+        1LL * balance + HexTowedGunPoints(x, y) > pdata.maxTowedGuns)
         return Refuse("Change from Rail Mode exceeds Towed Gun Limitation");
     int inRail = SideRailUnitCount(side) + 1;
-    const int capacity = pdata.railCapacity[side == 1 ? 1 : 0] + railCapacity[side == 1 ? 1 : 0];
+    const long long capacity = 1LL * pdata.railCapacity[side == 1 ? 1 : 0] + railCapacity[side == 1 ? 1 : 0];
     for (int i = 0; i < count; ++i) {
         const Counter* counter = ListedCounter(x, y, positions[i]);
         if (!counter)
@@ -105,7 +106,8 @@ bool Move::CanChangeTravel(int x, int y, const int* positions, int count) {
     if (OccupyingSide(x, y) != side)
         return Refuse("Cannot change Travel Mode of units from other side");
     const int balance = ListedTravelGunBalance(x, y, positions, count);
-    if (pdata.maxTowedGuns != 0 && balance > 0 && balance + HexTowedGunPoints(x, y) > pdata.maxTowedGuns)
+    if (pdata.maxTowedGuns != 0 && balance > 0 &&
+        1LL * balance + HexTowedGunPoints(x, y) > pdata.maxTowedGuns)
         return Refuse("Change from Travel Mode exceeds Towed Gun Limitation");
     for (int i = 0; i < count; ++i) {
         const Counter* counter = ListedCounter(x, y, positions[i]);
@@ -141,7 +143,7 @@ bool Move::CanReconSpot(const Counter& counter) {
         return Refuse("Optional Rule Recon Spotting not enabled");
     if (counter.unit->type != TypeREC && !uav)
         return Refuse("Selected unit is not a Recon unit");
-    if (MovementAllowance(counter) < counter.moved + ActionCost(counter))
+    if (MovementAllowance(counter) < 1LL * counter.moved + ActionCost(counter))
         return Refuse("Unit does not have enough Movement Points to perform Recon Spotting");
     return true;
 }
@@ -297,7 +299,7 @@ bool Move::RailMode(int x, int y, const int* positions, int count) {
         Counter* counter = ListedCounter(x, y, positions[i]);
         if (!counter)
             continue;
-        counter->moved += MovementAllowance(*counter);
+        counter->AddMoveUsed(MovementAllowance(*counter));
         if (Phased() && !Flagged(*counter, CounterRail))
             counter->flags |= CounterDeploying;
         counter->workFlags &= ~WorkAssaultCommitted;
@@ -370,7 +372,7 @@ bool Move::ReconSpot(int x, int y, const int* positions, int count, HexPositions
                 }
             }
         }
-        counter->moved += ActionCost(*counter);
+        counter->AddMoveUsed(ActionCost(*counter));
     }
     return true;
 }
@@ -427,7 +429,7 @@ bool Move::TogglePatrol(int x, int y, const int* positions, int count) {
         if (!counter)
             continue;
         const int allowance = MovementAllowance(*counter);
-        counter->moved += (counter->flags2 & CounterPatrolling) ? allowance / 2 : allowance;
+        counter->AddMoveUsed((counter->flags2 & CounterPatrolling) ? allowance / 2 : allowance);
         counter->flags2 ^= CounterPatrolling;
     }
     return true;
@@ -460,7 +462,7 @@ void Move::ToggleSaveCosts(Counter& counter) const {
         return;
     if (Flagged(counter, CounterSaveCosts))
         counter.flags &= ~CounterSaveCosts;
-    else if (MovementAllowance(counter) >= counter.moved + FireOrTravelCost(counter))
+    else if (MovementAllowance(counter) >= 1LL * counter.moved + FireOrTravelCost(counter))
         counter.flags |= CounterSaveCosts;
 }
 
@@ -481,8 +483,7 @@ void Move::ToggleTravelMode(int x, int y, const int* positions, int count) {
         }
         counter->flags &= ~CounterPlotted;
         counter->plotted = HexPair{};
-        const int after = MovementAllowance(*counter);
-        counter->moved = before == 0 ? after : after - (before - counter->moved) * after / before;
+        counter->SetMoved(SpentAfterChange(counter->moved, before, MovementAllowance(*counter)));
     }
 }
 
@@ -527,7 +528,7 @@ bool Move::TravelMode(int x, int y, const int* positions, int count) {
             continue;
         const bool charged = TravelChangeCosts(*counter);
         if (charged)
-            counter->moved += TravelModeCost(*counter);
+            counter->AddMoveUsed(TravelModeCost(*counter));
         else if (Phased() && Flagged(*counter, CounterTravel) && counter->unit->mobility != MobilityHEL)
             counter->flags |= CounterDeploying;
         counter->flags = (counter->flags & ~CounterDiggingIn) | CounterMoveMark;

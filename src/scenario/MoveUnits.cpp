@@ -4,6 +4,7 @@
 #include "Random.h"
 #include "ScenarioFields.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +59,8 @@ void Move::ApplyMoveCost(Counter& counter, int x1, int y1, int x2, int y2, int c
     TRACE_OP(3, "Move::ApplyMoveCost");
     int cost = MoveCost(counter, x1, y1, x2, y2, count, points, railPoints);
     if (counter.flags2 & CounterPatrolling)
-        cost += MovementAllowance(counter) / 2;
-    counter.moved += cost;
+        cost = ClampedToInt(1LL * cost + MovementAllowance(counter) / 2);
+    counter.AddMoveUsed(cost);
     if (!(Flagged(counter, CounterRail) && !IsDayTurn()))
         counter.flags |= CounterMoveMark;
     counter.flags2 &= ~CounterPatrolling;
@@ -87,7 +88,7 @@ void Move::BreakdownCheck(Counter& counter, int cost, int x, int y) const {
         Flagged(counter, CounterRail) || TrailBridge(x, y))
         return;
     double chance = static_cast<double>(counter.strength) * rate * cost /
-                    ((QualityModifier(counter) + 100) / 100.0 * 40000.0);
+                    ((QualityModifier(counter) + 100.0) / 100.0 * 40000.0);
     if (counter.unit->flags & UnitBreaksDown)
         chance *= 3;
     if (RandomNumber() < chance)
@@ -102,9 +103,9 @@ void Move::ChargeArrival(const Reinforce& group, const int* positions, int count
     for (Counter* counter : Listed(stacks(x, y), positions, count)) {
         const int share = std::max(1, MovementAllowance(*counter) / (Phased() ? 2 : 3));
         if (group.flags & ReinforceParatroop)
-            counter->moved += 2 * share;
+            counter->SetMoved(counter->moved + 2LL * share);
         else if (group.flags & (ReinforceAmphibious | ReinforceGlider))
-            counter->moved += share;
+            counter->AddMoveUsed(share);
         counter->flags |= CounterMoveMark;
         if (hazard && (counter->unit->flags & (UnitMineClear | UnitDemolition)))
             counter->flags |= CounterClearing;
@@ -139,7 +140,7 @@ CharString Move::CheckPlacement(const Counter& counter, int x, int y) {
 bool Move::ClearZone(int x, int y, int radius, HexPositions& affected) {
     TRACE_OP(1, "Move::ClearZone");
     HexList unique(affected);
-    const int reach = std::abs(radius);
+    const int reach = ClampedToInt(std::llabs(radius));
     int xmin = 0;
     int xmax = 0;
     int ymin = 0;
@@ -209,9 +210,8 @@ bool Move::GoodDropHex(Counter& counter, int& x, int& y, int scatter, bool glide
     else if (HexFlag(x, y, HexMines3))
         factor += 0.06;
     const double dropLoss = pdata.airDropLoss[counter.Side() == 1 ? 1 : 0] / 100.0;
-    const int loss =
-        std::min(counter.strength,
-                 static_cast<int>(std::floor(RandomNumber() * factor * dropLoss * counter.strength)));
+    const int loss = std::min(
+        counter.strength, ClampedToInt(std::floor(RandomNumber() * factor * dropLoss * counter.strength)));
     if (ApplyLoss(counter, loss))
         return false;
     if (qx::_loglevel >= 1)
@@ -349,13 +349,13 @@ bool Move::OverflightMove(int x1, int y1, int mx, int my, int x2, int y2, int* p
     const std::vector<Counter*> counters = Listed(stacks(x1, y1), positions, count);
     for (const Counter* counter : counters) {
         const int cost = FlightCost + (Flagged(*counter, CounterSaveCosts) ? FireOrTravelCost(*counter) : 0);
-        if (!CanStartSavingCosts(*counter) && MovementAllowance(*counter) < counter->moved + cost)
+        if (!CanStartSavingCosts(*counter) && MovementAllowance(*counter) < 1LL * counter->moved + cost)
             return Refuse("Movement allowance exceeded");
     }
     RecordMove(x1, y1, mx, my);
     RecordMove(mx, my, x2, y2);
     for (Counter* counter : counters) {
-        counter->moved += FlightCost;
+        counter->AddMoveUsed(FlightCost);
         counter->flags |= StepFlags | CounterMoveMark;
         counter->workFlags = (counter->workFlags | WorkMoveMark) & ~WorkAssaultCommitted;
         BreakdownCheck(*counter, FlightCost, x2, y2);
@@ -422,9 +422,8 @@ bool Move::PlaceReinforce(Reinforce& group, int* positions, int& count, HexPair&
         ListNode<Counter>* next = node->next;
         Counter arriving = node->value;
         if (invasion && RandomNumber() < pdata.invasionPercent / 100.0) {
-            const int loss =
-                static_cast<int>(arriving.strength * RandomNumber() * pdata.invasionLoss / 100.0);
-            ApplyLoss(arriving, std::min(loss, arriving.strength - 1));
+            const int loss = ClampedToInt(arriving.strength * RandomNumber() * pdata.invasionLoss / 100.0);
+            ApplyLoss(arriving, std::min(loss, ClampedToInt(arriving.strength - 1LL)));
         }
         if (!drop || GoodDropHex(arriving, hex.x, hex.y, scatter, glider, helicopter)) {
             PlaceCounter(arriving, hex.x, hex.y);
@@ -541,7 +540,7 @@ int Move::ScatterHex(int& x, int& y, int scatter, bool infiltration) const {
 void Move::StopInZOC(int x, int y, const int* positions, int count) {
     TRACE_OP(1, "Move::StopInZOC");
     for (Counter* counter : Listed(stacks(x, y), positions, count))
-        counter->moved = MovementAllowance(*counter);
+        counter->SetMoved(MovementAllowance(*counter));
 }
 
 bool Move::UsesFerry(int x1, int y1, int x2, int y2, const int* positions, int count) const {

@@ -4,6 +4,7 @@
 #include "Logging.h"
 #include "Misc.h"
 #include "Random.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <charconv>
@@ -111,10 +112,6 @@ std::vector<Line> Layout(Pdata& p) {
     AddLine(lines, {&p.wiHqReveal[0], &p.wiHqReveal[1]});
     AddLine(lines, {&p.bombingScatterProb});
     return lines;
-}
-
-int ClampToInt(double value) {
-    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 template <class T> bool ParseNumber(std::string_view token, T& value) {
@@ -343,7 +340,7 @@ int Pdata::DrawHits(int value, int count, int modifier, int side, int advantage)
         if (chance > RandomNumber())
             sum += RandomNumber() * 10.0 + 5.0;
     }
-    return ClampToInt(sum + 0.5);
+    return ClampedToInt(sum + 0.5);
 }
 
 int Pdata::DrawLoss(int amount, int modifier, int low, int high) {
@@ -353,8 +350,8 @@ int Pdata::DrawLoss(int amount, int modifier, int low, int high) {
     const double scale = (std::max(modifier, -100) + 100.0) / 100.0 * amount;
     const double lowLoss = low / 1000.0 * scale;
     const double loss = r1 * (high / 1000.0 * scale - lowLoss) + lowLoss;
-    const int whole = ClampToInt(loss);
-    return loss - whole > r2 ? whole + 1 : whole;
+    const int whole = ClampedToInt(loss);
+    return loss - whole > r2 ? ClampedToInt(whole + 1LL) : whole;
 }
 
 int Pdata::FireLoss(int amount, int modifier, int side, int advantage) const {
@@ -419,9 +416,9 @@ void Pdata::ShiftRange(int side, int advantage, int& low, int& high) {
     // The favoured side's losses come down from above, the other's rise from below.
     const int favoured = advantage > 0 ? 0 : 1;
     if (side == favoured)
-        high = ClampToInt(static_cast<double>(high - shift));
+        high = ClampedToInt(high - shift);
     else
-        low = ClampToInt(static_cast<double>(low + shift));
+        low = ClampedToInt(low + shift);
 }
 
 bool Pdata::Write(std::ostream& out) const {

@@ -3,6 +3,7 @@
 
 #include "Logging.h"
 #include "UnitItem.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,11 +11,6 @@
 #include <string>
 
 namespace {
-
-// Points come from the file and may be anything: sums are taken in 64 bits and held within int.
-int HeldInInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 // Both termination tests but their trigger.
 bool TerminationWindow(const Scenario& engine) {
@@ -178,7 +174,7 @@ int Scenario::ObjectivePoints() const {
                 points += objective.points;
         }
     }
-    return HeldInInt(points);
+    return ClampedToInt(points);
 }
 
 CharString Scenario::ObjectivesReport(HexPositions& reportHexes) const {
@@ -271,5 +267,5 @@ int Scenario::VictoryBalance() const {
     long long lossPoints[2] = {0, 0};
     for (int slot = 0; slot < LossSlots; ++slot)
         lossPoints[slot % 2] += points[slot];
-    return HeldInInt(ObjectivePoints() + lossPoints[OtherSide(firstSide)] - lossPoints[firstSide]);
+    return ClampedToInt(ObjectivePoints() + lossPoints[OtherSide(firstSide)] - lossPoints[firstSide]);
 }

@@ -4,6 +4,7 @@
 #include "Logging.h"
 #include "Random.h"
 #include "Scenario.h"
+#include "SupplyRange.h"
 #include "UnitItem.h"
 #include "WideInt.h"
 
@@ -67,10 +68,10 @@ CharString Scenario::AirLossRecovery(List<int>& recoveredAir) {
         const int total = air.TotalStrength();
         if (air.Side() != side || air.strength >= total || Has(air, CounterBroken))
             continue;
-        const int gain = ReplacementDraw(air, 100) + RecoveryDraw(air);
+        const long long gain = 1LL * ReplacementDraw(air, 100) + RecoveryDraw(air);
         if (gain == 0)
             continue;
-        air.strength = std::min(air.strength + gain, total);
+        air.strength = ClampedToInt(std::min(air.strength + gain, 1LL * total));
         ++n;
         ListAppend(recoveredAir, position);
     }
@@ -117,8 +118,9 @@ void Scenario::AirUnitsRecover(Counter& air) {
         return;
     }
     if (air.fatigue != 0) {
-        const int recovery = IsDayTurn() ? pdata.fatigueRecovery : 2 * pdata.fatigueRecovery;
-        air.fatigue = std::max(air.fatigue - static_cast<int>((recovery + 1) * RandomNumber() * 2), 0);
+        const long long recovery = IsDayTurn() ? pdata.fatigueRecovery : 2LL * pdata.fatigueRecovery;
+        const int draw = ClampedToInt(static_cast<double>(recovery + 1) * RandomNumber() * 2);
+        air.fatigue = ClampedToInt(std::max(1LL * air.fatigue - draw, 0LL));
     }
     if (Has(air, CounterBroken)) {
         if (RecoveryMoraleCheck(air, -1, -1))
@@ -198,11 +200,12 @@ bool Scenario::BridgeWork(Counter& counter, int x, int y, HexPositions& reportHe
 
 void Scenario::ClampRailCapacity() {
     TRACE_OP(1, "Scenario::ClampRailCapacity");
-    // The lowest int from the parameter file has no negation in int.
+    // The lowest int from the parameter file has no negation in int; the change stays within what the
+    // battle files carry.
     for (int s = 0; s < 2; ++s)
-        railCapacity[s] = static_cast<int>(std::clamp<long long>(
-            std::max<long long>(railCapacity[s], -static_cast<long long>(pdata.railCapacity[s])), INT_MIN,
-            INT_MAX));
+        railCapacity[s] =
+            ClampedToInt(std::clamp(std::max(1LL * railCapacity[s], -1LL * pdata.railCapacity[s]),
+                                    -1LL * MaxSupplyValue, 1LL * MaxSupplyValue));
 }
 
 bool Scenario::ClearingProgress(int x, int y) {
@@ -411,7 +414,7 @@ int Scenario::FatigueStep(Counter& counter) {
         if (counter.fatigue == 0)
             return 0;
         const int draw = FatigueRecoveryDraw(counter);
-        counter.fatigue = std::max(counter.fatigue - draw, 0);
+        counter.fatigue = ClampedToInt(std::max(1LL * counter.fatigue - draw, 0LL));
         return draw != 0 ? 1 : 0;
     }
     if (!InNightWindow() || !(optionFlags & OptionNightFatigue) || Has(counter, CounterRail))
@@ -577,12 +580,12 @@ bool Scenario::RecoverLosses(Counter& counter, int x, int y) {
     const int total = counter.TotalStrength();
     if (counter.strength >= total || Has(counter, 0x2a12030) || counter.unit->type == TypeSUP)
         return false;
-    int gain = RecoveryDraw(counter);
+    long long gain = RecoveryDraw(counter);
     if (!Has(counter, CounterDisrupted | CounterIsolated))
         gain += ReplacementDraw(counter, IsolationLevel(x, y));
     if (gain == 0)
         return false;
-    counter.strength = std::min(counter.strength + gain, total);
+    counter.strength = ClampedToInt(std::min(counter.strength + gain, 1LL * total));
     return true;
 }
 

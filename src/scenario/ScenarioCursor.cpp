@@ -100,7 +100,7 @@ bool Scenario::DeployDeception(const Counter& counter, int x1, int y1, int x2, i
     if (!node)
         return false;
     Counter copy = counter;
-    copy.moved = MovementAllowance(copy);
+    copy.SetMoved(MovementAllowance(copy));
     copy.flags &= ~(CounterDisrupted | CounterTravel);
     if (redeploy)
         ListRemove(from, node);

@@ -118,11 +118,12 @@ void Target::AfterFire(int x1, int y1, const int* positions, int count) {
         if ((optionFlags & OptionCounterbattery) && IsArtillery(*counter))
             counter->flags |= CounterCounterbattery;
         if (Flagged(*counter, CounterSaveCosts) &&
-            MovementAllowance(*counter) - counter->moved < FireCost(*counter))
+            1LL * MovementAllowance(*counter) - counter->moved < FireCost(*counter))
             counter->flags &= ~CounterSaveCosts;
     }
     if (OccupyingSide(x1, y1) == side)
-        fireLoads(x1, y1) += SelectedPointsAll(x1, y1, positions, count);
+        fireLoads(x1, y1) =
+            ClampedToInt(1LL * fireLoads(x1, y1) + SelectedPointsAll(x1, y1, positions, count));
 }
 
 CharString Target::AltFire(int x1, int y1, int x2, int y2, const int* positions, int count, int kind) {
@@ -239,12 +240,12 @@ CharString Target::CalcFire(int x1, int y1, int x2, int y2, const int* positions
         if (Indirect(*firer))
             RubbleEffects(x2, y2, value, modifier);
         text += FireLine(*firer, value, modifier, target, x2, y2, !Indirect(*firer) && hardHere, notes);
-        const int draw = (unit.flags & UnitDrawsHits)
-                             ? CountFireLossDraw(*firer, value, modifier + hexModifier)
-                             : FireLossDraw(value, modifier + hexModifier, targetSide);
-        loss += equipment ? RandomRound(draw, 10) : draw;
-        fatigueGain += FatigueLoss(target, draw);
-        int shock = draw;
+        const int fireModifier = ClampedToInt(1LL * modifier + hexModifier);
+        const int draw = (unit.flags & UnitDrawsHits) ? CountFireLossDraw(*firer, value, fireModifier)
+                                                      : FireLossDraw(value, fireModifier, targetSide);
+        loss = ClampedToInt(1LL * loss + (equipment ? RandomRound(draw, 10) : draw));
+        fatigueGain = ClampedToInt(1LL * fatigueGain + FatigueLoss(target, draw));
+        long long shock = draw;
         if (Indirect(*firer) && (hardHere || target.unit->IsHQ()))
             shock *= 2;
         if ((unit.IsTowedAT() || unit.IsTowedHAA()) && target.unit->IsHard(false))
@@ -252,7 +253,7 @@ CharString Target::CalcFire(int x1, int y1, int x2, int y2, const int* positions
         if (IsWWI() && target.unit->type == TypeART && !Indirect(target) &&
             !HexFlag(x2, y2, HexPillbox | HexBunker | HexFort))
             shock *= 15;
-        if (MoraleCheck(target, shock) && !MoraleCheck(target, x2, y2))
+        if (MoraleCheck(target, ClampedToInt(shock)) && !MoraleCheck(target, x2, y2))
             moraleFailed = true;
         if (unit.type == TypeGM && target.unit->IsHard(false) && IsSideValue(targetSide) &&
             missileExperience[targetSide] > 0)
@@ -271,7 +272,7 @@ CharString Target::ChemicalI(Counter& target, int x, int y, FireTally& into, int
     else if (kind == FireNuclear)
         level = factor != 0.0 ? g * pdata.nukeFactor[side == 1 ? 1 : 0] : 4.0 * g;
     const bool men = target.unit->StrengthClass() == ClassMen;
-    int amount = ClampedToInt(target.strength * 2 * level + 0.5);
+    int amount = ClampedToInt(target.strength * 2.0 * level + 0.5);
     if (men)
         amount /= 10;
     const int draw = FireLossDraw(std::max(amount, 1), 0, target.Side());
@@ -290,11 +291,12 @@ void Target::ClassifyFireResult(const Counter& target, int& loss, bool moraleFai
                                 FireTally& into) const {
     TRACE_OP(2, "Target::ClassifyFireResult");
     const int strengthClass = target.unit->StrengthClass();
-    if (loss > 0 && strengthClass == ClassMen && 10.0 * RandomNumber() >= target.strength - loss)
+    if (loss > 0 && strengthClass == ClassMen &&
+        10.0 * RandomNumber() >= static_cast<double>(target.strength) - loss)
         loss = target.strength;
     loss = std::min(loss, target.strength);
     if (strengthClass >= 0 && strengthClass < StrengthClassCount)
-        into.losses[strengthClass] += loss;
+        into.losses[strengthClass] = ClampedToInt(1LL * into.losses[strengthClass] + loss);
     int result = ResultNone;
     if (loss >= target.strength) {
         result = ResultEliminated;
@@ -324,7 +326,7 @@ void Target::ClearBridgeHex(int x, int y, int direction) {
             continue;
         movers.push_back(position);
         moverSide = counter.Side();
-        points += StackingPoints(counter);
+        points = ClampedToInt(1LL * points + StackingPoints(counter));
     }
     if (movers.empty())
         return;
@@ -336,7 +338,7 @@ void Target::ClearBridgeHex(int x, int y, int direction) {
             continue;
         const int holder = OccupyingSide(nx, ny);
         if ((holder != -1 && holder != moverSide) || HexFlag(nx, ny, HexImpassable) ||
-            HexNonRailPoints(nx, ny) + points > pdata.maxStacking)
+            1LL * HexNonRailPoints(nx, ny) + points > pdata.maxStacking)
             continue;
         const bool enterable = std::all_of(movers.begin(), movers.end(), [&](int p) {
             return MoveCostX(*ListedCounter(x, y, p), nx, ny) != 0;
@@ -390,7 +392,7 @@ bool Target::DamageI(int x, int y, const int* positions, int count, int directio
             "No valid engineer units have been selected for damage, else insufficient Movement Points";
         return false;
     }
-    engineer->moved = MovementAllowance(*engineer);
+    engineer->SetMoved(MovementAllowance(*engineer));
     if (BridgeDamageFoiled(x, y, side)) {
         foiled = true;
         return false;
@@ -474,7 +476,7 @@ void Target::DegradeFortification(int x, int y) {
 int Target::ElevationModifier(int x1, int y1, int x2, int y2) const {
     TRACE_OP(4, "Target::ElevationModifier");
     const int rise = ElevationLevel(x2, y2) - ElevationLevel(x1, y1);
-    return rise <= 0 ? 0 : std::min(rise, 5) * pdata.elevationModifier;
+    return rise <= 0 ? 0 : ClampedToInt(1LL * std::min(rise, 5) * pdata.elevationModifier);
 }
 
 CharString Target::Fire(int x1, int y1, int x2, int y2, const int* positions, int count, int targetPosition,
@@ -556,7 +558,7 @@ std::string Target::FireLine(const Counter& firer, int value, int modifier, cons
         add("mod " + std::to_string(modifier) + "%");
     const int total = firer.TotalStrength();
     if (firer.unit->IsInfantryLike() && total > 0)
-        add("inf " + std::to_string(EffStrength(firer) * 100 / total) + "%");
+        add("inf " + std::to_string(EffStrength(firer) * 100LL / total) + "%");
     if (direct && IsHardTargetIn(target, x2, y2))
         add("arm " + std::to_string(1LL * firer.unit->hardAttack * 100 / std::max(1, Defense(target))) + "%");
     if (notes.missileExperience)
@@ -578,7 +580,7 @@ int Target::FireLossDraw(int value, int modifier, int targetSide) const {
     const int draw = pdata.FireLoss(value, modifier, targetSide, advantage);
     if (!(optionFlags & OptionOptionalFireResults))
         return draw;
-    return (draw + pdata.FireLoss(value, modifier, targetSide, advantage)) / 2;
+    return ClampedToInt((1LL * draw + pdata.FireLoss(value, modifier, targetSide, advantage)) / 2);
 }
 
 CharString Target::FireResult(Counter& target, int x, int y, int loss, bool moraleFailed, int fatigueGain,
@@ -792,7 +794,7 @@ int Target::FireValue(const Counter& firer, int x1, int y1, const Counter& targe
         else if (ratio > 1.0)
             value = std::trunc(value / std::sqrt(ratio));
     }
-    int result = static_cast<int>(value * FrozenHalfFactor(firerSide));
+    int result = ClampedToInt(value * FrozenHalfFactor(firerSide));
     if (firer.flags2 & CounterPatrolling)
         result = static_cast<int>(result * 0.75);
     if (result == 0)
@@ -810,7 +812,8 @@ int Target::FirerModifier(const Counter& firer, int x1, int y1, const Counter& t
     TRACE_OP(4, "Target::FirerModifier");
     int modifier = FireModifier(firer);
     if (!Indirect(firer))
-        modifier += ElevationModifier(x1, y1, x2, y2) + HexsideModifier(target, x1, y1, x2, y2);
+        modifier = ClampedToInt(1LL * modifier + ElevationModifier(x1, y1, x2, y2) +
+                                HexsideModifier(target, x1, y1, x2, y2));
     return modifier;
 }
 
@@ -823,7 +826,7 @@ int Target::HexsideModifier(const Counter& target, int x1, int y1, int x2, int y
     int first = 0;
     int second = 0;
     DirectionsTo(x2, y2, x1, y1, first, second);
-    int sum = 0;
+    long long sum = 0;
     for (int feature = 0; feature < FeatureCount; ++feature) {
         bool present = false;
         if (feature == FeatureEscarp || feature == FeatureCliff) {
@@ -840,7 +843,7 @@ int Target::HexsideModifier(const Counter& target, int x1, int y1, int x2, int y
         if (present)
             sum += pdata.hexSideCombatModifiers[feature];
     }
-    return sum;
+    return ClampedToInt(sum);
 }
 
 bool Target::MoraleCheck(const Counter& counter, int loss) const {
@@ -1004,7 +1007,8 @@ int Target::TargetHexModifier(const Counter& target, int x, int y) const {
     if (!CanFightIn(target, x, y))
         return 0;
     const int terrain = HexTerrain(x, y);
-    int modifier = terrain >= 0 && terrain < Pdata::Terrains ? pdata.terrainCombatModifiers[terrain] : 0;
+    long long modifier =
+        terrain >= 0 && terrain < Pdata::Terrains ? pdata.terrainCombatModifiers[terrain] : 0;
     if (HexFlag(x, y, HexImproved))
         modifier += ImprovedPercent(x, y);
     else if (HexFlag(x, y, HexTrench))
@@ -1017,7 +1021,7 @@ int Target::TargetHexModifier(const Counter& target, int x, int y) const {
         else if (HexFlag(x, y, HexBunker))
             modifier += BunkerPercent(x, y);
     }
-    return modifier;
+    return ClampedToInt(modifier);
 }
 
 void Target::UseWeapon(Counter& firer, int kind, int x2, int y2) {

@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "Misc.h"
 #include "OB.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,7 +37,7 @@ void UnitItem::AddStrength(int tallies[StrengthClassCount], int& units) const {
     }
     if (strengthClass < 0)
         return;
-    tallies[strengthClass] += strength;
+    tallies[strengthClass] = ClampedToInt(1LL * tallies[strengthClass] + strength);
     ++units;
 }
 
@@ -216,8 +217,7 @@ int UnitItem::PointValue() const {
         value = value * 3 / 2;
     if (value == 0)
         return 1;
-    return static_cast<int>(
-        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return ClampedToInt(value);
 }
 
 // The unit line after its token: id, type, mobility, the 14 values, the flag word and the name. Every

@@ -16,6 +16,11 @@ void AddClamped(int& total, long long amount) {
     total = ClampedToInt(total + amount);
 }
 
+// A loss tally stops at the bound the battle files carry, so that the battle saved still reads.
+void AddTally(int& tally, long long amount) {
+    tally = ClampedToInt(std::clamp<long long>(tally + amount, -Units::MaxTally, Units::MaxTally));
+}
+
 bool IsSide(int side) {
     return side == 0 || side == 1;
 }
@@ -31,7 +36,7 @@ void Units::AddCounterValues(StrengthTallies& tallies, int sideTotals[2], const 
     if (!unit)
         return;
     const int strengthClass = unit->StrengthClass();
-    long long value = static_cast<long long>(strength) * unit->PointValue();
+    long long value = ClampedToInt(static_cast<long long>(strength) * unit->PointValue());
     if (strengthClass == ClassGuns || strengthClass == ClassVehicles)
         value *= 10;
     else if (strengthClass == ClassPlanes)
@@ -67,17 +72,19 @@ void Units::AddStrengthValues(StrengthTallies& tallies, int sideTotals[2],
 
 // Turrets count whole units: a turret is lost only with the counter's last strength point. A unit of
 // none of the strength classes has no tally to book to; its strength is taken all the same.
-bool Units::ApplyLoss(Counter& counter, int amount) {
+// A loss below 0 (a counter whose file strength is below 0 lost whole) takes nothing and books nothing.
+bool Units::ApplyLoss(Counter& counter, int loss) {
     TRACE_OP(2, "Units::ApplyLoss");
+    const int amount = std::max(loss, 0);
     const int counterSide = counter.Side();
     const int strengthClass = counter.unit ? counter.unit->StrengthClass() : -1;
     if (IsSide(counterSide) && strengthClass >= 0 && strengthClass < StrengthClassCount) {
         const int slot = counterSide + 2 * strengthClass;
         if (strengthClass != ClassTurrets)
-            AddClamped(losses[slot], amount);
+            AddTally(losses[slot], amount);
         else if (amount >= counter.strength)
-            AddClamped(losses[slot], 1);
-        AddClamped(lossValues[slot], static_cast<long long>(amount) * counter.unit->PointValue());
+            AddTally(losses[slot], 1);
+        AddTally(lossValues[slot], static_cast<long long>(amount) * counter.unit->PointValue());
     }
     counter.strength = ClampedToInt(static_cast<long long>(counter.strength) - amount);
     return counter.strength <= 0;
@@ -108,7 +115,7 @@ int Units::FatigueLoss(const Counter& counter, int loss) const {
                "FatigueLoss: Unit [%s] Full Strength (in men equivalent) [%d] Loss [%d] Max Fatigue Factor "
                "[%.2lf] Base Fatigue Loss [%.2lf] Scale [%.2lf] Random Scaled Fatigue Loss [%.2lf]",
                unit->name.c_str(), ClampedToInt(full), loss, maxFactor, base, scale, fatigue);
-    return static_cast<int>(std::lround(fatigue));
+    return ClampedToInt(std::round(fatigue));
 }
 
 void Units::LossTallies(int counts[LossSlots], int points[LossSlots]) const {

@@ -4,6 +4,7 @@
 #include "Logging.h"
 #include "UnitItem.h"
 #include "Units.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <utility>
@@ -174,10 +175,10 @@ void Units::CombineUnits(int x, int y, const int* positions, int count) {
             const long long total = static_cast<long long>(first.strength) + other.strength;
             // Two empty counters have no weights; the first keeps its fatigue.
             if (total > 0)
-                first.fatigue = static_cast<int>((static_cast<long long>(first.fatigue) * first.strength +
-                                                  static_cast<long long>(other.fatigue) * other.strength) /
-                                                 total);
-            first.strength = static_cast<int>(total);
+                first.fatigue = ClampedToInt((static_cast<long long>(first.fatigue) * first.strength +
+                                              static_cast<long long>(other.fatigue) * other.strength) /
+                                             total);
+            first.strength = ClampedToInt(total);
             first.moved = std::max(first.moved, other.moved);
             if (((first.flags ^ other.flags) & CounterDiggingIn) != 0) {
                 first.flags &= ~CounterDiggingIn;
@@ -215,8 +216,8 @@ void Units::CombineUnits(int x, int y, const int* positions, int count) {
         const int full = unit->strength;
         const int total = counter.TotalStrength();
         int share = counter.strength / (n + 1);
-        if (counter.strength - share > total - full)
-            share = full + counter.strength - total;
+        if (counter.strength - share > 1LL * total - full)
+            share = ClampedToInt(1LL * full + counter.strength - total);
         const int taken = std::min(full, share);
         if (taken != 0 && taken < counter.strength) {
             Counter broken(unit);
@@ -227,7 +228,7 @@ void Units::CombineUnits(int x, int y, const int* positions, int count) {
             broken.flags = counter.flags & ~(CounterCombined | CounterHasBridge | CounterPlotted);
             broken.display = ChooseDisplay(broken, x, y);
             InsertCounterAfter(x, y, node, broken);
-            counter.strength -= taken;
+            counter.strength = ClampedToInt(1LL * counter.strength - taken);
         }
         ListRemove(counter.attached, last);
         if (!counter.attached.head)
@@ -291,8 +292,8 @@ void Units::ExitUnits(int x, int y, const int* positions, int count) {
         const Counter& counter = node->value;
         AddExited(counter);
         if (counter.unit)
-            value += static_cast<long long>(counter.strength) * counter.unit->PointValue() *
-                     (counter.unit->StrengthClass() != ClassMen ? 10 : 1);
+            value = ClampedToInt(value + ClampedToInt(1LL * counter.strength * counter.unit->PointValue()) *
+                                             (counter.unit->StrengthClass() != ClassMen ? 10LL : 1LL));
     }
     Objective& objective = objectives(x, y);
     if (ObjectiveInForce(objective, turn) &&

@@ -4,6 +4,7 @@
 #include "SupplyRange.h"
 #include "UnitItem.h"
 #include "Units.h"
+#include "WideInt.h"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +29,7 @@ bool IsSide(int side) {
 // whatever the changes that pile up on them.
 int SupplySum(int value, int change) {
     const long long sum = static_cast<long long>(value) + change;
-    return static_cast<int>(std::clamp<long long>(sum, -MaxSupplyValue, MaxSupplyValue));
+    return ClampedToInt(std::clamp<long long>(sum, -MaxSupplyValue, MaxSupplyValue));
 }
 
 CharString FormationLine(const Item* formation) {

@@ -59,7 +59,7 @@ bool Units::ConditionChangeAllowed(int newCondition) const {
 void Units::DrawCondition(const int percentages[WeatherConditions]) {
     TRACE_OP(1, "Units::DrawCondition");
     const int draw = static_cast<int>(RandomNumber() * 100);
-    int sum = 0;
+    long long sum = 0;
     for (int candidate = 0; candidate < WeatherConditions; ++candidate) {
         sum += percentages[candidate];
         if (draw >= sum)

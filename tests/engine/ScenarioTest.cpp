@@ -3,6 +3,7 @@
 // deployment and the weapon choice.
 #include "Misc.h"
 #include "MoveSupport.h"
+#include "SupplyRange.h"
 
 #include <algorithm>
 #include <climits>
@@ -339,7 +340,8 @@ TEST_F(ScenarioFixture, NightFatigueWithoutDayDelta) {
 }
 
 // The parameter file may hold any int: extreme deltas and recovery neither trap nor overflow, and the
-// night's gain keeps the fatigue within its scale; the rail capacity floor of the lowest int holds too.
+// night's gain keeps the fatigue within its scale; the rail capacity floor of the lowest int stops at the
+// largest change a battle file carries, so that the battle saved still reads.
 TEST_F(ScenarioFixture, ExtremeParametersGiveBoundedFatigueAndRailCapacity) {
     Counter& sappers = Place(*engine, KitEngineer0, 3, 3);
     sappers.flags |= CounterLayingMines;
@@ -367,7 +369,7 @@ TEST_F(ScenarioFixture, ExtremeParametersGiveBoundedFatigueAndRailCapacity) {
     engine->pdata.railCapacity[0] = INT_MIN;
     engine->railCapacity[0] = 0;
     engine->ClampRailCapacity();
-    EXPECT_EQ(engine->railCapacity[0], INT_MAX);
+    EXPECT_EQ(engine->railCapacity[0], MaxSupplyValue);
 }
 
 // On the first turn the ammunition layer's steps stand in for fatigue recovery.

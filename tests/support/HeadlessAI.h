@@ -10,10 +10,12 @@
 #include "Logging.h"
 #include "PhaseDriver.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -82,6 +84,8 @@ struct HeadlessRun {
     int stepCap = 10000;
     // The optional rules to play; without them, the scenario's own, as its header gives them.
     std::optional<unsigned> rules;
+    // Called with the battle as each phase ends, as it is saved then.
+    std::function<void(const Control&)> phaseEnds;
 };
 
 // Where the battle stands when the run stops.
@@ -212,9 +216,13 @@ inline std::string SavedBattle(const Control& engine) {
 // logged.
 class HeadlessPhases : public PhaseDriverView {
 public:
-    HeadlessPhases(Control& engine, AIDriver& driver, HeadlessRecord& record)
-        : engine_(engine), driver_(driver), record_(record), holders_(ObjectiveHolders(engine)) {}
+    HeadlessPhases(Control& engine, AIDriver& driver, HeadlessRecord& record,
+                   std::function<void(const Control&)> phaseEnds = {})
+        : engine_(engine), driver_(driver), record_(record), holders_(ObjectiveHolders(engine)),
+          phaseEnds_(std::move(phaseEnds)) {}
     void PhaseEnds() override {
+        if (phaseEnds_)
+            phaseEnds_(engine_);
         record_.saves.push_back(SavedBattle(engine_));
         ++record_.phases;
         NoteObjectiveChanges();
@@ -240,6 +248,7 @@ private:
     AIDriver& driver_;
     HeadlessRecord& record_;
     std::vector<int> holders_; // at the end of the last phase
+    std::function<void(const Control&)> phaseEnds_;
 };
 
 // The scenario text is read twice: for its optional rules, unless the run gives them, then to open the
@@ -268,10 +277,11 @@ inline HeadlessRecord PlayHeadless(const std::string& scenario, const HeadlessRu
     const std::vector<int> startHolders = ObjectiveHolders(*engine);
     RecordingView view(engine.get());
     AIDriver driver(*engine, view);
-    HeadlessPhases phaseView(*engine, driver, record);
+    HeadlessPhases phaseView(*engine, driver, record, run.phaseEnds);
     PhaseDriver phases(*engine, phaseView);
     phases.CheckStrategies();
-    const int lastTurn = engine->turn + run.turns;
+    // A turn from the file may stand at the int limit.
+    const long long lastTurn = 1LL * engine->turn + run.turns;
     for (;;) {
         if (engine->IsAIControlled(engine->side))
             record.capHits += PlayAIPhase(driver, *engine, run.stepCap);
