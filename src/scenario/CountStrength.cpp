@@ -359,8 +359,10 @@ int Count::RecoveryDraw(const Counter& counter) const {
     const int recovery = pdata.unitRecovery[SideSlot(counter.Side())];
     const double factor = MoraleRecoveryFactor(counter.unit->morale);
     const long long missing = static_cast<long long>(counter.TotalStrength()) - counter.strength + 1;
-    return RandomRound(ClampedToInt(RandomNumber() * 2 * factor * recovery * static_cast<double>(missing)),
-                       100);
+    // A rate below 0 in the data recovers nothing; it never takes men away.
+    return std::max(
+        0, RandomRound(ClampedToInt(RandomNumber() * 2 * factor * recovery * static_cast<double>(missing)),
+                       100));
 }
 
 int Count::RedoubtBonus(int x, int y) const {
@@ -393,7 +395,8 @@ int Count::ReplacementDraw(const Counter& counter, int supplyPercent) const {
         return 0;
     if (supplyPercent < 70)
         replaced = replaced * (supplyPercent - 20) / 50;
-    return RandomRound(ClampedToInt(replaced), 100);
+    // As with recovery, a rate or value below 0 in the data replaces nothing.
+    return std::max(0, RandomRound(ClampedToInt(replaced), 100));
 }
 
 int Count::SpentAfterChange(int spent, int before, int after) {
