@@ -111,8 +111,10 @@ FileMenu::FileMenu(WindowServices services) : DisplayMenu(std::move(services)) {
     startMode_ = start.startMode;
     // A saved battle named at the start goes on where it was saved, as with "o": started as a scenario it
     // would be a new battle of that position, its sides asked again, its weather drawn again, its orders
-    // and its file left behind.
-    openAsBattle_ = start.openAsBattle || (startMode_ == NoMode && IsSavedBattleName(start.scenario.c_str()));
+    // and its file left behind. A test run or continuous play gives both sides to the computer from the
+    // start: the position named is its new battle.
+    openAsBattle_ = start.openAsBattle ||
+                    (startMode_ == NoMode && !start.testFlag && IsSavedBattleName(start.scenario.c_str()));
     waitingForCaller_ = startMode_ == 1;
     playSideGiven_ = start.playSideGiven;
     playSide_ = start.playSideGiven ? start.playSide : -1;

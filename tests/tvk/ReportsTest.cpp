@@ -204,6 +204,9 @@ TEST_F(ReportsTest, TakingASideBackAfterNewOrOpenNeverShowsTheBattleBeforesRepor
             window.CommandReport(before.c_str(), side);
             engine.UnsetAI(side);
         }
+        // The person's side to move has its report open as the next battle comes.
+        window.CommandReport(before.c_str(), engine.side);
+        ASSERT_TRUE(report.isVisible());
         window.XCWindow::SetModified(false);
         if (row.open) {
             // The battle read has the side to move the computer's.

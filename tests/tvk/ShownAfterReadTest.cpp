@@ -216,4 +216,26 @@ TEST_F(ShownAfterRead, ASavedBattleNamedInPlaceOfAScenarioGoesOnWhereItWasSaved)
     }
 }
 
+// Continuous play from the start gives both sides to the computer: a saved battle named for it is the
+// position its new battle starts from, without a question and without the file's name.
+TEST_F(ShownAfterRead, ContinuousPlayStartsANewBattleFromTheSavedPositionNamed) {
+    WindowServices services;
+    services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
+    services.sender = std::make_unique<tvktest::RecordingSender>(sent);
+    ASSERT_TRUE(services.start.Parse("-C Saves/s.btl"));
+    const bool continuous = AIMenu::continuousAI;
+    windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+    MainWindow& window = ShownStarted(*windows.back());
+    window.CheckStartup();
+    ASSERT_TRUE(window.BattleOpen());
+    EXPECT_FALSE(window.OpenAsBattle());
+    EXPECT_TRUE(window.Engine().IsAIControlled(0));
+    EXPECT_TRUE(window.Engine().IsAIControlled(1));
+    EXPECT_TRUE(window.Filename().IsBlank());
+    EXPECT_EQ(ui.DialogsRun(), 0);
+    EXPECT_FALSE(window.Phases()->isVisible());
+    windows.clear();
+    AIMenu::continuousAI = continuous;
+}
+
 } // namespace
