@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenuBar>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -32,6 +33,7 @@ struct Shown {
     int panelX = -1;
     int panelY = -1;
     std::string sides; // the A/I menu's checked side entries
+    std::string menus; // the menu bar's titles
     bool reportShown = false;
     std::string state;
 
@@ -40,9 +42,9 @@ struct Shown {
 
 std::ostream& operator<<(std::ostream& out, const Shown& shown) {
     return out << "status \"" << shown.status << "\", title \"" << shown.title << "\", sheets "
-               << shown.groundSheets << ", hex (" << shown.hexX << "," << shown.hexY << "), panel ("
-               << shown.panelX << "," << shown.panelY << "), sides " << shown.sides << ", report "
-               << shown.reportShown << "\nweather:\n"
+               << shown.groundSheets << ", menus " << shown.menus << ", hex (" << shown.hexX << ","
+               << shown.hexY << "), panel (" << shown.panelX << "," << shown.panelY << "), sides "
+               << shown.sides << ", report " << shown.reportShown << "\nweather:\n"
                << shown.weather;
 }
 
@@ -53,15 +55,17 @@ protected:
         for (const char* sub : {"Data", "Scenarios"})
             fs::copy(std::string(QX_DEMO_DATA) + "/" + sub, home + "/" + sub, fs::copy_options::recursive);
         fs::create_directories(home + "/Saves");
-        // Battle Y: a storm over mud in poor sight, the Allied side the computer's; battle X: fair
-        // weather, later in the day, both sides the person's.
+        // Battle Y: played in phases, a storm over mud in poor sight, the Allied side the computer's;
+        // battle X: without phases, fair weather, later in the day, both sides the person's.
         SaveBattle("y.btl", [](Control& engine) {
+            engine.optionFlags |= OptionManualDefensiveFire;
             engine.groundFlags |= GroundStorm;
             engine.condition = ConditionMud;
             engine.visibility = 2;
             engine.SetAI(0, false);
         });
         SaveBattle("x.btl", [](Control& engine) {
+            engine.optionFlags &= ~static_cast<uint32_t>(OptionManualDefensiveFire);
             engine.groundFlags &= ~static_cast<uint32_t>(GroundStorm);
             engine.condition = ConditionNormal;
             engine.turn += 1;
@@ -123,6 +127,8 @@ protected:
             if (window.Commands().Action(id)->isChecked())
                 shown.sides += std::to_string(id) + " ";
         }
+        for (const QAction* menu : window.menuBar()->actions())
+            shown.menus += menu->text().toStdString() + " ";
         shown.reportShown = window.Phases()->isVisible();
         shown.state = tvktest::NormalState(engine);
         return shown;
@@ -143,6 +149,7 @@ TEST_F(ShownAfterRead, ABattleReadAfterAnotherShowsWhatItShowsReadFresh) {
     const Shown y = Seen(window);
     ASSERT_NE(y.status.find("STORM"), std::string::npos) << y;
     ASSERT_NE(y.sides, x.sides);
+    ASSERT_NE(y.menus, x.menus);
     for (int read = 1; read <= 3; ++read) {
         SCOPED_TRACE("read " + std::to_string(read));
         Open(window, "x.btl");
