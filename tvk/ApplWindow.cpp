@@ -806,6 +806,8 @@ void ApplWindow::ShowUnitRange() {
 
 bool ApplWindow::Startup() {
     TRACE_OP(1, "ApplWindow::Startup");
+    // The reports kept belong to the battle before: a side taken back in this one shows none of them.
+    phaseReportKept_[0] = phaseReportKept_[1] = false;
     view_->SetGroundCondition(engine_->condition, false);
     ClearMessage();
     view_->Startup();

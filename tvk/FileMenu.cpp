@@ -19,6 +19,7 @@
 #include "xmfc/FileDialog.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -84,6 +85,11 @@ bool Rewound(std::istream& in) {
     return static_cast<bool>(in.seekg(0));
 }
 
+// A name of the saved-battle kind of play on this machine alone.
+bool IsSavedBattleName(const char* name) {
+    return QFileInfo(QString::fromLocal8Bit(name)).suffix().compare("btl", Qt::CaseInsensitive) == 0;
+}
+
 // "Saves\<stem>.<extension>" for a scenario's name, with or without its folder.
 std::string BattleNameFor(const std::string& scenario, const char* extension = "btl") {
     const size_t slash = scenario.find_last_of("\\/");
@@ -103,7 +109,12 @@ FileMenu::FileMenu(WindowServices services) : DisplayMenu(std::move(services)) {
     _filename = start.scenario.c_str();
     SetFolder("");
     startMode_ = start.startMode;
-    openAsBattle_ = start.openAsBattle;
+    // A saved battle named at the start goes on where it was saved, as with "o": started as a scenario it
+    // would be a new battle of that position, its sides asked again, its weather drawn again, its orders
+    // and its file left behind. A test run or continuous play gives both sides to the computer from the
+    // start: the position named is its new battle.
+    openAsBattle_ = start.openAsBattle ||
+                    (startMode_ == NoMode && !start.testFlag && IsSavedBattleName(start.scenario.c_str()));
     waitingForCaller_ = startMode_ == 1;
     playSideGiven_ = start.playSideGiven;
     playSide_ = start.playSideGiven ? start.playSide : -1;
@@ -353,7 +364,21 @@ void FileMenu::NewData() {
     XCFileOpenDialog dialog(folders::Scenarios, "scn", ProposedName(folders::Scenarios, "main.scn").c_str(),
                             OpenFlags, ScenarioFilter, this);
     // A list cancelled, or a scenario refused, leaves the battle in play with its name and mark.
-    if (dialog.DoModal() != IDOK || !NewScenario(dialog.GetPathName().c_str()))
+    if (dialog.DoModal() != IDOK) {
+        KeepDocument();
+        return;
+    }
+    const CharString path = dialog.GetPathName();
+    bool started = false;
+    // A saved battle chosen in place of a scenario goes on where it was saved, as File > Open reads it.
+    if (IsLocalMode() && IsSavedBattleName(path.c_str())) {
+        SetFolder(folders::Saves);
+        binaryMode = false;
+        started = OpenFile(path, dialog.GetFileName());
+    } else {
+        started = NewScenario(path.c_str());
+    }
+    if (!started)
         KeepDocument();
 }
 

@@ -1,5 +1,6 @@
 // Reports: the alternative sections of report texts, the report box, the phase dialog's list and its
 // hex lines, and the victory outcome at each level.
+#include "ChooseDialog.h"
 #include "Control.h"
 #include "Draw.h"
 #include "Logging.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -168,6 +170,76 @@ TEST_F(ReportsTest, TakingTheSideToMoveBackBringsUpItsOwnReportOnly) {
             EXPECT_EQ(report.Title().c_str(), title);
             ASSERT_GT(report.List()->count(), 0);
             EXPECT_EQ(report.List()->item(0)->text().toStdString(), "Reinforcements have arrived");
+        }
+        windows.clear();
+    }
+}
+
+// A new battle or a battle read has none of the reports the battle before kept for its sides: taking a
+// side back after New or File > Open shows the new battle's own report or none, never the one of before.
+// File > Open shows no report by itself.
+TEST_F(ReportsTest, TakingASideBackAfterNewOrOpenNeverShowsTheBattleBeforesReport) {
+    struct Row {
+        const char* what;
+        bool open;
+        int side;
+    };
+    const Row rows[] = {
+        {"New, side 0 taken back", false, 0},
+        {"New, side 1 taken back", false, 1},
+        {"Open, side 0 taken back", true, 0},
+        {"Open, side 1 taken back", true, 1},
+    };
+    const std::string before = "Reinforcements of the battle before";
+    std::filesystem::create_directories(home + "/Saves");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MainWindow& window = ShowDemo(MakeWindow());
+        window.SetPlayMode(ModemMenu::NoMode);
+        Control& engine = window.Engine();
+        PhaseDialog& report = *window.Phases();
+        // Each side of the battle before has its report, kept while the computer played it.
+        for (int side = 0; side < 2; ++side) {
+            engine.SetAI(side, false);
+            window.CommandReport(before.c_str(), side);
+            engine.UnsetAI(side);
+        }
+        // The person's side to move has its report open as the next battle comes.
+        window.CommandReport(before.c_str(), engine.side);
+        ASSERT_TRUE(report.isVisible());
+        window.XCWindow::SetModified(false);
+        if (row.open) {
+            // The battle read has the side to move the computer's.
+            const std::string path = home + "/Saves/taken.btl";
+            {
+                MainWindow& maker = MakeWindow();
+                LoadDemo(maker);
+                maker.Engine().side = row.side;
+                maker.Engine().SetAI(row.side, false);
+                std::ostringstream out;
+                ASSERT_TRUE(maker.Engine().Write(out));
+                test_support::WriteText(path, out.str());
+            }
+            ui.AnswerFile(path);
+            ASSERT_TRUE(window.Commands().Execute(102));
+            ASSERT_EQ(engine.side, row.side);
+            EXPECT_FALSE(report.isVisible());
+        } else {
+            const int side = row.side;
+            ui.AnswerDialog([side](QDialog& shown) {
+                static_cast<ChooseDialog&>(shown).SetMode(side, ChooseDialog::Automatic);
+                return IDOK;
+            });
+            ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+            // The side's phase, without a report of its own yet in this battle unless it moves first.
+            engine.side = row.side;
+        }
+        ASSERT_TRUE(engine.IsAIControlled(row.side));
+        ASSERT_TRUE(window.Commands().Execute(row.side == 0 ? 1100 : 1103));
+        ASSERT_FALSE(engine.IsAIControlled(row.side));
+        if (report.isVisible()) {
+            for (int line = 0; line < report.List()->count(); ++line)
+                EXPECT_NE(report.List()->item(line)->text().toStdString(), before);
         }
         windows.clear();
     }
