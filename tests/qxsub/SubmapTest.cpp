@@ -104,6 +104,7 @@ TEST(SubmapFile, NamesAndLabelTextsAreWrittenBackByteForByte) {
     const char* const files[] = {
         "0\nV\r\r\r\r\r\r\n0 0 4 4\n",
         "0\nV\r\r\n0 0 4 4\n",
+        "0\n\r\r\n0 0 4 4\n1 1 0 0 0 \r\r\n",
         "0\nValcresse.map\n0 0 4 4\n1 1 0 0 0 Mill\r\r\n3 1 0 0 0 \r\r\n1 2 0 0 0 \n",
     };
     for (const char* file : files) {
