@@ -13,7 +13,6 @@
 #include <cctype>
 #include <fstream>
 #include <istream>
-#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -46,10 +45,6 @@ const char* WithoutFolder(const CharString& name, const char* folder) {
 bool Fail() {
     qx::_data_error = true;
     return false;
-}
-
-void SkipRestOfLine(std::istream& in) {
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
 DirectionSet SingleDirection(int value) {
@@ -339,7 +334,7 @@ bool Units::ReadHeader(std::istream& in) {
     int fileVersion = 0;
     if (!(in >> fileVersion) || fileVersion < 1 || fileVersion > NewestVersion)
         return Fail();
-    SkipRestOfLine(in);
+    qx::LeaveOutRestOfLine(in, "the version");
     formatVersion = fileVersion;
     CharString text;
     text.GetLine(in, '\n');
@@ -395,7 +390,7 @@ bool Units::ReadHeader(std::istream& in) {
                 in >> row[each + 2 * strengthClass];
         }
     }
-    SkipRestOfLine(in);
+    qx::LeaveOutRestOfLine(in, "the losses");
     if (!in || !std::all_of(losses, losses + LossSlots, IsTally) ||
         !std::all_of(lossValues, lossValues + LossSlots, IsTally))
         return Fail();

@@ -1,9 +1,11 @@
 // The scenario file: header versions and their gates, module file names, record framing and the
 // records' checks, and what a failed load leaves behind.
 #include "CompoundItem.h"
+#include "CountingStreamBuffer.h"
 #include "EngineKit.h"
 #include "Item.h"
 #include "LeftOut.h"
+#include "ScenarioFile.h"
 #include "SupplyRange.h"
 #include "UnitItem.h"
 
@@ -22,7 +24,7 @@ using namespace engine_test;
 // from every default; the module files are the committed set's.
 std::string HeaderText(int version, const std::string& aiLine = "main.ai") {
     std::ostringstream h;
-    h << version << " trailing words are skipped\n"
+    h << version << "\n"
       << "Old|Battle\n"
       << "1944 6 6 8 1 0 3 12\n"
       << "-9 -4 4 9\n"
@@ -147,6 +149,46 @@ TEST_F(UnitsFileTest, HeaderWritesTheNewestVersionWithoutFolderPrefixes) {
     EXPECT_EQ(WriteScenario(*engine), written);
     EXPECT_EQ(written.substr(0, 3), "29\n");
     EXPECT_NE(written.find("\nkit.map\nkit.oob\nkit.pdt\nmain.ai\n"), std::string::npos);
+}
+
+// The reader skips the rest of the version's line, of the last loss row and of the closing 0: a text
+// found there is named to the person who opened the file, since a save writes the file without it.
+TEST_F(UnitsFileTest, TextAfterTheLastFieldOfALineIsToldAsLeftOut) {
+    const std::string header = KitHeader();
+    const size_t lossesEnd = header.find("\nkit.map");
+    const int lossesLine = static_cast<int>(std::count(header.begin(), header.begin() + lossesEnd, '\n')) + 1;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> told;
+    };
+    const std::string longText(70, 'w');
+    const Case cases[] = {
+        {"blanks", std::string(header).insert(header.find('\n'), " \t\r") + "0 \r\n", {}},
+        {"words after the version",
+         std::string(header).insert(header.find('\n'), " trailing words\r") + "0\n",
+         {"The text \"trailing words\" after the version on line 1 was left out."}},
+        {"a value after the losses",
+         std::string(header).insert(lossesEnd, " 7 \xE9") + "0\n",
+         {"The text \"7 \xC3\xA9\" after the losses on line " + std::to_string(lossesLine) +
+          " was left out."}},
+        {"a long text after the closing 0",
+         header + "0 " + longText + "\nAuthor\n",
+         {"The text \"" + longText.substr(0, 60) + "...\" after the closing 0 on line 17 was left out."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t logged = ErrorLog().size();
+        qx::LeftOutList leftOut;
+        std::istringstream file(c.text);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        ScenarioFile kept;
+        ASSERT_TRUE(kept.ReadData(*engine, in)) << ErrorLog();
+        EXPECT_EQ(leftOut.Items(), c.told);
+        EXPECT_EQ(ErrorLog().find("skipped", logged) != std::string::npos, !c.told.empty()) << ErrorLog();
+        EXPECT_EQ(engine->losses[1], 201);
+    }
 }
 
 TEST_F(UnitsFileTest, CorpsAttachmentsInTheWWIEraComeFromVersion25On) {
