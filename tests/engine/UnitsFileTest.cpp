@@ -151,8 +151,9 @@ TEST_F(UnitsFileTest, HeaderWritesTheNewestVersionWithoutFolderPrefixes) {
     EXPECT_NE(written.find("\nkit.map\nkit.oob\nkit.pdt\nmain.ai\n"), std::string::npos);
 }
 
-// The reader skips the rest of the version's line, of the last loss row and of the closing 0: a text
-// found there is named to the person who opened the file, since a save writes the file without it.
+// The reader skips the rest of the version's line, of the last loss row, of the lines before a strategy's
+// operations and of the closing 0: a text found there is named to the person who opened the file, since
+// a save writes the file without it.
 TEST_F(UnitsFileTest, TextAfterTheLastFieldOfALineIsToldAsLeftOut) {
     const std::string header = KitHeader();
     const size_t lossesEnd = header.find("\nkit.map");
@@ -172,6 +173,10 @@ TEST_F(UnitsFileTest, TextAfterTheLastFieldOfALineIsToldAsLeftOut) {
          std::string(header).insert(lossesEnd, " 7 \xE9") + "0\n",
          {"The text \"7 \xC3\xA9\" after the losses on line " + std::to_string(lossesLine) +
           " was left out."}},
+        {"words after the counts of a strategy",
+         header + "27 Plan\n0 1944 6 7 8\n    2 extra\nOp1\n    0 more\nOp2\n    0\n0\n",
+         {"The text \"extra\" after the operation count of strategy Plan on line 19 was left out.",
+          "The text \"more\" after operation Op1 on line 21 was left out."}},
         {"a long text after the closing 0",
          header + "0 " + longText + "\nAuthor\n",
          {"The text \"" + longText.substr(0, 60) + "...\" after the closing 0 on line 17 was left out."}},
