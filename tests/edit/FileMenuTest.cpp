@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -412,37 +413,40 @@ TEST_F(FileMenuTest, StaleAttachmentsAndAIOrdersAreToldInTheBoxAndLeftOutOfTheSa
         "18 99999 1 1 1 0 0 1\n",
         "18 " + id + " " + std::to_string(engine.width) + " 1 1 0 0 1\n",
     };
-    std::string text = EngineText(engine);
+    // The scenario's records, these after them, the closing 0 and a kept line.
+    std::ostringstream scenario;
+    ASSERT_TRUE(engine.Units::Write(scenario));
+    std::string text = scenario.str();
     ASSERT_EQ(text.substr(text.size() - 3), "\n0\n");
-    const int firstLine = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     text.erase(text.size() - 2);
+    const int firstLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     for (const std::string& record : records)
         text += record;
     text += "0\nAuthor\n";
     test_support::WriteText(HomePath("Scenarios/stale.scn"), text);
+    const std::string told =
+        "Some of stale.scn was left out when it was read:\n\n- The attachment of " + named(item) + " to " +
+        named(top) + " was left out: it belongs to " + named(middle) + ", not to " + named(top) +
+        ".\n- The A/I order at line " + std::to_string(firstLine + 1) +
+        " was left out: the formation it names is not in the order of battle.\n- The A/I order of " +
+        named(top) + " at line " + std::to_string(firstLine + 2) + " was left out: its hex " +
+        std::to_string(engine.width) + ",1 is off the map.\n\nSaving writes the file without them.";
     window.reset();
 
     Start("Scenarios/stale.scn");
     ASSERT_EQ(window->Title(), "stale.scn") << ErrorLog();
     ASSERT_EQ(ui.Questions().size(), 1u) << ErrorLog();
     EXPECT_EQ(ui.Questions().back().caption, "File Message");
-    EXPECT_EQ(
-        ui.Questions().back().text,
-        "Some of stale.scn was left out when it was read:\n\n- The attachment of " + named(item) + " to " +
-            named(top) + " was left out: it belongs to " + named(middle) + ", not to " + named(top) +
-            ".\n- The A/I order at line " + std::to_string(firstLine + 1) +
-            " was left out: the formation it names is not in the order of battle.\n- The A/I order of " +
-            named(top) + " at line " + std::to_string(firstLine + 2) + " was left out: its hex " +
-            std::to_string(engine.width) + ",1 is off the map.\n\nSaving writes the file without them.");
+    EXPECT_EQ(ui.Questions().back().text, told);
 
     window->SetModified(true);
     window->Commands().Execute(103);
     const std::string saved = test_support::ReadText(HomePath("Scenarios/stale.scn"));
     for (const std::string& record : records)
         EXPECT_EQ(saved.find("\n" + record), std::string::npos) << record;
-    const size_t told = ui.Questions().size();
+    const size_t boxes = ui.Questions().size();
     ASSERT_TRUE(window->OpenScenario("Scenarios/stale.scn"));
-    EXPECT_EQ(ui.Questions().size(), told);
+    EXPECT_EQ(ui.Questions().size(), boxes);
 }
 
 // Header > OK without a change, then Save, writes the scenario back byte for byte, a title longer than

@@ -34,7 +34,7 @@ std::string LeftOutList::Text(const char* fileName) const {
 }
 
 void LeaveOutRestOfLine(std::istream& in, const char* after) {
-    TRACE_OP(2, "qx::LeaveOutRestOfLine");
+    TRACE_OP(4, "qx::LeaveOutRestOfLine");
     if (in.fail())
         return;
     const int line = StreamLine(in);
