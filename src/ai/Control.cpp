@@ -2,7 +2,9 @@
 
 #include "CompoundItem.h"
 #include "CountingStreamBuffer.h"
+#include "FileText.h"
 #include "Item.h"
+#include "LeftOut.h"
 #include "Logging.h"
 #include "Misc.h"
 #include "UnitItem.h"
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -18,6 +21,19 @@ constexpr int FrontHalfLength[EchelonCount] = {60, 30, 15, 7, 3, 2, 1, 0, 5, 3, 
 
 bool IsNoHex(const HexPair& hex) {
     return hex.x == -1 && hex.y == -1;
+}
+
+// An order of the computer's that a saved battle names but cannot keep, in plain words.
+void NoteOrderLeftOut(int number, int forSide, int line, const Item* organisation, int id) {
+    TRACE_OP(4, "NoteOrderLeftOut");
+    const std::string named =
+        organisation ? filetext::ToUtf8(organisation->name.c_str()) + " (" + std::to_string(id) + ")"
+                     : std::to_string(id);
+    const std::string why = !organisation ? "the order of battle has no organisation " + named
+                            : AI::OrderSide(organisation) != forSide ? named + " belongs to the other side"
+                                                                     : named + " has an order already";
+    qx::NoteLeftOut("The computer's order " + std::to_string(number) + " of side " + std::to_string(forSide) +
+                    " at line " + std::to_string(line) + " was left out: " + why + ".");
 }
 
 } // namespace
@@ -290,6 +306,7 @@ bool Control::ReadOrders(std::istream& in, int forSide) {
             LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "Control::ReadOrders",
                    "%s: order %d of side %d at or before line %d names %s (%d): dropped",
                    "Control::ReadOrders", each + 1, forSide, StreamLine(in), drop, id);
+            NoteOrderLeftOut(each + 1, forSide, StreamLine(in), organisation, id);
             continue;
         }
         order.organisation = organisation;

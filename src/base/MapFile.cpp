@@ -2,6 +2,7 @@
 // the checks that tell a file this title's key does not decipher.
 #include "Auxiliary.h"
 #include "CountingStreamBuffer.h"
+#include "LeftOut.h"
 #include "Logging.h"
 #include "Map.h"
 #include "MapCipher.h"
@@ -543,7 +544,7 @@ bool Map::ReadSubBase(const char* name) {
 
 bool Map::ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int& subWidth, int& subHeight) {
     TRACE_OP(1, "Map::ReadSubHeader");
-    SkipLine(in);
+    qx::LeaveOutRestOfLine(in, "the sub-map marker 0");
     name.GetLine(in, '\n');
     LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Map::ReadSub", "in %s(), fnam is %s", "Map::ReadSub", name.c_str());
     if (!ReadInt(in, x) || !ReadInt(in, y) || !ReadInt(in, subWidth) || !ReadInt(in, subHeight)) {

@@ -2,12 +2,12 @@
 
 #include "CompoundItem.h"
 #include "CountingStreamBuffer.h"
+#include "LeftOut.h"
 #include "Logging.h"
 #include "Scenario.h"
 #include "UnitItem.h"
 
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <string>
 
@@ -82,7 +82,7 @@ bool ScenarioFile::ReadData(Scenario& engine, std::istream& in) {
     Clear();
     if (!engine.Read(in))
         return false;
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); // the rest of the terminating line
+    qx::LeaveOutRestOfLine(in, "the closing 0");
     CharString line;
     KeptLine read = ReadKeptLine(in, scenarioAuthor);
     while (read == KeptLine::Read) {

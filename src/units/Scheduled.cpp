@@ -1,11 +1,13 @@
 #include "Scheduled.h"
 
+#include "FileText.h"
+#include "LeftOut.h"
 #include "Logging.h"
 #include "OB.h"
 
 #include <istream>
-#include <limits>
 #include <ostream>
+#include <string>
 
 Operation::Operation() {
     TRACE_OP(2, "Operation::Operation");
@@ -120,12 +122,16 @@ bool Strategy::Read(std::istream& in, const OB& ob, int fileVersion) {
         return false;
     if (count < 0 || count > MaxOperations)
         return RejectData();
+    // Each operation starts on a line of its own: what stands after the count, or after the operation
+    // before, is no part of it.
+    std::string before = "the operation count of strategy " + filetext::ToUtf8(name.c_str());
     for (int i = 0; i < count; ++i) {
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        qx::LeaveOutRestOfLine(in, before.c_str());
         Operation operation;
         if (!operation.Read(in, ob, fileVersion))
             return false;
         ListAppend(operations, operation);
+        before = "operation " + filetext::ToUtf8(operation.name.c_str());
     }
     return !in.fail();
 }

@@ -13,7 +13,6 @@
 #include <cctype>
 #include <fstream>
 #include <istream>
-#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -46,10 +45,6 @@ const char* WithoutFolder(const CharString& name, const char* folder) {
 bool Fail() {
     qx::_data_error = true;
     return false;
-}
-
-void SkipRestOfLine(std::istream& in) {
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
 DirectionSet SingleDirection(int value) {
@@ -206,12 +201,51 @@ void LeaveOutUsedOperationUnits(List<Strategy>& strategies) {
     }
 }
 
+// "Name (id)" of an item, in the letters a person reads.
+std::string NamedItem(const Item& item) {
+    return filetext::ToUtf8(item.name.c_str()) + " (" + std::to_string(item.id) + ")";
+}
+
 void NoteReassignmentLeftOut(const OrgReassign& reassign, const std::string& why) {
     TRACE_OP(4, "NoteReassignmentLeftOut");
-    qx::NoteLeftOut("The attachment of " + filetext::ToUtf8(reassign.item->name.c_str()) + " (" +
-                    std::to_string(reassign.item->id) + ") to " +
-                    filetext::ToUtf8(reassign.newParent->name.c_str()) + " (" +
-                    std::to_string(reassign.newParent->id) + ") was left out: " + why + ".");
+    qx::NoteLeftOut("The attachment of " + NamedItem(*reassign.item) +
+                    (reassign.newParent ? " to " + NamedItem(*reassign.newParent) : std::string()) +
+                    " was left out: " + why + ".");
+}
+
+// Why a reassignment no longer fits the order of battle as read so far, in plain words; empty when it fits.
+// The log gets the technical line.
+std::string StaleReassignment(const OrgReassign& reassign, bool corpsAttachments) {
+    TRACE_OP(4, "StaleReassignment");
+    const Item& item = *reassign.item;
+    if (!reassign.oldParent || !reassign.newParent) {
+        LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "Units::ReadReassignment",
+               "reassignment of %d ignored: a parent it names is a unit", item.id);
+        return "a parent it names is a unit, not a formation";
+    }
+    if (item.parent != reassign.oldParent) {
+        LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "Units::ReadReassignment",
+               "reassignment of %d to %d ignored: it stands in %d, not in %d", item.id,
+               reassign.newParent->id, item.parent ? item.parent->id : -1, reassign.oldParent->id);
+        return "it belongs to " + (item.parent ? NamedItem(*item.parent) : std::string("no formation")) +
+               ", not to " + NamedItem(*reassign.oldParent);
+    }
+    if (!IsAttachmentTarget(reassign.newParent, corpsAttachments)) {
+        LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "Units::ReadReassignment",
+               "reassignment of %d to %d ignored: %d takes no attachments", item.id, reassign.newParent->id,
+               reassign.newParent->id);
+        return filetext::ToUtf8(reassign.newParent->name.c_str()) + " takes no attachments";
+    }
+    return "";
+}
+
+// A record left out because what it names is not there, or a group that brings nothing: the log and the
+// person who opened the file are told, since a save writes the file without it.
+void LeaveOutRecord(std::istream& in, const std::string& what, const std::string& why) {
+    TRACE_OP(4, "LeaveOutRecord");
+    LOG_AT(LOG_ERROR, false, WARNING, ID_DATA, "Units::ReadRecord", "%s at line %d skipped: %s", what.c_str(),
+           StreamLine(in), why.c_str());
+    qx::NoteLeftOut(what + " at line " + std::to_string(StreamLine(in)) + " was left out: " + why + ".");
 }
 
 void WriteHexPrefix(std::ostream& out, int code, int x, int y) {
@@ -300,7 +334,7 @@ bool Units::ReadHeader(std::istream& in) {
     int fileVersion = 0;
     if (!(in >> fileVersion) || fileVersion < 1 || fileVersion > NewestVersion)
         return Fail();
-    SkipRestOfLine(in);
+    qx::LeaveOutRestOfLine(in, "the version");
     formatVersion = fileVersion;
     CharString text;
     text.GetLine(in, '\n');
@@ -356,7 +390,7 @@ bool Units::ReadHeader(std::istream& in) {
                 in >> row[each + 2 * strengthClass];
         }
     }
-    SkipRestOfLine(in);
+    qx::LeaveOutRestOfLine(in, "the losses");
     if (!in || !std::all_of(losses, losses + LossSlots, IsTally) ||
         !std::all_of(lossValues, lossValues + LossSlots, IsTally))
         return Fail();
@@ -459,16 +493,18 @@ bool Units::ReadOrderOfBattle() {
     return true;
 }
 
-// A record that no longer fits the order of battle is left out and the load goes on; one that would
-// break the tree says so.
+// A record that no longer fits the order of battle, or would break the tree, is left out with a warning
+// and a note, and the load goes on.
 bool Units::ReadReassignment(std::istream& in) {
     TRACE_OP(1, "Units::ReadReassignment");
     OrgReassign reassign;
     if (!reassign.Read(in, ob))
         return false;
-    if (!reassign.oldParent || reassign.item->parent != reassign.oldParent ||
-        !IsAttachmentTarget(reassign.newParent, corpsAttachments))
+    const std::string stale = StaleReassignment(reassign, corpsAttachments);
+    if (!stale.empty()) {
+        NoteReassignmentLeftOut(reassign, stale);
         return true;
+    }
     if (reassign.MakesLoop()) {
         LOG_AT(LOG_ENGINE, false, WARNING, ID_DATA, "Units::ReadReassignment",
                "reassignment of %d to %d ignored: %d lies inside it", reassign.item->id,
@@ -524,6 +560,8 @@ bool Units::ReadRecord(std::istream& in, int code) {
         }
         if (group.counters.head)
             ListAppend(scheduled, group);
+        else
+            LeaveOutRecord(in, "The scheduled group", "it holds no units");
         return true;
     }
     case 3: {
@@ -544,6 +582,8 @@ bool Units::ReadRecord(std::istream& in, int code) {
             return false;
         if (group.counters.head)
             ListAppend(reinforcements[groupSide], group);
+        else
+            LeaveOutRecord(in, "The arrived group of side " + std::to_string(groupSide), "it holds no units");
         return true;
     }
     case 5:
@@ -621,7 +661,13 @@ bool Units::ReadRecord(std::istream& in, int code) {
         if (!order.Read(in, ob, formatVersion))
             return false;
         const bool noHex = order.x == -1 || order.y == -1;
-        if (order.formation && (noHex || OnMap(order.x, order.y)))
+        if (!order.formation)
+            LeaveOutRecord(in, "The A/I order", "the formation it names is not in the order of battle");
+        else if (!noHex && !OnMap(order.x, order.y))
+            LeaveOutRecord(in, "The A/I order of " + NamedItem(*order.formation),
+                           "its hex " + std::to_string(order.x) + "," + std::to_string(order.y) +
+                               " is off the map");
+        else
             ListAppend(preOrders, order);
         return true;
     }

@@ -35,4 +35,29 @@ TEST(LeftOut, TheTextNamesTheFileEachNoteAndHowManyMore) {
     EXPECT_EQ(text.find("Unit 20"), std::string::npos) << text;
 }
 
+// The box lists LeftOutList::Shown notes at most: a list of exactly that many ends with its last note
+// and counts nothing more; one more note is counted, not listed.
+TEST(LeftOut, TheTextCountsOnlyTheNotesPastTheShownNumber) {
+    const std::string end = "\n\nSaving writes the file without them.";
+    struct Case {
+        int notes;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {qx::LeftOutList::Shown - 1, "- Unit 19" + end},
+        {qx::LeftOutList::Shown, "- Unit 19\n- Unit 20" + end},
+        {qx::LeftOutList::Shown + 1, "- Unit 20\n- and 1 more (the logs list them all)" + end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notes);
+        qx::LeftOutList list;
+        for (int each = 1; each <= c.notes; ++each)
+            qx::NoteLeftOut("Unit " + std::to_string(each));
+        const std::string text = list.Text("battle.scn");
+        ASSERT_GE(text.size(), c.tail.size());
+        EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail);
+        EXPECT_EQ(text.find(" more ") != std::string::npos, c.notes > qx::LeftOutList::Shown) << text;
+    }
+}
+
 } // namespace

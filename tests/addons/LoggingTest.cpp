@@ -245,6 +245,33 @@ TEST_F(Logging, AFilesTextIsWrittenInUTF8AndUTF8StaysAsItIs) {
     }
 }
 
+// A UTF-8 message longer than the line is cut before a letter the line has no room for: what is written
+// is the message's own letters, never their bytes read as the files' code page, wherever the end falls.
+TEST_F(Logging, ALongUTF8MessageIsCutOnAWholeLetterAndStaysAsItIs) {
+    for (const std::string letter : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        for (const std::string shift : {"", "x", "xx", "xxx"}) {
+            SCOPED_TRACE(std::to_string(letter.size()) + " bytes a letter, shifted by " + shift);
+            std::filesystem::remove(EngineLog());
+            qx::CloseLogFiles();
+            boxes.clear();
+            std::string letters;
+            while (letters.size() < static_cast<size_t>(qx::LogLineSize))
+                letters += letter;
+            logit(LOG_ENGINE, true, INFO, 1, "f.cpp", 1, "F", "%s%s", shift.c_str(), letters.c_str());
+            const std::string text = ReadText(EngineLog());
+            const std::string head = "2024-03-05 07:08:09 testmod: [INFO ID 1] " + shift;
+            ASSERT_EQ(text.substr(0, head.size()), head);
+            EXPECT_EQ(text.find('\n'), text.size() - 1);
+            const std::string written = text.substr(head.size(), text.size() - head.size() - 1);
+            EXPECT_EQ(written, letters.substr(0, written.size()));
+            EXPECT_EQ(written.size() % letter.size(), 0u);
+            EXPECT_GT(written.size(), qx::LogLineSize - head.size() - 2 - letter.size());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, shift + written);
+        }
+    }
+}
+
 TEST_F(Logging, PausesAutoScrollWhileTheBoxIsOpen) {
     bool duringBox = false;
     qx::SetMessageBoxHook([&](const char*, const char*, unsigned) {

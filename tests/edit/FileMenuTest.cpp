@@ -8,8 +8,10 @@
 #include "xmfc/EditorCommandLine.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -382,6 +384,71 @@ TEST_F(FileMenuTest, WhatTheReadingLeavesOutIsToldInOneBoxWhenTheFileOpens) {
     EXPECT_EQ(ui.Questions().size(), quiet);
 }
 
+// An attachment whose item has moved since and A/I orders of a formation the order of battle lacks or of a
+// hex off the map are named in the box when the file opens; the save writes the file without them, and
+// it opens without a word.
+TEST_F(FileMenuTest, StaleAttachmentsAndAIOrdersAreToldInTheBoxAndLeftOutOfTheSave) {
+    StartOnDemo();
+    const Control& engine = window->Engine();
+    // A formation at the top, one of its formations and an item of that one.
+    const CompoundItem* top = nullptr;
+    const CompoundItem* middle = nullptr;
+    for (const ListNode<Item*>* node = engine.ob.items.head; node && !middle; node = node->next) {
+        if (node->value->IsUnit())
+            continue;
+        top = static_cast<const CompoundItem*>(node->value);
+        for (const ListNode<Item*>* child = top->children.head; child && !middle; child = child->next) {
+            if (!child->value->IsUnit() && static_cast<const CompoundItem*>(child->value)->children.head)
+                middle = static_cast<const CompoundItem*>(child->value);
+        }
+    }
+    ASSERT_NE(middle, nullptr);
+    const Item* item = middle->children.head->value;
+    const auto named = [](const Item* it) {
+        return filetext::ToUtf8(it->name.c_str()) + " (" + std::to_string(it->id) + ")";
+    };
+    const std::string id = std::to_string(top->id);
+    const std::string records[] = {
+        "15 " + std::to_string(item->id) + " " + id + " " + id + "\n",
+        "18 99999 1 1 1 0 0 1\n",
+        "18 " + id + " " + std::to_string(engine.width) + " 1 1 0 0 1\n",
+    };
+    // The scenario's records, these after them, the closing 0 and a kept line.
+    std::ostringstream scenario;
+    ASSERT_TRUE(engine.Units::Write(scenario));
+    std::string text = scenario.str();
+    ASSERT_EQ(text.substr(text.size() - 3), "\n0\n");
+    text.erase(text.size() - 2);
+    const int firstLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    for (const std::string& record : records)
+        text += record;
+    text += "0\nAuthor\n";
+    test_support::WriteText(HomePath("Scenarios/stale.scn"), text);
+    const std::string told =
+        "Some of stale.scn was left out when it was read:\n\n- The attachment of " + named(item) + " to " +
+        named(top) + " was left out: it belongs to " + named(middle) + ", not to " + named(top) +
+        ".\n- The A/I order at line " + std::to_string(firstLine + 1) +
+        " was left out: the formation it names is not in the order of battle.\n- The A/I order of " +
+        named(top) + " at line " + std::to_string(firstLine + 2) + " was left out: its hex " +
+        std::to_string(engine.width) + ",1 is off the map.\n\nSaving writes the file without them.";
+    window.reset();
+
+    Start("Scenarios/stale.scn");
+    ASSERT_EQ(window->Title(), "stale.scn") << ErrorLog();
+    ASSERT_EQ(ui.Questions().size(), 1u) << ErrorLog();
+    EXPECT_EQ(ui.Questions().back().caption, "File Message");
+    EXPECT_EQ(ui.Questions().back().text, told);
+
+    window->SetModified(true);
+    window->Commands().Execute(103);
+    const std::string saved = test_support::ReadText(HomePath("Scenarios/stale.scn"));
+    for (const std::string& record : records)
+        EXPECT_EQ(saved.find("\n" + record), std::string::npos) << record;
+    const size_t boxes = ui.Questions().size();
+    ASSERT_TRUE(window->OpenScenario("Scenarios/stale.scn"));
+    EXPECT_EQ(ui.Questions().size(), boxes);
+}
+
 // Header > OK without a change, then Save, writes the scenario back byte for byte, a title longer than
 // the dialog takes, letters of the code page and a trailing CR in it included.
 TEST_F(FileMenuTest, HeaderOkWithoutAChangeSavesTheScenarioByteForByte) {
@@ -486,6 +553,7 @@ TEST_F(FileMenuTest, KeptLinesSurviveSavesByteForByte) {
         {"a CR inside", "Au\rthor\nO\rne\n", "Au\rthor", {"O\rne"}},
         {"a CR inside a CR LF line", "Au\rthor\r\nO\rne\r\n", "Au\rthor\r", {"O\rne\r"}},
         {"a lone CR as the last line", "Author\n\r", "Author", {"\r"}},
+        {"lines that are only a CR", "\r\n\r\nThird\n", "\r", {"\r", "Third"}},
         {"an empty author and line", "\n\nThird\n", "", {"", "Third"}},
         {"a last line without its end", "Author\nLast", "Author", {"Last"}},
         {"a NUL in the author", "Au\0thor\nOne\n"s, "", {}},

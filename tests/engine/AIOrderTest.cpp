@@ -4,6 +4,7 @@
 #include "CountingStreamBuffer.h"
 #include "EngineKit.h"
 #include "Item.h"
+#include "LeftOut.h"
 #include "UnitItem.h"
 
 #include <algorithm>
@@ -314,6 +315,7 @@ TEST_F(AIOrderTest, OrdersOfUnknownRepeatedOrOtherSideOrganisationsAreDroppedWit
     const std::string battle = head + "\n3\n" + order + "\n" + order + "\n" + "99999" + rest + "\n1\n" +
                                std::to_string(KitDivision0) + rest + "\n";
     Control again;
+    qx::LeftOutList leftOut;
     ASSERT_TRUE(ReadBattle(again, battle));
     EXPECT_EQ(ListCount(again.orders[0]), 1);
     EXPECT_EQ(again.orders[1].head, nullptr);
@@ -321,6 +323,17 @@ TEST_F(AIOrderTest, OrdersOfUnknownRepeatedOrOtherSideOrganisationsAreDroppedWit
     EXPECT_NE(log.find("a repeated organisation"), std::string::npos) << log;
     EXPECT_NE(log.find("an unknown organisation"), std::string::npos) << log;
     EXPECT_NE(log.find("the other side's organisation"), std::string::npos) << log;
+    // The orders' lines follow the head: the count, three orders of side 0, the count, one of side 1.
+    const long headLines = std::count(head.begin(), head.end(), '\n') + 1;
+    const auto at = [headLines](int offset) { return " at line " + std::to_string(headLines + offset); };
+    EXPECT_EQ(leftOut.Items(), (std::vector<std::string>{
+                                   "The computer's order 2 of side 0" + at(3) +
+                                       " was left out: 1st Infantry Division (3) has an order already.",
+                                   "The computer's order 3 of side 0" + at(4) +
+                                       " was left out: the order of battle has no organisation 99999.",
+                                   "The computer's order 1 of side 1" + at(6) +
+                                       " was left out: 1st Infantry Division (3) belongs to the other side.",
+                               }));
 }
 
 TEST_F(AIOrderTest, AnOrderReadWithADestinationNeverHolds) {

@@ -1,12 +1,15 @@
 // The scenario file: header versions and their gates, module file names, record framing and the
 // records' checks, and what a failed load leaves behind.
 #include "CompoundItem.h"
+#include "CountingStreamBuffer.h"
 #include "EngineKit.h"
 #include "Item.h"
 #include "LeftOut.h"
+#include "ScenarioFile.h"
 #include "SupplyRange.h"
 #include "UnitItem.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -21,7 +24,7 @@ using namespace engine_test;
 // from every default; the module files are the committed set's.
 std::string HeaderText(int version, const std::string& aiLine = "main.ai") {
     std::ostringstream h;
-    h << version << " trailing words are skipped\n"
+    h << version << "\n"
       << "Old|Battle\n"
       << "1944 6 6 8 1 0 3 12\n"
       << "-9 -4 4 9\n"
@@ -146,6 +149,51 @@ TEST_F(UnitsFileTest, HeaderWritesTheNewestVersionWithoutFolderPrefixes) {
     EXPECT_EQ(WriteScenario(*engine), written);
     EXPECT_EQ(written.substr(0, 3), "29\n");
     EXPECT_NE(written.find("\nkit.map\nkit.oob\nkit.pdt\nmain.ai\n"), std::string::npos);
+}
+
+// The reader skips the rest of the version's line, of the last loss row, of the lines before a strategy's
+// operations and of the closing 0: a text found there is named to the person who opened the file, since
+// a save writes the file without it.
+TEST_F(UnitsFileTest, TextAfterTheLastFieldOfALineIsToldAsLeftOut) {
+    const std::string header = KitHeader();
+    const size_t lossesEnd = header.find("\nkit.map");
+    const int lossesLine = static_cast<int>(std::count(header.begin(), header.begin() + lossesEnd, '\n')) + 1;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> told;
+    };
+    const std::string longText(70, 'w');
+    const Case cases[] = {
+        {"blanks", std::string(header).insert(header.find('\n'), " \t\r") + "0 \r\n", {}},
+        {"words after the version",
+         std::string(header).insert(header.find('\n'), " trailing words\r") + "0\n",
+         {"The text \"trailing words\" after the version on line 1 was left out."}},
+        {"a value after the losses",
+         std::string(header).insert(lossesEnd, " 7 \xE9") + "0\n",
+         {"The text \"7 \xC3\xA9\" after the losses on line " + std::to_string(lossesLine) +
+          " was left out."}},
+        {"words after the counts of a strategy",
+         header + "27 Plan\n0 1944 6 7 8\n    2 extra\nOp1\n    0 more\nOp2\n    0\n0\n",
+         {"The text \"extra\" after the operation count of strategy Plan on line 19 was left out.",
+          "The text \"more\" after operation Op1 on line 21 was left out."}},
+        {"a long text after the closing 0",
+         header + "0 " + longText + "\nAuthor\n",
+         {"The text \"" + longText.substr(0, 60) + "...\" after the closing 0 on line 17 was left out."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t logged = ErrorLog().size();
+        qx::LeftOutList leftOut;
+        std::istringstream file(c.text);
+        CountingStreamBuffer counting(file.rdbuf());
+        std::istream in(&counting);
+        ScenarioFile kept;
+        ASSERT_TRUE(kept.ReadData(*engine, in)) << ErrorLog();
+        EXPECT_EQ(leftOut.Items(), c.told);
+        EXPECT_EQ(ErrorLog().find("skipped", logged) != std::string::npos, !c.told.empty()) << ErrorLog();
+        EXPECT_EQ(engine->losses[1], 201);
+    }
 }
 
 TEST_F(UnitsFileTest, CorpsAttachmentsInTheWWIEraComeFromVersion25On) {
@@ -309,21 +357,52 @@ TEST_F(UnitsFileTest, StackCountersNeedUnitsWhileEliminatedOnesDoNot) {
 }
 
 TEST_F(UnitsFileTest, RecordReadersApplyTheirRules) {
-    const std::string body = "10 2 2 18\n"                          // trench and one mine level
-                             "1 3 3 5 1 1 600 0 0 32768 0\n"        // low fuel
-                             "11 11 1 1 12 0 0 32768 0\n"           // low fuel kept off the map
-                             "18 99 6 3 2 1 1 8\n"                  // no such formation
-                             "18 14 12 3 2 1 1 8\n"                 // off the map
-                             "18 14 -1 -1 2 1 1 8\n"                // hold
-                             "18 14 -1 5 2 1 1 8\n"                 // hold: one coordinate at -1
-                             "15 7 3 14\n"                          // into a division
-                             "15 7 14 1\n"                          // not in that parent
-                             "15 7 3 1\n"                           // into the army
-                             "2 1944 6 7 8 80 0 0 0 0 3 -1 -1 0\n"; // an empty group
+    const std::string body = "10 2 2 18\n"                         // trench and one mine level
+                             "1 3 3 5 1 1 600 0 0 32768 0\n"       // low fuel
+                             "11 11 1 1 12 0 0 32768 0\n"          // low fuel kept off the map
+                             "18 99 6 3 2 1 1 8\n"                 // no such formation
+                             "18 14 12 3 2 1 1 8\n"                // off the map
+                             "18 14 -1 -1 2 1 1 8\n"               // hold
+                             "18 14 -1 5 2 1 1 8\n"                // hold: one coordinate at -1
+                             "15 7 3 14\n"                         // into a division
+                             "15 7 14 1\n"                         // not in that parent
+                             "15 7 3 5\n"                          // into a unit
+                             "15 7 3 1\n"                          // into the army
+                             "2 1944 6 7 8 80 0 0 0 0 3 -1 -1 0\n" // an empty group
+                             "4 1 0 0 0 0 3 -1 -1 0\n";            // an empty arrived group
     std::string header = KitHeader();
     header.replace(header.find("1 1 70 60") + 2, 1, std::to_string(1 | OptionNoLowFuelEffects));
-    ASSERT_TRUE(Load(header + body + "0\n")) << failedLine;
+    const std::string text = header + body + "0\n";
+    // The line of the record that begins so.
+    const auto line = [&text](const std::string& record) {
+        const size_t at = text.find("\n" + record);
+        return std::to_string(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n') + 1);
+    };
+    qx::LeftOutList leftOut;
+    ASSERT_TRUE(Load(text)) << failedLine;
     const Control& e = *engine;
+    // What is left out is named to the person who opened the file: a save writes the file without it.
+    const std::string artillery = "The attachment of 7th Field Artillery (7)";
+    EXPECT_EQ(
+        leftOut.Items(),
+        (std::vector<std::string>{
+            "The A/I order at line " + line("18 99 ") +
+                " was left out: the formation it names is not in the order of battle.",
+            "The A/I order of 352nd Infantry Division (14) at line " + line("18 14 12 ") +
+                " was left out: its hex 12,3 is off the map.",
+            artillery + " to 352nd Infantry Division (14) was left out: 352nd Infantry Division takes no "
+                        "attachments.",
+            artillery + " to 1st Army (1) was left out: it belongs to 1st Infantry Division (3), not to "
+                        "352nd Infantry Division (14).",
+            artillery + " was left out: a parent it names is a unit, not a formation.",
+            "The scheduled group at line " + line("2 1944 ") + " was left out: it holds no units.",
+            "The arrived group of side 1 at line " + line("4 1 ") + " was left out: it holds no units.",
+        }));
+    const std::string log = ErrorLog();
+    for (const char* warned : {"The A/I order at line", "The A/I order of 352nd",
+                               "The scheduled group at line", "The arrived group of side 1 at line"})
+        EXPECT_NE(log.find(warned), std::string::npos) << warned << '\n' << log;
+    EXPECT_EQ(e.reinforcements[1].head, nullptr);
     EXPECT_EQ(e.hexFlags(2, 2), HexTrench);
     EXPECT_EQ(e.stacks(3, 3).head->value.flags & CounterLowFuel, 0u);
     EXPECT_NE(e.airUnits.head->value.flags & CounterLowFuel, 0u);
@@ -334,6 +413,33 @@ TEST_F(UnitsFileTest, RecordReadersApplyTheirRules) {
     EXPECT_EQ(static_cast<Item*>(KitItem(e, KitArtillery0)->parent), KitItem(e, KitArmy0));
     EXPECT_EQ(e.scheduled.head, nullptr);
     EXPECT_NE(WriteScenario(e).find("\n18 14 -1 -1 -2 1 1 8\n"), std::string::npos);
+}
+
+// The title and the names of strategies and operations are written back as read, however many CRs
+// end them, a text that is only a CR included; one CR before the line end is the line end of a CR LF
+// file, written back as a plain one.
+TEST_F(UnitsFileTest, TitlesAndNamesEndingInCRsAreWrittenBackAsRead) {
+    struct Case {
+        const char* line;    // the text's line in the file, without its end
+        const char* written; // the line written back
+    };
+    const Case cases[] = {
+        {"\r\r", "\r\r"}, {"\r\r\r", "\r\r\r"}, {"T\r\r", "T\r\r"}, {"\r", ""}, {"T\r", "T"}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.line)));
+        std::string text = KitHeader() + "27 " + c.line + "\n0 1944 6 7 8\n    1\n" + c.line + "\n    0\n0\n";
+        text.replace(text.find("Old|Battle"), 10, c.line);
+        for (int save = 0; save < 3; ++save) {
+            ASSERT_TRUE(Load(text)) << failedLine << ErrorLog();
+            text = WriteScenario(*engine);
+            const size_t title = text.find('\n') + 1;
+            EXPECT_EQ(text.substr(title, text.find('\n', title) - title), c.written) << "save " << save;
+            const std::string strategy =
+                std::string("\n27 ") + c.written + "\n0 1944 6 7 8\n    1\n" + c.written + "\n    0\n";
+            EXPECT_NE(text.find(strategy), std::string::npos) << "save " << save << '\n' << text;
+        }
+    }
 }
 
 // Supply levels, rail capacities, supply sources and supply variations hold at most a million either
@@ -622,9 +728,9 @@ protected:
     base_test::TempFolder home;
 };
 
-// Reassignments that would loop the tree or nest it past the reader's depth are stale records: each
-// is left out with a warning and the battle loads.
-TEST_F(UnitsFileOwnObTest, ReassignmentsThatWouldBreakTheTreeAreIgnoredWithAWarning) {
+// Reassignments that would loop the tree or nest it past the reader's depth, and one whose item has moved
+// since, are left out, each with a warning and a note, and the battle loads.
+TEST_F(UnitsFileOwnObTest, ReassignmentsThatNoLongerFitAreLeftOutWithAWarningAndANote) {
     const std::string hq = " HQ MOT 10 5 0 1 0 2 8 0 0 1 0 4 0 12 0 HQ\n";
     std::string ob = "2\nAmerican A 1 0 Group\nBegin\nA. 2" + hq + "A 3 0 Inner Army\nBegin\nA. 4" + hq +
                      "K 5 0 Corps\nBegin\nK. 6" + hq + "End\nEnd\nEnd\n";
@@ -642,7 +748,7 @@ TEST_F(UnitsFileOwnObTest, ReassignmentsThatWouldBreakTheTreeAreIgnoredWithAWarn
     qx::LeftOutList leftOut;
     ASSERT_TRUE(LoadOver(ob, "15 3 1 5\n"       // the corps lies inside the army it would take
                              "15 302 300 200\n" // the battalion would stand at depth 64
-                             "15 303 300 200\n" // not in that parent: silently left out
+                             "15 303 300 200\n" // not in that parent
                              "15 303 302 200\n" // the battalion at depth 63
                              "15 304 303 5\n"))
         << failedLine << ErrorLog();
@@ -656,13 +762,16 @@ TEST_F(UnitsFileOwnObTest, ReassignmentsThatWouldBreakTheTreeAreIgnoredWithAWarn
     EXPECT_NE(log.find("reassignment of 302 to 200 ignored: formations would nest deeper than 64"),
               std::string::npos)
         << log;
-    EXPECT_EQ(log.find("reassignment of 303 to 200 ignored"), std::string::npos) << log;
-    // The two that would break the tree are told to the person who opened the file; the stale one is not.
+    EXPECT_NE(log.find("reassignment of 303 to 200 ignored: it stands in 302, not in 300"), std::string::npos)
+        << log;
+    // Each is told to the person who opened the file.
     EXPECT_EQ(leftOut.Items(),
               (std::vector<std::string>{
                   "The attachment of Inner Army (3) to Corps (5) was left out: it holds Corps.",
                   "The attachment of Regiment (302) to Deep Army (200) was left out: formations would nest "
-                  "deeper than 64 levels."}));
+                  "deeper than 64 levels.",
+                  "The attachment of Battalion (303) to Deep Army (200) was left out: it belongs to Regiment "
+                  "(302), not to Home (300)."}));
 }
 
 // The end of the file inside a formation's child list closes it: the battle loads.

@@ -104,6 +104,7 @@ TEST(SubmapFile, NamesAndLabelTextsAreWrittenBackByteForByte) {
     const char* const files[] = {
         "0\nV\r\r\r\r\r\r\n0 0 4 4\n",
         "0\nV\r\r\n0 0 4 4\n",
+        "0\n\r\r\n0 0 4 4\n1 1 0 0 0 \r\r\n",
         "0\nValcresse.map\n0 0 4 4\n1 1 0 0 0 Mill\r\r\n3 1 0 0 0 \r\r\n1 2 0 0 0 \n",
     };
     for (const char* file : files) {
@@ -119,7 +120,7 @@ TEST(SubmapFile, NamesAndLabelTextsAreWrittenBackByteForByte) {
 }
 
 // Labels end at the first line that is no label: what follows is named to the person who opened the
-// file, since a save would write the sub-map without it.
+// file, since a save would write the sub-map without it; so is a text after the marker 0.
 TEST(SubmapFile, LabelsPastALineThatIsNoLabelAreToldAsLeftOut) {
     struct Case {
         const char* file;
@@ -134,6 +135,9 @@ TEST(SubmapFile, LabelsPastALineThatIsNoLabelAreToldAsLeftOut) {
         {"0\nV.map\n0 0 4 4\n\n1e9 1 0 0 0 Far\n1 1 0 0 0 Mill\n",
          0,
          {"The labels from line 5 on were left out: line 5 is not a label."}},
+        {"0 by hand\r\nV.map\n0 0 4 4\n1 1 0 0 0 Mill\n",
+         1,
+         {"The text \"by hand\" after the sub-map marker 0 on line 1 was left out."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

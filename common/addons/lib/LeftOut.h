@@ -4,6 +4,7 @@
 // tells the person in plain words before a save writes the file without it. A reader notes each thing
 // with NoteLeftOut; the innermost LeftOutList alive on this thread gathers the notes, so that a trial
 // reading can keep its own apart. Without a list the notes go nowhere.
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ private:
     LeftOutList* outer_;
     std::vector<std::string> items_;
 };
+
+// Reads past the end of the line, as a reader does where the line holds no more fields. Text found there
+// would be lost by a save: it is logged as a warning and noted, named as standing after the given
+// field.
+void LeaveOutRestOfLine(std::istream& in, const char* after);
 
 // One thing left out, in plain words, for the innermost list alive.
 void NoteLeftOut(const std::string& what);

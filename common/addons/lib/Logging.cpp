@@ -224,6 +224,7 @@ public:
     }
     void PutFormatted(const char* format, va_list args) {
         const int n = std::vsnprintf(at_, static_cast<size_t>(end_ - at_) + 1, format, args);
+        cut_ = n > end_ - at_;
         at_ = n > 0 ? std::min(end_, at_ + n) : at_;
     }
     size_t Length() const { return static_cast<size_t>(at_ - begin_); }
@@ -233,6 +234,13 @@ public:
         const std::string_view text(begin_ + from, Length() - from);
         if (filetext::WholeUtf8(text))
             return;
+        // A UTF-8 message cut where the line was full ends in part of a letter: without that part it is
+        // whole, and stays as it is.
+        const size_t whole = cut_ ? WithoutCutLetter(text) : text.size();
+        if (whole < text.size() && filetext::WholeUtf8(text.substr(0, whole))) {
+            at_ = begin_ + from + whole;
+            return;
+        }
         const std::string utf8 = filetext::ShownUtf8(text);
         at_ = begin_ + from;
         size_t length = std::min(utf8.size(), static_cast<size_t>(end_ - at_));
@@ -248,9 +256,23 @@ public:
     }
 
 private:
+    // The length of the text without the start of a UTF-8 letter that its end cuts short.
+    static size_t WithoutCutLetter(std::string_view text) {
+        size_t lead = text.size();
+        while (lead > 0 && text.size() - lead < 3 &&
+               (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead == 0)
+            return text.size();
+        const auto byte = static_cast<unsigned char>(text[lead - 1]);
+        const size_t length = (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
+        return text.size() - (lead - 1) < length ? lead - 1 : text.size();
+    }
+
     char* begin_;
     char* at_;
     char* end_;
+    bool cut_ = false;
 };
 
 void ComposePrefix(LineComposer& line, int kind, int id, const char* file, int number, const char* function) {
