@@ -7,6 +7,7 @@
 #include "Draw.h"
 #include "ExitCodes.h"
 #include "FileNames.h"
+#include "FileRefusal.h"
 #include "FileSelDialog.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
@@ -19,6 +20,7 @@
 #include "xmfc/FileDialog.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -306,7 +308,7 @@ bool FileMenu::ChosenFileRefused() {
         return false;
     ClearRefusal();
     if (openAsBattle_)
-        ShowRefusedBattle(PlainBattleRefusal(path.c_str(), counting.ReportLine()));
+        ShowRefusedBattle(DataErrorReport(path.c_str(), counting.ReportLine()));
     else
         ReportDataError(path.c_str(), counting.ReportLine());
     return true;
@@ -362,18 +364,16 @@ bool FileMenu::NewScenario(const char* name) {
     const CharString path = GameFile(folders::Scenarios, name);
     const bool unattended = services_.start.testMode;
     if (!FileExists(path.c_str())) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "FileMenu::NewScenario", "%s not found", path.c_str());
+        ReportMissingFile(path.c_str(), "FileMenu::NewScenario");
         if (unattended)
             EndUnattendedRun("Unable to open scenario file", path.c_str());
         return false;
     }
     std::ifstream file(path.c_str());
     if (!file.is_open()) {
-        if (unattended) {
+        ReportUnopenedFile(path.c_str(), "FileMenu::NewScenario", errno);
+        if (unattended)
             EndUnattendedRun("Unable to open scenario file", path.c_str());
-            return false;
-        }
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::NewScenario", "%s file open error", path.c_str());
         return false;
     }
     CountingStreamBuffer counting(file.rdbuf());
@@ -634,30 +634,19 @@ void FileMenu::OpenData(XCData& descriptor) {
     descriptor.SetDefaultName(name.c_str());
 }
 
-// A plain battle's reader leaves the line and what was wrong there: the log keeps the line, the player
-// reads both.
-std::string FileMenu::PlainBattleRefusal(const char* path, int line) {
-    TRACE_OP(1, "FileMenu::PlainBattleRefusal");
-    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "FileMenu::PlainBattleRefusal",
-           "%s file data error, at or before line %d", path, line);
-    std::string text = DataErrorText(path, line);
-    SetDataErrorReason(nullptr);
-    return text;
-}
-
 bool FileMenu::ReadBattle(const char* name, std::optional<std::string>& refusal) {
     TRACE_OP(1, "FileMenu::ReadBattle");
     refusal.reset();
+    // No password is blamed for a file that is not there or does not open.
+    ClearRefusal();
     const CharString path = GameFile(folders::Saves, name);
     if (!FileExists(path.c_str())) {
-        if (qx::_loglevel >= 2)
-            LOG_AT(LOG_ENGINE, false, WARNING, ID_NOT_FOUND, "FileMenu::ReadBattle", "%s not found",
-                   path.c_str());
+        refusal = MissingFileText(path.c_str(), "FileMenu::ReadBattle");
         return false;
     }
     std::ifstream file(path.c_str(), startMode_ == 1 ? std::ios::in | std::ios::binary : std::ios::in);
     if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::ReadBattle", "%s file open error", path.c_str());
+        refusal = UnopenedFileText(path.c_str(), "FileMenu::ReadBattle", errno);
         return false;
     }
     qx::_in_replay = false;
@@ -674,7 +663,9 @@ bool FileMenu::ReadBattle(const char* name, std::optional<std::string>& refusal)
         refusal = Refusal();
         return false;
     }
-    refusal = PlainBattleRefusal(path.c_str(), counting.ReportLine());
+    // A plain battle's reader leaves the line and what was wrong there: the log keeps the line, the
+    // player reads both.
+    refusal = DataErrorReport(path.c_str(), counting.ReportLine());
     return false;
 }
 
