@@ -20,6 +20,7 @@
 #include "xmfc/FileDialog.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -747,6 +748,12 @@ void FileMenu::ShowRefusedBattle(const std::string& why) {
     // No password is blamed for a file that was only damaged.
     const char* caption = RefusalOfKey() ? "Incorrect password (else file read error)" : "File read error";
     MessageBoxX(text.c_str(), caption, MB_OK | MB_ICONWARNING);
+    // An unattended run has nobody to read the box: it ends with the reason on one line.
+    if (services_.start.testMode) {
+        std::string line = why;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        EndUnattendedRun("No scenario or battle opened:", line);
+    }
 }
 
 void FileMenu::SignalKey() {

@@ -286,7 +286,7 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
     test_support::WriteText(home + "/Scenarios/Damaged.scn", "29\nDamaged\n1914 9 22\n");
     const struct {
         const char* line;
-        const char* lead; // how the box begins
+        std::string lead; // how the box begins
         const char* box;  // what it says of the file
         const char* caption;
     } cases[] = {
@@ -294,9 +294,10 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
          "Saves/Missing.btl could not be opened.\nThere is no file of that name.", "File read error"},
         {"-o Damaged.btl", "Error reading battle file\n", "Saves/Damaged.btl could not be read.\n",
          "File read error"},
-        {"Missing.scn", "Scenarios/Missing.scn",
+        {"Missing.scn", home + "/Scenarios/Missing.scn",
          "Scenarios/Missing.scn could not be opened.\nThere is no file of that name.", "File Error"},
-        {"Damaged.scn", "Scenarios/Damaged.scn", "Scenarios/Damaged.scn could not be read.\n", "File Error"},
+        {"Damaged.scn", home + "/Scenarios/Damaged.scn", "Scenarios/Damaged.scn could not be read.\n",
+         "File Error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -313,6 +314,32 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
         EXPECT_EQ(window.windowTitle(), "Morvane");
         EXPECT_FALSE(window.BattleOpen());
         EXPECT_TRUE(window.Filename().IsBlank());
+    }
+}
+
+// An unattended run has nobody to read the box: its last line says which file and why.
+TEST_F(FileMenuTest, AnUnattendedRunEndsNamingTheRefusedBattleAndWhy) {
+    test_support::WriteText(home + "/Saves/Damaged.btl", "29\nDamaged\n1914 9 22\n");
+    const struct {
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {"-T -o Missing.btl", "Saves/Missing.btl could not be opened. There is no file of that name.\n"},
+        {"-T -o Damaged.btl", "Saves/Damaged.btl could not be read. The data at or before line "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        MainWindow& window = MakeStarted(c.line);
+        testing::internal::CaptureStderr();
+        window.CheckStartup();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find("No scenario or battle opened: " + home + "/Saves/"), std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("No scenario or battle opened:"),
+                  printed.rfind("No scenario or battle opened:"))
+            << "one line";
+        EXPECT_FALSE(window.BattleOpen());
     }
 }
 
