@@ -6,6 +6,7 @@
 #include "CountingStreamBuffer.h"
 #include "DescDialog.h"
 #include "Draw.h"
+#include "FileRefusal.h"
 #include "FileTextUi.h"
 #include "HeaderDialog.h"
 #include "HexInfo.h"
@@ -17,6 +18,7 @@
 #include "xmfc/Gdi.h"
 #include "xmfc/ReplaceFile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -332,13 +334,13 @@ void FileMenu::OnSubScenario() {
     if (qx::_loglevel >= 2)
         LOG_AT(LOG_ENGINE, false, DEBUG, 0, function, "in %s(), map_file is %s", function, path.c_str());
     if (!FileExists(path)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, function, "%s not found", path.c_str());
+        ReportMissingFile(path.c_str(), function);
         return;
     }
     LOG_AT(LOG_ENGINE, false, INFO, 1, function, "in %s(), opening %s for reading", function, path.c_str());
     std::ifstream file(path.c_str());
     if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, function, "%s file open error", path.c_str());
+        ReportUnopenedFile(path.c_str(), function, errno);
         return;
     }
     CountingStreamBuffer counting(file.rdbuf());
@@ -422,7 +424,7 @@ bool FileMenu::OpenScenario(const CharString& path) {
     if (qx::_loglevel >= 2)
         LOG_AT(LOG_ENGINE, false, DEBUG, 0, function, "in %s(), filename is %s", function, path.c_str());
     if (!FileExists(OnDisk(path).c_str())) {
-        LOG_AT(LOG_ERROR, false, ERROR, ID_NOT_FOUND, function, "%s not found", path.c_str());
+        ReportMissingFile(path.c_str(), function);
         return false;
     }
     return OpenFile(path, NameOf(path));

@@ -81,7 +81,7 @@ int ScrollRange(int form, int client, int unit) {
 
 } // namespace
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow(std::string startupFile) : startupFile_(std::move(startupFile)) {
     TRACE_OP(1, "MainWindow::MainWindow");
     tellsLeftOut = true;
     root_ = BuildParamForm(record_, leaves_);
@@ -248,9 +248,18 @@ void MainWindow::OnCreate() {
     UpdateTitle();
 }
 
+// A file named on the command line is opened in place of the Open dialog; one that cannot be opened is
+// named in a box, and the form keeps the defaults of a new record.
 void MainWindow::OnFirstPaint() {
     TRACE_OP(1, "MainWindow::OnFirstPaint");
-    Commands().Execute(CmdOpen);
+    if (startupFile_.empty()) {
+        Commands().Execute(CmdOpen);
+        return;
+    }
+    SetFolder("Data");
+    // The caption names the file after its folder, in either separator.
+    const std::string name = startupFile_.substr(startupFile_.find_last_of("\\/") + 1);
+    OpenFile(startupFile_.c_str(), name.c_str());
 }
 
 void MainWindow::OnFileSave() {
@@ -305,14 +314,15 @@ void MainWindow::OpenData(XCData& descriptor) {
 }
 
 // A refused file leaves the record and the form as they were, with whatever was typed in it and not yet
-// saved: the framework keeps such changes, and their mark, when no file opens.
+// saved: the framework keeps such changes, and their mark, when no file opens. The caption goes on naming
+// the document the form holds, while the box that tells of the refusal is open too.
 bool MainWindow::ReadData(std::istream& in, const char* path) {
     TRACE_OP(1, "MainWindow::ReadData");
-    const bool read = record_.Read(in);
-    if (read)
-        DataToFields();
+    if (!record_.Read(in))
+        return false;
+    DataToFields();
     UpdateTitle();
-    return read;
+    return true;
 }
 
 void MainWindow::SaveData(XCData& descriptor) {

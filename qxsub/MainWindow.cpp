@@ -3,6 +3,7 @@
 #include "Auxiliary.h"
 #include "Control.h"
 #include "CountingStreamBuffer.h"
+#include "FileRefusal.h"
 #include "GameEvents.h"
 #include "JumpDialog.h"
 #include "LabelDialog.h"
@@ -340,7 +341,7 @@ void MainWindow::NewData() {
     const std::string name = NameOf(dialog.GetFileName());
     const CharString path = GameFile(Map::Folder, name.c_str());
     if (!FileExists(path)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, function, "%s not found", path.c_str());
+        ReportMissingFile(path.c_str(), function);
         return KeepDocument();
     }
     if (!Map::IsBareMapName(name.c_str())) {

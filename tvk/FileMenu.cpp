@@ -7,6 +7,7 @@
 #include "Draw.h"
 #include "ExitCodes.h"
 #include "FileNames.h"
+#include "FileRefusal.h"
 #include "FileSelDialog.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
@@ -20,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -317,7 +320,7 @@ bool FileMenu::ChosenFileRefused() {
         return false;
     ClearRefusal();
     if (openAsBattle_)
-        ShowRefusedBattle(PlainBattleRefusal(path.c_str(), counting.ReportLine()));
+        ShowRefusedBattle(DataErrorReport(path.c_str(), counting.ReportLine()));
     else
         ReportDataError(path.c_str(), counting.ReportLine());
     return true;
@@ -387,18 +390,16 @@ bool FileMenu::NewScenario(const char* name) {
     const CharString path = GameFile(folders::Scenarios, name);
     const bool unattended = services_.start.testMode;
     if (!FileExists(path.c_str())) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "FileMenu::NewScenario", "%s not found", path.c_str());
+        ReportMissingFile(path.c_str(), "FileMenu::NewScenario");
         if (unattended)
             EndUnattendedRun("Unable to open scenario file", path.c_str());
         return false;
     }
     std::ifstream file(path.c_str());
     if (!file.is_open()) {
-        if (unattended) {
+        ReportUnopenedFile(path.c_str(), "FileMenu::NewScenario", errno);
+        if (unattended)
             EndUnattendedRun("Unable to open scenario file", path.c_str());
-            return false;
-        }
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::NewScenario", "%s file open error", path.c_str());
         return false;
     }
     CountingStreamBuffer counting(file.rdbuf());
@@ -659,30 +660,19 @@ void FileMenu::OpenData(XCData& descriptor) {
     descriptor.SetDefaultName(name.c_str());
 }
 
-// A plain battle's reader leaves the line and what was wrong there: the log keeps the line, the player
-// reads both.
-std::string FileMenu::PlainBattleRefusal(const char* path, int line) {
-    TRACE_OP(1, "FileMenu::PlainBattleRefusal");
-    LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "FileMenu::PlainBattleRefusal",
-           "%s file data error, at or before line %d", path, line);
-    std::string text = DataErrorText(path, line);
-    SetDataErrorReason(nullptr);
-    return text;
-}
-
 bool FileMenu::ReadBattle(const char* name, std::optional<std::string>& refusal) {
     TRACE_OP(1, "FileMenu::ReadBattle");
     refusal.reset();
+    // No password is blamed for a file that is not there or does not open.
+    ClearRefusal();
     const CharString path = GameFile(folders::Saves, name);
     if (!FileExists(path.c_str())) {
-        if (qx::_loglevel >= 2)
-            LOG_AT(LOG_ENGINE, false, WARNING, ID_NOT_FOUND, "FileMenu::ReadBattle", "%s not found",
-                   path.c_str());
+        refusal = MissingFileText(path.c_str(), "FileMenu::ReadBattle");
         return false;
     }
     std::ifstream file(path.c_str(), startMode_ == 1 ? std::ios::in | std::ios::binary : std::ios::in);
     if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "FileMenu::ReadBattle", "%s file open error", path.c_str());
+        refusal = UnopenedFileText(path.c_str(), "FileMenu::ReadBattle", errno);
         return false;
     }
     qx::_in_replay = false;
@@ -699,7 +689,9 @@ bool FileMenu::ReadBattle(const char* name, std::optional<std::string>& refusal)
         refusal = Refusal();
         return false;
     }
-    refusal = PlainBattleRefusal(path.c_str(), counting.ReportLine());
+    // A plain battle's reader leaves the line and what was wrong there: the log keeps the line, the
+    // player reads both.
+    refusal = DataErrorReport(path.c_str(), counting.ReportLine());
     return false;
 }
 
@@ -781,6 +773,12 @@ void FileMenu::ShowRefusedBattle(const std::string& why) {
     // No password is blamed for a file that was only damaged.
     const char* caption = RefusalOfKey() ? "Incorrect password (else file read error)" : "File read error";
     MessageBoxX(text.c_str(), caption, MB_OK | MB_ICONWARNING);
+    // An unattended run has nobody to read the box: it ends with the reason on one line.
+    if (services_.start.testMode) {
+        std::string line = why;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        EndUnattendedRun("No scenario or battle opened:", line);
+    }
 }
 
 void FileMenu::SignalKey() {

@@ -86,12 +86,11 @@ private:
     // A scenario or plain battle chosen to start from, tried on a scratch engine before the mode in force
     // is left; true after the box of one that does not read.
     bool ChosenFileRefused();
-    // The refusal of a plain battle that did not read, logged, in words for the player.
-    std::string PlainBattleRefusal(const char* path, int line);
     // The chosen battle file read with its mode; false when it was refused.
     bool OpenChosenBattle();
-    // Reads a saved battle from "Saves"; a file that was there but did not read gives the refusal, in
-    // words for the player (for a plain battle the line and what was wrong there).
+    // Reads a saved battle from "Saves"; a file that is not there, does not open or does not read gives
+    // the refusal, logged, in words for the player (for a plain battle the line and what was wrong
+    // there), unless the player cancelled the reading.
     bool ReadBattle(const char* name, std::optional<std::string>& refusal);
     // The box of a battle file that did not read, over the battle still in play.
     void ShowRefusedBattle(const std::string& why);

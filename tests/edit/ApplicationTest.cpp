@@ -82,4 +82,37 @@ TEST_F(ApplicationTest, TheTemporaryFolderSwitchMovesBothLogs) {
     EXPECT_EQ(std::filesystem::path(qx::EngineLogPath()).filename(), "edit.log");
 }
 
+// A file named on the command line that cannot be opened is named in one plain box with why, and nothing
+// is opened; the caption names the editor alone, while the box is open and after it.
+TEST_F(ApplicationTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
+    test_support::WriteText(HomePath("Scenarios/Damaged.scn"), "29\nDamaged\n1914 9 22\n");
+    const struct {
+        const char* file;
+        const char* box; // how the box begins
+    } cases[] = {
+        {"Scenarios/Missing.scn",
+         "Scenarios/Missing.scn could not be opened.\nThere is no file of that name."},
+        {"\"Scenarios/Missing Too.scn\"", "Scenarios/Missing Too.scn could not be opened.\n"},
+        {"Scenarios/Damaged.scn", "Scenarios/Damaged.scn could not be read.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        edit::Application started;
+        const size_t asked = ui.Questions().size();
+        ASSERT_TRUE(started.InitInstance(c.file));
+        edit::MainWindow* window = started.Window();
+        ui.Watch(window);
+        ASSERT_TRUE(platformtest::RunUntil([&] { return ui.Questions().size() > asked; })) << ErrorLog();
+        edittest::Settle();
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().text.rfind(c.box, 0), 0u) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_EQ(ui.SeenAtBoxes().back(), "Vellmar Scenario Editor");
+        EXPECT_EQ(window->windowTitle(), "Vellmar Scenario Editor");
+        EXPECT_TRUE(window->Filename().IsBlank());
+        EXPECT_FALSE(window->IsModified());
+        started.ExitInstance();
+    }
+}
+
 } // namespace

@@ -69,9 +69,12 @@ TEST_F(FileMenuTest, ACommandLineFileOpensAsFileOpenDoes) {
     EXPECT_NE(saved.find("\nA. Author\nFirst line\nSecond line\n"), std::string::npos);
 }
 
-TEST_F(FileMenuTest, AMissingCommandLineFileIsLoggedWithoutABox) {
+TEST_F(FileMenuTest, AMissingCommandLineFileIsNamedInABox) {
     Start("Scenarios/Missing.scn");
-    EXPECT_TRUE(ui.Questions().empty());
+    ASSERT_EQ(ui.Questions().size(), 1u);
+    EXPECT_EQ(ui.Questions()[0].text,
+              "Scenarios/Missing.scn could not be opened.\nThere is no file of that name.");
+    EXPECT_EQ(ui.Questions()[0].caption, "File Error");
     EXPECT_TRUE(window->Filename().IsBlank());
     EXPECT_FALSE(window->IsModified());
     EXPECT_NE(ErrorLog().find("Scenarios/Missing.scn not found"), std::string::npos) << ErrorLog();
@@ -511,8 +514,9 @@ TEST_F(FileMenuTest, AFailedOpenLeavesTheOpenScenarioAsItWas) {
     Start("Scenarios/described.scn");
     ASSERT_EQ(window->Title(), "described.scn") << ErrorLog();
     const std::string fileBefore = test_support::ReadText(HomePath("Scenarios/described.scn"));
+    ui.Watch(window.get());
     for (const bool modified : {false, true}) {
-        for (const char* bad : {"Scenarios/map.scn", "Scenarios/cut.scn"}) {
+        for (const char* bad : {"Scenarios/map.scn", "Scenarios/cut.scn", "Scenarios/gone.scn"}) {
             SCOPED_TRACE(std::string(bad) + (modified ? " modified" : ""));
             window->SetModified(modified);
             const std::string engineBefore = EngineText(window->Engine());
@@ -520,9 +524,15 @@ TEST_F(FileMenuTest, AFailedOpenLeavesTheOpenScenarioAsItWas) {
             if (modified)
                 ui.AnswerBox(IDNO); // the changes are not saved before the open
             ui.AnswerFile(HomePath(bad));
+            const size_t asked = ui.Questions().size();
             window->Commands().Execute(102);
             EXPECT_TRUE(ui.Exhausted());
-            EXPECT_TRUE(Asked("could not be read"));
+            ASSERT_EQ(ui.Questions().size(), asked + (modified ? 2 : 1))
+                << "the save question and the refusal";
+            EXPECT_EQ(ui.Questions().back().text.rfind(HomePath(bad) + " could not be ", 0), 0u)
+                << ui.Questions().back().text;
+            EXPECT_EQ(ui.Questions().back().caption, "File Error");
+            EXPECT_EQ(ui.SeenAtBoxes().back(), captionBefore) << "the caption while the box was open";
             EXPECT_EQ(EngineText(window->Engine()), engineBefore);
             EXPECT_EQ(window->Kept().scenarioAuthor, "A. Author");
             EXPECT_EQ(ListCount(window->Kept().scenarioDescription), 2);

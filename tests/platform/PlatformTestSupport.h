@@ -14,10 +14,14 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platformtest {
 
@@ -42,6 +46,27 @@ template <class Condition> bool RunUntil(Condition condition, int seconds = 60) 
 }
 
 using test_support::HomeFolder;
+
+// Scripted questions that also keep, for each box, what a watched window showed while the box was
+// open: its caption, or whatever the test reads off it.
+class WatchingUi : public qx::ScriptedUiServices {
+public:
+    void Watch(QWidget* window) {
+        QPointer<QWidget> watched(window);
+        Watch([watched] { return watched ? watched->windowTitle().toStdString() : std::string(); });
+    }
+    void Watch(std::function<std::string()> read) { read_ = std::move(read); }
+    const std::vector<std::string>& SeenAtBoxes() const { return seen_; }
+
+    int Message(const std::string& text, const std::string& caption, unsigned type) override {
+        seen_.push_back(read_ ? read_() : std::string());
+        return qx::ScriptedUiServices::Message(text, caption, type);
+    }
+
+private:
+    std::function<std::string()> read_;
+    std::vector<std::string> seen_;
+};
 
 // Scripted questions, a profile in a temporary folder and boxes recorded instead of suppressed.
 class ScriptedFixture : public ::testing::Test {
@@ -77,7 +102,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    qx::ScriptedUiServices ui;
+    WatchingUi ui;
     std::unique_ptr<qx::SettingsProfile> profile;
     bool savedTestMode = false;
 };

@@ -5,10 +5,14 @@
 #include "xmfc/Window.h"
 
 #include <QDir>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -188,16 +192,49 @@ TEST_F(WindowFileTest, ExitGoesThroughCanClose) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(WindowFileTest, OpeningAMissingFileReportsNotFoundAndKeepsTheDocument) {
+// A file that is not there, cannot be opened or does not read is named in one plain box, with why; the
+// box comes once the window's document is its own again, so nothing read off the window while it is
+// open names the refused file.
+TEST_F(WindowFileTest, ARefusedOpenIsNamedInABoxOnceTheDocumentIsBack) {
     const std::string old = Write("old.btl", "1\n2\n");
     ASSERT_TRUE(window.OpenFile(old.c_str(), "old.btl"));
-    ui.AnswerFile(Path("gone.btl"));
-    window.OnFileOpen();
-    EXPECT_EQ(window.reads, 1) << "ReadData must not run for a missing file";
-    EXPECT_TRUE(Asked(Path("gone.btl") + " not found"));
-    EXPECT_FALSE(Asked("ID 100")) << "the box holds no log line";
-    EXPECT_EQ(std::string(window.Filename()), old);
-    EXPECT_EQ(std::string(window.Title()), "old.btl");
+    // A socket is there, but no file opens on it.
+    const std::string socketPath = Path("socket.btl");
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+        int reads;
+    } cases[] = {
+        {Path("gone.btl"), "could not be opened.\nThere is no file of that name.", 0},
+        {socketPath, "could not be opened.\nThe file is there, but it cannot be read (", 0},
+        {Write("bad.btl", "1\nfifty\n"), "could not be read.\nThe data at or before line 2", 1},
+    };
+    ui.Watch([this] { return std::string(window.Filename()) + " " + window.Title().c_str(); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int reads = window.reads;
+        const size_t asked = ui.Questions().size();
+        ui.AnswerFile(c.path);
+        window.OnFileOpen();
+        EXPECT_EQ(window.reads, reads + c.reads);
+        ASSERT_EQ(ui.Questions().size(), asked + 1);
+        EXPECT_EQ(ui.Questions().back().text.rfind(c.path + " " + c.reason, 0), 0u)
+            << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_EQ(ui.SeenAtBoxes().back(), old + " old.btl") << "the document while the box was open";
+        EXPECT_EQ(std::string(window.Filename()), old);
+        EXPECT_EQ(std::string(window.Title()), "old.btl");
+        EXPECT_EQ(window.numbers, (std::vector<int>{1, 2}));
+    }
+    ::close(socket);
+    EXPECT_FALSE(Asked("ID 10")) << "the boxes hold no log line";
 }
 
 TEST_F(WindowFileTest, AReadFailureReportsItsLineAndRestoresTheOldName) {

@@ -70,19 +70,45 @@ TEST_F(MainWindowTest, OpeningShowsTheFileAndItsNameInTheTitle) {
     EXPECT_FALSE(window->Root().IsModified());
 }
 
-TEST_F(MainWindowTest, ABadFileIsReportedWithItsLineAndKeepsTheForm) {
+// A file Open refuses is named in one box with why, and the form is kept; the caption names the document
+// the form holds, while the box is open and after it, at the start and at File > Open alike.
+TEST_F(MainWindowTest, ARefusedFileIsNamedInABoxAndTheCaptionKeepsTheDocument) {
     const std::string good = CopyDemo();
-    ui.AnswerFile(good);
-    Start();
     std::string text = WholeFile(good);
     text.replace(text.find("\n") + 1, 1, "x");
     const std::string bad = DataFile("bad.pdt");
     std::ofstream(bad) << text;
-    ui.AnswerFile(bad);
-    window->Commands().Execute(102);
-    EXPECT_TRUE(Asked("at or before line 2"));
-    EXPECT_EQ(window->Filename(), CharString(good.c_str()));
-    EXPECT_EQ(window->windowTitle(), "Dellmark Parameter Data Editor - morvane.pdt");
+    const struct {
+        std::string refused;
+        const char* box; // after the file's name
+    } files[] = {
+        {bad, " could not be read.\nThe data at or before line 2 is not what the file should hold."},
+        {DataFile("missing.pdt"), " could not be opened.\nThere is no file of that name."},
+    };
+    ui.Watch([this] { return window ? window->windowTitle().toStdString() : std::string(); });
+    for (const auto& f : files) {
+        for (const bool atStart : {true, false}) {
+            SCOPED_TRACE(f.refused + (atStart ? " at the start" : " at File > Open"));
+            window.reset();
+            const size_t asked = ui.Questions().size();
+            ui.AnswerFile(atStart ? f.refused : good);
+            Start();
+            if (!atStart) {
+                ASSERT_EQ(ui.Questions().size(), asked);
+                ui.AnswerFile(f.refused);
+                window->Commands().Execute(102);
+            }
+            const std::string caption =
+                atStart ? "Dellmark Parameter Data Editor" : "Dellmark Parameter Data Editor - morvane.pdt";
+            ASSERT_EQ(ui.Questions().size(), asked + 1);
+            EXPECT_EQ(ui.Questions().back().text, f.refused + f.box);
+            EXPECT_EQ(ui.Questions().back().caption, "File Error");
+            EXPECT_EQ(ui.SeenAtBoxes().back(), caption) << "the caption while the box was open";
+            EXPECT_EQ(window->windowTitle().toStdString(), caption);
+            EXPECT_EQ(window->Filename(), CharString(atStart ? "" : good.c_str()));
+            EXPECT_EQ(RecordText(window->Record()), atStart ? RecordText(Pdata()) : WholeFile(good));
+        }
+    }
 }
 
 TEST_F(MainWindowTest, SavingAnUntitledFormOffersMainPdtInData) {

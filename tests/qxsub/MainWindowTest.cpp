@@ -128,7 +128,8 @@ TEST_F(QxsubWindowTest, NewReadsTheMapOfTheChosenNameFromTheMapsFolder) {
     test_support::WriteText(HomePath("Elsewhere/Other.map"), "junk");
     ui.AnswerFile(HomePath("Elsewhere/Other.map"));
     window->Commands().Execute(101);
-    EXPECT_TRUE(Asked("Scenarios/Other.map not found")) << ErrorLog();
+    EXPECT_TRUE(Asked("Scenarios/Other.map could not be opened.\nThere is no file of that name."))
+        << ErrorLog();
     EXPECT_EQ(window->Engine().width, 60);
     EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
 }
@@ -150,10 +151,10 @@ TEST_F(QxsubWindowTest, ARefusedNewLeavesTheOpenSubmapWithOneMessage) {
         const char* chosen; // none: Cancel
         int boxes;
         const char* box;
-        const char* caption; // a missing file's box is every reader's
+        const char* caption;
     } cases[] = {
         {nullptr, 0, "", ""},
-        {"Elsewhere/Missing.map", 1, "Scenarios/Missing.map not found", "ERROR"},
+        {"Elsewhere/Missing.map", 1, "Scenarios/Missing.map could not be opened", "File Error"},
         {"Scenarios/good.map", 1, "it is a sub-map, which cannot be the base of a sub-map", "File Error"},
         {"Scenarios/broken.map", 1, "broken.map could not be read", "File Error"},
     };
@@ -265,12 +266,17 @@ TEST_F(QxsubWindowTest, ARefusedOpenLeavesTheOpenSubmapItsNameAndCaption) {
         {"folder.map", "0\nScenarios\\Valcresse.map\n0 0 10 10\n"},
         {"nobase.map", "0\nMissing.map\n0 0 10 10\n"},
     };
+    ui.Watch(window.get());
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         test_support::WriteText(HomePath(std::string("Scenarios/") + c.name), c.content);
         ui.AnswerFile(HomePath(std::string("Scenarios/") + c.name));
+        const size_t asked = ui.Questions().size();
         window->Commands().Execute(102);
         EXPECT_TRUE(ui.Exhausted());
+        ASSERT_EQ(ui.Questions().size(), asked + 1);
+        EXPECT_NE(ui.Questions().back().text.find(c.name), std::string::npos) << ui.Questions().back().text;
+        EXPECT_EQ(ui.SeenAtBoxes().back(), caption) << "the caption while the box was open";
         EXPECT_EQ(window->windowTitle().toStdString(), caption);
         EXPECT_EQ(window->Filename(), name);
         EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
@@ -476,6 +482,40 @@ TEST_F(QxsubApplicationTest, StartUpReadsTheSwitchesOpensItsLogAndTheNamedFile) 
     EXPECT_EQ(application.ExitInstance(), 0);
     qx::_loglevel = 0;
     EXPECT_EQ(qxsub::Application::VersionLine().rfind("Vellmar Submap Editor Version ", 0), 0u);
+}
+
+// A file named on the command line that cannot be opened is named in one plain box with why, and nothing
+// is opened; the caption names the editor alone, while the box is open and after it.
+TEST_F(QxsubApplicationTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
+    test_support::WriteText(HomePath("Scenarios/Damaged.map"), "4\nSize 60 40\nRegion x\n");
+    test_support::WriteText(HomePath("Scenarios/Offmap.map"), "0\nValcresse.map\n60 0 10 10\n");
+    const struct {
+        const char* file;
+        const char* box; // how the box begins
+    } cases[] = {
+        {"Scenarios/Missing.map",
+         "Scenarios/Missing.map could not be opened.\nThere is no file of that name."},
+        {"Scenarios/Damaged.map", "Scenarios/Damaged.map could not be read.\n"},
+        {"Scenarios/Offmap.map", "Scenarios/Offmap.map could not be read.\nAt or before line "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        qxsub::Application started;
+        const size_t asked = ui.Questions().size();
+        ASSERT_TRUE(started.InitInstance(c.file));
+        qxsub::MainWindow* window = started.Window();
+        ui.Watch(window);
+        ASSERT_TRUE(platformtest::RunUntil([&] { return ui.Questions().size() > asked; })) << ErrorLog();
+        edittest::Settle();
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().text.rfind(c.box, 0), 0u) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_EQ(ui.SeenAtBoxes().back(), "Vellmar Submap Editor");
+        EXPECT_EQ(window->windowTitle(), "Vellmar Submap Editor");
+        EXPECT_TRUE(window->Filename().IsBlank());
+        EXPECT_EQ(window->Engine().width, 1);
+        started.ExitInstance();
+    }
 }
 
 } // namespace

@@ -279,11 +279,75 @@ TEST_F(FileMenuTest, ATestRunGivesBothSidesToTheAIWithoutADialog) {
               window.GetRuleMask());
 }
 
+// A scenario or battle named on the command line that cannot be opened is named in one plain box with
+// why, and nothing opens; the caption stays the game's, while the box is open and after it.
+TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
+    test_support::WriteText(home + "/Saves/Damaged.btl", "29\nDamaged\n1914 9 22\n");
+    test_support::WriteText(home + "/Scenarios/Damaged.scn", "29\nDamaged\n1914 9 22\n");
+    const struct {
+        const char* line;
+        std::string lead; // how the box begins
+        const char* box;  // what it says of the file
+        const char* caption;
+    } cases[] = {
+        {"-o Missing.btl", "Error reading battle file\n",
+         "Saves/Missing.btl could not be opened.\nThere is no file of that name.", "File read error"},
+        {"-o Damaged.btl", "Error reading battle file\n", "Saves/Damaged.btl could not be read.\n",
+         "File read error"},
+        {"Missing.scn", home + "/Scenarios/Missing.scn",
+         "Scenarios/Missing.scn could not be opened.\nThere is no file of that name.", "File Error"},
+        {"Damaged.scn", home + "/Scenarios/Damaged.scn", "Scenarios/Damaged.scn could not be read.\n",
+         "File Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        MainWindow& window = MakeStarted(c.line);
+        window.setWindowTitle("Morvane");
+        ui.Watch(&window);
+        const size_t asked = ui.Questions().size();
+        window.CheckStartup();
+        ASSERT_EQ(ui.Questions().size(), asked + 1);
+        EXPECT_EQ(ui.Questions().back().text.rfind(c.lead, 0), 0u) << ui.Questions().back().text;
+        EXPECT_NE(ui.Questions().back().text.find(c.box), std::string::npos) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().caption, c.caption);
+        EXPECT_EQ(ui.SeenAtBoxes().back(), "Morvane");
+        EXPECT_EQ(window.windowTitle(), "Morvane");
+        EXPECT_FALSE(window.BattleOpen());
+        EXPECT_TRUE(window.Filename().IsBlank());
+    }
+}
+
+// An unattended run has nobody to read the box: its last line says which file and why.
+TEST_F(FileMenuTest, AnUnattendedRunEndsNamingTheRefusedBattleAndWhy) {
+    test_support::WriteText(home + "/Saves/Damaged.btl", "29\nDamaged\n1914 9 22\n");
+    const struct {
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {"-T -o Missing.btl", "Saves/Missing.btl could not be opened. There is no file of that name.\n"},
+        {"-T -o Damaged.btl", "Saves/Damaged.btl could not be read. The data at or before line "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        MainWindow& window = MakeStarted(c.line);
+        testing::internal::CaptureStderr();
+        window.CheckStartup();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find("No scenario or battle opened: " + home + "/Saves/"), std::string::npos)
+            << printed;
+        EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("No scenario or battle opened:"),
+                  printed.rfind("No scenario or battle opened:"))
+            << "one line";
+        EXPECT_FALSE(window.BattleOpen());
+    }
+}
+
 TEST_F(FileMenuTest, AMissingScenarioIsReportedAndOpensNothing) {
     MainWindow& window = MakeWindow();
     EXPECT_FALSE(window.NewScenario("Nowhere.scn"));
     EXPECT_FALSE(window.BattleOpen());
-    EXPECT_TRUE(Asked("not found"));
+    EXPECT_TRUE(Asked("Nowhere.scn could not be opened.\nThere is no file of that name."));
 }
 
 // New... proposes "main.scn" only where the title has one; otherwise the scenarios of the folder.

@@ -82,6 +82,27 @@ TEST(FileSelInfoTest, ThePreviewReadsTheHeaderLinesOfEveryVariant) {
         {"a title with control bytes", "29\nTi\x01tle\n1914 9 22 6 1 0 1 16\n", false, 0, "(cannot be read)",
          "16"},
         {"turns that are no number", "29\nOdd\n1914 9 22 \x02\x03\n", false, 0, "Odd", "(cannot be read)"},
+        // A tab is white space, as the readers take it: a title holding one is shown.
+        {"a title holding a tab", "29\nThe\tValley\n1914 9 22 6 1 0 1 16\n", false, 0, "The\tValley", "16"},
+        // The five bytes the code page leaves free hold no letter: control letters, shown as no others.
+        {"a title with byte 0x81", "29\nTi\x81tle\n1914 9 22 6 1 0 1 16\n", false, 0, "(cannot be read)",
+         "16"},
+        {"a title with byte 0x8D", "29\nTi\x8Dtle\n1914 9 22 6 1 0 1 16\n", false, 0, "(cannot be read)",
+         "16"},
+        {"a title with byte 0x8F", "29\nTi\x8Ftle\n1914 9 22 6 1 0 1 16\n", true, 0, "(cannot be read)",
+         "16"},
+        {"a title with byte 0x90", "29\nTi\x90tle\n1914 9 22 6 1 0 1 16\n", true, 0, "(cannot be read)",
+         "16"},
+        {"a title with byte 0x9D", "29\nTi\x9Dtle\n1914 9 22 6 1 0 1 16\n", true, 5, "(cannot be read)",
+         "16"},
+        {"a title with the letters beside them", "29\n\x80\x8C\x8E\x9C\x9E\x9F\xA0\n1914 9 22 6 1 0 1 16\n",
+         false, 0, "\x80\x8C\x8E\x9C\x9E\x9F\xA0", "16"},
+        // The number the reader takes, whatever blanks end its line; a line of blanks holds none.
+        {"a turns line ending in a blank", "29\nEnd\n1914 9 22 6 1 0 1 16 \n", false, 0, "End", "16"},
+        {"a turns line ending in blanks, CR LF", "29\r\nEnd\r\n1914 9 22 6 1 0 1 16  \r\n", false, 0, "End",
+         "16"},
+        {"a turns line ending in a tab", "29\nEnd\n1914\t9\t16\t\n", true, 0, "End", "16"},
+        {"a turns line of blanks", "29\nEnd\n   \n", false, 0, "End", "(cannot be read)"},
         {"a damaged battle after a turn file's header", "----- PEM Header -----\n0 1\n\x01\x02\nx\ny\n",
          false, 5, "(cannot be read)", ""},
         {"the network battle shows nothing, damaged or not", "\x01\x02\n\x03\n\x04\n", false, 1, "", ""},
@@ -141,6 +162,9 @@ TEST(FileSelInfoTest, AScenarioLengthIsTheLastNumberOfItsThirdLine) {
     EXPECT_EQ(0, FileSelDialog::ScenarioLength(shortFile));
     std::istringstream word("29\nA\n1914 9 22 x\n");
     EXPECT_EQ(0, FileSelDialog::ScenarioLength(word));
+    // Listed by the length the preview shows, whatever blanks end the line.
+    std::istringstream trailing("29\nA\n1914 9 22 6 1 0 1 12 \t\n");
+    EXPECT_EQ(12, FileSelDialog::ScenarioLength(trailing));
 }
 
 class FileSelDialogTest : public tvktest::WindowFixture {

@@ -1,6 +1,7 @@
 #include "FileSelDialog.h"
 
 #include "Auxiliary.h"
+#include "FileText.h"
 #include "FileTextUi.h"
 #include "GameFolders.h"
 #include "Logging.h"
@@ -104,17 +105,25 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The text after the last blank of a line; the whole line when it has none.
-std::string AfterLastBlank(const std::string& line) {
-    const size_t blank = line.rfind(' ');
-    return blank == std::string::npos ? line : line.substr(blank + 1);
+// The last word of a line, blanks and tabs between words, as the readers take the numbers of a line: a
+// blank at the line's end ends no word; the whole line when it holds a single word.
+std::string LastWord(const std::string& line) {
+    const size_t end = line.find_last_not_of(" \t");
+    if (end == std::string::npos)
+        return "";
+    const size_t blank = line.find_last_of(" \t", end);
+    const size_t begin = blank == std::string::npos ? 0 : blank + 1;
+    return line.substr(begin, end + 1 - begin);
 }
 
-// No line of a scenario, battle or turn file holds control bytes: a binary or damaged file shows none
-// of its bytes.
+// No line of a scenario, battle or turn file holds a control letter, the five bytes the code page leaves
+// free among them: a binary or damaged file shows none of its bytes. A tab is white space, as in the
+// readers.
 bool IsPlainText(const std::string& text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; });
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const char32_t letter = filetext::LetterOf(c);
+        return (letter < 0x20 && letter != U'\t') || (letter >= 0x7F && letter <= 0x9F);
+    });
 }
 
 // The version line as the battle reader takes it: a number first, the rest of the line left aside.
@@ -555,7 +564,7 @@ FileSelInfo FileSelDialog::ReadInfo(std::istream& in, bool isNew, int mode) {
     info.title = Readable(title);
     if (!NextLine(in, line))
         return info;
-    const std::string turns = AfterLastBlank(line);
+    const std::string turns = LastWord(line);
     info.turns = IsDigits(turns) ? turns : Unreadable;
     if (!isNew)
         return info;
@@ -590,7 +599,7 @@ int FileSelDialog::ScenarioLength(std::istream& in) {
     for (int i = 0; i < 3; ++i)
         if (!NextLine(in, line))
             return 0;
-    const std::string number = AfterLastBlank(line);
+    const std::string number = LastWord(line);
     char* end = nullptr;
     const long value = std::strtol(number.c_str(), &end, 10);
     if (end == number.c_str() || value < 0 || value > 1000000)

@@ -1,8 +1,7 @@
 #include "CountingStreamBuffer.h"
 
-#include "Auxiliary.h"
+#include "FileRefusal.h"
 #include "Logging.h"
-#include "MessageBox.h"
 
 #include <cstring>
 
@@ -116,6 +115,15 @@ CountingStreamBuffer::int_type CountingStreamBuffer::underflow() {
     }
 }
 
+std::string DataErrorReport(const char* path, int line) {
+    TRACE_OP(1, "DataErrorReport");
+    logit(LOG_ERROR, false, ERROR, ID_DATA, __FILE__, __LINE__, "ReportDataError",
+          "%s file data error, at or before line %d", path ? path : "", line);
+    std::string text = DataErrorText(path, line);
+    DataErrorReason().clear();
+    return text;
+}
+
 std::string DataErrorText(const char* path, int line) {
     TRACE_OP(2, "DataErrorText");
     std::string text = std::string(path ? path : "") + " could not be read.\n";
@@ -127,11 +135,7 @@ std::string DataErrorText(const char* path, int line) {
 
 void ReportDataError(const char* path, int line) {
     TRACE_OP(1, "ReportDataError");
-    logit(LOG_ERROR, false, ERROR, ID_DATA, __FILE__, __LINE__, "ReportDataError",
-          "%s file data error, at or before line %d", path ? path : "", line);
-    if (!qx::_test_mode)
-        MessageBoxX(DataErrorText(path, line).c_str(), "File Error", MB_OK | MB_ICONERROR);
-    DataErrorReason().clear();
+    ShowFileError(DataErrorReport(path, line));
 }
 
 void SetDataErrorReason(const char* reason) {

@@ -55,8 +55,11 @@ private:
 // The line a reader stands on; 0 when the stream does not count lines.
 int StreamLine(std::istream& in);
 
-// Logs "%s file data error, at or before line %d" (ERROR 1000, error log) and shows a person the
-// file, the line and the reason given since the file's buffer was made, in plain words.
+// Logs "%s file data error, at or before line %d" (ERROR 1000, error log) and returns what a person
+// is told: the file, the line and the reason given since the file's buffer was made, in plain words.
+// The reason is forgotten.
+std::string DataErrorReport(const char* path, int line);
+// DataErrorReport, shown in the box of a refused file (ShowFileError).
 void ReportDataError(const char* path, int line);
 // The reason a reader refused a file's content, for the report of its data error; a new counting
 // buffer forgets it, so that a reason never outlives the reading it belongs to.

@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "CountingStreamBuffer.h"
+#include "FileRefusal.h"
 #include "LeftOut.h"
 #include "Logging.h"
 #include "MessageBox.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -196,26 +198,32 @@ void XCWindow::OnTimer(int id) {
 
 void XCWindow::OnFirstPaint() {}
 
+// The box that says why a file was refused comes once the window holds its own document's name again,
+// so that nothing the window shows while it is open names the refused file.
 bool XCWindow::OpenFile(const CharString& path, const CharString& name) {
     TRACE_OP(1, "XCWindow::OpenFile");
     const CharString previousName = _filename;
     const CharString previousTitle = title;
     _filename = path;
     title = name;
-    if (ReadFile())
+    std::string refusal;
+    if (ReadFile(refusal))
         return true;
     _filename = previousName;
     title = previousTitle;
+    if (!refusal.empty())
+        ShowFileError(refusal);
     return false;
 }
 
-bool XCWindow::ReadFile() {
+bool XCWindow::ReadFile(std::string& refusal) {
     TRACE_OP(1, "XCWindow::ReadFile");
+    refusal.clear();
     if (qx::_loglevel >= 2)
         LOG_AT(LOG_ENGINE, false, DEBUG, 0, "XCWindow::ReadFile", "in %s(), _filename is %s",
                "XCWindow::ReadFile", _filename.c_str());
     if (!FileExists(_filename)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "XCWindow::ReadFile", "%s not found", _filename.c_str());
+        refusal = MissingFileText(_filename, "XCWindow::ReadFile");
         return false;
     }
     if (qx::_loglevel >= 1)
@@ -223,8 +231,7 @@ bool XCWindow::ReadFile() {
                "XCWindow::ReadFile", _filename.c_str());
     std::ifstream file(DiskPath(_filename), binaryMode ? std::ios::in | std::ios::binary : std::ios::in);
     if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "XCWindow::ReadFile", "%s file open error",
-               _filename.c_str());
+        refusal = UnopenedFileText(_filename, "XCWindow::ReadFile", errno);
         return false;
     }
     CountingStreamBuffer counter(file.rdbuf());
@@ -236,7 +243,7 @@ bool XCWindow::ReadFile() {
     qx::LeftOutList leftOut;
     if (!ReadData(in, _filename)) {
         if (!readCancelled_)
-            ReportDataError(_filename, counter.ReportLine());
+            refusal = DataErrorReport(_filename, counter.ReportLine());
         return false;
     }
     modified = false;

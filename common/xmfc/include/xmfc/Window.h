@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <iosfwd>
+#include <string>
 
 // The file dialog as the program's file layer describes it.
 class XCData {
@@ -51,9 +52,12 @@ public:
     void OnFileNew();
     void OnFileOpen();
     // Makes a path the document and reads it; when the read fails, the previous name and title come
-    // back, so that a later Save cannot overwrite the file that failed to read.
+    // back, so that a later Save cannot overwrite the file that failed to read, and then a box names
+    // the file and says why it was refused.
     bool OpenFile(const CharString& path, const CharString& name);
-    bool ReadFile();
+    // Reads the document's file; when it is refused, logs why and leaves the text of its box, empty when
+    // the reading was cancelled.
+    bool ReadFile(std::string& refusal);
     // Writes into a temporary file beside the target and renames it over the target only when the
     // whole write succeeded: a failed save leaves the previous file as it was.
     bool WriteFile();

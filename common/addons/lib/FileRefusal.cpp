@@ -1,0 +1,40 @@
+#include "FileRefusal.h"
+
+#include "Auxiliary.h"
+#include "Logging.h"
+#include "MessageBox.h"
+
+#include <system_error>
+
+std::string MissingFileText(const char* path, const char* function) {
+    TRACE_OP(1, "MissingFileText");
+    const char* const name = path ? path : "";
+    LOG_AT(LOG_ERROR, false, ERROR, ID_NOT_FOUND, function, "%s not found", name);
+    return std::string(name) + " could not be opened.\nThere is no file of that name.";
+}
+
+void ReportMissingFile(const char* path, const char* function) {
+    TRACE_OP(1, "ReportMissingFile");
+    ShowFileError(MissingFileText(path, function));
+}
+
+void ReportUnopenedFile(const char* path, const char* function, int error) {
+    TRACE_OP(1, "ReportUnopenedFile");
+    ShowFileError(UnopenedFileText(path, function, error));
+}
+
+void ShowFileError(const std::string& text) {
+    TRACE_OP(1, "ShowFileError");
+    if (!qx::_test_mode)
+        MessageBoxX(text.c_str(), "File Error", MB_OK | MB_ICONERROR);
+}
+
+std::string UnopenedFileText(const char* path, const char* function, int error) {
+    TRACE_OP(1, "UnopenedFileText");
+    const char* const name = path ? path : "";
+    LOG_AT(LOG_ERROR, false, ERROR, ID_OPEN, function, "%s file open error", name);
+    std::string text = std::string(name) + " could not be opened.\nThe file is there, but it cannot be read";
+    if (error != 0)
+        text += " (" + std::generic_category().message(error) + ")";
+    return text + ".";
+}

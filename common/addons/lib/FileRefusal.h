@@ -1,0 +1,16 @@
+#pragma once
+// What a person is told of a file that was named to be opened and cannot be: one box captioned
+// "File Error" that names the file and says why in plain words, as the report of a damaged file's data
+// (ReportDataError) does; the log keeps the technical line.
+#include <string>
+
+// Logs "%s not found" (ERROR 100, error log) and returns the box's text.
+std::string MissingFileText(const char* path, const char* function);
+// Logs "%s file open error" (ERROR 102, error log) and returns the box's text, with the reason the
+// system gave for the open that failed (its errno, taken at once; 0 for none).
+std::string UnopenedFileText(const char* path, const char* function, int error);
+// Shows the text in the box, unless the run is unattended.
+void ShowFileError(const std::string& text);
+// The log line and the box at once.
+void ReportMissingFile(const char* path, const char* function);
+void ReportUnopenedFile(const char* path, const char* function, int error);
