@@ -44,7 +44,7 @@ std::optional<int> Application::InitInstance(int argc, char** argv) {
         return 0;
     }
     OpenLogs(commandLine);
-    window_ = std::make_unique<MainWindow>(start_.file);
+    window_ = std::make_unique<MainWindow>();
     window_->showMaximized();
     return std::nullopt;
 }

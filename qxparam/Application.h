@@ -26,8 +26,7 @@ public:
     std::optional<int> InitInstance(int argc, char** argv);
     // Writes the exit line of the log.
     void ExitInstance();
-    // The editors' command line; this editor takes "L" and a digit, "P", "R" and "V", and the file to open
-    // in place of the Open dialog.
+    // The editors' command line; this editor takes "L" and a digit, "P", "R" and "V", and no file.
     void ParseCommandLine(const std::string& line);
 
     bool WaitForPassFile() const { return start_.waitForPassFile; }

@@ -81,7 +81,7 @@ int ScrollRange(int form, int client, int unit) {
 
 } // namespace
 
-MainWindow::MainWindow(std::string startupFile) : startupFile_(std::move(startupFile)) {
+MainWindow::MainWindow() {
     TRACE_OP(1, "MainWindow::MainWindow");
     tellsLeftOut = true;
     root_ = BuildParamForm(record_, leaves_);
@@ -248,18 +248,9 @@ void MainWindow::OnCreate() {
     UpdateTitle();
 }
 
-// A file named on the command line is opened in place of the Open dialog; one that cannot be opened is
-// named in a box, and the form keeps the defaults of a new record.
 void MainWindow::OnFirstPaint() {
     TRACE_OP(1, "MainWindow::OnFirstPaint");
-    if (startupFile_.empty()) {
-        Commands().Execute(CmdOpen);
-        return;
-    }
-    SetFolder("Data");
-    // The caption names the file after its folder, in either separator.
-    const std::string name = startupFile_.substr(startupFile_.find_last_of("\\/") + 1);
-    OpenFile(startupFile_.c_str(), name.c_str());
+    Commands().Execute(CmdOpen);
 }
 
 void MainWindow::OnFileSave() {

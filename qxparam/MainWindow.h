@@ -8,7 +8,6 @@
 
 #include <QFont>
 #include <memory>
-#include <string>
 #include <vector>
 
 class QScrollBar;
@@ -22,8 +21,7 @@ public:
     static constexpr int RowHeight = 18;
     static constexpr int ColumnWidth = 50;
 
-    // The file named on the command line, opened at the first paint; empty for none: the Open dialog.
-    explicit MainWindow(std::string startupFile = {});
+    MainWindow();
     ~MainWindow() override;
 
     // Any edited field marks the document modified before the framework's question.
@@ -96,5 +94,4 @@ private:
     int hpage_ = 0;
     int vpage_ = 0;
     int wheelDelta_ = 0; // the part of a notch not yet scrolled
-    std::string startupFile_;
 };

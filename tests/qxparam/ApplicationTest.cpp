@@ -86,52 +86,27 @@ TEST_F(ApplicationTest, StartWritesTheLogAndShowsTheWindow) {
     EXPECT_EQ(log.find("ERROR"), std::string::npos);
 }
 
-// A file named on the command line is opened in place of the Open dialog; one that cannot be opened is
-// named in one plain box with why, and the form keeps the defaults under the editor's caption alone.
-TEST_F(ApplicationTest, TheFileNamedOnTheCommandLineIsOpenedOrNamedInABox) {
+// A file named after the switches is no document of this editor's: whether it exists or not, the editor
+// opens none of it, shows no box for it and asks for a file as at every start.
+TEST_F(ApplicationTest, AFileNamedOnTheCommandLineIsNotOpened) {
     std::filesystem::copy_file(qxparamtest::DemoParameters, DataFile("good.pdt"));
-    std::ofstream(DataFile("bad.pdt")) << "1\nx\n";
-    const struct {
-        const char* file;
-        const char* box; // how the box begins; none when the file opens
-    } cases[] = {
-        {"Data/good.pdt", nullptr},
-        {"Data\\good.pdt", nullptr},
-        {"Data/missing.pdt", "Data/missing.pdt could not be opened.\nThere is no file of that name."},
-        {"Data/bad.pdt", "Data/bad.pdt could not be read.\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+    for (const char* named : {"Data/good.pdt", "Data/missing.pdt"}) {
+        SCOPED_TRACE(named);
         Application started;
         const size_t asked = ui.Questions().size();
-        std::vector<std::string> arguments = {"qxparam", c.file};
+        const size_t requests = ui.FileRequests().size();
+        std::vector<std::string> arguments = {"qxparam", named};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         ASSERT_FALSE(started.InitInstance(static_cast<int>(arguments.size()), argv.data()).has_value());
         MainWindow* window = started.Window();
-        ui.Watch(window);
-        ASSERT_TRUE(qxparamtest::WaitFor([&] {
-            return ui.Questions().size() > asked || !window->Filename().IsBlank();
-        })) << c.file;
+        ASSERT_TRUE(qxparamtest::WaitFor([&] { return ui.FileRequests().size() > requests; }));
         qxparamtest::Settle();
-        EXPECT_TRUE(ui.FileRequests().empty()) << "a named file asks for none";
-        if (!c.box) {
-            EXPECT_EQ(ui.Questions().size(), asked);
-            EXPECT_EQ(window->windowTitle(), "Dellmark Parameter Data Editor - good.pdt");
-            Pdata demo;
-            ASSERT_TRUE(demo.ReadFile(qxparamtest::DemoParameters.c_str()));
-            EXPECT_EQ(qxparamtest::RecordText(window->Record()), qxparamtest::RecordText(demo));
-            continue;
-        }
-        ASSERT_EQ(ui.Questions().size(), asked + 1);
-        EXPECT_EQ(ui.Questions().back().text.rfind(c.box, 0), 0u) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().caption, "File Error");
-        EXPECT_EQ(ui.SeenAtBoxes().back(), "Dellmark Parameter Data Editor");
+        EXPECT_EQ(ui.Questions().size(), asked);
         EXPECT_EQ(window->windowTitle(), "Dellmark Parameter Data Editor");
         EXPECT_TRUE(window->Filename().IsBlank());
-        EXPECT_EQ(qxparamtest::RecordText(window->Record()), qxparamtest::RecordText(Pdata()));
     }
 }
 
