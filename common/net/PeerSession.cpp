@@ -5,7 +5,6 @@
 #include "PeerFrame.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>

@@ -23,6 +23,11 @@
 #            could not apply, and each caller's digests agree with the host's.
 #   ends     A and B play to the end several times over (NET_END_ROUNDS, 3 unless given): no caller ever
 #            looks for a new host or says it is out of the session.
+#   held     A, B and C play; C is stopped for 15 s at a time, within the silence limit, while silent calls
+#            hold its listening port's queue full, until A has ended the battle during one of C's stops: A
+#            waits for C, which wakes, hears the end, leaves and never takes over; one result.
+#   alone    A hosts and is stopped for 25 s before anyone has joined: nobody gave it up, so it goes on
+#            hosting; B calls afterwards and both play to one result.
 #   net_migrate.sh ROOT BUILD PROGRAM CASE
 set -uo pipefail
 root=$1 build=$2 program=$3 case=$4
@@ -299,6 +304,105 @@ caller_stopped_across_the_end() {
   one_battle C A
 }
 
+# The port a caller logged that it listens on for its host's words; empty when it logged none in time.
+listen_port_of() {
+  local log="$scratch/$1/Logs/engine.log" port="" until=$((SECONDS + net_patience))
+  while [ -z "$port" ] && [ "$SECONDS" -lt "$until" ]; do
+    port=$(grep -ho "listening for the host's words on port [0-9]*" "$log" 2>/dev/null | head -n 1 | sed 's/.* //')
+    [ -n "$port" ] || sleep 0.1
+  done
+  echo "$port"
+}
+
+# Silent calls at a port, COUNT of them, each held until it is let go (let_go): a stopped program's system
+# queues a few dozen, and the others wait to get in.
+holders=()
+hold_port() {
+  local port=$1 count=$2 i
+  for ((i = 0; i < count; i++)); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port" && exec sleep 600) >/dev/null 2>&1 &
+    holders+=("$!")
+    pids+=("$!")
+  done
+}
+let_go() {
+  local pid
+  for pid in "${holders[@]}"; do
+    kill "$pid" 2>/dev/null
+  done
+  holders=()
+}
+
+# C is stopped for 15 s at a time with its listening port held full, and resumed until it has answered its
+# host, until A has ended the battle during one of the stops. A tells C aside, where nothing gets in, and
+# waits; C wakes within the silence limit, hears the end on its link, leaves and takes nobody's place.
+caller_stopped_briefly_at_the_end() {
+  three_homes || return
+  local cport ended="" stopped_at
+  cport=$(listen_port_of C)
+  [ -n "$cport" ] || {
+    fail "home C logged no port it listens on"
+    return
+  }
+  wait_for C "state digest" || fail "home C did not get into the battle"
+  while [ -z "$ended" ]; do
+    kill -STOP "$second_game" || break
+    stopped_at=$SECONDS
+    hold_port "$cport" 120
+    while [ $((SECONDS - stopped_at)) -lt 15 ]; do
+      grep -qhF "the network session ends for every member" "$scratch"/A/Logs/engine.log 2>/dev/null && ended=1
+      sleep 0.2
+    done
+    kill -CONT "$second_game"
+    echo "resumed home C after $((SECONDS - stopped_at)) s${ended:+, the battle ended meanwhile}"
+    let_go
+    [ -n "$ended" ] || settled "$second_game" 150 || break
+  done
+  [ -n "$ended" ] || fail "the battle did not end while home C was stopped"
+  finish A "$host" 0
+  finish B "$first" 0
+  wait "$second"
+  local code=$?
+  echo "home C ended with $code"
+  digests_of C >"$scratch/C.digests"
+  no_migration_after_the_end C
+  if grep -h "You are now the host computer" "$scratch"/C/Logs/*.log; then
+    fail "home C took over"
+  fi
+  case $code in
+  0 | 6) ;;
+  *) fail "home C: exit code $code, expected 6 or 0" ;;
+  esac
+  grep -qh -e "the host said aside" -e "host 1 ended the session" "$scratch"/C/Logs/*.log ||
+    fail "home C did not hear the end"
+  one_battle C A
+}
+
+# A is stopped for 25 s, past the silence limit, before anyone has joined: it goes on hosting, B calls in
+# afterwards, and both play to the end with equal digests.
+host_stopped_alone() {
+  prepare A 0 "$secret"
+  start A -T -h Valcresse.scn
+  host=$started host_game=$game
+  port=$(port_of A)
+  [ -n "$port" ] || {
+    fail "the host logged no port"
+    return
+  }
+  kill -STOP "$host_game"
+  sleep 25
+  kill -CONT "$host_game"
+  wait_for A "this machine was stopped for" || fail "home A did not see its stop"
+  call_in B 2 first || return
+  first=$called
+  finish A "$host" 0
+  finish B "$first" 0
+  if grep -h -e "they have all given this host up" -e "is out of the network session" "$scratch"/A/Logs/*.log; then
+    fail "home A gave up its own session"
+  fi
+  agree_from A B 0
+}
+
 # No message a home read failed to apply.
 all_applied() {
   if grep -h "could not be applied" "$scratch/$1"/Logs/*.log | head -n 5 | grep .; then
@@ -366,6 +470,8 @@ outlived) host_outlived ;;
 across) caller_stopped_across_the_end ;;
 joins) joins_mid_battle ;;
 ends) normal_ends ;;
+held) caller_stopped_briefly_at_the_end ;;
+alone) host_stopped_alone ;;
 *) fail "no case $case" ;;
 esac
 exit $status
