@@ -3,6 +3,7 @@
 #include "Logging.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -18,7 +19,6 @@ namespace qx {
 namespace {
 
 constexpr int PollMilliseconds = 20;
-constexpr int WaitMilliseconds = 10;
 
 // Whether the peer has closed its end: an orderly close or a reset waits in the system until the socket
 // reads it.
@@ -89,14 +89,22 @@ void PeerFarewell::Drain(std::uint64_t member, QTcpSocket* link, Duration until)
     Arm();
 }
 
+// The program's window is gone by now: the event loop has only the words to move on.
 void PeerFarewell::Finish() {
     TRACE_OP(1, "PeerFarewell::Finish");
     PeerFarewell& farewell = Instance();
-    while (farewell.Pending()) {
-        for (Word& word : farewell.words_)
-            farewell.Wait(word);
-        farewell.Check();
-    }
+    if (!farewell.Pending())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&farewell, &loop] {
+        if (!farewell.Pending())
+            loop.quit();
+    });
+    poll.start(PollMilliseconds);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerFarewell::Finish", "%s",
+           "the last words of the network session are through");
 }
 
 PeerFarewell& PeerFarewell::Instance() {
@@ -158,26 +166,6 @@ bool PeerFarewell::Through(Word& word) {
     word.shut = true;
     socket.readAll();
     return PeerClosed(socket);
-}
-
-// One short wait on the word's socket, for what it waits on.
-void PeerFarewell::Wait(Word& word) {
-    TRACE_OP(4, "PeerFarewell::Wait");
-    QTcpSocket& socket = *word.socket;
-    switch (socket.state()) {
-    case QAbstractSocket::HostLookupState:
-    case QAbstractSocket::ConnectingState:
-        socket.waitForConnected(WaitMilliseconds);
-        break;
-    case QAbstractSocket::ConnectedState:
-        if (socket.bytesToWrite() > 0)
-            socket.waitForBytesWritten(WaitMilliseconds);
-        else
-            socket.waitForReadyRead(WaitMilliseconds);
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace qx

@@ -37,7 +37,8 @@ public:
                 const QByteArray& frame, Duration until);
     // Words still on their way.
     bool Pending() const { return !words_.empty(); }
-    // Waits, without the event loop, until every word is through or its bound passed.
+    // Runs the event loop until every word is through or its bound passed: for a program whose window is
+    // gone.
     static void Finish();
 
 private:
@@ -56,7 +57,6 @@ private:
     void Check();
     // Whether the word is through: taken by the member, or no longer deliverable.
     bool Through(Word& word);
-    void Wait(Word& word);
 
     QTimer* poll_ = nullptr;
     std::uint64_t nextMember_ = 1;

@@ -338,21 +338,21 @@ let_go() {
 # waits; C wakes within the silence limit, hears the end on its link, leaves and takes nobody's place.
 caller_stopped_briefly_at_the_end() {
   three_homes || return
-  local cport ended="" stopped_at
+  local cport ended="" stopped_at until=$((SECONDS + net_patience))
   cport=$(listen_port_of C)
   [ -n "$cport" ] || {
     fail "home C logged no port it listens on"
     return
   }
   wait_for C "state digest" || fail "home C did not get into the battle"
-  while [ -z "$ended" ]; do
+  while [ -z "$ended" ] && [ "$SECONDS" -lt "$until" ] && kill -0 "$host_game" 2>/dev/null; do
     kill -STOP "$second_game" || break
     stopped_at=$SECONDS
     hold_port "$cport" 120
     while [ $((SECONDS - stopped_at)) -lt 15 ]; do
-      grep -qhF "the network session ends for every member" "$scratch"/A/Logs/engine.log 2>/dev/null && ended=1
       sleep 0.2
     done
+    grep -qhF "the network session ends for every member" "$scratch"/A/Logs/engine.log 2>/dev/null && ended=1
     kill -CONT "$second_game"
     echo "resumed home C after $((SECONDS - stopped_at)) s${ended:+, the battle ended meanwhile}"
     let_go
