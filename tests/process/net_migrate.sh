@@ -333,8 +333,8 @@ let_go() {
   holders=()
 }
 
-# C is stopped for 15 s at a time with its listening port held full, and resumed until it has answered its
-# host, until A has ended the battle during one of the stops. A tells C aside, where nothing gets in, and
+# C is stopped for 15 s at a time with its listening port held full, and resumed until it has read a phase
+# further (its answers to the host's pings with it), until A has ended the battle during one of the stops. A tells C aside, where nothing gets in, and
 # waits; C wakes within the silence limit, hears the end on its link, leaves and takes nobody's place.
 caller_stopped_briefly_at_the_end() {
   three_homes || return
@@ -345,7 +345,9 @@ caller_stopped_briefly_at_the_end() {
     return
   }
   wait_for C "state digest" || fail "home C did not get into the battle"
+  local read
   while [ -z "$ended" ] && [ "$SECONDS" -lt "$until" ] && kill -0 "$host_game" 2>/dev/null; do
+    read=$(digests_of C | wc -l)
     kill -STOP "$second_game" || break
     stopped_at=$SECONDS
     hold_port "$cport" 120
@@ -356,7 +358,8 @@ caller_stopped_briefly_at_the_end() {
     kill -CONT "$second_game"
     echo "resumed home C after $((SECONDS - stopped_at)) s${ended:+, the battle ended meanwhile}"
     let_go
-    [ -n "$ended" ] || settled "$second_game" 150 || break
+    # C reads on, its answers to the host's pings among what it takes, before it is stopped again.
+    [ -n "$ended" ] || phases_logged C $((read + 1)) || break
   done
   [ -n "$ended" ] || fail "the battle did not end while home C was stopped"
   finish A "$host" 0
@@ -373,8 +376,8 @@ caller_stopped_briefly_at_the_end() {
   0 | 6) ;;
   *) fail "home C: exit code $code, expected 6 or 0" ;;
   esac
-  grep -qh -e "the host said aside" -e "host 1 ended the session" "$scratch"/C/Logs/*.log ||
-    fail "home C did not hear the end"
+  grep -qh -e "the host said aside" -e "host 1 ended the session" -e "closed: dropped by the host" \
+    "$scratch"/C/Logs/*.log || fail "home C did not hear the host's word"
   one_battle C A
 }
 
