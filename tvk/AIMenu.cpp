@@ -25,8 +25,6 @@ namespace {
 constexpr const char* HiddenMove = "Moving units at unknown location\nto hex at unknown location";
 // A continuation asked for inside a nested pump that is not a step waits this long before it asks again.
 constexpr int BusyRetry = 10;
-// A session in doubt waits for an answer over the network, seconds at most.
-constexpr int DoubtRetry = 250;
 // A frame of the chain at top speed.
 constexpr int FrameTime = 100; // milliseconds
 constexpr qx::WaitClock::Duration FrameDuration{FrameTime};

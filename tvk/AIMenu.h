@@ -21,6 +21,9 @@ public:
     static constexpr int StepTimer = 1;
     // Ends a frame of the chain at top speed (BeginFrame).
     static constexpr int FrameTimer = 2;
+    // What waits for a session in doubt asks again after this many milliseconds: the answer comes over the
+    // network, in seconds at most.
+    static constexpr int DoubtRetry = 250;
     // Process-wide: the A/I pauses after its orders and before ending its phase; both sides play on.
     static bool aiPauseAfterOrders;
     static bool continuousAI;
@@ -38,6 +41,7 @@ public:
     void AIMessage(const CharString& text, int x, int y, int unit, bool flag);
     void AIOK();
     void AIStop();
+    void StopLocalAI() override { AIStop(); }
     void CheckAI();
     bool NextAIPhase();
     void RunAI();

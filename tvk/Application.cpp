@@ -8,6 +8,7 @@
 #include "MapDraw.h"
 #include "MessageBox.h"
 #include "Misc.h"
+#include "PeerFarewell.h"
 #include "Platform.h"
 #include "Profile.h"
 #include "SessionProfile.h"
@@ -76,6 +77,8 @@ int Application::ExitInstance() {
         LOG_AT(LOG_ENGINE, false, INFO, 1, "Application::ExitInstance", "%s exit", qx::ModuleName());
     }
     window_.reset();
+    // The last words of a network session that ended here reach its members before the program ends.
+    qx::PeerFarewell::Finish();
     if (platformInstalled_) {
         qx::UninstallPlatform();
         platformInstalled_ = false;

@@ -413,6 +413,8 @@ public:
     void TestModeAI();
     // Starts the A/I's part of the phase in force; the A/I layer above knows how.
     virtual void StartLocalAI() {}
+    // Stops the A/I's chain; the A/I layer above knows how.
+    virtual void StopLocalAI() {}
     // The battle moves on: the unattended run's watchdog counts it as progress. Another machine's text
     // read counts too, as when the host's A/I plays out a side's phase before a newcomer takes it.
     virtual void NoteProgress() {}

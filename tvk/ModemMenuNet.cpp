@@ -351,6 +351,8 @@ void ModemMenu::OnSessionLost() {
     LOG_AT(LOG_ENGINE, false, WARNING, ID_TEXT, "ModemMenu::OnSessionLost",
            "player %u is no longer in the network session",
            static_cast<unsigned>(sessionPlayer_.value_or(0)));
+    // The battle stays as the session had it, for the person to save: the A/I plays no further.
+    StopLocalAI();
     CloseMode();
     MessageBoxX(SessionLostText, "Multi-Player Message", MB_OK);
     ErrorMessage(SessionLostText);
@@ -365,6 +367,7 @@ void ModemMenu::SessionEnded() {
     LOG_AT(LOG_ENGINE, false, INFO, ID_TEXT, "ModemMenu::SessionEnded", "%s",
            "the host ended the network session");
     if (!battleEnded_) {
+        StopLocalAI();
         CloseMode();
         MessageBoxX(SessionEndedText, "Multi-Player Message", MB_OK);
         ErrorMessage(SessionEndedText);

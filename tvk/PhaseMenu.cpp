@@ -100,6 +100,13 @@ void PhaseMenu::AddPhaseCommands() {
 
 bool PhaseMenu::AdvanceNext(bool local) {
     TRACE_OP(1, "PhaseMenu::AdvanceNext");
+    // A machine back from a stop ends no phase of its own before it knows that it is still in its network
+    // session: the phase might be one the session never had. The end waits for the answer, and is
+    // dropped when the session lets this machine go.
+    if (local && !MayPlayOn()) {
+        SetTimer(DoubtTimer, DoubtRetry);
+        return false;
+    }
     // The battle as the phase leaves it: both ends of a turn file have it here, the receiver once the
     // phase's last message was read.
     if (testMode)
@@ -372,6 +379,11 @@ void PhaseMenu::OnTimer(int id) {
     StatusMenu::OnTimer(id);
     if (id == ProgressTimer)
         CheckProgress();
+    if (id == DoubtTimer) {
+        KillTimer(DoubtTimer);
+        if (Session())
+            AdvanceNext(true);
+    }
 }
 
 int PhaseMenu::OperationOf(Strategy& strategy) {

@@ -20,6 +20,8 @@ class PhaseMenu : public StatusMenu, public PhaseDriverView {
     Q_OBJECT
 public:
     static constexpr int ProgressTimer = 28;
+    // A phase's end held while the network session is in doubt asks again (AIMenu::DoubtRetry).
+    static constexpr int DoubtTimer = 29;
     static constexpr std::chrono::seconds NoProgressLimit{120};
     // Runs a program with its arguments to its end: its exit status, none when it did not start.
     using ProcessRunner = std::function<std::optional<int>(const std::string& program,

@@ -22,7 +22,8 @@ struct PeerFrame {
         Rejoin = 10, // member -> the new host after its host went: a greeting with the member's old id
         // host -> where a member listens, beside a link the member has not emptied: the reject's reason
         // (the session ended, or the member was dropped), the member's id, and a keyed hash of both with
-        // the session token
+        // the member's notice key: a keyed hash, with the session token, of the challenge's nonce that led
+        // to its last welcome, which only the host and that member saw
         Notice = 11,
     };
     // What reading the next frame found.

@@ -1,10 +1,10 @@
 #include "PeerSession.h"
 
 #include "Logging.h"
+#include "PeerFarewell.h"
 #include "PeerFrame.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -31,9 +31,6 @@ constexpr int NonceSize = 32;
 constexpr int UuidSize = PeerFrame::UuidSize;
 constexpr int TickMilliseconds = 1000;
 constexpr int WaitPollMilliseconds = 20;
-constexpr int EndPollMilliseconds = 10;
-// The sockets that carry a word aside.
-const QString NoticeName = QStringLiteral("notice");
 
 // Why a host refuses a join or ends a link: the first byte of its reject.
 enum RejectReason : std::uint8_t {
@@ -65,8 +62,17 @@ QByteArray Proof(const QByteArray& password, const QUuid& application, const QBy
     return mac.result();
 }
 
-// What a notice aside proves, keyed with the session token: the word and the member it is for. It is
-// never as long as a challenge's nonce, so it proves nothing else.
+// The key that proves the host's word aside to one member: made with the session token from the nonce of
+// the challenge that led to the member's welcome, which went to that member alone. Every member holds the
+// token, so a word proved with it could come from any of them.
+QByteArray NoticeKey(const QByteArray& token, const QByteArray& nonce) {
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, token);
+    mac.addData(QByteArray("notice key"));
+    mac.addData(nonce);
+    return mac.result();
+}
+
+// What a notice aside proves, keyed with the member's notice key: the word and the member it is for.
 QByteArray NoticeSubject(std::uint8_t reason, std::uint32_t id) {
     QByteArray subject("notice");
     subject.append(static_cast<char>(reason));
@@ -116,30 +122,6 @@ bool WaitsInSystem(const QTcpSocket& socket) {
         return false;
     char byte = 0;
     return ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0;
-}
-
-// Each socket's last bytes written, its sending shut behind them, and what its peer sends read until the
-// peer closes its end: all of them at once, so that no peer holds up another, until the deadline.
-void DrainAll(const std::vector<QTcpSocket*>& sockets, const QDeadlineTimer& deadline) {
-    std::vector<bool> shut(sockets.size(), false);
-    for (bool pending = true; pending && !deadline.hasExpired();) {
-        pending = false;
-        for (std::size_t at = 0; at < sockets.size(); ++at) {
-            QTcpSocket& socket = *sockets[at];
-            if (socket.state() != QAbstractSocket::ConnectedState)
-                continue;
-            pending = true;
-            if (socket.bytesToWrite() > 0) {
-                socket.waitForBytesWritten(EndPollMilliseconds);
-                continue;
-            }
-            if (!shut[at] && socket.socketDescriptor() >= 0)
-                ::shutdown(static_cast<int>(socket.socketDescriptor()), SHUT_WR);
-            shut[at] = true;
-            socket.waitForReadyRead(EndPollMilliseconds);
-            socket.readAll();
-        }
-    }
 }
 
 // Bytes written to the socket that its peer's system had no room for: those still in the socket's buffer,
@@ -313,6 +295,8 @@ void PeerSession::Close() {
     askSerial_ = 0;
     token_.fill('\0');
     token_.clear();
+    noticeKey_.fill('\0');
+    noticeKey_.clear();
     members_.clear();
     candidates_.clear();
     awaited_.clear();
@@ -353,6 +337,9 @@ bool PeerSession::Connect() {
     if (!server_->isListening() && !server_->listen(listenAddress_, 0))
         LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Connect", "cannot listen for a new host: %s",
                server_->errorString().toStdString().c_str());
+    else
+        LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::Connect",
+               "listening for the host's words on port %u", ListenPort());
     const PeerFrame::Greeting hello{application_.toRfc4122(), Proof(password_, application_, link->nonce), 0,
                                     ListenPort(), QByteArray::fromStdString(localName_)};
     Write(*link, PeerFrame::Encode(PeerFrame::Hello, PeerFrame::GreetingPayload(hello)));
@@ -420,7 +407,7 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
         link.socket->write(RejectFrame(Dropped, "dropped"));
         link.socket->flush();
         if (Untaken(*link.socket) > 0)
-            NoticeAside(link, Dropped);
+            NoticeAside(link, Dropped, PeerFarewell::Instance().NewMember());
     }
     Retire(link, end == End::Dropped);
     if (link.id == 0) {
@@ -448,36 +435,26 @@ void PeerSession::Drop(Link& link, const char* reason, End end) {
 void PeerSession::EndSession() {
     TRACE_OP(1, "PeerSession::EndSession");
     if (isHost_) {
-        // The program may end next. Each member is told; one whose system had no room for what its link
-        // holds (a stopped machine) is told aside instead of waited for. Every other link is shut for
-        // sending behind its last frame, and what the member sends is read until it closes its end, having
-        // read ours: a close with the member's bytes unread would reset the link and lose what it had still
-        // to read. All of it within the handshake's time.
-        const QDeadlineTimer deadline(std::chrono::duration_cast<std::chrono::milliseconds>(HandshakeLimit));
-        std::vector<Link*> told;
-        std::vector<QTcpSocket*> draining;
+        // The program may end next. Each member is told on its link, which the farewell drains until the
+        // member closes its end; one whose system had no room for what its link holds (a stopped machine)
+        // is told aside as well, and whichever word it takes first is enough.
+        PeerFarewell& farewell = PeerFarewell::Instance();
+        const Duration until = Now() + EndLimit;
         for (auto& [serial, link] : links_) {
             if (!link->open || link->id == 0)
                 continue;
             QTcpSocket* socket = link->socket;
+            link->open = false;
             socket->disconnect(this);
             if (socket->state() == QAbstractSocket::ConnectedState) {
                 socket->write(RejectFrame(SessionOver, "session ended"));
                 socket->flush();
             }
-            told.push_back(link.get());
+            const std::uint64_t member = farewell.NewMember();
             if (Untaken(*socket) > 0)
-                NoticeAside(*link, SessionOver);
-            else
-                draining.push_back(socket);
+                NoticeAside(*link, SessionOver, member);
+            farewell.Drain(member, socket, until);
         }
-        // Every word aside still on its way goes out first, a drop's of a moment ago too.
-        for (QTcpSocket* notice : findChildren<QTcpSocket*>(NoticeName))
-            if (notice->state() != QAbstractSocket::UnconnectedState)
-                notice->waitForConnected(static_cast<int>(deadline.remainingTime()));
-        DrainAll(draining, deadline);
-        for (Link* link : told)
-            Retire(*link, false);
     }
     Close();
 }
@@ -518,7 +495,7 @@ void PeerSession::Forward(Link& link, const QByteArray& frame) {
     if (!link.held) {
         Write(link, frame);
     } else if (link.heldFrames.size() + frame.size() > backlogLimit_) {
-        Drop(link, "held texts over the backlog limit", End::Lost);
+        Drop(link, "held texts over the backlog limit", End::Dropped);
     } else {
         link.heldFrames.append(frame);
     }
@@ -683,10 +660,12 @@ void PeerSession::HandleNotice(Link& link, const QByteArray& payload) {
     TRACE_OP(2, "PeerSession::HandleNotice");
     const std::uint8_t reason = payload.isEmpty() ? 0 : static_cast<std::uint8_t>(payload[0]);
     std::uint32_t id = 0;
+    // Only the host and this member hold the key: a word proved otherwise, with the session token that
+    // every member holds among them, changes nothing.
     const bool valid =
-        !isHost_ && localId_ != 0 && !token_.isEmpty() && (reason == SessionOver || reason == Dropped) &&
+        !isHost_ && localId_ != 0 && !noticeKey_.isEmpty() && (reason == SessionOver || reason == Dropped) &&
         payload.size() == 5 + PeerFrame::ProofSize && PeerFrame::NumberAt(payload, 1, id) && id == localId_ &&
-        SameBytes(payload.mid(5), Proof(token_, application_, NoticeSubject(reason, id)));
+        SameBytes(payload.mid(5), Proof(noticeKey_, application_, NoticeSubject(reason, id)));
     if (!valid)
         return Drop(link, "a notice that proves nothing");
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::HandleNotice", "the host said aside: %s",
@@ -714,6 +693,7 @@ void PeerSession::HandleRejoin(Link& link, const QByteArray& payload) {
     member.port = static_cast<int>(rejoin.port);
     link.id = rejoin.id;
     link.name = member.name;
+    link.noticeKey = NoticeKey(token_, link.nonce);
     link.pinged = Now();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::HandleRejoin", "player %u came back from %s", link.id,
            link.address.c_str());
@@ -739,6 +719,8 @@ void PeerSession::HandleWelcome(Link& link, const QByteArray& payload) {
     link.id = host;
     link.pinged = Now();
     hostId_ = host;
+    // A new key with each host: the old host's word can no longer put this member out.
+    noticeKey_ = NoticeKey(token, link.nonce);
     if (!rejoining) {
         localId_ = id;
         token_ = token;
@@ -823,9 +805,9 @@ void PeerSession::HostLost() {
 
 bool PeerSession::InDoubt() {
     TRACE_OP(4, "PeerSession::InDoubt");
-    if (ticker_ && ticker_->isActive() && Now() - lastTick_ >= AwayLimit)
+    if (ticker_ && ticker_->isActive() && Now() - lastTick_ >= StopLimit)
         Tick();
-    return out_ || askSerial_ != 0 || !toAsk_.empty();
+    return out_ || noticed_ != 0 || askSerial_ != 0 || !toAsk_.empty();
 }
 
 bool PeerSession::Initialize() {
@@ -843,6 +825,21 @@ bool PeerSession::Initialize() {
 
 std::uint32_t PeerSession::ListenPort() const {
     return server_->isListening() ? server_->serverPort() : 0;
+}
+
+// Back from a stop, this machine reads what its links hold, the host's last word among it, and a member
+// takes the calls its listener holds, a word aside among them, before it plays or sends anything.
+void PeerSession::Look() {
+    TRACE_OP(3, "PeerSession::Look");
+    for (auto& [serial, link] : links_) {
+        if (!link->open || link->id == 0)
+            continue;
+        if (WaitsInSystem(*link->socket))
+            link->socket->waitForReadyRead(0);
+        ReadFrames(serial);
+    }
+    if (!isHost_ && !out_)
+        ReadNotices();
 }
 
 void PeerSession::LoseSession() {
@@ -897,30 +894,24 @@ void PeerSession::MemberLeft(PlayerId id, const std::string& name) {
 
 // A member that has not taken what its link holds (a stopped machine) would find a last word only behind
 // all of it, and what the system still holds for it goes with this machine. It is told aside, where it
-// listens: its system takes the call and the word for it while it is stopped.
-void PeerSession::NoticeAside(const Link& link, std::uint8_t reason) {
+// listens: its system takes the call and the word for it while it is stopped. The farewell gives the word
+// and the process waits for it.
+void PeerSession::NoticeAside(const Link& link, std::uint8_t reason, std::uint64_t farewell) {
     TRACE_OP(2, "PeerSession::NoticeAside");
     const auto member = members_.find(link.id);
-    if (member == members_.end() || member->second.address.empty() || member->second.port == 0)
+    if (member == members_.end() || member->second.address.empty() || member->second.port == 0 ||
+        link.noticeKey.isEmpty())
         return;
+    const std::string where = member->second.address + ":" + std::to_string(member->second.port);
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::NoticeAside",
-           "player %u has not taken what was sent: told aside at %s:%d", link.id,
-           member->second.address.c_str(), member->second.port);
+           "player %u has not taken what was sent: told aside at %s", link.id, where.c_str());
     QByteArray payload(1, static_cast<char>(reason));
     PeerFrame::AppendNumber(payload, link.id);
-    payload.append(Proof(token_, application_, NoticeSubject(reason, link.id)));
-    const QByteArray frame = PeerFrame::Encode(PeerFrame::Notice, payload);
-    auto* socket = new QTcpSocket(this);
-    socket->setObjectName(NoticeName);
-    connect(socket, &QTcpSocket::connected, socket, [socket, frame] {
-        socket->write(frame);
-        socket->flush();
-        socket->disconnectFromHost();
-    });
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(std::chrono::milliseconds(HandshakeLimit), socket, &QObject::deleteLater);
-    socket->connectToHost(QString::fromStdString(member->second.address),
-                          static_cast<quint16>(member->second.port));
+    payload.append(Proof(link.noticeKey, application_, NoticeSubject(reason, link.id)));
+    PeerFarewell::Instance().Notice(farewell,
+                                    "the word aside to player " + std::to_string(link.id) + " at " + where,
+                                    member->second.address, member->second.port,
+                                    PeerFrame::Encode(PeerFrame::Notice, payload), Now() + EndLimit);
 }
 
 void PeerSession::OnDisconnected(std::uint64_t serial) {
@@ -934,20 +925,6 @@ void PeerSession::OnDisconnected(std::uint64_t serial) {
 void PeerSession::OnNewConnection() {
     TRACE_OP(2, "PeerSession::OnNewConnection");
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
-        ReadJoining();
-        // A stranger that has hung up counts no more, though its close may not have been handled yet.
-        const auto joining = std::count_if(links_.begin(), links_.end(), [](const auto& entry) {
-            const Link& link = *entry.second;
-            return link.open && link.id == 0 && !HungUp(*link.socket);
-        });
-        if (joining >= MaxJoining) {
-            // Strangers that only connect must not tie up the host: each holds a link for the handshake.
-            LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::OnNewConnection", "refused join from %s: %s",
-                   socket->peerAddress().toString().toStdString().c_str(), "too many joining at once");
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
         const std::uint64_t serial = AddLink(socket);
         Link& link = *Find(serial);
         link.accepted = true;
@@ -955,12 +932,29 @@ void PeerSession::OnNewConnection() {
         link.nonce.resize(NonceSize);
         QRandomGenerator::system()->generate(link.nonce.begin(), link.nonce.end());
         // A host's word aside comes with its call, and its sender may be gone by now: it is read before
-        // anything is said back.
+        // anything is said back, and before the strangers are counted, so that none of them keeps it out.
         if (WaitsInSystem(*socket))
             socket->waitForReadyRead(0);
         ReadFrames(serial);
-        if (Link* still = Find(serial); still && still->open)
-            Write(*still, PeerFrame::Encode(PeerFrame::Challenge, application_.toRfc4122() + still->nonce));
+        if (Link* still = Find(serial); !still || !still->open)
+            continue;
+        ReadJoining();
+        // A stranger that has hung up counts no more, though its close may not have been handled yet.
+        const auto joining = std::count_if(links_.begin(), links_.end(), [serial](const auto& entry) {
+            const Link& other = *entry.second;
+            return other.serial != serial && other.open && other.id == 0 && !HungUp(*other.socket);
+        });
+        Link* still = Find(serial);
+        if (!still || !still->open)
+            continue;
+        if (joining >= MaxJoining) {
+            // Strangers that only connect must not tie up the host: each holds a link for the handshake.
+            LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::OnNewConnection", "refused join from %s: %s",
+                   still->address.c_str(), "too many joining at once");
+            Retire(*still, false);
+            continue;
+        }
+        Write(*still, PeerFrame::Encode(PeerFrame::Challenge, application_.toRfc4122() + still->nonce));
     }
 }
 
@@ -1164,6 +1158,9 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
                "a NUL in the text or a text too long");
         return false;
     }
+    // A stop is judged before anything goes out: the machine may be out of the session by now.
+    if (ticker_ && ticker_->isActive() && Now() - lastTick_ >= StopLimit)
+        Tick();
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     bool sent = false;
     if (isHost_) {
@@ -1179,8 +1176,12 @@ bool PeerSession::Send(PlayerId to, const std::string& text) {
     if (sent)
         return true;
     // While the host is going or being replaced a text has nowhere to go; that is foreseen: a member
-    // coming back asks the new host for its whole battle.
-    if (HostGoing())
+    // coming back asks the new host for its whole battle. A machine out of the session has nobody to send
+    // to, and its owner hears of it behind the texts before.
+    if (out_)
+        LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::Send", "text not sent: %s",
+               "this machine is out of the network session");
+    else if (HostGoing())
         LOG_AT(LOG_ENGINE, false, INFO, 0, "PeerSession::Send", "text not sent: %s",
                "the host is being replaced, and the new host sends its battle to whoever comes back");
     else
@@ -1255,11 +1256,14 @@ void PeerSession::Tick() {
     const Duration now = Now();
     if (isHost_ && now - lastTick_ >= AwayLimit) {
         Wake();
-    } else if (now - lastTick_ >= SilenceLimit) {
-        LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Tick", "this machine was stopped for %lld s",
-               static_cast<long long>(
-                   std::chrono::duration_cast<std::chrono::seconds>(now - lastTick_).count()));
-        wokePastLimit_ = now;
+    } else if (now - lastTick_ >= StopLimit) {
+        if (now - lastTick_ >= SilenceLimit) {
+            LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Tick", "this machine was stopped for %lld s",
+                   static_cast<long long>(
+                       std::chrono::duration_cast<std::chrono::seconds>(now - lastTick_).count()));
+            wokePastLimit_ = now;
+        }
+        Look();
     }
     lastTick_ = now;
     if (waking_ && askSerial_ == 0 && now - wokeAt_ >= PingInterval)
@@ -1353,8 +1357,8 @@ void PeerSession::Wake() {
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Wake", "this machine was stopped for %lld s",
            static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(now - lastTick_).count()));
     // Every member has given this host up: none that answers keeps it in the session, and none that
-    // does not has left it.
-    if (now - lastTick_ >= SilenceLimit) {
+    // does not has left it. A host without members was given up by nobody: it goes on hosting.
+    if (now - lastTick_ >= SilenceLimit && !members_.empty()) {
         lastTick_ = now;
         LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::Wake", "%s",
                "stopped past the members' silence limit: they have all given this host up");
@@ -1381,6 +1385,7 @@ void PeerSession::Welcome(Link& link, const std::string& name, int port) {
     TRACE_OP(2, "PeerSession::Welcome");
     link.id = nextId_++;
     link.name = name;
+    link.noticeKey = NoticeKey(token_, link.nonce);
     link.held = holdNewcomers_;
     link.pinged = Now();
     LOG_AT(LOG_ERROR, false, NOTICE, 0, "PeerSession::Welcome", "player %u joined from %s", link.id,
@@ -1414,8 +1419,10 @@ bool PeerSession::Write(Link& link, const QByteArray& frame) {
     link.socket->write(frame);
     // Hand what we can to the system now, so the backlog is what the peer has not taken.
     link.socket->flush();
+    // The member is dropped as one silent too long is: told so behind its backlog, and aside where it
+    // listens, so that it never takes the host for gone and carries on without it.
     if (link.socket->bytesToWrite() > backlogLimit_) {
-        Drop(link, "unsent backlog over the limit", End::Lost);
+        Drop(link, "unsent backlog over the limit", End::Dropped);
         return false;
     }
     return true;

@@ -11,8 +11,10 @@
 // is told so and does not try to come back. A host that breaks the protocol has not left: a member that
 // gets a bad frame from it is out of the session (SessionLost) rather than off to a new host. A member
 // whose system has no room left for what its link holds (a stopped machine) is told of the end or of its
-// drop aside as well, where it listens. A machine stopped past the silence limit was given up: a host
-// leaves the session as it wakes, and a member takes nobody's place.
+// drop aside as well, where it listens, in a word proved with a key that only the host and that member
+// hold; the host's process waits for those words (PeerFarewell). A machine stopped past the silence limit
+// was given up: a host with members leaves the session as it wakes, and a member takes nobody's place. A
+// machine that wakes looks at what its links and its listener hold before it plays or sends anything.
 #include "WaitClock.h"
 
 #include <QByteArray>
@@ -75,6 +77,13 @@ public:
     // limit. It judges its own silence before theirs when it wakes. Stopped for the silence limit itself,
     // it knows they have all given it up, as its host has given up a member stopped that long.
     static constexpr Duration AwayLimit = SilenceLimit - PingInterval;
+    // Ticks missed this long mean a stop: the machine was stopped or starved, and looks at what its links
+    // and its listener hold before it plays or sends anything.
+    static constexpr Duration StopLimit = std::chrono::seconds(2);
+    // How long a host that ended, or dropped a member, gives its last words to reach the members: a member
+    // stopped for less than the silence limit is still in the session, and has the handshake's time besides
+    // to read them once it wakes.
+    static constexpr Duration EndLimit = SilenceLimit + HandshakeLimit;
     static constexpr int TokenSize = 16;
 
     explicit PeerSession(QObject* owner, const QUuid& application = ApplicationId);
@@ -110,8 +119,8 @@ public:
     std::optional<std::string> PopPlayerName();
     std::optional<PlayerId> PopPlayerId();
     void Close();
-    // The session is over, as at the end of a battle: a host tells every member so before the links
-    // close, and none of them looks for a new host. Then as Close.
+    // The session is over, as at the end of a battle: a host tells every member so, and none of them looks
+    // for a new host. The words go on after the session closes (PeerFarewell). Then as Close.
     void EndSession();
     // The battle is over here: a host lost from now on ends the session for this machine, as the host's
     // own end would, and no member takes its place.
@@ -141,8 +150,10 @@ public:
     int Port() const;
     void SetBacklogLimit(qint64 bytes) { backlogLimit_ = bytes; }
     // Whether this machine, back from a stop, is not yet sure it is still in the session: a host asks the
-    // members it lost meanwhile whether the session went on without it, and one that is out waits for the
-    // owner to take the loss. Nothing is played meanwhile. A stop the ticks have not seen yet is judged now.
+    // members it lost meanwhile whether the session went on without it, a member that its host told aside
+    // of the end or of its drop waits for its link to close, and one that is out waits for the owner to
+    // take the loss. Nothing is played meanwhile. A stop the ticks have not seen yet is judged now, and what
+    // the links and the listener hold is read first.
     bool InDoubt();
     // Pings members, drops silent ones and unfinished handshakes, and times a migration, by the wait
     // clock. A timer calls it every second; a test with a clock of its own calls it after moving the clock.
@@ -172,6 +183,7 @@ private:
         PlayerId id = 0; // 0 until welcomed
         std::string name;
         QByteArray nonce;      // the challenge
+        QByteArray noticeKey;  // a welcomed member's: proves the host's word aside to it alone
         bool accepted = false; // came in through our listener: we are its host, or may become it
         PlayerId target = 0;   // a rejoin: the member we try as the new host
         QByteArray rejoin;     // a rejoin that came before we took over, held until then
@@ -212,7 +224,8 @@ private:
     void LoseSession();
     void LostWhileAway(Link& link);
     void MemberLeft(PlayerId id, const std::string& name);
-    void NoticeAside(const Link& link, std::uint8_t reason);
+    void Look();
+    void NoticeAside(const Link& link, std::uint8_t reason, std::uint64_t farewell);
     void OnDisconnected(std::uint64_t serial);
     void OnNewConnection();
     void ReadJoining();
@@ -261,6 +274,8 @@ private:
     PlayerId hostId_ = HostId;
     PlayerId nextId_ = HostId + 1;
     QByteArray token_; // proves a member of this session to a new host; never logged
+    // A member's: proves its host's word aside, from the handshake of its last welcome; never logged.
+    QByteArray noticeKey_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t hostSerial_ = 0; // a caller's link to its host
     std::uint64_t generation_ = 0; // signals posted before a Close are not emitted

@@ -1,11 +1,14 @@
 // When the host goes, the session carries on under the lowest surviving member; a member the host
 // drops is told so and stays out.
 #include "NetTestSupport.h"
+#include "PeerFarewell.h"
 
 #include <QHostAddress>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 
@@ -53,10 +56,17 @@ protected:
     }
 
     // What a machine of the session does to the sockets of a stopped process: nothing is taken off them
-    // until it resumes.
+    // until it resumes, and the calls at its listener wait in its system.
     static void Stop(const Member& member, bool stopped) {
         for (QTcpSocket* socket : member->findChildren<QTcpSocket*>())
             socket->blockSignals(stopped);
+        for (QTcpServer* server : member->findChildren<QTcpServer*>())
+            if (server->isListening()) {
+                if (stopped)
+                    server->pauseAccepting();
+                else
+                    server->resumeAccepting();
+            }
         StopTicks(member, stopped);
     }
     // Its timer alone: a machine that wakes may hear its sockets' news before its first tick.
@@ -65,8 +75,74 @@ protected:
             timer->blockSignals(stopped);
     }
 
+    // The ends of a caller's link to its host: the caller's socket, then the host's.
+    static std::pair<QTcpSocket*, QTcpSocket*> LinkEnds(const Member& host, const Member& caller) {
+        QTcpSocket* callerEnd = nullptr;
+        for (QTcpSocket* socket : caller->findChildren<QTcpSocket*>())
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->peerPort() == host->Port())
+                callerEnd = socket;
+        QTcpSocket* hostEnd = nullptr;
+        for (QTcpSocket* socket : host->findChildren<QTcpSocket*>())
+            if (callerEnd && socket->state() == QAbstractSocket::ConnectedState &&
+                socket->peerPort() == callerEnd->localPort())
+                hostEnd = socket;
+        return {callerEnd, hostEnd};
+    }
+    // Bytes the system holds for the socket that its peer's system had no room for yet.
+    static int HeldUnsent(const QTcpSocket& socket) {
+        int held = 0;
+        return ::ioctl(static_cast<int>(socket.socketDescriptor()), SIOCOUTQNSD, &held) == 0 ? held : 0;
+    }
+    // The caller's program takes nothing more off its link and its machine stops. The host's texts to
+    // everyone back up until the caller's system has no room for them: until the host's own socket holds
+    // some too when `spill`, else until the host's system alone holds what the caller's had no room for.
+    static void Choke(const Member& host, const Member& caller, bool spill) {
+        const auto [callerEnd, hostEnd] = LinkEnds(host, caller);
+        ASSERT_NE(callerEnd, nullptr);
+        ASSERT_NE(hostEnd, nullptr);
+        callerEnd->setReadBufferSize(1);
+        Stop(caller, true);
+        const std::string text(spill ? 64 * 1024 : 1024, 'x');
+        for (int sent = 0;
+             sent < 100000 && (spill ? hostEnd->bytesToWrite() == 0 : HeldUnsent(*hostEnd) == 0); ++sent) {
+            ASSERT_TRUE(host->Send(0, text));
+            QCoreApplication::processEvents();
+        }
+        if (spill) {
+            ASSERT_GT(hostEnd->bytesToWrite(), 0);
+        } else {
+            ASSERT_GT(HeldUnsent(*hostEnd), 0);
+            ASSERT_EQ(hostEnd->bytesToWrite(), 0) << "the host's socket has handed everything to its system";
+        }
+    }
+    // The caller goes on, its program taking what its link holds again.
+    static void Unchoke(const Member& caller) {
+        for (QTcpSocket* socket : caller->findChildren<QTcpSocket*>())
+            socket->setReadBufferSize(0);
+        Stop(caller, false);
+    }
+    static bool FarewellsDone() { return !qx::PeerFarewell::Instance().Pending(); }
+
     test_support::ManualClock clock;
 };
+
+// The word a notice proves, as the session proves it.
+QByteArray NoticeProof(const QByteArray& key, std::uint8_t reason, PlayerId id) {
+    QByteArray subject("notice");
+    subject.append(static_cast<char>(reason));
+    PeerFrame::AppendNumber(subject, id);
+    return RawPeer::Proof(key, subject, PeerSession::ApplicationId);
+}
+
+// A notice for the member, proved with the key given.
+QByteArray NoticeFrame(const QByteArray& key, std::uint8_t reason, PlayerId id) {
+    QByteArray payload(1, static_cast<char>(reason));
+    PeerFrame::AppendNumber(payload, id);
+    return PeerFrame::Encode(PeerFrame::Notice, payload + NoticeProof(key, reason, id));
+}
+
+constexpr std::uint8_t SessionOverReason = 8;
+constexpr std::uint8_t DroppedReason = 4;
 
 TEST_F(PeerMigrationTest, TheLowestCallerTakesOverAndTheOtherComesBackUnderItsId) {
     std::vector<Member> members = Gather({"Anne", "Bert"});
@@ -163,6 +239,8 @@ TEST_F(PeerMigrationTest, ATextSentWhileTheHostIsReplacedIsNotedNotAnError) {
     EXPECT_FALSE(bert->Send(2, "Bert meanwhile"));
     anne->CarryOn();
     bert->CarryOn();
+    // Bert tries Anne as its new host, and is itself the candidate left.
+    EXPECT_FALSE(bert->Send(0, "Bert while it looks for the new host"));
     ASSERT_TRUE(
         RunUntil([&] { return anne.heard->Has(Event::Became, 2) && bert.heard->Has(Event::Became, 2); }));
     qx::CloseLogFiles();
@@ -426,8 +504,9 @@ TEST_F(PeerMigrationTest, ASilentCallerIsDroppedToldSoAndStaysOutWhileTheOthersP
         RunUntil([&] { return host.heard->Has(Event::Leave, 3) && anne.heard->Has(Event::Leave, 3); }));
 
     // Bert wakes long after: the host's last word, still waiting for it, says it is out.
+    Pass(PeerSession::SilenceLimit, {&host, &anne});
     Stop(bert, false);
-    Advance(PeerSession::SilenceLimit, {&bert});
+    bert->Tick();
     ASSERT_TRUE(RunUntil([&] { return bert.heard->Has(Event::Lost, 0); }));
     EXPECT_TRUE(bert->IsOut());
     EXPECT_EQ(bert.heard->Count(Event::Became), 0u) << "a dropped member does not look for a new host";
@@ -670,58 +749,250 @@ TEST_F(PeerMigrationTest, AHostIsInDoubtUntilALostMemberAnswersOrItsTimeRunsOut)
 // A member that takes nothing off its link (a stopped machine) finds the host's last word only behind
 // what the link holds, and what the system held for it goes with a host that ends or goes. The host tells
 // it aside as well, where it listens: the member knows on waking that the session ended, or that it was
-// dropped, and looks for no new host.
+// dropped, and looks for no new host. That holds when the member's system alone had no room (nothing
+// waited in the host's socket), when the host dropped it for its backlog rather than its silence, and
+// when strangers that say nothing hold every place for joining at its listener.
 TEST_F(PeerMigrationTest, AMemberThatTookNothingIsToldAsideOfTheEndOrItsDrop) {
-    for (const bool ended : {true, false}) {
-        SCOPED_TRACE(ended ? "the host ends the session" : "the host drops the member and goes");
+    enum class Word { End, SilenceDrop, BacklogDrop };
+    struct Case {
+        const char* what;
+        Word word;
+        bool spill;    // the host's socket backs up too, not only its system
+        int strangers; // silent calls waiting at the member's listener before the word
+    };
+    const Case cases[] = {
+        {"the end", Word::End, true, 0},
+        {"the end, the host's socket empty", Word::End, false, 0},
+        {"dropped for its silence", Word::SilenceDrop, true, 0},
+        {"dropped for its backlog", Word::BacklogDrop, false, 0},
+        {"the end, eight strangers at the listener", Word::End, true, PeerSession::MaxJoining},
+        {"dropped for its silence, eight strangers at the listener", Word::SilenceDrop, true,
+         PeerSession::MaxJoining},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::vector<Member> members = Gather({"Anne"});
         ASSERT_EQ(members.size(), 2u);
+        Member& host = members[0];
         Member& anne = members[1];
-        QTcpSocket* anneEnd = nullptr;
-        for (QTcpSocket* socket : anne->findChildren<QTcpSocket*>())
-            if (socket->state() == QAbstractSocket::ConnectedState &&
-                socket->peerPort() == members[0]->Port())
-                anneEnd = socket;
-        ASSERT_NE(anneEnd, nullptr);
-        QTcpSocket* hostEnd = nullptr;
-        for (QTcpSocket* socket : members[0]->findChildren<QTcpSocket*>())
-            if (socket->state() == QAbstractSocket::ConnectedState &&
-                socket->peerPort() == anneEnd->localPort())
-                hostEnd = socket;
-        ASSERT_NE(hostEnd, nullptr);
-        // Anne's program takes nothing more off its link, and the host's texts back up.
-        anneEnd->setReadBufferSize(1);
-        Stop(anne, true);
-        const std::string text(64 * 1024, 'x');
-        for (int sent = 0; sent < 4000 && hostEnd->bytesToWrite() == 0; ++sent) {
-            ASSERT_TRUE(members[0]->Send(0, text));
-            QCoreApplication::processEvents();
+        if (c.word == Word::BacklogDrop)
+            host->SetBacklogLimit(256 * 1024);
+        Choke(host, anne, c.spill);
+        std::vector<std::unique_ptr<QTcpSocket>> strangers;
+        for (int i = 0; i < c.strangers; ++i) {
+            strangers.push_back(std::make_unique<QTcpSocket>());
+            strangers.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(anne->Port()));
         }
-        ASSERT_GT(hostEnd->bytesToWrite(), 0);
-        if (ended) {
-            members[0]->EndSession();
-        } else {
-            Pass(PeerSession::SilenceLimit, {&members[0]});
-            ASSERT_TRUE(RunUntil([&] { return members[0].heard->Has(Event::Leave, 2); }));
-            // The word aside is out before the host goes.
-            ASSERT_TRUE(RunUntil([&] {
-                for (QTcpSocket* socket : members[0]->findChildren<QTcpSocket*>())
-                    if (socket->peerPort() == anne->Port())
-                        return false;
-                return true;
-            }));
+        ASSERT_TRUE(RunUntil([&] {
+            return std::all_of(strangers.begin(), strangers.end(), [](const auto& stranger) {
+                return stranger->state() == QAbstractSocket::ConnectedState;
+            });
+        }));
+        switch (c.word) {
+        case Word::End:
+            host->EndSession();
+            break;
+        case Word::SilenceDrop:
+            Pass(PeerSession::SilenceLimit, {&host});
+            ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Leave, 2); }));
+            break;
+        case Word::BacklogDrop: {
+            const std::string text(64 * 1024, 'x');
+            for (int sent = 0; sent < 1000 && !host.heard->Has(Event::Leave, 2); ++sent) {
+                host->Send(0, text);
+                QCoreApplication::processEvents();
+            }
+            ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Leave, 2); }));
+            break;
         }
-        members[0].heard.reset();
-        members[0].session.reset();
+        }
+        // The word aside is in the member's system before the host goes.
+        ASSERT_TRUE(RunUntil(FarewellsDone));
+        host.heard.reset();
+        host.session.reset();
 
-        anneEnd->setReadBufferSize(0);
-        Stop(anne, false);
+        Unchoke(anne);
         ASSERT_TRUE(
             RunUntil([&] { return anne.heard->Has(Event::Lost, 0) || anne.heard->Has(Event::Became, 2); }));
         EXPECT_TRUE(anne.heard->Has(Event::Lost, 0));
         EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
         EXPECT_TRUE(anne->IsOut());
-        EXPECT_EQ(anne->Ended(), ended);
+        EXPECT_EQ(anne->Ended(), c.word == Word::End);
+    }
+}
+
+// With three homes, the end reaches a member that was stopped for a moment while calls held its
+// listener's queue full, so that the word aside could not get in: the host keeps its link going until it
+// has read the end, and nobody takes the host's place.
+TEST_F(PeerMigrationTest, TheEndReachesAMemberStoppedWhileCallsHoldItsListenerFull) {
+    std::vector<Member> members = Gather({"Anne", "Bert"});
+    ASSERT_EQ(members.size(), 3u);
+    Member& host = members[0];
+    Member& anne = members[1];
+    Member& bert = members[2];
+    Choke(host, bert, true);
+    QTcpServer* listener = bert->findChild<QTcpServer*>();
+    ASSERT_NE(listener, nullptr);
+    // The system takes calls for the stopped member until its queue is full; the next calls wait.
+    const int queued = listener->listenBacklogSize() + 1;
+    std::vector<std::unique_ptr<QTcpSocket>> calls;
+    for (int i = 0; i < queued + 20; ++i) {
+        calls.push_back(std::make_unique<QTcpSocket>());
+        calls.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(bert->Port()));
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        return std::count_if(calls.begin(), calls.end(), [](const auto& call) {
+                   return call->state() == QAbstractSocket::ConnectedState;
+               }) >= queued;
+    }));
+
+    host->EndSession();
+    host.heard.reset();
+    host.session.reset();
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Lost, 0); }));
+    EXPECT_FALSE(FarewellsDone()) << "the host waits until the stopped member has its word";
+
+    Unchoke(bert);
+    ASSERT_TRUE(
+        RunUntil([&] { return bert.heard->Has(Event::Lost, 0) || bert.heard->Has(Event::Became, 3); }));
+    EXPECT_TRUE(bert.heard->Has(Event::Lost, 0));
+    EXPECT_TRUE(bert->Ended());
+    EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+    EXPECT_TRUE(anne->Ended());
+    EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
+    EXPECT_TRUE(RunUntil(FarewellsDone));
+}
+
+// Every member holds the session token, so a word aside proved with it could come from any member: it is
+// a warning and changes nothing. The member plays on, and takes over when its host goes.
+TEST_F(PeerMigrationTest, ANoticeProvedWithTheSessionTokenChangesNothing) {
+    for (const std::uint8_t reason : {SessionOverReason, DroppedReason}) {
+        SCOPED_TRACE(static_cast<int>(reason));
+        TempFolder logs;
+        qx::SetLogPaths(logs / "error.log", logs / "engine.log", logs / "ai.log");
+        std::vector<Member> members = Gather({"Anne"});
+        ASSERT_EQ(members.size(), 2u);
+        Member& host = members[0];
+        Member& anne = members[1];
+        RawPeer other(host->Port());
+        ASSERT_EQ(other.Join(password, "Mallory"), 3u);
+        ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 3); }));
+
+        RawPeer forger(anne->Port());
+        ASSERT_FALSE(forger.Nonce().isEmpty());
+        forger.Send(NoticeFrame(other.token.left(PeerSession::TokenSize), reason, 2));
+        ASSERT_TRUE(forger.WaitClosed());
+        EXPECT_FALSE(anne->InDoubt());
+        EXPECT_FALSE(anne->IsOut());
+
+        host->Close();
+        ASSERT_TRUE(
+            RunUntil([&] { return anne.heard->Has(Event::Lost, 0) || anne.heard->Has(Event::Became, 2); }));
+        EXPECT_TRUE(anne->IsHost());
+        EXPECT_FALSE(anne->IsOut());
+        qx::CloseLogFiles();
+        qx::SetLogPaths("", "", "");
+        EXPECT_NE(test_support::ReadText(logs / "error.log").find("WARNING"), std::string::npos);
+        EXPECT_NE(test_support::ReadText(logs / "error.log").find("a notice that proves nothing"),
+                  std::string::npos);
+    }
+}
+
+// A machine back from a stop looks at what its link holds before it answers whether it may play: a
+// member its host dropped meanwhile is out at once, and one its host told aside of the end is in doubt
+// until its link closes. A text it sends then is a foreseen note, not an error.
+TEST_F(PeerMigrationTest, AMemberBackFromAStopReadsItsHostsWordBeforeItAnswers) {
+    enum class First { InDoubt, Send };
+    struct Case {
+        const char* what;
+        bool dropped; // else the host ended the session
+        First first;
+    };
+    const Case cases[] = {
+        {"dropped, asked whether in doubt", true, First::InDoubt},
+        {"dropped, sending first", true, First::Send},
+        {"told aside of the end, asked whether in doubt", false, First::InDoubt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder logs;
+        qx::SetLogPaths(logs / "error.log", logs / "engine.log", logs / "ai.log");
+        std::vector<Member> members = Gather({"Anne", "Bert"});
+        ASSERT_EQ(members.size(), 3u);
+        Member& host = members[0];
+        Member& anne = members[1];
+        Member& bert = members[2];
+        const QTcpSocket* bertEnd = LinkEnds(host, bert).first;
+        ASSERT_NE(bertEnd, nullptr);
+        if (c.dropped) {
+            Stop(bert, true);
+            Pass(PeerSession::SilenceLimit, {&host, &anne});
+            ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Leave, 3); }));
+            // The reject has come, and nothing of Bert has run since.
+            ASSERT_TRUE(RunUntil([&] {
+                char byte = 0;
+                return bertEnd->bytesAvailable() > 0 || ::recv(static_cast<int>(bertEnd->socketDescriptor()),
+                                                               &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+            }));
+        } else {
+            Choke(host, bert, true);
+            clock.now += PeerSession::StopLimit;
+            host->EndSession();
+            ASSERT_TRUE(RunUntil(FarewellsDone));
+            for (QTcpSocket* socket : bert->findChildren<QTcpSocket*>())
+                socket->setReadBufferSize(0);
+        }
+        if (c.first == First::InDoubt) {
+            EXPECT_TRUE(bert->InDoubt());
+        } else {
+            EXPECT_FALSE(bert->Send(1, "played on waking"));
+        }
+        EXPECT_EQ(bert->IsOut(), c.dropped);
+        EXPECT_TRUE(bert->InDoubt());
+        if (c.dropped) {
+            EXPECT_FALSE(bert->Send(0, "after the word"));
+        }
+        Stop(bert, false);
+        ASSERT_TRUE(RunUntil([&] { return bert.heard->Has(Event::Lost, 0); }));
+        EXPECT_TRUE(bert->InDoubt()) << "a machine out of the session plays nothing";
+        EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+        qx::CloseLogFiles();
+        qx::SetLogPaths("", "", "");
+        const std::string errors = test_support::ReadText(logs / "error.log");
+        EXPECT_EQ(errors.find("Failed sending data"), std::string::npos) << errors;
+        if (c.dropped) {
+            EXPECT_NE(test_support::ReadText(logs / "engine.log").find("text not sent: this machine is out"),
+                      std::string::npos);
+        }
+    }
+}
+
+// A host that nobody has joined yet, or whose last member left before its stop, was given up by nobody
+// when it wakes from a stop past the silence limit: it goes on hosting, and a caller that comes then joins.
+TEST_F(PeerMigrationTest, AHostWithoutMembersStoppedPastTheSilenceLimitGoesOnHosting) {
+    for (const bool hadMember : {false, true}) {
+        SCOPED_TRACE(hadMember ? "its last member left before the stop" : "nobody joined yet");
+        Member host = MakeHost();
+        if (hadMember) {
+            Member anne = Join(host, "Anne", password);
+            ASSERT_TRUE(anne);
+            ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Join, 2); }));
+            anne->Close();
+            ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Leave, 2); }));
+        }
+        Stop(host, true);
+        clock.now += PeerSession::SilenceLimit + 5s;
+        Stop(host, false);
+        host->Tick();
+        EXPECT_FALSE(host->InDoubt());
+        EXPECT_FALSE(host->IsOut());
+        EXPECT_TRUE(host->IsHost());
+        Member bert = Join(host, "Bert", password);
+        ASSERT_TRUE(bert);
+        ASSERT_TRUE(RunUntil([&] { return host.heard->Has(Event::Join, bert->LocalId()); }));
+        ASSERT_TRUE(host->Send(0, "welcome"));
+        ASSERT_TRUE(RunUntil([&] { return bert.heard->Count(Event::Text) == 1; }));
+        EXPECT_EQ(host.heard->Count(Event::Lost), 0u);
     }
 }
 

@@ -23,6 +23,11 @@
 #            could not apply, and each caller's digests agree with the host's.
 #   ends     A and B play to the end several times over (NET_END_ROUNDS, 3 unless given): no caller ever
 #            looks for a new host or says it is out of the session.
+#   held     A, B and C play; C is stopped for 15 s at a time, within the silence limit, while silent calls
+#            hold its listening port's queue full, until A has ended the battle during one of C's stops: A
+#            waits for C, which wakes, hears the end, leaves and never takes over; one result.
+#   alone    A hosts and is stopped for 25 s before anyone has joined: nobody gave it up, so it goes on
+#            hosting; B calls afterwards and both play to one result.
 #   net_migrate.sh ROOT BUILD PROGRAM CASE
 set -uo pipefail
 root=$1 build=$2 program=$3 case=$4
@@ -299,6 +304,114 @@ caller_stopped_across_the_end() {
   one_battle C A
 }
 
+# The port a caller logged that it listens on for its host's words; empty when it logged none in time.
+listen_port_of() {
+  local log="$scratch/$1/Logs/engine.log" port="" until=$((SECONDS + net_patience))
+  while [ -z "$port" ] && [ "$SECONDS" -lt "$until" ]; do
+    port=$(grep -ho "listening for the host's words on port [0-9]*" "$log" 2>/dev/null | head -n 1 | sed 's/.* //')
+    [ -n "$port" ] || sleep 0.1
+  done
+  echo "$port"
+}
+
+# Silent calls at a port, COUNT of them, each held until it is let go (let_go): a stopped program's system
+# queues a few dozen, and the others wait to get in.
+holders=()
+hold_port() {
+  local port=$1 count=$2 i
+  for ((i = 0; i < count; i++)); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port" && exec sleep 600) >/dev/null 2>&1 &
+    holders+=("$!")
+    pids+=("$!")
+  done
+}
+let_go() {
+  local pid
+  for pid in "${holders[@]}"; do
+    kill "$pid" 2>/dev/null
+  done
+  holders=()
+}
+
+# C is stopped for 15 s at a time with its listening port held full, and resumed until it has read a phase
+# further (its answers to the host's pings with it), until A has ended the battle during one of the stops. A tells C aside, where nothing gets in, and
+# waits; C wakes within the silence limit, hears the end on its link, leaves and takes nobody's place.
+caller_stopped_briefly_at_the_end() {
+  three_homes || return
+  local cport ended="" stopped_at until=$((SECONDS + net_patience))
+  cport=$(listen_port_of C)
+  [ -n "$cport" ] || {
+    fail "home C logged no port it listens on"
+    return
+  }
+  wait_for C "state digest" || fail "home C did not get into the battle"
+  local read
+  while [ -z "$ended" ] && [ "$SECONDS" -lt "$until" ] && kill -0 "$host_game" 2>/dev/null; do
+    read=$(digests_of C | wc -l)
+    kill -STOP "$second_game" || break
+    stopped_at=$SECONDS
+    hold_port "$cport" 120
+    while [ $((SECONDS - stopped_at)) -lt 15 ]; do
+      sleep 0.2
+    done
+    grep -qhF "the network session ends for every member" "$scratch"/A/Logs/engine.log 2>/dev/null && ended=1
+    kill -CONT "$second_game"
+    echo "resumed home C after $((SECONDS - stopped_at)) s${ended:+, the battle ended meanwhile}"
+    let_go
+    # C reads on, its answers to the host's pings among what it takes, before it is stopped again; the
+    # battle may end meanwhile, or the host may have found C silent on a loaded machine and dropped it.
+    until [ -n "$ended" ] || [ "$(digests_of C | wc -l)" -gt "$read" ] || ! kill -0 "$second_game" 2>/dev/null ||
+      grep -qhF "the network session ends for every member" "$scratch"/A/Logs/engine.log 2>/dev/null; do
+      [ "$SECONDS" -lt "$until" ] || break 2
+      sleep 0.1
+    done
+    kill -0 "$second_game" 2>/dev/null || break
+  done
+  [ -n "$ended" ] || echo "the battle did not end in one of home C's stops"
+  finish A "$host" 0
+  finish B "$first" 0
+  wait "$second"
+  local code=$?
+  echo "home C ended with $code"
+  digests_of C >"$scratch/C.digests"
+  no_migration_after_the_end C
+  if grep -h "You are now the host computer" "$scratch"/C/Logs/*.log; then
+    fail "home C took over"
+  fi
+  case $code in
+  0 | 6) ;;
+  *) fail "home C: exit code $code, expected 6 or 0" ;;
+  esac
+  grep -qh -e "the host said aside" -e "host 1 ended the session" -e "closed: dropped by the host" \
+    "$scratch"/C/Logs/*.log || fail "home C did not hear the host's word"
+  one_battle C A
+}
+
+# A is stopped for 25 s, past the silence limit, before anyone has joined: it goes on hosting, B calls in
+# afterwards, and both play to the end with equal digests.
+host_stopped_alone() {
+  prepare A 0 "$secret"
+  start A -T -h Valcresse.scn
+  host=$started host_game=$game
+  port=$(port_of A)
+  [ -n "$port" ] || {
+    fail "the host logged no port"
+    return
+  }
+  kill -STOP "$host_game"
+  sleep 25
+  kill -CONT "$host_game"
+  wait_for A "this machine was stopped for" || fail "home A did not see its stop"
+  call_in B 2 first || return
+  first=$called
+  finish A "$host" 0
+  finish B "$first" 0
+  if grep -h -e "they have all given this host up" -e "is out of the network session" "$scratch"/A/Logs/*.log; then
+    fail "home A gave up its own session"
+  fi
+  agree_from A B 0
+}
+
 # No message a home read failed to apply.
 all_applied() {
   if grep -h "could not be applied" "$scratch/$1"/Logs/*.log | head -n 5 | grep .; then
@@ -366,6 +479,8 @@ outlived) host_outlived ;;
 across) caller_stopped_across_the_end ;;
 joins) joins_mid_battle ;;
 ends) normal_ends ;;
+held) caller_stopped_briefly_at_the_end ;;
+alone) host_stopped_alone ;;
 *) fail "no case $case" ;;
 esac
 exit $status

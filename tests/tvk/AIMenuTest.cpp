@@ -508,6 +508,57 @@ TEST_F(AIMenuTest, TheAIPlaysNothingWhileItsSessionIsInDoubt) {
     window.SetPlayMode(ModemMenu::NoMode);
 }
 
+// A machine back from a stop ends no phase of its own while its session is in doubt: the end waits, and
+// comes once the doubt clears. One that the session lets go ends no phase at all, and its A/I stops: the
+// battle it keeps holds only what the session had.
+TEST_F(AIMenuTest, APhaseEndsOnlyOnceTheSessionIsNoLongerInDoubt) {
+    for (const bool out : {false, true}) {
+        SCOPED_TRACE(out ? "the machine is out" : "the doubt clears");
+        MainWindow& window = DemoWindow();
+        Control& engine = window.Engine();
+        window.SetPlayMode(ModemMenu::NetworkHost);
+        window.SetLocalSide(engine.side);
+        auto fake = std::make_unique<FakeSession>(1, true);
+        FakeSession& session = *fake;
+        window.AttachSession(std::move(fake));
+        qx::_delay_isai = 1024;
+        window.RunAI();
+        ASSERT_TRUE(window.Driver().running);
+        const int phase = engine.phase;
+        const int turn = engine.turn;
+        session.inDoubt = true;
+        const std::string before = test_support::SavedBattle(engine);
+        const std::size_t texts = session.sent.size();
+
+        EXPECT_FALSE(window.AdvanceNext(true));
+        EXPECT_EQ(test_support::SavedBattle(engine), before);
+        EXPECT_EQ(session.sent.size(), texts) << session.Letters();
+        EXPECT_TRUE(window.Timers().IsActive(PhaseMenu::DoubtTimer));
+        window.OnTimer(PhaseMenu::DoubtTimer);
+        EXPECT_EQ(test_support::SavedBattle(engine), before) << "still in doubt";
+        EXPECT_TRUE(window.Timers().IsActive(PhaseMenu::DoubtTimer));
+
+        if (out) {
+            session.out = true;
+            window.OnSessionLost();
+            EXPECT_FALSE(window.Driver().running) << "the A/I plays no further";
+            EXPECT_FALSE(window.Timers().IsActive(AIMenu::StepTimer));
+            const std::string kept = test_support::SavedBattle(engine);
+            window.OnTimer(PhaseMenu::DoubtTimer);
+            EXPECT_EQ(test_support::SavedBattle(engine), kept);
+        } else {
+            session.inDoubt = false;
+            window.OnTimer(PhaseMenu::DoubtTimer);
+            EXPECT_TRUE(engine.phase != phase || engine.turn != turn)
+                << "the phase ends once the doubt clears";
+            EXPECT_NE(session.Letters().find('p', texts), std::string::npos) << session.Letters();
+        }
+        window.AIStop();
+        window.SetPlayMode(ModemMenu::NoMode);
+        windows.clear();
+    }
+}
+
 // A side handed to the computer during the other side's phase waits for its own, and the player is told
 // so; the key that hands a side over says why it does nothing under remote control.
 TEST_F(AIMenuTest, ASideHandedToTheComputerOutsideItsPhaseSaysWhenItsAIPlays) {
