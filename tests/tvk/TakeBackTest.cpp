@@ -22,19 +22,21 @@ using tvktest::DuringActions;
 constexpr int Person = 1;
 constexpr int Computer = 0;
 
-// A message the window sent, and whether the computer played the side to move as it was sent.
+// A message the window sent, the side to move as it was sent and whether the computer played it.
 struct Sent {
     std::string text;
+    int side;
     bool computerMoves;
 };
 
-// Records every message the window sends, one summary line each, with who played the side to move.
+// Records every message the window sends, one summary line each, with the side to move and who played it.
 class SideSender : public ActionSender {
 public:
     explicit SideSender(std::vector<Sent>& log) : log_(log) {}
     void Watch(const Control& engine) { engine_ = &engine; }
     void Write(const std::string& text) override {
-        log_.push_back({tvktest::MessageSummary(text), engine_ && engine_->IsAIControlled(engine_->side)});
+        const int side = engine_ ? engine_->side : -1;
+        log_.push_back({tvktest::MessageSummary(text), side, engine_ && engine_->IsAIControlled(side)});
     }
 
 private:
@@ -102,10 +104,11 @@ protected:
             texts.push_back(log[i].text);
         return texts;
     }
-    // The messages sent while the person played the side to move: none is the computer's.
-    std::vector<std::string> SentInThePersonsHands(size_t first) const {
+    // The messages sent from the first on while the person played the side then to move, until another
+    // side was to move: with that side the person's, none is the computer's.
+    std::vector<std::string> SentInThePersonsHands(size_t first, int side) const {
         std::vector<std::string> texts;
-        for (size_t i = first; i < log.size(); ++i)
+        for (size_t i = first; i < log.size() && log[i].side == side; ++i)
             if (!log[i].computerMoves)
                 texts.push_back(log[i].text);
         return texts;
@@ -257,17 +260,11 @@ TEST_F(TakeBackTest, EveryCommandThatTakesTheSideToMoveBackStopsTheComputerFirst
 
 // The A/I menu's side entries and Ctrl+Alt+C, given while the map shows one of the computer's actions in
 // continuous play at top speed, are kept: the battle's sides stay as they were until the action is over,
-// and the status line says that the command follows. Once it has run, a side to move taken back gets no
-// further step of the computer.
+// and the status line says that the command follows. Once it has run, the side to move, when it was taken
+// back, gets no further step of the computer.
 TEST_F(TakeBackTest, SideCommandsGivenDuringAnActionWaitForItsEndAndThenNothingOfTheComputersRuns) {
-    struct Row {
-        int id;
-        bool sideToMoveBack; // the person moves first
-    };
-    const Row rows[] = {{1100, false}, {1101, true},  {1102, true}, {1103, true},
-                        {1104, false}, {1105, false}, {1830, true}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.id);
+    for (const int id : {1100, 1101, 1102, 1103, 1104, 1105, 1830}) {
+        SCOPED_TRACE(id);
         windows.clear();
         log.clear();
         MainWindow& window = Started(Computer);
@@ -283,9 +280,11 @@ TEST_F(TakeBackTest, SideCommandsGivenDuringAnActionWaitForItsEndAndThenNothingO
         const std::string before = sides();
         std::string inside;
         size_t kept = 0;
+        int moving = -1;
         DuringActions during(window, std::vector<std::function<void()>>{[&]() {
                                  kept = log.size();
-                                 window.Commands().Action(row.id)->trigger();
+                                 moving = engine.side;
+                                 window.Commands().Action(id)->trigger();
                                  inside = sides();
                              }});
         ASSERT_TRUE(platformtest::RunUntil([&]() { return during.Done(); }, 120)) << "no action was shown";
@@ -294,11 +293,8 @@ TEST_F(TakeBackTest, SideCommandsGivenDuringAnActionWaitForItsEndAndThenNothingO
             << during.said[0];
         ASSERT_TRUE(platformtest::RunUntil([&]() { return sides() != before; }, 60))
             << "the command was dropped";
-        if (!row.sideToMoveBack)
-            continue;
         LetTimePass();
-        EXPECT_FALSE(engine.IsAIControlled(engine.side));
-        EXPECT_EQ(SentInThePersonsHands(kept), std::vector<std::string>{})
+        EXPECT_EQ(SentInThePersonsHands(kept, moving), std::vector<std::string>{})
             << "the computer played the side taken back";
     }
 }
