@@ -295,14 +295,16 @@ void AIMenu::OnContinuousAI() {
             engine.UnsetAI(side);
         qx::_isai[side] = continuousAI;
     }
-    // Off, both sides are the person's again, the one the computer played before too: the person is told.
+    // Off, both sides are the person's again, the one the computer played before too. The computer stops
+    // before the person is told: the box waits in an event loop of its own, in which the computer's
+    // timer would go on playing under it.
+    if (takenOver)
+        SideTakenBack();
     const std::string sides = SidesText();
     MessageBoxX(continuousAI
                     ? "Continuous AI Play is ON. Use Activate AI to start (Alt+;)\nand the ESC key to pause"
                     : ("Continuous AI Play is OFF\n" + sides).c_str(),
                 "AI Play", MB_OK);
-    if (takenOver)
-        SideTakenBack();
     const char* state = continuousAI ? "Continuous AI Play is ON" : "Continuous AI Play is OFF";
     ShowMessage((std::string(state) + ": " + sides).c_str());
 }
@@ -422,6 +424,9 @@ void AIMenu::SetSideAutomatic(int side, bool fog) {
     const bool otherBack = !computerOpponentStart && engine.IsAIControlled(other);
     if (otherBack)
         engine.UnsetAI(other);
+    // The side to move given back stops the computer before anything else is shown.
+    if (otherBack && other == engine.side)
+        SideTakenBack();
     SideChanged(true);
     // The person learns that the side they left to the computer is theirs again, and that nothing runs
     // before the automatic side's own phase, rather than being left to wonder.
@@ -434,8 +439,6 @@ void AIMenu::SetSideAutomatic(int side, bool fog) {
                    " side from the start of its phase";
     if (!message.empty())
         ShowMessage(message.c_str());
-    if (otherBack && other == engine.side)
-        SideTakenBack();
 }
 
 void AIMenu::SetSideManual(int side) {
@@ -444,9 +447,9 @@ void AIMenu::SetSideManual(int side) {
     const bool takenOver = side == engine.side && engine.IsAIControlled(side);
     engine.UnsetAI(side);
     qx::_isai[side] = false;
-    SideChanged(false);
     if (takenOver)
         SideTakenBack();
+    SideChanged(false);
 }
 
 void AIMenu::SideChanged(bool automatic) {

@@ -417,6 +417,9 @@ bool FileMenu::NewScenario(const char* name) {
     if (read) {
         qx::_in_replay = false;
         qx::_in_pause = false;
+        // The battle in play is left for the one read: its computer stops before the sides of the new one
+        // are asked, rather than playing on under the questions.
+        AIStop();
         ChooseSides(name, choice);
         WaitCursor wait;
         qx::_data_error = false;

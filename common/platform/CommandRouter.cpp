@@ -4,6 +4,8 @@
 #include "Logging.h"
 #include "UiServices.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -34,6 +36,8 @@ CommandRouter::CommandRouter(QWidget* window) : QObject(window), window_(window)
     connect(&idle_, &QTimer::timeout, this, &CommandRouter::UpdateIdle);
     keptTimer_.setInterval(KeptRecheck);
     connect(&keptTimer_, &QTimer::timeout, this, [this]() { RunKept(); });
+    // The focus may lie in any widget of the window: its key presses reach it before the window.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 QAction* CommandRouter::Action(int id) {
@@ -164,6 +168,13 @@ CommandRouter::Command& CommandRouter::Entry(int id) {
     return commands_[id];
 }
 
+bool CommandRouter::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return false;
+    return TakeKey(watched, static_cast<QKeyEvent&>(*event));
+}
+
 bool CommandRouter::Execute(int id) {
     TRACE_OP(2, "CommandRouter::Execute");
     const auto found = commands_.find(id);
@@ -242,6 +253,15 @@ CommandRouter* CommandRouter::Of(QWidget* widget) {
     return nullptr;
 }
 
+bool CommandRouter::OpensMenu(const QKeySequence& key) const {
+    TRACE_OP(4, "CommandRouter::OpensMenu");
+    for (const QMenuBar* bar : window_->findChildren<QMenuBar*>())
+        for (const QAction* action : bar->actions())
+            if (action->isVisible() && QKeySequence::mnemonic(action->text()) == key)
+                return true;
+    return false;
+}
+
 QString CommandRouter::Prompt(int id) const {
     TRACE_OP(4, "CommandRouter::Prompt");
     const auto found = commands_.find(id);
@@ -277,6 +297,30 @@ void CommandRouter::SetPrompts(std::span<const CommandPrompt> table) {
     TRACE_OP(3, "CommandRouter::SetPrompts");
     for (const CommandPrompt& prompt : table)
         SetPrompt(prompt.id, prompt.text);
+}
+
+bool CommandRouter::TakeKey(QObject* receiver, QKeyEvent& event) {
+    TRACE_OP(4, "CommandRouter::TakeKey");
+    const auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget->window() != window_)
+        return false;
+    const QKeySequence key(event.keyCombination());
+    if (event.type() == QEvent::KeyPress) {
+        if (takenKey_.isEmpty() || key != takenKey_)
+            return false;
+        takenKey_ = QKeySequence();
+        TranslateKey(key);
+        return true;
+    }
+    // Asked first whether a shortcut may have the key, the widget with the focus and those around it
+    // have not claimed it for themselves when the question reaches the window. Accepted here, the key
+    // comes as a press, which the window takes above.
+    takenKey_ = QKeySequence();
+    if (receiver != window_ || !keys_.count(key) || !OpensMenu(key))
+        return false;
+    takenKey_ = key;
+    event.accept();
+    return true;
 }
 
 // The prompt tables name a key at the end of a tip, "Resolve Assault (Ctrl+P)", in a form of their own

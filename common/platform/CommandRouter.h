@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -66,7 +67,8 @@ public:
     using UpdateHandler = std::function<void(CommandUi& ui)>;
 
     // The router becomes a child of the window; actions are added to the window so that their keys
-    // work without a menu.
+    // work without a menu. It looks at the key presses of the whole program, so that its keys come
+    // before the menu bar's Alt keys.
     explicit CommandRouter(QWidget* window);
 
     // The router of a window (or of the window a widget lies in); none when it has none.
@@ -110,6 +112,11 @@ public:
     bool Execute(int id);
     // Runs the command bound to a key; false when the key is bound to nothing.
     bool TranslateKey(const QKeySequence& key);
+    // The command a key is bound to; 0 when none.
+    int KeyCommand(const QKeySequence& key) const {
+        const auto found = keys_.find(key);
+        return found == keys_.end() ? 0 : found->second;
+    }
 
     // Fills a menu bar or a menu from a table; menus run their update handlers before they show.
     void BuildMenuBar(QMenuBar* bar, std::span<const MenuEntry> entries);
@@ -125,6 +132,9 @@ public:
     void UpdateIdle();
     int IdleInterval() const { return idle_.interval(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Command {
         RangeHandler handler;
@@ -138,6 +148,12 @@ private:
     // A key bound to the command, preferred when it is one of them; empty when none is.
     QKeySequence KeyOf(int id, const QKeySequence& preferred) const;
     void BuildInto(QMenu* menu, std::span<const MenuEntry> entries, size_t& index);
+    // True when a title of the window's menu bar takes the key as its Alt key ("&Assault", Alt+A).
+    bool OpensMenu(const QKeySequence& key) const;
+    // A key that both runs a command and opens a menu runs the command, as a person used to such
+    // windows expects: the window takes the key before the menu bar's shortcut sees it, which would
+    // find two owners and run neither. True when the event was the window's.
+    bool TakeKey(QObject* receiver, QKeyEvent& event);
 
     QWidget* window_;
     std::map<int, Command> commands_;
@@ -152,6 +168,8 @@ private:
     QTimer idle_;
     // Looks whether the nested event pump is over while commands are kept.
     QTimer keptTimer_;
+    // The key taken before the menu bar, whose press is to run its command.
+    QKeySequence takenKey_;
 };
 
 } // namespace qx

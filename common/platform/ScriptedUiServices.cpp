@@ -9,7 +9,12 @@ namespace qx {
 
 void ScriptedUiServices::AnswerBox(int button) {
     TRACE_OP(1, "ScriptedUiServices::AnswerBox");
-    boxes_.push_back(button);
+    boxes_.push_back([button](const Question&) { return button; });
+}
+
+void ScriptedUiServices::AnswerBox(BoxScript script) {
+    TRACE_OP(1, "ScriptedUiServices::AnswerBox");
+    boxes_.push_back(std::move(script));
 }
 
 void ScriptedUiServices::AnswerDialog(int result) {
@@ -64,9 +69,9 @@ int ScriptedUiServices::Message(const std::string& text, const std::string& capt
         ++unscripted_;
         return DefaultButton(type);
     }
-    const int answer = boxes_.front();
+    const BoxScript script = std::move(boxes_.front());
     boxes_.pop_front();
-    return answer;
+    return script(questions_.back());
 }
 
 int ScriptedUiServices::RunModal(QDialog& dialog) {

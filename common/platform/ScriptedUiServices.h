@@ -22,8 +22,12 @@ public:
     // Acts on the shown dialog (fills its controls) and returns the code to end it with: IDOK ends
     // it through accept(), IDCANCEL through reject(), anything else through done().
     using DialogScript = std::function<int(QDialog& dialog)>;
+    // Runs while a box is shown, as a person would take a while to answer it (it may run the event
+    // loop); returns the button that ends it.
+    using BoxScript = std::function<int(const Question& box)>;
 
     void AnswerBox(int button);
+    void AnswerBox(BoxScript script);
     void AnswerDialog(int result);
     void AnswerDialog(DialogScript script);
     void AnswerFile(const std::string& path);
@@ -45,7 +49,7 @@ public:
     void SetWaitCursor(bool on) override;
 
 private:
-    std::deque<int> boxes_;
+    std::deque<BoxScript> boxes_;
     std::deque<std::optional<std::string>> files_;
     std::deque<DialogScript> dialogs_;
     std::vector<Question> questions_;

@@ -2,6 +2,7 @@
 // status-line prompt and tool tip it shows, the order of the View menu, the items that every title
 // trims away or renames, and the command each key of the accelerator table runs.
 #include "EditTestSupport.h"
+#include "MenuKeys.h"
 #include "MenuRows.h"
 
 #include <QMenuBar>
@@ -395,6 +396,24 @@ TEST_F(EditMenuTableTest, KeysRunTheirCommands) {
         commands.TranslateKey(QKeySequence(Qt::CTRL | Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + level)));
         EXPECT_EQ(ran, 1504 + level);
     }
+}
+
+// Every key a menu shows, typed in the window as the keyboard gives it, runs the command of its entry,
+// before any menu title's Alt key; the Alt key of every other title opens its menu.
+TEST_F(EditMenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
+    const std::vector<std::pair<int, std::string>> table = {
+        {303, "PgDown"}, {304, "Del"}, {305, "T"},  {306, "R"},  {307, "I"},  {308, "D"},   {309, "K"},
+        {310, "L"},      {314, "A"},   {315, "E"},  {319, "C"},  {325, "X"},  {906, "Z"},   {908, "P"},
+        {910, "J"},      {911, "V"},   {1001, "S"}, {1004, "H"}, {1008, "Q"}, {1013, "O"},  {1022, "W"},
+        {920, "5"},      {917, "2"},   {916, "1"},  {918, "4"},  {919, "3"},  {1501, "F1"}, {1502, "F2"}};
+    StartOnDemo();
+    ASSERT_TRUE(test_support::Activated(*window));
+    const auto shown = test_support::ShownKeys(window->menuBar());
+    EXPECT_EQ(test_support::IdsAndKeys(shown), table);
+    EXPECT_EQ(test_support::KeysNotRunningTheirCommands(*window, window->Commands(), shown),
+              std::vector<std::string>{});
+    EXPECT_EQ(test_support::TitlesNotOpeningTheirMenus(*window, window->Commands(), window->menuBar()),
+              std::vector<std::string>{});
 }
 
 } // namespace

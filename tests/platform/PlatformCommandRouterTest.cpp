@@ -1,7 +1,9 @@
 #include "CommandRouter.h"
 #include "EventPump.h"
+#include "MenuKeys.h"
 #include "PlatformTestSupport.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -210,6 +212,47 @@ TEST_F(CommandRouterTest, ClickingAnActionRunsTheCommand) {
     router.Update(105);
     router.Action(105)->trigger();
     EXPECT_EQ(runs, 1);
+}
+
+// A key that runs a command and is also the Alt key of a menu title ("&Assault", Alt+A) runs the
+// command, typed in the window wherever its focus lies, and opens no menu; the Alt key of a title that no
+// command takes opens its menu, and a key typed in another window is that window's.
+TEST_F(CommandRouterTest, AKeyOfACommandComesBeforeTheMenuBarsAltKey) {
+    int ran = 0;
+    router.Add(604, [&ran] { ran = 604; });
+    router.AddAccelerator(604, QKeySequence(Qt::ALT | Qt::Key_A));
+    const std::vector<qx::MenuEntry> table = {
+        {qx::MenuPopup, "&Assault"}, {701, "Resolve"}, {qx::MenuPopupEnd, nullptr},
+        {qx::MenuPopup, "&Game"},    {702, "Next"},    {qx::MenuPopupEnd, nullptr}};
+    router.BuildMenuBar(window.menuBar(), table);
+    auto* edit = new QLineEdit(&window);
+    window.setCentralWidget(edit);
+    QMenu* assault = window.menuBar()->actions()[0]->menu();
+    QMenu* game = window.menuBar()->actions()[1]->menu();
+    ASSERT_TRUE(test_support::Activated(window));
+    struct Row {
+        const char* focus;
+        QWidget* widget;
+    };
+    for (const Row& row : {Row{"the window", &window}, Row{"a line edit", edit}}) {
+        SCOPED_TRACE(row.focus);
+        row.widget->setFocus();
+        ran = 0;
+        test_support::Type(window, QKeySequence(Qt::ALT | Qt::Key_A));
+        EXPECT_EQ(ran, 604);
+        EXPECT_FALSE(assault->isVisible());
+        EXPECT_EQ(edit->text().toStdString(), "");
+        test_support::Type(window, QKeySequence(Qt::ALT | Qt::Key_G));
+        EXPECT_TRUE(platformtest::RunUntil([game] { return game->isVisible(); }, 10));
+        game->hide();
+        QCoreApplication::processEvents();
+    }
+
+    QMainWindow other;
+    ASSERT_TRUE(test_support::Activated(other));
+    ran = 0;
+    test_support::Type(other, QKeySequence(Qt::ALT | Qt::Key_A));
+    EXPECT_EQ(ran, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The editor's menu and keys against their table: each command in its menu with its text, and the
 // status-line prompt and tool tip it shows.
+#include "MenuKeys.h"
 #include "MenuRows.h"
 #include "QxparamTestSupport.h"
 
@@ -60,6 +61,20 @@ TEST_F(MenuTableTest, KeysRunTheirCommands) {
         EXPECT_EQ(qx::_loglevel, level);
     }
     qx::_loglevel = 0;
+}
+
+// Every key a menu shows, typed in the window as the keyboard gives it (the focus in a field of the
+// form), runs the command of its entry; the Alt key of every title opens its menu.
+TEST_F(MenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
+    const std::vector<std::pair<int, std::string>> table = {{201, "F1"}};
+    Start();
+    ASSERT_TRUE(test_support::Activated(*window));
+    const auto keys = test_support::ShownKeys(window->menuBar());
+    EXPECT_EQ(test_support::IdsAndKeys(keys), table);
+    EXPECT_EQ(test_support::KeysNotRunningTheirCommands(*window, window->Commands(), keys),
+              std::vector<std::string>{});
+    EXPECT_EQ(test_support::TitlesNotOpeningTheirMenus(*window, window->Commands(), window->menuBar()),
+              std::vector<std::string>{});
 }
 
 } // namespace

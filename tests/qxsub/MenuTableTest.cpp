@@ -1,6 +1,7 @@
 // The submap editor's commands against their table: each command in its menu with its text and
 // its status-line prompt and tool tip; the view commands and their keys with the zoom level each
 // sets; the settings with their defaults.
+#include "MenuKeys.h"
 #include "MenuRows.h"
 #include "Profile.h"
 #include "QxsubTestSupport.h"
@@ -123,6 +124,22 @@ TEST_F(QxsubMenuTableTest, SettingsHaveTheirDefaults) {
     window.reset();
     for (const Row& row : rows)
         EXPECT_EQ(profile->GetInt("Options", row.key, -1), 1 - row.defaultValue) << row.key;
+}
+
+// Every key a menu shows, typed in the window as the keyboard gives it, runs the command of its entry;
+// the Alt key of every title opens its menu.
+TEST_F(QxsubMenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
+    const std::vector<std::pair<int, std::string>> table = {
+        {903, "2"}, {904, "1"}, {905, "4"}, {906, "3"}, {1201, "F1"}};
+    profile->SetInt("Options", "prompt", 0);
+    Start();
+    ASSERT_TRUE(test_support::Activated(*window));
+    const auto keys = test_support::ShownKeys(window->menuBar());
+    EXPECT_EQ(test_support::IdsAndKeys(keys), table);
+    EXPECT_EQ(test_support::KeysNotRunningTheirCommands(*window, window->Commands(), keys),
+              std::vector<std::string>{});
+    EXPECT_EQ(test_support::TitlesNotOpeningTheirMenus(*window, window->Commands(), window->menuBar()),
+              std::vector<std::string>{});
 }
 
 } // namespace

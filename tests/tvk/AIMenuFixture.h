@@ -3,20 +3,79 @@
 // every delay 0, fresh generators with fixed seeds, and the chain run to its end.
 #include "AIAction.h"
 #include "ChooseDialog.h"
+#include "EventPump.h"
 #include "HeadlessAI.h"
+#include "MapStatus.h"
 #include "Random.h"
 #include "TvkTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShortcut>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tvktest {
 
 constexpr const char* HiddenMove = "Moving units at unknown location\nto hex at unknown location";
+
+// The key as the window's shortcut for it hears it.
+inline bool PressKey(MainWindow& window, const QKeySequence& key) {
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>())
+        if (shortcut->key() == key) {
+            emit shortcut->activated();
+            return true;
+        }
+    return false;
+}
+
+// Does things from inside the nested pump of an action shown on the map, one thing per action, and keeps
+// what the status line said right after each.
+class DuringActions {
+public:
+    DuringActions(MainWindow& window, std::vector<std::function<void()>> deeds) : deeds_(std::move(deeds)) {
+        probe_.setInterval(1);
+        QObject::connect(&probe_, &QTimer::timeout, [this, &window]() {
+            if (said.size() >= deeds_.size() || !qx::PumpBusy() || busyOnce_)
+                return;
+            busyOnce_ = true;
+            deeds_[said.size()]();
+            said.push_back(window.StatusBar()->PaneText(0).toStdString());
+        });
+        // A new action's pump is told apart from the one the last deed was done in by the pump's end.
+        QObject::connect(&idle_, &QTimer::timeout, [this]() {
+            if (!qx::PumpBusy())
+                busyOnce_ = false;
+        });
+        probe_.start();
+        idle_.start(1);
+    }
+    // Presses keys, as the window's shortcuts hear them.
+    DuringActions(MainWindow& window, const std::vector<QKeySequence>& keys)
+        : DuringActions(window, Presses(window, keys)) {}
+    bool Done() const { return said.size() >= deeds_.size(); }
+
+    std::vector<std::string> said;
+
+private:
+    static std::vector<std::function<void()>> Presses(MainWindow& window,
+                                                      const std::vector<QKeySequence>& keys) {
+        std::vector<std::function<void()>> presses;
+        for (const QKeySequence& key : keys)
+            presses.push_back([&window, key]() { PressKey(window, key); });
+        return presses;
+    }
+
+    std::vector<std::function<void()>> deeds_;
+    bool busyOnce_ = false;
+    QTimer probe_;
+    QTimer idle_;
+};
 
 class AIMenuFixture : public WindowFixture {
 protected:
@@ -170,12 +229,12 @@ protected:
         std::filesystem::create_directories(home + "/Saves");
     }
 
-    // The window as "morvane Valcresse.scn" starts it, with every message it sends recorded: the A/I
-    // Selection Dialog gives the computer the side.
-    MainWindow& StartedWindow(int aiSide) {
+    // The window as "morvane Valcresse.scn" starts it, with every message it sends recorded (by the given
+    // sender, else as summaries in `sent`): the A/I Selection Dialog gives the computer the side.
+    MainWindow& StartedWindow(int aiSide, std::unique_ptr<ActionSender> sender = nullptr) {
         WindowServices services;
         services.player = std::make_unique<RecordingPlayer>(sounds);
-        services.sender = std::make_unique<FullSender>(sent);
+        services.sender = sender ? std::move(sender) : std::make_unique<FullSender>(sent);
         EXPECT_TRUE(services.start.Parse("Valcresse.scn"));
         windows.push_back(std::make_unique<MainWindow>(std::move(services)));
         windows.back()->SetPlayMode(ModemMenu::RecordBattle);

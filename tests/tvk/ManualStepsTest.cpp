@@ -4,7 +4,6 @@
 #include "AIMenuFixture.h"
 #include "ChooseDialog.h"
 #include "Draw.h"
-#include "EventPump.h"
 #include "MainMenu.h"
 #include "MapStatus.h"
 #include "PhaseDialog.h"
@@ -12,13 +11,13 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
-#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
+
+using tvktest::PressKey;
 
 // The demo's Central Powers move first; the person plays them, the computer the Allied Powers.
 constexpr int Person = 1;
@@ -28,16 +27,6 @@ QPoint PointOf(const MainWindow& window, HexPair hex) {
     const Draw& view = *window.View();
     return QPoint(view.HexCentreX(hex.x, hex.y) - view.ScrollPixelX(),
                   view.HexCentreY(hex.x, hex.y) - view.ScrollPixelY());
-}
-
-// The key as the window's shortcut for it hears it.
-bool PressKey(MainWindow& window, const QKeySequence& key) {
-    for (QShortcut* shortcut : window.findChildren<QShortcut*>())
-        if (shortcut->key() == key) {
-            emit shortcut->activated();
-            return true;
-        }
-    return false;
 }
 
 // The action of a menu of the window's menu bar whose text, without its key, is the given one.
@@ -50,38 +39,6 @@ QAction* MenuEntry(MainWindow& window, int menu, const std::string& text) {
             return action;
     return nullptr;
 }
-
-// Presses keys from inside the nested pump of an action shown on the map, one key per action, and keeps
-// what the status line said right after each press.
-class KeysDuringActions {
-public:
-    KeysDuringActions(MainWindow& window, std::vector<QKeySequence> keys) : keys_(std::move(keys)) {
-        probe_.setInterval(1);
-        QObject::connect(&probe_, &QTimer::timeout, [this, &window]() {
-            if (said.size() >= keys_.size() || !qx::PumpBusy() || busyOnce_)
-                return;
-            busyOnce_ = true;
-            PressKey(window, keys_[said.size()]);
-            said.push_back(window.StatusBar()->PaneText(0).toStdString());
-        });
-        // A new action's pump is told apart from the one the last key was pressed in by the pump's end.
-        QObject::connect(&idle_, &QTimer::timeout, [this]() {
-            if (!qx::PumpBusy())
-                busyOnce_ = false;
-        });
-        probe_.start();
-        idle_.start(1);
-    }
-    bool Done() const { return said.size() >= keys_.size(); }
-
-    std::vector<std::string> said;
-
-private:
-    std::vector<QKeySequence> keys_;
-    bool busyOnce_ = false;
-    QTimer probe_;
-    QTimer idle_;
-};
 
 // Counts the times a window is brought to the front of the others.
 struct RaiseCount : QObject {
@@ -386,7 +343,7 @@ TEST_F(ManualStepsTest, CtrlAltCDuringAnActionOfContinuousPlayTakesTheBattleBack
     Control& engine = window.Engine();
     ASSERT_TRUE(StartContinuousPlay(window, AIAction::DefaultDelay));
     const int turn = engine.turn;
-    KeysDuringActions keys(window, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)});
+    tvktest::DuringActions keys(window, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)});
     ASSERT_TRUE(platformtest::RunUntil([&]() { return keys.Done(); }, 120)) << "no action was shown";
     EXPECT_EQ(keys.said[0], "Continuous AI Play (Ctrl+Alt+C) follows once the action on the map is over");
 
@@ -418,7 +375,7 @@ TEST_F(ManualStepsTest, ACommandRefusedWhileTheComputerPlaysSaysSoAndGivesWayToT
     std::vector<QKeySequence> pressed;
     for (const Row& row : rows)
         pressed.push_back(row.key);
-    KeysDuringActions keys(window, pressed);
+    tvktest::DuringActions keys(window, pressed);
     ASSERT_TRUE(platformtest::RunUntil([&]() { return keys.Done(); }, 180))
         << keys.said.size() << " keys pressed";
     for (size_t i = 0; i < keys.said.size(); ++i)

@@ -1,5 +1,6 @@
 // The game's View and Help menus against their tables: each command in its menu with its text and
 // the key it shows, the keys that run it, and the prompts the tables give.
+#include "MenuKeys.h"
 #include "MenuRows.h"
 #include "TvkTestSupport.h"
 
@@ -380,6 +381,41 @@ TEST_F(MenuTableTest, KeysShownInTheOtherMenusRunTheirCommands) {
         ++keys;
     }
     EXPECT_EQ(keys, 36);
+}
+
+// Every key a menu shows, typed in the window as the keyboard gives it, runs the command of its entry: a
+// key that is also the Alt key of a menu title ("Air Availability\tAlt+A" and "&Assault") runs the
+// command rather than nothing. The Alt key of every other title opens its menu.
+TEST_F(MenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
+    const std::vector<std::pair<int, std::string>> table = {
+        {202, "Ctrl+N"},      {320, "Ctrl+U"},     {301, "Ctrl+Y"},    {302, "Ctrl+Z"},    {305, "Ctrl+T"},
+        {306, "Ctrl+W"},      {307, "Ctrl+S"},     {308, "Ctrl+D"},    {311, "Ctrl+C"},    {312, "Ctrl+R"},
+        {314, "Ctrl+L"},      {315, "Ctrl+X"},     {316, "Ctrl+B"},    {318, "Ctrl+A"},    {401, "Ctrl+H"},
+        {404, "Ctrl+E"},      {504, "Ctrl+P"},     {502, "Ctrl+K"},    {601, "Alt+Z"},     {602, "Alt+N"},
+        {603, "Alt+J"},       {606, "Alt+X"},      {604, "Alt+A"},     {607, "Alt+C"},     {605, "Alt+S"},
+        {609, "Alt+D"},       {610, "Alt+B"},      {701, "Alt+G"},     {702, "Alt+O"},     {703, "Alt+P"},
+        {704, "Alt+R"},       {705, "Alt+Y"},      {707, "Alt+W"},     {706, "Alt+K"},     {801, "Z"},
+        {803, "-"},           {804, "="},          {805, "Alt+L"},     {806, "`"},         {807, "\\"},
+        {808, "]"},           {809, "["},          {810, "."},         {811, ","},         {812, "/"},
+        {813, "Alt+Q"},       {814, "Alt \\"},     {815, "J"},         {816, "Y"},         {817, "'"},
+        {818, ";"},           {821, "Alt ,"},      {822, "1"},         {823, "2"},         {826, "3"},
+        {825, "4"},           {824, "5"},          {901, "V"},         {905, "H"},         {902, "C"},
+        {903, "T"},           {904, "X"},          {907, "A"},         {1007, "F"},        {1001, "O"},
+        {1011, "S"},          {1002, "M"},         {1003, "D"},        {1004, "L"},        {1005, "E"},
+        {1013, "W"},          {1012, "G"},         {1008, "I"},        {1006, "Numpad -"}, {1009, "Q"},
+        {1010, "Ctrl+Q"},     {1018, "B"},         {1016, "Numpad /"}, {1022, "Numpad +"}, {1017, "U"},
+        {1015, "K"},          {1020, "Ctrl+I"},    {1021, "Ctrl+O"},   {1023, "R"},        {1024, "Numpad ."},
+        {1708, "Ctrl+Space"}, {1107, "Alt+;"},     {1809, "F8"},       {1810, "F7"},       {1811, "F6"},
+        {1812, "F5"},         {1821, "Alt+Space"}, {1601, "F1"},       {1602, "F2"},       {1603, "F3"},
+    };
+    MainWindow& window = MakeWindow();
+    ASSERT_TRUE(test_support::Activated(window));
+    const auto keys = test_support::ShownKeys(window.menuBar());
+    EXPECT_EQ(test_support::IdsAndKeys(keys), table);
+    EXPECT_EQ(test_support::KeysNotRunningTheirCommands(window, window.Commands(), keys),
+              std::vector<std::string>{});
+    EXPECT_EQ(test_support::TitlesNotOpeningTheirMenus(window, window.Commands(), window.menuBar()),
+              std::vector<std::string>{});
 }
 
 } // namespace

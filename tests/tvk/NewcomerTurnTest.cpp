@@ -10,12 +10,13 @@
 #include "UnitItem.h"
 
 #include <QListWidget>
-#include <QShortcut>
 #include <algorithm>
 #include <set>
 #include <utility>
 
 namespace {
+
+using tvktest::PressKey;
 
 QPoint PointOf(const MainWindow& window, HexPair hex) {
     const Draw& view = *window.View();
@@ -57,16 +58,6 @@ std::pair<HexPair, HexPair> MovableStack(Control& engine) {
             }
         }
     return best;
-}
-
-// The key as the window's shortcut for it hears it.
-bool PressKey(MainWindow& window, const QKeySequence& key) {
-    for (QShortcut* shortcut : window.findChildren<QShortcut*>())
-        if (shortcut->key() == key) {
-            emit shortcut->activated();
-            return true;
-        }
-    return false;
 }
 
 class NewcomerTurnTest : public tvktest::LoggedAIMenuFixture {
