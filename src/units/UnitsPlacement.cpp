@@ -285,6 +285,7 @@ void Units::EliminateHexCounters(int x, int y) {
         UpdatePlotMark(plotted.x, plotted.y, counterSide);
 }
 
+// A strength below 0 from the file brings nothing out: it never takes points from the side.
 void Units::ExitUnits(int x, int y, const int* positions, int count) {
     TRACE_OP(1, "Units::ExitUnits");
     long long value = 0;
@@ -292,8 +293,9 @@ void Units::ExitUnits(int x, int y, const int* positions, int count) {
         const Counter& counter = node->value;
         AddExited(counter);
         if (counter.unit)
-            value = ClampedToInt(value + ClampedToInt(1LL * counter.strength * counter.unit->PointValue()) *
-                                             (counter.unit->StrengthClass() != ClassMen ? 10LL : 1LL));
+            value = ClampedToInt(
+                value + ClampedToInt(std::max(counter.strength, 0) * 1LL * counter.unit->PointValue()) *
+                            (counter.unit->StrengthClass() != ClassMen ? 10LL : 1LL));
     }
     Objective& objective = objectives(x, y);
     if (ObjectiveInForce(objective, turn) &&

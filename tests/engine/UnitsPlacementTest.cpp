@@ -4,6 +4,7 @@
 #include "EngineKit.h"
 #include "UnitItem.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -329,6 +330,26 @@ TEST_F(UnitsPlacementTest, ExitingUnitsScoreAtAnExitObjectiveInForce) {
     Place(e, KitInfantry0, 9, 7);
     e.ExitUnits(9, 7, positions, 1);
     EXPECT_EQ(exit.points, 5 + value);
+}
+
+// Values below 0 in the file never take points away from the side that brings its units out: factors
+// that add up below 0 count one point per strength point, a strength below 0 counts nothing.
+TEST_F(UnitsPlacementTest, UnitsWithValuesBelowZeroInTheFileScoreNoLessAtAnExit) {
+    Control& e = *engine;
+    Objective& exit = e.objectives(9, 7);
+    exit.type = ObjectiveExit;
+    exit.nation = 15; // American: side 0
+    exit.points = 5;
+    exit.firstTurn = 1;
+    e.turn = 2;
+    KitUnitItem(e, KitInfantry0)->morale = INT_MIN;
+    Place(e, KitInfantry0, 9, 7).strength = 100;
+    int positions[] = {1};
+    e.ExitUnits(9, 7, positions, 1);
+    EXPECT_EQ(exit.points, 5 + 100);
+    Place(e, KitInfantry0, 9, 7).strength = -100;
+    e.ExitUnits(9, 7, positions, 1);
+    EXPECT_EQ(exit.points, 5 + 100);
 }
 
 TEST_F(UnitsPlacementTest, OccupantsAndObjectiveOwners) {
