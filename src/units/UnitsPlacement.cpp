@@ -173,11 +173,14 @@ void Units::CombineUnits(int x, int y, const int* positions, int count) {
             if (other.flags & CounterHasBridge)
                 continue;
             const long long total = static_cast<long long>(first.strength) + other.strength;
-            // Two empty counters have no weights; the first keeps its fatigue.
+            // Two empty counters have no weights; the first keeps its fatigue. A strength below 0 from the
+            // file weighs against the other: the mean is held on the fatigue scale.
             if (total > 0)
-                first.fatigue = ClampedToInt((static_cast<long long>(first.fatigue) * first.strength +
-                                              static_cast<long long>(other.fatigue) * other.strength) /
-                                             total);
+                first.fatigue = ClampedToInt(
+                    std::clamp<long long>((static_cast<long long>(first.fatigue) * first.strength +
+                                           static_cast<long long>(other.fatigue) * other.strength) /
+                                              total,
+                                          0, Counter::MaxFatigue));
             first.strength = ClampedToInt(total);
             first.moved = std::max(first.moved, other.moved);
             if (((first.flags ^ other.flags) & CounterDiggingIn) != 0) {

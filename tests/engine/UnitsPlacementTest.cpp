@@ -261,6 +261,19 @@ TEST_F(UnitsPlacementTest, CombineEdgeCases) {
     e.CombineUnits(3, 4, both, 2);
     EXPECT_EQ(e.stacks(3, 4).head->value.fatigue, 40);
 
+    // A strength below 0 from the file weighs against the other: the fatigue stays on its scale.
+    for (const auto& [strengths, fatigue] : {std::pair{std::pair{-100, 101}, 300}, {{101, -100}, 0}}) {
+        BuildKit(e);
+        Counter& first = Place(e, KitInfantry0, 3, 4);
+        first.strength = strengths.first;
+        Counter& second = Place(e, KitInfantry1, 3, 4);
+        second.strength = strengths.second;
+        second.fatigue = 300;
+        e.CombineUnits(3, 4, both, 2);
+        EXPECT_EQ(e.stacks(3, 4).head->value.fatigue, fatigue)
+            << strengths.first << " + " << strengths.second;
+    }
+
     // A counter that laid a bridge combines with nothing.
     BuildKit(e);
     Place(e, KitEngineer0, 3, 4).flags = CounterHasBridge;
