@@ -221,12 +221,13 @@ void ExpectWorksDefendNoLower(Control& battle, const Counter& counter, int x, in
 // Fatigue, want of ammunition, disruption, isolation and want of command only lower the morale a check
 // tests, never below 0: a unit of morale below 1 fails every check, even at the best roll.
 void ExpectMoraleNoHigher(Control& battle, Counter& counter, int x, int y) {
-    const Counter kept = counter;
+    const uint32_t keptFlags = counter.flags;
+    const int keptFatigue = counter.fatigue;
     const int own = std::max(counter.unit->morale, 0);
     for (const uint32_t flags :
          {0u, CounterDisrupted | CounterLowAmmo | CounterIsolated | CounterOutOfCommand}) {
         for (const int fatigue : {0, 150, Counter::MaxFatigue}) {
-            counter.flags = kept.flags | flags;
+            counter.flags = keptFlags | flags;
             counter.fatigue = fatigue;
             for (const bool recovery : {false, true})
                 EXPECT_LE(battle.Morale(counter, x, y, recovery), own) << "unit " << counter.unit->id;
@@ -236,8 +237,8 @@ void ExpectMoraleNoHigher(Control& battle, Counter& counter, int x, int y) {
             }
         }
     }
-    counter.flags = kept.flags;
-    counter.fatigue = kept.fatigue;
+    counter.flags = keptFlags;
+    counter.fatigue = keptFatigue;
 }
 
 // A change of mode leaves the same share of the allowance: spent' = after - (before - spent) x after /
