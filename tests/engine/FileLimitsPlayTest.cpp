@@ -313,8 +313,9 @@ protected:
         const test_support::HeadlessRecord record = test_support::PlayHeadless(scenario, run);
         ASSERT_TRUE(record.opened);
         const bool major = record.outcome.level == 0 || record.outcome.level == 4;
-        EXPECT_TRUE(record.outcome.turn >= std::min(opening.lastTurn, opening.turn + run.turns) ||
-                    opening.decided || (opening.earlyTermination && major))
+        // A turn from the file may stand at the int limit.
+        const long long lastTurn = std::min(1LL * opening.lastTurn, 1LL * opening.turn + run.turns);
+        EXPECT_TRUE(record.outcome.turn >= lastTurn || opening.decided || (opening.earlyTermination && major))
             << "the battle ended at turn " << record.outcome.turn << " of " << opening.lastTurn
             << " with a balance of " << record.outcome.balance;
         for (size_t phase = 0; phase < record.saves.size(); ++phase) {
