@@ -65,11 +65,13 @@ Counter::~Counter() {
     ListFreeAll(attached);
 }
 
-// A counter at the maximum stays there, even for a negative amount.
+// A counter at the maximum stays there, even for a negative amount; one below it (a factor below 0 in the
+// data) goes down to 0 at most, as the reader holds fatigue.
 int Counter::AddFatigue(int amount) {
     TRACE_OP(4, "Counter::AddFatigue");
     if (fatigue < MaxFatigue)
-        fatigue = ClampedToInt(std::min<long long>(MaxFatigue, static_cast<long long>(fatigue) + amount));
+        fatigue =
+            ClampedToInt(std::clamp<long long>(static_cast<long long>(fatigue) + amount, 0, MaxFatigue));
     return fatigue;
 }
 

@@ -138,13 +138,14 @@ CharString AirMine::MineAttackReport(int* positions, int& count, int x, int y) {
     return text.c_str();
 }
 
+// Worked out wide: level x allowance passes 32 bits for an allowance near the int limit.
 int AirMine::MineMoveCost(const Counter& counter, int x, int y) const {
     TRACE_OP(4, "AirMine::MineMoveCost");
     const int level = MineLevel(*this, x, y);
     if (level == 0 || !SetsOffMines(counter, x, y))
         return 0;
     const int allowance = MovementAllowance(counter);
-    return (counter.flags & CounterRail) ? allowance : level * allowance / 6;
+    return (counter.flags & CounterRail) ? allowance : ClampedToInt(1LL * level * allowance / 6);
 }
 
 CharString AirMine::ResolveMine(Counter& counter, int x, int y, int level, FireTally& into) {

@@ -50,7 +50,7 @@ CharString AirMine::AAFire(int ax, int ay, int aaPosition, int x, int y, Counter
     const int value = AAFireValue(*aa, ax, ay, helicopter, x, y);
     const int draw = FireLossDraw(value, FireModifier(*aa), helicopter.Side());
     int loss = RandomRound(draw, 10);
-    const int fatigueGain = 10 * FatigueLoss(helicopter, draw);
+    const int fatigueGain = ClampedToInt(10LL * FatigueLoss(helicopter, draw));
     if (qx::_loglevel > 0)
         LOG_AT(LOG_ENGINE, false, INFO, 1, "AirMine::AAFire",
                "AAFire: Calling FatigueLoss & MoraleCheck for Unit [%s]", helicopter.unit->name.c_str());

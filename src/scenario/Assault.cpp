@@ -289,8 +289,10 @@ void Assault::AttackStrength(Counter& counter, int x, int y, double ratio) {
     TRACE_OP(2, "Assault::AttackStrength");
     int64_t value = counter.unit->assault;
     if (optionFlags & OptionAltAssault) {
+        // With weights of both signs (strengths below 0 from a file) the hard share has no bound: the mixed
+        // value stops at the int limits, so that strength x value stays within 64 bits.
         const double f = DefHardFactor(defendX, defendY);
-        value = static_cast<int64_t>(counter.unit->hardAttack * f + counter.unit->assault * (1 - f));
+        value = ClampedToInt(counter.unit->hardAttack * f + counter.unit->assault * (1 - f));
     }
     const uint32_t savedFlags = counter.flags;
     const int savedMoved = counter.moved;
@@ -510,8 +512,9 @@ void Assault::DefendStrength() {
         const UnitItem& unit = *counter.unit;
         int64_t value = unit.assault;
         if (optionFlags & OptionAltAssault) {
+            // Held at the int limits as the attackers' value is.
             const double f = AttHardFactor(defendX, defendY);
-            value = static_cast<int64_t>((1 - f) * unit.assault + f * unit.hardAttack);
+            value = ClampedToInt((1 - f) * unit.assault + f * unit.hardAttack);
         } else if (hardAttackerWeight != 0 && unit.hardRange == 0) {
             value = ClampedToInt(1LL * unit.assault + unit.hardAttack);
         }

@@ -183,6 +183,7 @@ int FatigueModifier(const Counter& counter) {
     return -10 * Count::FatigueLevel(counter);
 }
 
+// A rate below 0 in the data recovers nothing; it never adds fatigue.
 int Count::FatigueRecoveryDraw(const Counter& counter) const {
     TRACE_OP(4, "Count::FatigueRecoveryDraw");
     long long recovery = IsDayTurn() ? pdata.fatigueRecovery : 2LL * pdata.fatigueRecovery;
@@ -193,7 +194,7 @@ int Count::FatigueRecoveryDraw(const Counter& counter) const {
         else if (level == 1)
             recovery *= 2;
     }
-    return ClampedToInt(RandomNumber() * 2 * static_cast<double>(recovery + 1));
+    return std::max(0, ClampedToInt(RandomNumber() * 2 * static_cast<double>(recovery + 1)));
 }
 
 // Firing takes a third of the allowance; in phased play, for indirect fire, warships and

@@ -119,7 +119,8 @@ void Scenario::AirUnitsRecover(Counter& air) {
     }
     if (air.fatigue != 0) {
         const long long recovery = IsDayTurn() ? pdata.fatigueRecovery : 2LL * pdata.fatigueRecovery;
-        const int draw = ClampedToInt(static_cast<double>(recovery + 1) * RandomNumber() * 2);
+        // As on the ground, a rate below 0 recovers nothing.
+        const int draw = std::max(0, ClampedToInt(static_cast<double>(recovery + 1) * RandomNumber() * 2));
         air.fatigue = ClampedToInt(std::max(1LL * air.fatigue - draw, 0LL));
     }
     if (Has(air, CounterBroken)) {
@@ -425,10 +426,10 @@ int Scenario::FatigueStep(Counter& counter) {
     }
     // The parameters come from a file and may be anything: the quotient is taken in 64 bits (the lowest
     // int over -1 traps), the product in floating point, and the gain held where the sum cannot overflow.
+    // A product below 0 (a rate or a delta below 0) gains nothing, as a recovery below 0 recovers nothing.
     const double ratio = static_cast<double>(static_cast<long long>(pdata.nightDelta) / pdata.dayDelta);
     const double product = RandomNumber() * ratio * (static_cast<double>(pdata.fatigueRecovery) + 1);
-    const int gain = static_cast<int>(
-        std::clamp(product, -static_cast<double>(MaxFatigueGain), static_cast<double>(MaxFatigueGain)));
+    const int gain = static_cast<int>(std::clamp(product, 0.0, static_cast<double>(MaxFatigueGain)));
     if (gain == 0)
         return 0;
     counter.fatigue = std::min(counter.fatigue + gain, Counter::MaxFatigue);

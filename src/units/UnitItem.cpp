@@ -186,7 +186,9 @@ int UnitItem::MaxRange() const {
     return std::max(hardRange, softRange);
 }
 
-// Computed wide so that absurd values from a file cannot overflow.
+// Computed wide so that absurd values from a file cannot overflow. Factors below 0 in the file may bring
+// the sum below 1: a strength point still counts 1, so that a loss always counts against the side that
+// took it.
 int UnitItem::PointValue() const {
     TRACE_OP(4, "UnitItem::PointValue");
     const long long sum = static_cast<long long>(speed) / 5 + softRange / 2 + hardRange / 2 +
@@ -215,9 +217,7 @@ int UnitItem::PointValue() const {
         value = value * 5 / 4;
     if (type == TypeCOM)
         value = value * 3 / 2;
-    if (value == 0)
-        return 1;
-    return ClampedToInt(value);
+    return ClampedToInt(std::max(value, 1LL));
 }
 
 // The unit line after its token: id, type, mobility, the 14 values, the flag word and the name. Every

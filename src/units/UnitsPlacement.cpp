@@ -173,11 +173,14 @@ void Units::CombineUnits(int x, int y, const int* positions, int count) {
             if (other.flags & CounterHasBridge)
                 continue;
             const long long total = static_cast<long long>(first.strength) + other.strength;
-            // Two empty counters have no weights; the first keeps its fatigue.
+            // Two empty counters have no weights; the first keeps its fatigue. A strength below 0 from the
+            // file weighs against the other: the mean is held on the fatigue scale.
             if (total > 0)
-                first.fatigue = ClampedToInt((static_cast<long long>(first.fatigue) * first.strength +
-                                              static_cast<long long>(other.fatigue) * other.strength) /
-                                             total);
+                first.fatigue = ClampedToInt(
+                    std::clamp<long long>((static_cast<long long>(first.fatigue) * first.strength +
+                                           static_cast<long long>(other.fatigue) * other.strength) /
+                                              total,
+                                          0, Counter::MaxFatigue));
             first.strength = ClampedToInt(total);
             first.moved = std::max(first.moved, other.moved);
             if (((first.flags ^ other.flags) & CounterDiggingIn) != 0) {
@@ -285,6 +288,7 @@ void Units::EliminateHexCounters(int x, int y) {
         UpdatePlotMark(plotted.x, plotted.y, counterSide);
 }
 
+// A strength below 0 from the file brings nothing out: it never takes points from the side.
 void Units::ExitUnits(int x, int y, const int* positions, int count) {
     TRACE_OP(1, "Units::ExitUnits");
     long long value = 0;
@@ -292,8 +296,9 @@ void Units::ExitUnits(int x, int y, const int* positions, int count) {
         const Counter& counter = node->value;
         AddExited(counter);
         if (counter.unit)
-            value = ClampedToInt(value + ClampedToInt(1LL * counter.strength * counter.unit->PointValue()) *
-                                             (counter.unit->StrengthClass() != ClassMen ? 10LL : 1LL));
+            value = ClampedToInt(
+                value + ClampedToInt(std::max(counter.strength, 0) * 1LL * counter.unit->PointValue()) *
+                            (counter.unit->StrengthClass() != ClassMen ? 10LL : 1LL));
     }
     Objective& objective = objectives(x, y);
     if (ObjectiveInForce(objective, turn) &&

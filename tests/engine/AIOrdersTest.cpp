@@ -140,6 +140,15 @@ TEST_F(AIOrdersTest, TheStrengthLeadIsSummedWithoutOverflow) {
     EXPECT_TRUE(engine->LeadsInStrength());
 }
 
+// A side whose only unit has factors below 0 in the file still has its strength counted for it.
+TEST_F(AIOrdersTest, AUnitWithFactorsBelowZeroCountsForItsSideInTheStrengthLead) {
+    KitUnitItem(*engine, DivAInf0)->morale = INT_MIN;
+    KitUnitItem(*engine, DivAInf0)->defence = INT_MIN;
+    Put(DivAInf0, 3, 4).strength = 600;
+    Put(DivAInf1, 15, 5).strength = 1;
+    EXPECT_TRUE(engine->LeadsInStrength());
+}
+
 // A line of rifles in column 3 with one more hex in column 4, the enemy to the east: the ends are the
 // line's ends, and the middle moves to the hex one step less balanced when it lies nearer the enemy.
 TEST_F(AIOrdersTest, TheFrontRunsBetweenItsFarthestUnitsAndItsMiddleLeansTowardTheEnemy) {

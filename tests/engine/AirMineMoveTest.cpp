@@ -1,6 +1,8 @@
 // What mines, contamination, deception units and partisans do to units on the move.
 #include "MoveSupport.h"
 
+#include <climits>
+
 namespace {
 
 using namespace move_test;
@@ -33,6 +35,16 @@ TEST_F(AirMineMoveTest, MineCostsAndWhoSetsThemOff) {
     EXPECT_TRUE(engine->SetsOffMines(helicopter, 4, 4)) << "landed";
     helicopter.flags |= CounterTravel;
     EXPECT_FALSE(engine->SetsOffMines(helicopter, 4, 4));
+}
+
+// An allowance near the int limit from the file: the mines take their share of it, never a wrapped one.
+TEST_F(AirMineMoveTest, TheMinesShareOfAnAllowanceNearTheLimitStaysRight) {
+    Counter& infantry = Place(*engine, KitInfantry0, 3, 3);
+    infantry.unit->speed = INT_MAX;
+    const int allowance = engine->MovementAllowance(infantry);
+    ASSERT_GT(allowance, INT_MAX / 4);
+    engine->SetHexFlag(3, 3, HexMines2);
+    EXPECT_EQ(engine->MineMoveCost(infantry, 3, 3), static_cast<int>(4LL * allowance / 6));
 }
 
 TEST_F(AirMineMoveTest, ContaminationIsAHazardForAnyList) {

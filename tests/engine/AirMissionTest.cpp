@@ -283,4 +283,18 @@ TEST_F(AirMissionTest, AntiAircraftFireMarksTheFirer) {
     EXPECT_TRUE(panzers.workFlags & WorkAAFired);
 }
 
+// A fatigue factor near the limits of a real from the file: the helicopter's tenfold fatigue stops at the
+// top of the scale, never wrapping round to a loss of fatigue.
+TEST_F(AirMissionTest, AntiAircraftFireAtTheLargestFatigueFactorTiresTheHelicopterOut) {
+    Counter& panzers = Place(*engine, KitArmour1, 4, 2);
+    panzers.unit->aaAttack = 3;
+    Counter& helicopter = Place(*engine, KitHelicopter0, 4, 4);
+    helicopter.flags |= CounterTravel;
+    engine->pdata.maxFatigueFactor = 1e300;
+    engine->testMode = true;
+    ScriptedRandom random{0.0, 0.5, 0.5, 0.5, 0.99};
+    engine->AAFire(4, 2, 1, 4, 4, helicopter);
+    EXPECT_EQ(helicopter.fatigue, Counter::MaxFatigue);
+}
+
 } // namespace

@@ -369,6 +369,51 @@ TEST_F(AssaultFixture, LargeSumsDoNotOverflow) {
     EXPECT_GT(engine->AssaultOddsI(), 0);
 }
 
+// Under the alternative rule each side's value mixes assault and hard attack by the hard share of the
+// other side's weights. Weights of both signs (a strength below 0 from the file) leave that share without
+// bound: the mixed value stops at the int limits and the totals at theirs instead of wrapping round.
+TEST_F(AssaultFixture, TheAlternativeRulesMixedValuesStopAtTheLimits) {
+    constexpr int64_t Held = int64_t{1} << 53;
+    engine->optionFlags |= OptionAltAssault;
+    // A hard counter and a soft one whose weights all but cancel: the hard share comes to hundreds.
+    const auto lopsided = [&](int hardId, int softId, int x, int y) {
+        Counter& hard = Place(*engine, hardId, x, y);
+        Counter& soft = Place(*engine, softId, x, y);
+        soft.unit->defence = 1;
+        const int64_t weight = int64_t{engine->CombatStrength(hard)} * engine->DefenseValue(hard, DX, DY);
+        soft.strength = static_cast<int>(-weight / 10 + 1);
+        ASSERT_EQ(engine->CombatStrength(soft), soft.strength * 10);
+        ASSERT_EQ(engine->DefenseValue(soft, DX, DY), 1);
+    };
+    const auto extreme = [](Counter& counter, int strength) {
+        counter.strength = strength;
+        counter.unit->assault = INT_MAX;
+        counter.unit->hardAttack = INT_MIN;
+    };
+    engine->defendX = DX;
+    engine->defendY = DY;
+    {
+        SCOPED_TRACE("the attackers' weights of both signs");
+        extreme(Place(*engine, KitInfantry1, DX, DY), 35758660);
+        lopsided(KitArmour0, KitArtillery0, DX, DY + 1);
+        for (ListNode<Counter>* node = engine->stacks(DX, DY + 1).head; node; node = node->next)
+            node->value.workFlags |= WorkAssaultCommitted;
+        engine->AssaultCalc();
+        EXPECT_EQ(engine->defenderAssault, -Held);
+    }
+    ListFreeAll(engine->stacks(DX, DY));
+    ListFreeAll(engine->stacks(DX, DY + 1));
+    {
+        SCOPED_TRACE("the defenders' weights of both signs");
+        lopsided(KitArmour1, KitAntiTank1, DX, DY);
+        Counter& tanks = Place(*engine, KitArmour0, DX, DY + 1);
+        extreme(tanks, 10000000);
+        tanks.workFlags |= WorkAssaultCommitted;
+        engine->AssaultCalc();
+        EXPECT_EQ(engine->attackTotal, -Held);
+    }
+}
+
 TEST_F(AssaultFixture, CombinedArmsPenalty) {
     engine->HexAt(5, 5).terrain = TerrainForest;
     Place(*engine, KitInfantry1, 5, 5); // 500 men on foot

@@ -4,6 +4,7 @@
 #include "UnitItem.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -416,6 +417,33 @@ TEST_F(ObUnitTest, PointValue) {
     EXPECT_EQ(nothing.PointValue(), 1);
     nothing.speed = nothing.softRange = nothing.hardRange = 2000000000;
     EXPECT_GT(nothing.PointValue(), 0) << "absurd values from a file must not overflow";
+    nothing.morale = INT_MAX;
+    EXPECT_EQ(nothing.PointValue(), INT_MAX) << "a large value stays as the data gives it";
+}
+
+// Factors below 0 in the file bring the sum below 1: a strength point still counts one point, however
+// low the factors go, and whatever else the unit brings.
+TEST_F(ObUnitTest, APointValueBelowOneCountsOne) {
+    const struct {
+        const char* what;
+        int UnitItem::*factor;
+        int value;
+    } cases[] = {
+        {"morale", &UnitItem::morale, INT_MIN},   {"morale", &UnitItem::morale, -100},
+        {"assault", &UnitItem::assault, INT_MIN}, {"defence", &UnitItem::defence, INT_MIN},
+        {"speed", &UnitItem::speed, INT_MIN},     {"hard attack", &UnitItem::hardAttack, -500},
+    };
+    for (const auto& c : cases) {
+        for (const Unit kind : {Unit{TypeINF, MobilityFT}, Unit{TypeHQ, MobilityHEL, 0x8 | 0x400},
+                                Unit{TypeCOM, MobilityFT, 0x10000}}) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << c.value << ", type " << kind.type);
+            const auto owned = MakeUnit(0, kind);
+            UnitItem& unit = *owned;
+            unit.morale = 3;
+            unit.*c.factor = c.value;
+            EXPECT_EQ(unit.PointValue(), 1);
+        }
+    }
 }
 
 } // namespace

@@ -372,6 +372,51 @@ TEST_F(ScenarioFixture, ExtremeParametersGiveBoundedFatigueAndRailCapacity) {
     EXPECT_EQ(engine->railCapacity[0], MaxSupplyValue);
 }
 
+// A "Fatigue Recovery" below 0 in the data recovers nothing, as the unit-recovery and replacement rates
+// below 0 do: resting units, air units and units working at night keep the fatigue they had, and fatigue
+// stays on its scale of 0 to 300 in play as the counter reader holds it.
+TEST_F(ScenarioFixture, AFatigueRecoveryBelowZeroRecoversNothing) {
+    Counter& riflemen = Place(*engine, KitInfantry0, 3, 3);
+    Counter& sappers = Place(*engine, KitEngineer0, 4, 3);
+    sappers.flags |= CounterLayingMines;
+    Counter air(KitUnitItem(*engine, KitFighter0));
+    engine->pdata.hasDawnDusk = false;
+    const struct {
+        int recovery;
+        int hour;
+        unsigned rules;
+    } cases[] = {
+        {-50, 10, 0},
+        {-2, 23, 0},
+        {-50, 10, OptionHigherFatigueRecovery},
+        {INT_MIN, 23, OptionHigherFatigueRecovery | OptionNightFatigue},
+        {INT_MIN, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "recovery " << c.recovery << " at " << c.hour << ":00, rules " << c.rules);
+        engine->pdata.fatigueRecovery = c.recovery;
+        engine->hour = c.hour;
+        engine->optionFlags = static_cast<int>(c.rules);
+        for (Counter* counter : {&riflemen, &sappers, &air}) {
+            for (const int fatigue : {1, 100, 299}) {
+                counter->fatigue = fatigue;
+                for (const double draw : {0.0, 0.5, 0.999}) {
+                    ScriptedRandom random({draw, draw, draw});
+                    if (counter == &air)
+                        engine->AirUnitsRecover(air);
+                    else
+                        EXPECT_EQ(engine->FatigueStep(*counter), 0);
+                    EXPECT_EQ(counter->fatigue, fatigue) << "a draw of " << draw;
+                }
+            }
+        }
+    }
+    riflemen.fatigue = 20;
+    riflemen.AddFatigue(-50);
+    EXPECT_EQ(riflemen.fatigue, 0) << "a fatigue factor below 0 takes fatigue down to 0 at most";
+}
+
 // On the first turn the ammunition layer's steps stand in for fatigue recovery.
 TEST_F(ScenarioFixture, FatigueRecoveryFromTheSecondTurn) {
     Counter& riflemen = Place(*engine, KitInfantry0, 3, 3);

@@ -4,6 +4,7 @@
 #include "EngineKit.h"
 #include "UnitItem.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -45,6 +46,26 @@ TEST_F(UnitsLossesTest, LossesAreBookedBySideAndStrengthClass) {
     units().ApplyLoss(armour, 3);
     EXPECT_EQ(units().losses[0 + 2 * ClassVehicles], 3);
     EXPECT_EQ(units().losses[1 + 2 * ClassVehicles], 0);
+}
+
+// A unit whose factors in the file add up below 0 still counts a point per strength point: its losses
+// count against its own side and its strength for it.
+TEST_F(UnitsLossesTest, AUnitWithFactorsBelowZeroCountsForItsOwnSide) {
+    UnitItem& riflemen = *KitUnitItem(units(), KitInfantry1);
+    riflemen.morale = INT_MIN;
+    riflemen.assault = INT_MIN;
+    Counter infantry(&riflemen);
+    units().ApplyLoss(infantry, 100);
+    EXPECT_EQ(units().lossValues[1 + 2 * ClassMen], 100);
+    EXPECT_EQ(units().lossValues[0 + 2 * ClassMen], 0);
+
+    Place(units(), KitInfantry1, 6, 3).strength = 300;
+    Units::StrengthTallies tallies;
+    int totals[2] = {0, 0};
+    units().MapStrengthValues(tallies, totals);
+    EXPECT_EQ(totals[1], 300);
+    units().MapFullValues(tallies, totals);
+    EXPECT_EQ(totals[1], 300 + 500);
 }
 
 TEST_F(UnitsLossesTest, TurretsAreLostOnlyWithTheLastStrengthPoint) {

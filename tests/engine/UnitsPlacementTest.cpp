@@ -4,6 +4,7 @@
 #include "EngineKit.h"
 #include "UnitItem.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -260,6 +261,19 @@ TEST_F(UnitsPlacementTest, CombineEdgeCases) {
     e.CombineUnits(3, 4, both, 2);
     EXPECT_EQ(e.stacks(3, 4).head->value.fatigue, 40);
 
+    // A strength below 0 from the file weighs against the other: the fatigue stays on its scale.
+    for (const auto& [strengths, fatigue] : {std::pair{std::pair{-100, 101}, 300}, {{101, -100}, 0}}) {
+        BuildKit(e);
+        Counter& first = Place(e, KitInfantry0, 3, 4);
+        first.strength = strengths.first;
+        Counter& second = Place(e, KitInfantry1, 3, 4);
+        second.strength = strengths.second;
+        second.fatigue = 300;
+        e.CombineUnits(3, 4, both, 2);
+        EXPECT_EQ(e.stacks(3, 4).head->value.fatigue, fatigue)
+            << strengths.first << " + " << strengths.second;
+    }
+
     // A counter that laid a bridge combines with nothing.
     BuildKit(e);
     Place(e, KitEngineer0, 3, 4).flags = CounterHasBridge;
@@ -329,6 +343,26 @@ TEST_F(UnitsPlacementTest, ExitingUnitsScoreAtAnExitObjectiveInForce) {
     Place(e, KitInfantry0, 9, 7);
     e.ExitUnits(9, 7, positions, 1);
     EXPECT_EQ(exit.points, 5 + value);
+}
+
+// Values below 0 in the file never take points away from the side that brings its units out: factors
+// that add up below 0 count one point per strength point, a strength below 0 counts nothing.
+TEST_F(UnitsPlacementTest, UnitsWithValuesBelowZeroInTheFileScoreNoLessAtAnExit) {
+    Control& e = *engine;
+    Objective& exit = e.objectives(9, 7);
+    exit.type = ObjectiveExit;
+    exit.nation = 15; // American: side 0
+    exit.points = 5;
+    exit.firstTurn = 1;
+    e.turn = 2;
+    KitUnitItem(e, KitInfantry0)->morale = INT_MIN;
+    Place(e, KitInfantry0, 9, 7).strength = 100;
+    int positions[] = {1};
+    e.ExitUnits(9, 7, positions, 1);
+    EXPECT_EQ(exit.points, 5 + 100);
+    Place(e, KitInfantry0, 9, 7).strength = -100;
+    e.ExitUnits(9, 7, positions, 1);
+    EXPECT_EQ(exit.points, 5 + 100);
 }
 
 TEST_F(UnitsPlacementTest, OccupantsAndObjectiveOwners) {
