@@ -948,11 +948,17 @@ void PeerSession::OnNewConnection() {
         if (!still || !still->open)
             continue;
         if (joining >= MaxJoining) {
-            // Strangers that only connect must not tie up the host: each holds a link for the handshake.
+            // Strangers that only connect must not tie up the listener, nor keep out a host's word aside
+            // whose bytes come after its call: the call takes the place of one that has said nothing.
+            Link* silent = SilentStranger(serial);
+            Link* going = silent ? silent : still;
             LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerSession::OnNewConnection", "refused join from %s: %s",
-                   still->address.c_str(), "too many joining at once");
-            Retire(*still, false);
-            continue;
+                   going->address.c_str(),
+                   silent ? "said nothing while every place for joining was held"
+                          : "too many joining at once");
+            Retire(*going, false);
+            if (!silent)
+                continue;
         }
         Write(*still, PeerFrame::Encode(PeerFrame::Challenge, application_.toRfc4122() + still->nonce));
     }
@@ -1217,6 +1223,18 @@ bool PeerSession::SetPeerName(const std::string& name) {
     }
     localName_ = name;
     return true;
+}
+
+// The stranger at our listener that has waited longest without a whole frame, other than the call given:
+// one that has said its hello (a member back early for a takeover) keeps its place, and so does a call
+// that has hung up, since it counts no more among those joining.
+PeerSession::Link* PeerSession::SilentStranger(std::uint64_t except) {
+    TRACE_OP(3, "PeerSession::SilentStranger");
+    for (auto& [serial, link] : links_)
+        if (serial != except && link->open && link->accepted && link->id == 0 && !link->hello &&
+            !HungUp(*link->socket))
+            return link.get();
+    return nullptr;
 }
 
 // Stopped now, or woken from such a stop so recently that the host's word of giving this machine up may

@@ -238,6 +238,7 @@ private:
     void RejoinTimedOut();
     void Retire(Link& link, bool graceful);
     void SessionWentOn(Link& link);
+    Link* SilentStranger(std::uint64_t except);
     bool StoppedPastLimit(Duration now) const;
     void Sweep();
     void TakeOver();

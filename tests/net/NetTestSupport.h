@@ -157,6 +157,10 @@ protected:
     std::string password = "s3cret-Valcresse";
 };
 
+// Why a host's word aside puts a member out: its drop, or the end of the session.
+constexpr std::uint8_t DroppedReason = 4;
+constexpr std::uint8_t SessionOverReason = 8;
+
 // A peer made of a bare socket: it sends exactly the bytes a test gives it.
 class RawPeer {
 public:
@@ -204,6 +208,22 @@ public:
         const PeerFrame::Greeting rejoin{application.toRfc4122(), Proof(token, nonce, application), id, 0,
                                          "Raw"};
         return PeerFrame::Encode(PeerFrame::Rejoin, PeerFrame::GreetingPayload(rejoin));
+    }
+    // The key that proves the host's word aside to the member whose welcome followed this nonce.
+    static QByteArray NoticeKey(const QByteArray& token, const QByteArray& nonce) {
+        QMessageAuthenticationCode mac(QCryptographicHash::Sha256, token);
+        mac.addData(QByteArray("notice key"));
+        mac.addData(nonce);
+        return mac.result();
+    }
+    // The host's word aside to member `id`, proved with the key given.
+    static QByteArray Notice(const QByteArray& key, std::uint8_t reason, PlayerId id) {
+        QByteArray payload(1, static_cast<char>(reason));
+        PeerFrame::AppendNumber(payload, id);
+        QByteArray subject("notice");
+        subject.append(payload);
+        return PeerFrame::Encode(PeerFrame::Notice,
+                                 payload + Proof(key, subject, PeerSession::ApplicationId));
     }
     static QByteArray Data(PlayerId to, const QByteArray& text) {
         QByteArray payload;

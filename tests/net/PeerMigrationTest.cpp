@@ -126,24 +126,6 @@ protected:
     test_support::ManualClock clock;
 };
 
-// The word a notice proves, as the session proves it.
-QByteArray NoticeProof(const QByteArray& key, std::uint8_t reason, PlayerId id) {
-    QByteArray subject("notice");
-    subject.append(static_cast<char>(reason));
-    PeerFrame::AppendNumber(subject, id);
-    return RawPeer::Proof(key, subject, PeerSession::ApplicationId);
-}
-
-// A notice for the member, proved with the key given.
-QByteArray NoticeFrame(const QByteArray& key, std::uint8_t reason, PlayerId id) {
-    QByteArray payload(1, static_cast<char>(reason));
-    PeerFrame::AppendNumber(payload, id);
-    return PeerFrame::Encode(PeerFrame::Notice, payload + NoticeProof(key, reason, id));
-}
-
-constexpr std::uint8_t SessionOverReason = 8;
-constexpr std::uint8_t DroppedReason = 4;
-
 TEST_F(PeerMigrationTest, TheLowestCallerTakesOverAndTheOtherComesBackUnderItsId) {
     std::vector<Member> members = Gather({"Anne", "Bert"});
     ASSERT_EQ(members.size(), 3u);
@@ -880,7 +862,7 @@ TEST_F(PeerMigrationTest, ANoticeProvedWithTheSessionTokenChangesNothing) {
 
         RawPeer forger(anne->Port());
         ASSERT_FALSE(forger.Nonce().isEmpty());
-        forger.Send(NoticeFrame(other.token.left(PeerSession::TokenSize), reason, 2));
+        forger.Send(RawPeer::Notice(other.token.left(PeerSession::TokenSize), reason, 2));
         ASSERT_TRUE(forger.WaitClosed());
         EXPECT_FALSE(anne->InDoubt());
         EXPECT_FALSE(anne->IsOut());

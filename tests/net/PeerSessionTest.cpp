@@ -1,6 +1,7 @@
 #include "NetTestSupport.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -589,27 +590,45 @@ TEST_F(PeerSessionTest, StrangersThatHungUpDoNotCountAmongThoseJoining) {
              peer.socket.disconnectFromHost();
          }},
     };
+    // A call past the limit takes the place of the stranger that waited longest: one waits before the
+    // others come, and joins after they went, only if those that went counted no more.
+    const auto joins = [this](RawPeer& peer, const QByteArray& nonce) {
+        peer.Send(RawPeer::Hello(nonce, password, "Waiting"));
+        PeerFrame frame;
+        return peer.Next(frame) && frame.type == PeerFrame::Welcome;
+    };
     Member host = MakeHost();
     for (const Leaving& way : ways) {
         SCOPED_TRACE(way.what);
         int refused = 0;
-        for (int i = 0; i < 200; ++i) {
-            RawPeer peer(host->Port());
-            refused += peer.Nonce().isEmpty() ? 1 : 0;
-            way.go(peer);
+        for (int batch = 0; batch < 8; ++batch) {
+            RawPeer waiting(host->Port());
+            const QByteArray nonce = waiting.Nonce();
+            ASSERT_FALSE(nonce.isEmpty());
+            for (int i = 0; i < 25; ++i) {
+                RawPeer peer(host->Port());
+                refused += peer.Nonce().isEmpty() ? 1 : 0;
+                way.go(peer);
+            }
+            EXPECT_TRUE(joins(waiting, nonce)) << "the strangers that went still counted";
         }
         EXPECT_EQ(refused, 0);
-        // As many as may join at once connect and go before the host can see them go.
+        // Beside the one that waits, as many as may join at once connect and go before the host can see
+        // them go.
         for (int round = 0; round < 5; ++round) {
+            RawPeer waiting(host->Port());
+            const QByteArray nonce = waiting.Nonce();
+            ASSERT_FALSE(nonce.isEmpty());
             std::vector<std::unique_ptr<RawPeer>> gone;
-            for (int i = 0; i < PeerSession::MaxJoining; ++i) {
+            for (int i = 1; i < PeerSession::MaxJoining; ++i) {
                 gone.push_back(std::make_unique<RawPeer>(host->Port()));
                 ASSERT_FALSE(gone.back()->Nonce().isEmpty());
             }
             for (auto& peer : gone)
                 way.go(*peer);
             RawPeer next(host->Port());
-            EXPECT_FALSE(next.Nonce().isEmpty()) << "the strangers that went still counted";
+            EXPECT_FALSE(next.Nonce().isEmpty());
+            EXPECT_TRUE(joins(waiting, nonce)) << "the strangers that went still counted";
         }
     }
     Member anne = Join(host, "Anne", password);
@@ -855,21 +874,29 @@ TEST_F(PeerSessionTest, ACallerKnowsWhenTheHostRefusedItsPassword) {
     caller->Close();
 }
 
-// On a clock that stands still, so that only the limit can turn the last stranger away.
+// On a clock that stands still, so that only the limit can turn a stranger away: a call past it takes the
+// place of the stranger that has waited longest without a word, one place after the other, and a real
+// caller joins past them all.
 TEST_F(PeerSessionClockTest, StrangersThatOnlyConnectCannotTieUpTheHost) {
     Member host = MakeHost();
-    std::vector<std::unique_ptr<RawPeer>> idle;
-    for (int i = 0; i < PeerSession::MaxJoining; ++i) {
+    std::deque<std::unique_ptr<RawPeer>> idle;
+    for (int i = 0; i < 3 * PeerSession::MaxJoining; ++i) {
         idle.push_back(std::make_unique<RawPeer>(host->Port()));
         ASSERT_FALSE(idle.back()->Nonce().isEmpty());
+        if (idle.size() > PeerSession::MaxJoining) {
+            EXPECT_TRUE(idle.front()->WaitClosed());
+            idle.pop_front();
+        }
     }
-    RawPeer oneTooMany(host->Port());
-    EXPECT_TRUE(oneTooMany.WaitClosed());
-    // A stranger turned away makes room for the next.
+    // A stranger turned away for what it said makes room too.
     idle.front()->Send(RawPeer::Data(0, "no hello"));
     EXPECT_TRUE(idle.front()->WaitClosed());
     Member anne = Join(host, "Anne", password);
     EXPECT_TRUE(anne);
+    Member bert = Join(host, "Bert", password);
+    EXPECT_TRUE(bert);
+    EXPECT_TRUE(host->IsHost());
+    EXPECT_FALSE(host->IsOut());
 }
 
 TEST_F(PeerSessionTest, EnumHostsFailsWhereNoHostOfOursAnswers) {
@@ -1014,6 +1041,38 @@ TEST_F(ScriptedHostTest, ACallerPingsItsHostAndLeavesWhenTheHostFallsSilent) {
     EXPECT_LT(anne.heard->IndexOf(Event::Leave, 1), anne.heard->IndexOf(Event::Became, 2));
     EXPECT_TRUE(anne->IsHost());
     EXPECT_FALSE(anne->IsOut());
+}
+
+// Strangers that say nothing hold every place for joining at a running member's listener when the host's
+// word aside calls, and its bytes come only once its call was taken: the word still gets in, and the
+// member leaves as it was told when its link to the host goes, rather than taking the host's place.
+TEST_F(ScriptedHostTest, AWordAsideGetsPastStrangersHoldingEveryPlaceAtTheListener) {
+    for (const std::uint8_t reason : {SessionOverReason, DroppedReason}) {
+        SCOPED_TRACE(static_cast<int>(reason));
+        Member anne = Reach(true);
+        ASSERT_TRUE(anne);
+        ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 1); }));
+        std::vector<std::unique_ptr<RawPeer>> strangers;
+        for (int i = 0; i < PeerSession::MaxJoining; ++i) {
+            strangers.push_back(std::make_unique<RawPeer>(anne->Port()));
+            ASSERT_FALSE(strangers.back()->Nonce().isEmpty());
+        }
+        RawPeer word(anne->Port());
+        ASSERT_FALSE(word.Nonce().isEmpty()) << "the call was turned away before it could speak";
+        const QByteArray key = RawPeer::NoticeKey(QByteArray(PeerSession::TokenSize, 't'), host.nonce);
+        word.Send(RawPeer::Notice(key, reason, 2));
+        ASSERT_TRUE(word.WaitClosed());
+        EXPECT_TRUE(anne->InDoubt());
+        EXPECT_TRUE(strangers.front()->WaitClosed()) << "the stranger that waited longest made room";
+
+        host.link->abort();
+        ASSERT_TRUE(
+            RunUntil([&] { return anne.heard->Has(Event::Lost, 0) || anne.heard->Has(Event::Became, 2); }));
+        EXPECT_TRUE(anne.heard->Has(Event::Lost, 0));
+        EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
+        EXPECT_TRUE(anne->IsOut());
+        EXPECT_EQ(anne->Ended(), reason == SessionOverReason);
+    }
 }
 
 TEST_F(ScriptedHostTest, ACallerGivesUpOnAHostThatNeverAnswersInTime) {
