@@ -1,17 +1,16 @@
 #include "PeerFarewell.h"
 
 #include "Logging.h"
+#include "SocketPeek.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
 #include <linux/sockios.h>
 #include <set>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <utility>
 
 namespace qx {
@@ -19,17 +18,6 @@ namespace qx {
 namespace {
 
 constexpr int PollMilliseconds = 20;
-
-// Whether the peer has closed its end: an orderly close or a reset waits in the system until the socket
-// reads it.
-bool PeerClosed(const QTcpSocket& socket) {
-    const qintptr descriptor = socket.socketDescriptor();
-    if (descriptor < 0)
-        return true;
-    char byte = 0;
-    const ssize_t got = ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-}
 
 // Whether the peer's system has acknowledged every byte written: it holds them for its program.
 bool AllTaken(QTcpSocket& socket) {
@@ -165,7 +153,7 @@ bool PeerFarewell::Through(Word& word) {
         ::shutdown(static_cast<int>(socket.socketDescriptor()), SHUT_WR);
     word.shut = true;
     socket.readAll();
-    return PeerClosed(socket);
+    return ClosedByPeer(socket);
 }
 
 } // namespace qx

@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "PeerFarewell.h"
 #include "PeerFrame.h"
+#include "SocketPeek.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
@@ -104,14 +105,7 @@ bool ValidName(const QByteArray& bytes) {
 bool HungUp(const QTcpSocket& socket) {
     if (socket.state() != QAbstractSocket::ConnectedState)
         return true;
-    if (socket.bytesAvailable() > 0)
-        return false;
-    const qintptr descriptor = socket.socketDescriptor();
-    if (descriptor < 0)
-        return true;
-    char byte = 0;
-    const ssize_t got = ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    return socket.bytesAvailable() == 0 && ClosedByPeer(socket);
 }
 
 // Whether the system holds bytes or the peer's close for the socket that it has not read yet. Only then

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "EditTestSupport.h"
+#include "RefusedStart.h"
 
 #include <gtest/gtest.h>
 
@@ -98,18 +99,9 @@ TEST_F(ApplicationTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         edit::Application started;
-        const size_t asked = ui.Questions().size();
-        ASSERT_TRUE(started.InitInstance(c.file));
-        edit::MainWindow* window = started.Window();
-        ui.Watch(window);
-        ASSERT_TRUE(platformtest::RunUntil([&] { return ui.Questions().size() > asked; })) << ErrorLog();
-        edittest::Settle();
-        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().text.rfind(c.box, 0), 0u) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().caption, "File Error");
-        EXPECT_EQ(ui.SeenAtBoxes().back(), "Vellmar Scenario Editor");
-        EXPECT_EQ(window->windowTitle(), "Vellmar Scenario Editor");
-        EXPECT_TRUE(window->Filename().IsBlank());
+        edit::MainWindow* window =
+            edittest::StartOnRefusedFile(started, ui, c.file, c.box, "Vellmar Scenario Editor");
+        ASSERT_NE(window, nullptr) << ErrorLog();
         EXPECT_FALSE(window->IsModified());
         started.ExitInstance();
     }

@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "Profile.h"
 #include "QxsubTestSupport.h"
+#include "RefusedStart.h"
 #include "qxsub/Application.h"
 #include "qxsub/LabelDialog.h"
 #include "qxsub/SubmapHelpCaptions.h"
@@ -501,18 +502,9 @@ TEST_F(QxsubApplicationTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         qxsub::Application started;
-        const size_t asked = ui.Questions().size();
-        ASSERT_TRUE(started.InitInstance(c.file));
-        qxsub::MainWindow* window = started.Window();
-        ui.Watch(window);
-        ASSERT_TRUE(platformtest::RunUntil([&] { return ui.Questions().size() > asked; })) << ErrorLog();
-        edittest::Settle();
-        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().text.rfind(c.box, 0), 0u) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().caption, "File Error");
-        EXPECT_EQ(ui.SeenAtBoxes().back(), "Vellmar Submap Editor");
-        EXPECT_EQ(window->windowTitle(), "Vellmar Submap Editor");
-        EXPECT_TRUE(window->Filename().IsBlank());
+        qxsub::MainWindow* window =
+            edittest::StartOnRefusedFile(started, ui, c.file, c.box, "Vellmar Submap Editor");
+        ASSERT_NE(window, nullptr) << ErrorLog();
         EXPECT_EQ(window->Engine().width, 1);
         started.ExitInstance();
     }
