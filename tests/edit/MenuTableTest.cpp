@@ -408,12 +408,7 @@ TEST_F(EditMenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
         {920, "5"},      {917, "2"},   {916, "1"},  {918, "4"},  {919, "3"},  {1501, "F1"}, {1502, "F2"}};
     StartOnDemo();
     ASSERT_TRUE(test_support::Activated(*window));
-    const auto shown = test_support::ShownKeys(window->menuBar());
-    EXPECT_EQ(test_support::IdsAndKeys(shown), table);
-    EXPECT_EQ(test_support::KeysNotRunningTheirCommands(*window, window->Commands(), shown),
-              std::vector<std::string>{});
-    EXPECT_EQ(test_support::TitlesNotOpeningTheirMenus(*window, window->Commands(), window->menuBar()),
-              std::vector<std::string>{});
+    test_support::ExpectEveryShownKeyRuns(*window, window->Commands(), table);
 }
 
 } // namespace

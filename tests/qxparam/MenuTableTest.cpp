@@ -69,12 +69,7 @@ TEST_F(MenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
     const std::vector<std::pair<int, std::string>> table = {{201, "F1"}};
     Start();
     ASSERT_TRUE(test_support::Activated(*window));
-    const auto keys = test_support::ShownKeys(window->menuBar());
-    EXPECT_EQ(test_support::IdsAndKeys(keys), table);
-    EXPECT_EQ(test_support::KeysNotRunningTheirCommands(*window, window->Commands(), keys),
-              std::vector<std::string>{});
-    EXPECT_EQ(test_support::TitlesNotOpeningTheirMenus(*window, window->Commands(), window->menuBar()),
-              std::vector<std::string>{});
+    test_support::ExpectEveryShownKeyRuns(*window, window->Commands(), table);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,6 +120,16 @@ inline std::vector<std::string> TitlesNotOpeningTheirMenus(QWidget& window, cons
         QCoreApplication::processEvents();
     }
     return wrong;
+}
+
+// The check every program makes of its menus: the keys they show are the table's, each typed in the window
+// runs its command, and the Alt key of every other title opens its menu.
+inline void ExpectEveryShownKeyRuns(QMainWindow& window, qx::CommandRouter& router,
+                                    const std::vector<std::pair<int, std::string>>& table) {
+    const std::vector<ShownKey> keys = ShownKeys(window.menuBar());
+    EXPECT_EQ(IdsAndKeys(keys), table);
+    EXPECT_EQ(KeysNotRunningTheirCommands(window, router, keys), std::vector<std::string>{});
+    EXPECT_EQ(TitlesNotOpeningTheirMenus(window, router, window.menuBar()), std::vector<std::string>{});
 }
 
 } // namespace test_support

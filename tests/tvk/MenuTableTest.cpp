@@ -410,12 +410,7 @@ TEST_F(MenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
     };
     MainWindow& window = MakeWindow();
     ASSERT_TRUE(test_support::Activated(window));
-    const auto keys = test_support::ShownKeys(window.menuBar());
-    EXPECT_EQ(test_support::IdsAndKeys(keys), table);
-    EXPECT_EQ(test_support::KeysNotRunningTheirCommands(window, window.Commands(), keys),
-              std::vector<std::string>{});
-    EXPECT_EQ(test_support::TitlesNotOpeningTheirMenus(window, window.Commands(), window.menuBar()),
-              std::vector<std::string>{});
+    test_support::ExpectEveryShownKeyRuns(window, window.Commands(), table);
 }
 
 } // namespace
