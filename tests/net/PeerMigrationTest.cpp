@@ -122,6 +122,18 @@ protected:
         Stop(caller, false);
     }
     static bool FarewellsDone() { return !qx::PeerFarewell::Instance().Pending(); }
+    // Whether the host's farewell still carries a word aside to where the member listens: a call of its
+    // own not closed yet, beside the links it drains. The call closes once the member's system took the
+    // word.
+    static bool WordAsideOnItsWay(const Member& member) {
+        for (const QTcpSocket* socket : qx::PeerFarewell::Instance().findChildren<QTcpSocket*>()) {
+            const auto state = socket->state();
+            if (state != QAbstractSocket::UnconnectedState &&
+                (state != QAbstractSocket::ConnectedState || socket->peerPort() == member->Port()))
+                return true;
+        }
+        return false;
+    }
 
     test_support::ManualClock clock;
 };
@@ -788,8 +800,14 @@ TEST_F(PeerMigrationTest, AMemberThatTookNothingIsToldAsideOfTheEndOrItsDrop) {
             break;
         }
         }
-        // The word aside is in the member's system before the host goes.
-        ASSERT_TRUE(RunUntil(FarewellsDone));
+        // The word aside is in the member's system before the host goes. Where the host ended the
+        // session its link to the member goes on behind the word.
+        if (c.word == Word::End) {
+            ASSERT_TRUE(WordAsideOnItsWay(anne));
+            ASSERT_TRUE(RunUntil([&] { return !WordAsideOnItsWay(anne); }));
+        } else {
+            ASSERT_TRUE(RunUntil(FarewellsDone));
+        }
         host.heard.reset();
         host.session.reset();
 
@@ -800,6 +818,7 @@ TEST_F(PeerMigrationTest, AMemberThatTookNothingIsToldAsideOfTheEndOrItsDrop) {
         EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
         EXPECT_TRUE(anne->IsOut());
         EXPECT_EQ(anne->Ended(), c.word == Word::End);
+        EXPECT_TRUE(RunUntil(FarewellsDone));
     }
 }
 
@@ -882,18 +901,21 @@ TEST_F(PeerMigrationTest, ANoticeProvedWithTheSessionTokenChangesNothing) {
 
 // A machine back from a stop looks at what its link holds before it answers whether it may play: a
 // member its host dropped meanwhile is out at once, and one its host told aside of the end is in doubt
-// until its link closes. A text it sends then is a foreseen note, not an error.
+// until its link closes. A text it sends then is a foreseen note, not an error. A host that took over
+// holds the key of each member that came back to it, and tells it aside as its first host would.
 TEST_F(PeerMigrationTest, AMemberBackFromAStopReadsItsHostsWordBeforeItAnswers) {
     enum class First { InDoubt, Send };
     struct Case {
         const char* what;
         bool dropped; // else the host ended the session
         First first;
+        bool takeover; // the host went first, and the member came back to the one that took its place
     };
     const Case cases[] = {
-        {"dropped, asked whether in doubt", true, First::InDoubt},
-        {"dropped, sending first", true, First::Send},
-        {"told aside of the end, asked whether in doubt", false, First::InDoubt},
+        {"dropped, asked whether in doubt", true, First::InDoubt, false},
+        {"dropped, sending first", true, First::Send, false},
+        {"told aside of the end, asked whether in doubt", false, First::InDoubt, false},
+        {"told aside of the end by the host that took over", false, First::InDoubt, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -917,10 +939,18 @@ TEST_F(PeerMigrationTest, AMemberBackFromAStopReadsItsHostsWordBeforeItAnswers) 
                                                                &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
             }));
         } else {
-            Choke(host, bert, true);
+            Member* ender = &host;
+            if (c.takeover) {
+                host->Close();
+                ASSERT_TRUE(RunUntil(
+                    [&] { return anne.heard->Has(Event::Became, 2) && bert.heard->Has(Event::Became, 2); }));
+                ender = &anne;
+            }
+            Choke(*ender, bert, true);
             clock.now += PeerSession::StopLimit;
-            host->EndSession();
-            ASSERT_TRUE(RunUntil(FarewellsDone));
+            (*ender)->EndSession();
+            ASSERT_TRUE(WordAsideOnItsWay(bert)) << "the member that took nothing is told aside";
+            ASSERT_TRUE(RunUntil([&] { return !WordAsideOnItsWay(bert); }));
             for (QTcpSocket* socket : bert->findChildren<QTcpSocket*>())
                 socket->setReadBufferSize(0);
         }
@@ -937,7 +967,8 @@ TEST_F(PeerMigrationTest, AMemberBackFromAStopReadsItsHostsWordBeforeItAnswers) 
         Stop(bert, false);
         ASSERT_TRUE(RunUntil([&] { return bert.heard->Has(Event::Lost, 0); }));
         EXPECT_TRUE(bert->InDoubt()) << "a machine out of the session plays nothing";
-        EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+        EXPECT_EQ(bert.heard->Count(Event::Became), c.takeover ? 1u : 0u) << "nobody takes the host's place";
+        EXPECT_TRUE(RunUntil(FarewellsDone));
         qx::CloseLogFiles();
         qx::SetLogPaths("", "", "");
         const std::string errors = test_support::ReadText(logs / "error.log");
