@@ -822,6 +822,139 @@ TEST_F(PeerMigrationTest, AMemberThatTookNothingIsToldAsideOfTheEndOrItsDrop) {
     }
 }
 
+// A member stopped for less than the silence limit across the end, its link backed up and calls that say
+// nothing waiting at its listener, gets everything the host sent before the end, in order, and only then
+// the end: the word aside that its system took while it slept costs it nothing of what the link still
+// held. Its last phase is the host's last, it knows the session ended, and nobody takes the host's place.
+TEST_F(PeerMigrationTest, AMemberStoppedAcrossTheEndGetsEveryPhaseAndThenTheEnd) {
+    struct Case {
+        const char* what;
+        bool spill;    // the host's socket backs up too, not only its system
+        int strangers; // silent calls waiting at the member's listener
+    };
+    const Case cases[] = {
+        {"the host's socket backed up, strangers at the listener", true, PeerSession::MaxJoining},
+        {"only the host's system backed up, strangers at the listener", false, PeerSession::MaxJoining},
+        {"only the host's system backed up, nobody at the listener", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Member> members = Gather({"Anne", "Bert"});
+        ASSERT_EQ(members.size(), 3u);
+        Member& host = members[0];
+        Member& anne = members[1];
+        Member& bert = members[2];
+        Choke(host, bert, c.spill);
+        std::vector<std::unique_ptr<QTcpSocket>> strangers;
+        for (int i = 0; i < c.strangers; ++i) {
+            strangers.push_back(std::make_unique<QTcpSocket>());
+            strangers.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(bert->Port()));
+        }
+        ASSERT_TRUE(RunUntil([&] {
+            return std::all_of(strangers.begin(), strangers.end(), [](const auto& stranger) {
+                return stranger->state() == QAbstractSocket::ConnectedState;
+            });
+        }));
+        Pass(PeerSession::SilenceLimit / 2, {&host, &anne});
+        for (int phase = 1; phase <= 3; ++phase)
+            ASSERT_TRUE(
+                host->Send(0, "T16 P" + std::to_string(phase) + " digest " + std::to_string(phase * 7919)));
+        ASSERT_TRUE(host->Send(0, "result: digest 104729"));
+        host->EndSession();
+        ASSERT_TRUE(WordAsideOnItsWay(bert));
+        ASSERT_TRUE(RunUntil([&] { return !WordAsideOnItsWay(bert) && anne.heard->Has(Event::Lost, 0); }));
+        host.heard.reset();
+        host.session.reset();
+
+        // Bert wakes within the limit: its stop was three quarters of it.
+        clock.now += PeerSession::SilenceLimit / 4;
+        Unchoke(bert);
+        ASSERT_TRUE(
+            RunUntil([&] { return bert.heard->Has(Event::Lost, 0) || bert.heard->Has(Event::Became, 3); }));
+        EXPECT_TRUE(bert->Ended());
+        EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+        const std::vector<Event> sent = anne.heard->Texts();
+        const std::vector<Event> got = bert.heard->Texts();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().text, "result: digest 104729") << "the member's last text is the host's last";
+        ASSERT_EQ(got.size(), sent.size());
+        for (std::size_t i = 0; i < sent.size(); ++i)
+            EXPECT_EQ(got[i].text, sent[i].text) << i;
+        EXPECT_GT(bert.heard->IndexOf(Event::Lost, 0), bert.heard->IndexOf(Event::Text, 1) + got.size() - 1)
+            << "the end comes after every text";
+        EXPECT_TRUE(RunUntil(FarewellsDone));
+    }
+}
+
+// The host tells a member aside only when the member's system has not taken what its link holds: a member
+// that took everything hears the end on its link alone, and no call reaches its listener.
+TEST_F(PeerMigrationTest, AMemberThatTookEverythingIsNotToldAside) {
+    std::vector<Member> members = Gather({"Anne"});
+    ASSERT_EQ(members.size(), 2u);
+    Member& host = members[0];
+    Member& anne = members[1];
+    ASSERT_TRUE(host->Send(0, "the last phase"));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Count(Event::Text) == 1; }));
+    host->EndSession();
+    EXPECT_FALSE(WordAsideOnItsWay(anne));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Lost, 0); }));
+    EXPECT_TRUE(anne->Ended());
+    EXPECT_TRUE(RunUntil(FarewellsDone));
+}
+
+// A member that hangs without closing its end (its program takes nothing more, while its system took
+// every byte) keeps the host's last word going only until its bound: then the word is given up, and a
+// program that ends waits for it no longer.
+TEST_F(PeerMigrationTest, ALastWordPastItsBoundIsGivenUp) {
+    Member host = MakeHost();
+    RawPeer member(host->Port());
+    ASSERT_EQ(member.Join(password), 2u);
+    member.socket.setReadBufferSize(1);
+    host->EndSession();
+    clock.now += PeerSession::EndLimit - 1s;
+    EXPECT_FALSE(RunUntil(FarewellsDone, 1)) << "the word goes on within its bound";
+    clock.now += 1s;
+    EXPECT_TRUE(RunUntil(FarewellsDone));
+    member.socket.setReadBufferSize(0);
+    EXPECT_TRUE(member.WaitClosed());
+}
+
+// A member's return that comes before the takeover keeps its place at the listener however many calls
+// that say nothing come after it: the rule for silent strangers takes their places, never its, and the
+// member is taken back when the host goes.
+TEST_F(PeerMigrationTest, AnEarlyRejoinKeepsItsPlaceWhateverCallsComeAfterIt) {
+    std::vector<Member> members = Gather({"Anne"});
+    ASSERT_EQ(members.size(), 2u);
+    Member& anne = members[1];
+    RawPeer member(members[0]->Port());
+    ASSERT_EQ(member.Join(password), 3u);
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 3); }));
+
+    RawPeer early(anne->Port());
+    const QByteArray nonce = early.Nonce();
+    ASSERT_FALSE(nonce.isEmpty());
+    early.Send(RawPeer::Rejoin(nonce, member.token, 3));
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < 3 * PeerSession::MaxJoining; ++i) {
+        silent.push_back(std::make_unique<RawPeer>(anne->Port()));
+        ASSERT_FALSE(silent.back()->Nonce().isEmpty()) << "a silent call made room for the next";
+    }
+    // Beside the rejoin, the places hold the last silent calls; every one before them made room.
+    const std::size_t kept = PeerSession::MaxJoining - 1;
+    EXPECT_TRUE(RunUntil([&] {
+        return std::count_if(silent.begin(), silent.end(), [](const auto& call) {
+                   call->socket.readAll();
+                   return call->Closed();
+               }) == static_cast<std::ptrdiff_t>(silent.size() - kept);
+    }));
+
+    members[0]->Close();
+    PeerFrame welcome;
+    ASSERT_TRUE(early.Next(welcome));
+    EXPECT_EQ(welcome.type, PeerFrame::Welcome);
+    EXPECT_TRUE(anne->IsHost());
+}
+
 // With three homes, the end reaches a member that was stopped for a moment while calls held its
 // listener's queue full, so that the word aside could not get in: the host keeps its link going until it
 // has read the end, and nobody takes the host's place.
