@@ -95,23 +95,26 @@ protected:
     }
     // The caller's program takes nothing more off its link and its machine stops. The host's texts to
     // everyone back up until the caller's system has no room for them: until the host's own socket holds
-    // some too when `spill`, else until the host's system alone holds what the caller's had no room for.
+    // some too when `spill`, else until the host's system alone holds a good deal that the caller's had no
+    // room for: more than the caller's system finds room for in a while by packing what it holds tighter.
     static void Choke(const Member& host, const Member& caller, bool spill) {
         const auto [callerEnd, hostEnd] = LinkEnds(host, caller);
         ASSERT_NE(callerEnd, nullptr);
         ASSERT_NE(hostEnd, nullptr);
         callerEnd->setReadBufferSize(1);
         Stop(caller, true);
+        constexpr int HeldEnough = 256 * 1024;
         const std::string text(spill ? 64 * 1024 : 1024, 'x');
         for (int sent = 0;
-             sent < 100000 && (spill ? hostEnd->bytesToWrite() == 0 : HeldUnsent(*hostEnd) == 0); ++sent) {
+             sent < 100000 && hostEnd->bytesToWrite() == 0 && (spill || HeldUnsent(*hostEnd) < HeldEnough);
+             ++sent) {
             ASSERT_TRUE(host->Send(0, text));
             QCoreApplication::processEvents();
         }
         if (spill) {
             ASSERT_GT(hostEnd->bytesToWrite(), 0);
         } else {
-            ASSERT_GT(HeldUnsent(*hostEnd), 0);
+            ASSERT_GE(HeldUnsent(*hostEnd), HeldEnough);
             ASSERT_EQ(hostEnd->bytesToWrite(), 0) << "the host's socket has handed everything to its system";
         }
     }
