@@ -866,6 +866,7 @@ TEST_F(PeerMigrationTest, AMemberStoppedAcrossTheEndGetsEveryPhaseAndThenTheEnd)
         host->EndSession();
         ASSERT_TRUE(WordAsideOnItsWay(bert));
         ASSERT_TRUE(RunUntil([&] { return !WordAsideOnItsWay(bert) && anne.heard->Has(Event::Lost, 0); }));
+        EXPECT_FALSE(FarewellsDone()) << "the link goes on until the member has taken its bytes";
         host.heard.reset();
         host.session.reset();
 
@@ -878,13 +879,13 @@ TEST_F(PeerMigrationTest, AMemberStoppedAcrossTheEndGetsEveryPhaseAndThenTheEnd)
         EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
         const std::vector<Event> sent = anne.heard->Texts();
         const std::vector<Event> got = bert.heard->Texts();
-        ASSERT_FALSE(got.empty());
-        EXPECT_EQ(got.back().text, "result: digest 104729") << "the member's last text is the host's last";
-        ASSERT_EQ(got.size(), sent.size());
-        for (std::size_t i = 0; i < sent.size(); ++i)
-            EXPECT_EQ(got[i].text, sent[i].text) << i;
-        EXPECT_GT(bert.heard->IndexOf(Event::Lost, 0), bert.heard->IndexOf(Event::Text, 1) + got.size() - 1)
-            << "the end comes after every text";
+        const auto sameText = [](const Event& a, const Event& b) { return a.text == b.text; };
+        EXPECT_EQ(got.size(), sent.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), sent.begin(), sent.end(), sameText))
+            << "the member gets every text the host sent, in order";
+        EXPECT_EQ(got.empty() ? "" : got.back().text, "result: digest 104729")
+            << "the member's last text is the host's last";
+        EXPECT_EQ(bert.heard->events.back().kind, Event::Lost) << "the end comes after every text";
         EXPECT_TRUE(RunUntil(FarewellsDone));
     }
 }

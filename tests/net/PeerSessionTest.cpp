@@ -1115,8 +1115,12 @@ TEST_F(ScriptedHostTest, RejoinsThatProveNothingHoldNoPlaceAtTheListener) {
         word.Send(RawPeer::Notice(key, SessionOverReason, 2));
         ASSERT_TRUE(word.WaitClosed());
         EXPECT_TRUE(anne->InDoubt());
-        for (const auto& caller : callers)
-            EXPECT_TRUE(caller->WaitClosed()) << "a rejoin that proves nothing is turned away";
+        EXPECT_TRUE(RunUntil([&] {
+            return std::all_of(callers.begin(), callers.end(), [](const auto& caller) {
+                caller->socket.readAll();
+                return caller->Closed();
+            });
+        })) << "a rejoin that proves nothing is turned away";
 
         host.link->abort();
         ASSERT_TRUE(
