@@ -607,10 +607,10 @@ void PeerSession::HandleAtHost(Link& link, const PeerFrame& frame) {
         link.hello = true;
         if (frame.type == PeerFrame::Rejoin) {
             // A member that found the host gone before we did: it waits until we take over, or until
-            // its handshake's time runs out and it tries elsewhere. One the host has dropped is no
-            // member of ours any more: it is out, whatever its link showed it when it woke.
-            // What a member can judge of the rejoin is judged now: a call that keeps its place until
-            // then has proved itself one of the session, and any other has said nothing that counts.
+            // its handshake's time runs out and it tries elsewhere. What a member can judge of it is
+            // judged now, so that only a call proved one of the session keeps a joining place until
+            // then. One the host has dropped is no member of ours any more: it is out, whatever its
+            // link showed it when it woke.
             if (!isHost_) {
                 PeerFrame::Greeting rejoin;
                 if (!RejoinProved(link, payload, rejoin))
