@@ -40,22 +40,29 @@ void PeerFarewell::Arm() {
         poll_->start();
 }
 
-// A word through cuts the member's other words: the member has had its word.
+// A member's link through cuts the member's other words: it has read the end behind everything the host
+// sent before it. A word aside that its system took goes alone: the link still brings the member what the
+// host sent before the end, and the word only tells it, as it wakes, to wait for that and look for no new
+// host. Cutting the link then would cost it the last of the battle.
 void PeerFarewell::Check() {
     TRACE_OP(4, "PeerFarewell::Check");
     const Duration now = TheWaitClock().Now();
-    std::set<std::uint64_t> done;
+    std::set<std::uint64_t> read;
     for (Word& word : words_) {
-        if (done.count(word.member) || Through(word)) {
-            done.insert(word.member);
+        if (read.count(word.member))
+            continue;
+        if (Through(word)) {
+            word.over = true;
+            if (!word.notice)
+                read.insert(word.member);
         } else if (now >= word.until) {
             LOG_AT(LOG_ERROR, false, WARNING, 0, "PeerFarewell::Check",
                    "%s did not take its last word in time", word.label.c_str());
-            done.insert(word.member);
+            word.over = true;
         }
     }
-    std::erase_if(words_, [&done](const Word& word) {
-        if (!done.count(word.member))
+    std::erase_if(words_, [&read](const Word& word) {
+        if (!word.over && !read.count(word.member))
             return false;
         word.socket->abort();
         word.socket->deleteLater();

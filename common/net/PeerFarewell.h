@@ -1,11 +1,13 @@
 #pragma once
 // The last words of a host whose session is over here, or who dropped a member: each member's link with
 // the end written to it, and the words given aside where a member listens whose system had no room for
-// what its link held. They outlive the session that gave them, on the event loop, until each member has
-// its word: its link emptied and closed by the member, or its word aside taken by the member's system or
-// refused there (no program listens any more). Then the member's other words are cut. A member stopped
-// for less than the silence limit is still in the session and must hear the word when it wakes, so each
-// word has that long and the handshake's time besides. A program that ends waits for them (Finish).
+// what its link held. They outlive the session that gave them, on the event loop. A member's link goes on
+// until the member has taken every byte of it and closed its end; that cuts its word aside too, which it
+// no longer needs. A word aside goes on until the member's system took it or refused it (no program
+// listens any more), and the link goes on behind it: the word tells a member that wakes of the end, the
+// link brings it what came before the end. A member stopped for less than the silence limit is still in
+// the session and must have both when it wakes, so each word has that long and the handshake's time
+// besides, and is given up then. A program that ends waits for them (Finish).
 #include "WaitClock.h"
 
 #include <QByteArray>
@@ -49,6 +51,7 @@ private:
         std::string label;
         QByteArray frame;  // a notice's, until written
         bool shut = false; // a link's sending shut behind its last frame
+        bool over = false; // through, or given up at its bound
         Duration until{};
     };
 

@@ -607,11 +607,15 @@ void PeerSession::HandleAtHost(Link& link, const PeerFrame& frame) {
         link.hello = true;
         if (frame.type == PeerFrame::Rejoin) {
             // A member that found the host gone before we did: it waits until we take over, or until
-            // its handshake's time runs out and it tries elsewhere. One the host has dropped is no
-            // member of ours any more: it is out, whatever its link showed it when it woke.
+            // its handshake's time runs out and it tries elsewhere. What a member can judge of it is
+            // judged now, so that only a call proved one of the session keeps a joining place until
+            // then. One the host has dropped is no member of ours any more: it is out, whatever its
+            // link showed it when it woke.
             if (!isHost_) {
                 PeerFrame::Greeting rejoin;
-                if (PeerFrame::ReadGreeting(payload, rejoin) && !members_.count(rejoin.id))
+                if (!RejoinProved(link, payload, rejoin))
+                    return;
+                if (!members_.count(rejoin.id))
                     return Refuse(link, Dropped, "a rejoin of a player no longer in the session");
                 link.rejoin = payload;
                 return;
@@ -671,12 +675,8 @@ void PeerSession::HandleNotice(Link& link, const QByteArray& payload) {
 void PeerSession::HandleRejoin(Link& link, const QByteArray& payload) {
     TRACE_OP(2, "PeerSession::HandleRejoin");
     PeerFrame::Greeting rejoin;
-    if (!PeerFrame::ReadGreeting(payload, rejoin))
-        return Drop(link, "short rejoin");
-    if (QUuid::fromRfc4122(rejoin.application) != application_)
-        return Refuse(link, WrongApplication, "another program");
-    if (token_.isEmpty() || !SameBytes(rejoin.proof, Proof(token_, application_, link.nonce)))
-        return Refuse(link, WrongToken, "a rejoin with a wrong session token");
+    if (!RejoinProved(link, payload, rejoin))
+        return;
     if (!awaited_.count(rejoin.id))
         return Refuse(link, NotAwaited, "a rejoin of a player not awaited");
     if (rejoin.port > 65535)
@@ -1095,6 +1095,25 @@ void PeerSession::Refuse(Link& link, std::uint8_t reason, const char* why) {
         Retire(link, true);
 }
 
+// A greeting of this program proved with the session token, which every member holds; a call that sent
+// anything else is turned away.
+bool PeerSession::RejoinProved(Link& link, const QByteArray& payload, PeerFrame::Greeting& rejoin) {
+    TRACE_OP(2, "PeerSession::RejoinProved");
+    if (!PeerFrame::ReadGreeting(payload, rejoin)) {
+        Drop(link, "short rejoin");
+        return false;
+    }
+    if (QUuid::fromRfc4122(rejoin.application) != application_) {
+        Refuse(link, WrongApplication, "another program");
+        return false;
+    }
+    if (token_.isEmpty() || !SameBytes(rejoin.proof, Proof(token_, application_, link.nonce))) {
+        Refuse(link, WrongToken, "a rejoin with a wrong session token");
+        return false;
+    }
+    return true;
+}
+
 void PeerSession::RejoinTimedOut() {
     TRACE_OP(2, "PeerSession::RejoinTimedOut");
     const std::set<PlayerId> missing = std::move(awaited_);
@@ -1220,8 +1239,9 @@ bool PeerSession::SetPeerName(const std::string& name) {
 }
 
 // The stranger at our listener that has waited longest without a whole frame, other than the call given:
-// one that has said its hello (a member back early for a takeover) keeps its place, and so does a call
-// that has hung up, since it counts no more among those joining.
+// one that has said its hello (a member back early for a takeover, its rejoin proved) keeps its place, and
+// so does a call that has hung up, since it counts no more among those joining. A call whose first frame
+// was no greeting proved has been turned away already.
 PeerSession::Link* PeerSession::SilentStranger(std::uint64_t except) {
     TRACE_OP(3, "PeerSession::SilentStranger");
     for (auto& [serial, link] : links_)

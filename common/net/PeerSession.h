@@ -15,6 +15,7 @@
 // hold; the host's process waits for those words (PeerFarewell). A machine stopped past the silence limit
 // was given up: a host with members leaves the session as it wakes, and a member takes nobody's place. A
 // machine that wakes looks at what its links and its listener hold before it plays or sends anything.
+#include "PeerFrame.h"
 #include "WaitClock.h"
 
 #include <QByteArray>
@@ -37,8 +38,6 @@ class QTcpSocket;
 class QTimer;
 
 namespace qx {
-
-struct PeerFrame;
 
 class PeerSession : public QObject {
     Q_OBJECT
@@ -235,6 +234,7 @@ private:
     void ReadNotices();
     void Refuse(Link& link, std::uint8_t reason, const char* why);
     void Relay(Link& link, const PeerFrame& frame);
+    bool RejoinProved(Link& link, const QByteArray& payload, PeerFrame::Greeting& rejoin);
     void RejoinTimedOut();
     void Retire(Link& link, bool graceful);
     void SessionWentOn(Link& link);

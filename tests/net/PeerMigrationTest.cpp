@@ -95,23 +95,26 @@ protected:
     }
     // The caller's program takes nothing more off its link and its machine stops. The host's texts to
     // everyone back up until the caller's system has no room for them: until the host's own socket holds
-    // some too when `spill`, else until the host's system alone holds what the caller's had no room for.
+    // some too when `spill`, else until the host's system alone holds a good deal that the caller's had no
+    // room for: more than the caller's system finds room for in a while by packing what it holds tighter.
     static void Choke(const Member& host, const Member& caller, bool spill) {
         const auto [callerEnd, hostEnd] = LinkEnds(host, caller);
         ASSERT_NE(callerEnd, nullptr);
         ASSERT_NE(hostEnd, nullptr);
         callerEnd->setReadBufferSize(1);
         Stop(caller, true);
+        constexpr int HeldEnough = 256 * 1024;
         const std::string text(spill ? 64 * 1024 : 1024, 'x');
         for (int sent = 0;
-             sent < 100000 && (spill ? hostEnd->bytesToWrite() == 0 : HeldUnsent(*hostEnd) == 0); ++sent) {
+             sent < 100000 && hostEnd->bytesToWrite() == 0 && (spill || HeldUnsent(*hostEnd) < HeldEnough);
+             ++sent) {
             ASSERT_TRUE(host->Send(0, text));
             QCoreApplication::processEvents();
         }
         if (spill) {
             ASSERT_GT(hostEnd->bytesToWrite(), 0);
         } else {
-            ASSERT_GT(HeldUnsent(*hostEnd), 0);
+            ASSERT_GE(HeldUnsent(*hostEnd), HeldEnough);
             ASSERT_EQ(hostEnd->bytesToWrite(), 0) << "the host's socket has handed everything to its system";
         }
     }
@@ -122,6 +125,18 @@ protected:
         Stop(caller, false);
     }
     static bool FarewellsDone() { return !qx::PeerFarewell::Instance().Pending(); }
+    // Whether the host's farewell still carries a word aside to where the member listens: a call of its
+    // own not closed yet, beside the links it drains. The call closes once the member's system took the
+    // word.
+    static bool WordAsideOnItsWay(const Member& member) {
+        for (const QTcpSocket* socket : qx::PeerFarewell::Instance().findChildren<QTcpSocket*>()) {
+            const auto state = socket->state();
+            if (state != QAbstractSocket::UnconnectedState &&
+                (state != QAbstractSocket::ConnectedState || socket->peerPort() == member->Port()))
+                return true;
+        }
+        return false;
+    }
 
     test_support::ManualClock clock;
 };
@@ -788,8 +803,14 @@ TEST_F(PeerMigrationTest, AMemberThatTookNothingIsToldAsideOfTheEndOrItsDrop) {
             break;
         }
         }
-        // The word aside is in the member's system before the host goes.
-        ASSERT_TRUE(RunUntil(FarewellsDone));
+        // The word aside is in the member's system before the host goes. Where the host ended the
+        // session its link to the member goes on behind the word.
+        if (c.word == Word::End) {
+            ASSERT_TRUE(WordAsideOnItsWay(anne));
+            ASSERT_TRUE(RunUntil([&] { return !WordAsideOnItsWay(anne); }));
+        } else {
+            ASSERT_TRUE(RunUntil(FarewellsDone));
+        }
         host.heard.reset();
         host.session.reset();
 
@@ -800,7 +821,142 @@ TEST_F(PeerMigrationTest, AMemberThatTookNothingIsToldAsideOfTheEndOrItsDrop) {
         EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
         EXPECT_TRUE(anne->IsOut());
         EXPECT_EQ(anne->Ended(), c.word == Word::End);
+        EXPECT_TRUE(RunUntil(FarewellsDone));
     }
+}
+
+// A member stopped for less than the silence limit across the end, its link backed up and calls that say
+// nothing waiting at its listener, gets everything the host sent before the end, in order, and only then
+// the end: the word aside that its system took while it slept costs it nothing of what the link still
+// held. Its last phase is the host's last, it knows the session ended, and nobody takes the host's place.
+TEST_F(PeerMigrationTest, AMemberStoppedAcrossTheEndGetsEveryPhaseAndThenTheEnd) {
+    struct Case {
+        const char* what;
+        bool spill;    // the host's socket backs up too, not only its system
+        int strangers; // silent calls waiting at the member's listener
+    };
+    const Case cases[] = {
+        {"the host's socket backed up, strangers at the listener", true, PeerSession::MaxJoining},
+        {"only the host's system backed up, strangers at the listener", false, PeerSession::MaxJoining},
+        {"only the host's system backed up, nobody at the listener", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Member> members = Gather({"Anne", "Bert"});
+        ASSERT_EQ(members.size(), 3u);
+        Member& host = members[0];
+        Member& anne = members[1];
+        Member& bert = members[2];
+        Choke(host, bert, c.spill);
+        std::vector<std::unique_ptr<QTcpSocket>> strangers;
+        for (int i = 0; i < c.strangers; ++i) {
+            strangers.push_back(std::make_unique<QTcpSocket>());
+            strangers.back()->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(bert->Port()));
+        }
+        ASSERT_TRUE(RunUntil([&] {
+            return std::all_of(strangers.begin(), strangers.end(), [](const auto& stranger) {
+                return stranger->state() == QAbstractSocket::ConnectedState;
+            });
+        }));
+        Pass(PeerSession::SilenceLimit / 2, {&host, &anne});
+        for (int phase = 1; phase <= 3; ++phase)
+            ASSERT_TRUE(
+                host->Send(0, "T16 P" + std::to_string(phase) + " digest " + std::to_string(phase * 7919)));
+        ASSERT_TRUE(host->Send(0, "result: digest 104729"));
+        host->EndSession();
+        ASSERT_TRUE(WordAsideOnItsWay(bert));
+        ASSERT_TRUE(RunUntil([&] { return !WordAsideOnItsWay(bert) && anne.heard->Has(Event::Lost, 0); }));
+        EXPECT_FALSE(FarewellsDone()) << "the link goes on until the member has taken its bytes";
+        host.heard.reset();
+        host.session.reset();
+
+        // Bert wakes within the limit: its stop was three quarters of it.
+        clock.now += PeerSession::SilenceLimit / 4;
+        Unchoke(bert);
+        ASSERT_TRUE(
+            RunUntil([&] { return bert.heard->Has(Event::Lost, 0) || bert.heard->Has(Event::Became, 3); }));
+        EXPECT_TRUE(bert->Ended());
+        EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+        const std::vector<Event> sent = anne.heard->Texts();
+        const std::vector<Event> got = bert.heard->Texts();
+        const auto sameText = [](const Event& a, const Event& b) { return a.text == b.text; };
+        EXPECT_EQ(got.size(), sent.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), sent.begin(), sent.end(), sameText))
+            << "the member gets every text the host sent, in order";
+        EXPECT_EQ(got.empty() ? "" : got.back().text, "result: digest 104729")
+            << "the member's last text is the host's last";
+        EXPECT_EQ(bert.heard->events.back().kind, Event::Lost) << "the end comes after every text";
+        EXPECT_TRUE(RunUntil(FarewellsDone));
+    }
+}
+
+// The host tells a member aside only when the member's system has not taken what its link holds: a member
+// that took everything hears the end on its link alone, and no call reaches its listener.
+TEST_F(PeerMigrationTest, AMemberThatTookEverythingIsNotToldAside) {
+    std::vector<Member> members = Gather({"Anne"});
+    ASSERT_EQ(members.size(), 2u);
+    Member& host = members[0];
+    Member& anne = members[1];
+    ASSERT_TRUE(host->Send(0, "the last phase"));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Count(Event::Text) == 1; }));
+    host->EndSession();
+    EXPECT_FALSE(WordAsideOnItsWay(anne));
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Lost, 0); }));
+    EXPECT_TRUE(anne->Ended());
+    EXPECT_TRUE(RunUntil(FarewellsDone));
+}
+
+// A member that hangs without closing its end (its program takes nothing more, while its system took
+// every byte) keeps the host's last word going only until its bound: then the word is given up, and a
+// program that ends waits for it no longer.
+TEST_F(PeerMigrationTest, ALastWordPastItsBoundIsGivenUp) {
+    Member host = MakeHost();
+    RawPeer member(host->Port());
+    ASSERT_EQ(member.Join(password), 2u);
+    member.socket.setReadBufferSize(1);
+    host->EndSession();
+    clock.now += PeerSession::EndLimit - 1s;
+    EXPECT_FALSE(RunUntil(FarewellsDone, 1)) << "the word goes on within its bound";
+    clock.now += 1s;
+    EXPECT_TRUE(RunUntil(FarewellsDone));
+    member.socket.setReadBufferSize(0);
+    EXPECT_TRUE(member.WaitClosed());
+}
+
+// A member's return that comes before the takeover keeps its place at the listener however many calls
+// that say nothing come after it: the rule for silent strangers takes their places, never its, and the
+// member is taken back when the host goes.
+TEST_F(PeerMigrationTest, AnEarlyRejoinKeepsItsPlaceWhateverCallsComeAfterIt) {
+    std::vector<Member> members = Gather({"Anne"});
+    ASSERT_EQ(members.size(), 2u);
+    Member& anne = members[1];
+    RawPeer member(members[0]->Port());
+    ASSERT_EQ(member.Join(password), 3u);
+    ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 3); }));
+
+    RawPeer early(anne->Port());
+    const QByteArray nonce = early.Nonce();
+    ASSERT_FALSE(nonce.isEmpty());
+    early.Send(RawPeer::Rejoin(nonce, member.token, 3));
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < 3 * PeerSession::MaxJoining; ++i) {
+        silent.push_back(std::make_unique<RawPeer>(anne->Port()));
+        ASSERT_FALSE(silent.back()->Nonce().isEmpty()) << "a silent call made room for the next";
+    }
+    // Beside the rejoin, the places hold the last silent calls; every one before them made room.
+    const std::size_t kept = PeerSession::MaxJoining - 1;
+    EXPECT_TRUE(RunUntil([&] {
+        return std::count_if(silent.begin(), silent.end(), [](const auto& call) {
+                   call->socket.readAll();
+                   return call->Closed();
+               }) == static_cast<std::ptrdiff_t>(silent.size() - kept);
+    }));
+
+    members[0]->Close();
+    PeerFrame welcome;
+    ASSERT_TRUE(early.Next(welcome));
+    EXPECT_EQ(welcome.type, PeerFrame::Welcome);
+    EXPECT_TRUE(anne->IsHost());
 }
 
 // With three homes, the end reaches a member that was stopped for a moment while calls held its
@@ -882,18 +1038,21 @@ TEST_F(PeerMigrationTest, ANoticeProvedWithTheSessionTokenChangesNothing) {
 
 // A machine back from a stop looks at what its link holds before it answers whether it may play: a
 // member its host dropped meanwhile is out at once, and one its host told aside of the end is in doubt
-// until its link closes. A text it sends then is a foreseen note, not an error.
+// until its link closes. A text it sends then is a foreseen note, not an error. A host that took over
+// holds the key of each member that came back to it, and tells it aside as its first host would.
 TEST_F(PeerMigrationTest, AMemberBackFromAStopReadsItsHostsWordBeforeItAnswers) {
     enum class First { InDoubt, Send };
     struct Case {
         const char* what;
         bool dropped; // else the host ended the session
         First first;
+        bool takeover; // the host went first, and the member came back to the one that took its place
     };
     const Case cases[] = {
-        {"dropped, asked whether in doubt", true, First::InDoubt},
-        {"dropped, sending first", true, First::Send},
-        {"told aside of the end, asked whether in doubt", false, First::InDoubt},
+        {"dropped, asked whether in doubt", true, First::InDoubt, false},
+        {"dropped, sending first", true, First::Send, false},
+        {"told aside of the end, asked whether in doubt", false, First::InDoubt, false},
+        {"told aside of the end by the host that took over", false, First::InDoubt, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -917,10 +1076,18 @@ TEST_F(PeerMigrationTest, AMemberBackFromAStopReadsItsHostsWordBeforeItAnswers) 
                                                                &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
             }));
         } else {
-            Choke(host, bert, true);
+            Member* ender = &host;
+            if (c.takeover) {
+                host->Close();
+                ASSERT_TRUE(RunUntil(
+                    [&] { return anne.heard->Has(Event::Became, 2) && bert.heard->Has(Event::Became, 2); }));
+                ender = &anne;
+            }
+            Choke(*ender, bert, true);
             clock.now += PeerSession::StopLimit;
-            host->EndSession();
-            ASSERT_TRUE(RunUntil(FarewellsDone));
+            (*ender)->EndSession();
+            ASSERT_TRUE(WordAsideOnItsWay(bert)) << "the member that took nothing is told aside";
+            ASSERT_TRUE(RunUntil([&] { return !WordAsideOnItsWay(bert); }));
             for (QTcpSocket* socket : bert->findChildren<QTcpSocket*>())
                 socket->setReadBufferSize(0);
         }
@@ -937,7 +1104,8 @@ TEST_F(PeerMigrationTest, AMemberBackFromAStopReadsItsHostsWordBeforeItAnswers) 
         Stop(bert, false);
         ASSERT_TRUE(RunUntil([&] { return bert.heard->Has(Event::Lost, 0); }));
         EXPECT_TRUE(bert->InDoubt()) << "a machine out of the session plays nothing";
-        EXPECT_EQ(bert.heard->Count(Event::Became), 0u);
+        EXPECT_EQ(bert.heard->Count(Event::Became), c.takeover ? 1u : 0u) << "nobody takes the host's place";
+        EXPECT_TRUE(RunUntil(FarewellsDone));
         qx::CloseLogFiles();
         qx::SetLogPaths("", "", "");
         const std::string errors = test_support::ReadText(logs / "error.log");

@@ -1075,6 +1075,61 @@ TEST_F(ScriptedHostTest, AWordAsideGetsPastStrangersHoldingEveryPlaceAtTheListen
     }
 }
 
+// A call whose first frame is a rejoin that proves nothing is turned away at once, whatever it sent: no
+// greeting at all, one cut short, another program's, or one without the session token. Eight such calls
+// never keep out the host's word aside that comes after them, and the member leaves as it was told when
+// its link to the host goes, rather than taking the host's place.
+TEST_F(ScriptedHostTest, RejoinsThatProveNothingHoldNoPlaceAtTheListener) {
+    const QByteArray token(PeerSession::TokenSize, 't');
+    const QUuid otherProgram("{11111111-2222-3333-4444-555555555555}");
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QByteArray& nonce)> rejoin;
+    };
+    const std::vector<Case> cases = {
+        {"no greeting", [](const QByteArray&) { return PeerFrame::Encode(PeerFrame::Rejoin); }},
+        {"a greeting cut short",
+         [](const QByteArray&) { return PeerFrame::Encode(PeerFrame::Rejoin, QByteArray(20, 'r')); }},
+        {"another program's",
+         [&](const QByteArray& nonce) { return RawPeer::Rejoin(nonce, token, 1, otherProgram); }},
+        {"a wrong session token",
+         [](const QByteArray& nonce) {
+             return RawPeer::Rejoin(nonce, QByteArray(PeerSession::TokenSize, 'w'), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Member anne = Reach(true);
+        ASSERT_TRUE(anne);
+        ASSERT_TRUE(RunUntil([&] { return anne.heard->Has(Event::Join, 1); }));
+        std::vector<std::unique_ptr<RawPeer>> callers;
+        for (int i = 0; i < PeerSession::MaxJoining; ++i) {
+            callers.push_back(std::make_unique<RawPeer>(anne->Port()));
+            const QByteArray nonce = callers.back()->Nonce();
+            ASSERT_FALSE(nonce.isEmpty());
+            callers.back()->Send(c.rejoin(nonce));
+        }
+        RawPeer word(anne->Port());
+        ASSERT_FALSE(word.Nonce().isEmpty()) << "the word aside was refused for places the calls held";
+        const QByteArray key = RawPeer::NoticeKey(token, host.nonce);
+        word.Send(RawPeer::Notice(key, SessionOverReason, 2));
+        ASSERT_TRUE(word.WaitClosed());
+        EXPECT_TRUE(anne->InDoubt());
+        EXPECT_TRUE(RunUntil([&] {
+            return std::all_of(callers.begin(), callers.end(), [](const auto& caller) {
+                caller->socket.readAll();
+                return caller->Closed();
+            });
+        })) << "a rejoin that proves nothing is turned away";
+
+        host.link->abort();
+        ASSERT_TRUE(
+            RunUntil([&] { return anne.heard->Has(Event::Lost, 0) || anne.heard->Has(Event::Became, 2); }));
+        EXPECT_EQ(anne.heard->Count(Event::Became), 0u);
+        EXPECT_TRUE(anne->Ended());
+    }
+}
+
 TEST_F(ScriptedHostTest, ACallerGivesUpOnAHostThatNeverAnswersInTime) {
     // No challenge: EnumHosts waits out the handshake's time on the clock.
     host.challenge = false;
