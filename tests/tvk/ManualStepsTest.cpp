@@ -398,8 +398,9 @@ TEST_F(ManualStepsTest, ACommandRefusedWhileTheComputerPlaysSaysSoAndGivesWayToT
 }
 
 // Getting Started, "Ending the Turn": from the computer's first action to its last, Ctrl+T, Ctrl+N and an
-// order given on the map are not taken, between its actions as during them; the status line names each
-// and says that Esc pauses the computer, and the battle stays as it was. The person's own turn takes them.
+// order given on the map are not taken, between its actions as during them, and while its turn begins;
+// the status line names each and says that Esc pauses the computer (never that the command may be given
+// again now), and the battle stays as it was. The person's own turn takes them again.
 TEST_F(ManualStepsTest, TheComputersTurnRefusesOrdersFromItsFirstActionToItsLast) {
     MainWindow& window = StartedWindow(Computer);
     Control& engine = window.Engine();
@@ -420,48 +421,53 @@ TEST_F(ManualStepsTest, TheComputersTurnRefusesOrdersFromItsFirstActionToItsLast
     };
     struct Deed {
         const char* name;
+        bool onMap; // a click on the map inside an action is dropped without a word, as before
         std::function<void()> give;
     };
     HexPair from{-1, -1};
     HexPair to{-1, -1};
     const Deed deeds[] = {
-        {"Change Travel Mode (Ctrl+T)", [&]() { PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_T)); }},
-        {"Next (Ctrl+N)", [&]() { PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)); }},
-        {"The order given on the map", [&]() { window.View()->OnRButtonDown(PointOf(window, to)); }},
+        {"Change Travel Mode (Ctrl+T)", false,
+         [&]() { PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_T)); }},
+        {"Next (Ctrl+N)", false, [&]() { PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)); }},
+        {"The order given on the map", true, [&]() { window.View()->OnRButtonDown(PointOf(window, to)); }},
     };
     std::vector<std::string> taken;
-    int given = 0;
+    int between = 0;
     const auto give = [&](const Deed& deed) {
-        if (!besideEmpty(from, to))
+        const bool inAction = qx::PumpBusy();
+        if ((inAction && deed.onMap) || !besideEmpty(from, to))
             return;
-        Select(window, from, 0);
+        // The panel's selection is the person's between actions; inside one it is the computer's to show.
+        if (!inAction)
+            Select(window, from, 0);
         const std::string before = tvktest::NormalState(engine);
         deed.give();
-        ++given;
+        between += inAction ? 0 : 1;
         const std::string said = Status(window);
         if (said != deed.name + refused || tvktest::NormalState(engine) != before)
-            taken.push_back(std::string(deed.name) + ": " + said);
+            taken.push_back(std::string(deed.name) + (inAction ? " in an action: " : ": ") + said);
     };
-    qx::_delay = qx::_delay_isai = 20;
-    ASSERT_TRUE(EndTurn(window));
-    ASSERT_EQ(engine.side, Computer);
-    // The first moment of the computer's turn, before the event loop turns once.
-    for (const Deed& deed : deeds)
-        give(deed);
-    // Every later moment between its actions; during them the nested pump refuses as before.
+    // Every moment of the computer's turn, from the nested pumps of the person's Ctrl+N that begin it on.
     size_t next = 0;
     QTimer probe;
     probe.setInterval(2);
     QObject::connect(&probe, &QTimer::timeout, [&]() {
-        if (engine.side == Computer && !qx::PumpBusy())
+        if (engine.side == Computer)
             give(deeds[next++ % std::size(deeds)]);
     });
     probe.start();
+    qx::_delay = qx::_delay_isai = 20;
+    ASSERT_TRUE(EndTurn(window));
+    ASSERT_EQ(engine.side, Computer);
+    // The first moment after the turn began, before the event loop turns once.
+    for (const Deed& deed : deeds)
+        give(deed);
     ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side != Computer; }, 300))
         << "the computer's turn did not end";
     probe.stop();
     EXPECT_EQ(taken, std::vector<std::string>{});
-    EXPECT_GT(given, 30) << "few moments of the computer's turn were tried";
+    EXPECT_GT(between, 30) << "few moments between the computer's actions were tried";
     ASSERT_TRUE(besideEmpty(from, to));
     Select(window, from, 0);
     PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_T));
