@@ -458,13 +458,18 @@ TEST_F(ManualStepsTest, TheComputersTurnRefusesOrdersFromItsFirstActionToItsLast
     });
     probe.start();
     qx::_delay = qx::_delay_isai = 20;
-    ASSERT_TRUE(EndTurn(window));
-    ASSERT_EQ(engine.side, Computer);
-    // The first moment after the turn began, before the event loop turns once.
-    for (const Deed& deed : deeds)
-        give(deed);
-    ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side != Computer; }, 300))
-        << "the computer's turn did not end";
+    // Two turns of the computer's: the second begins with the fire it planned in the first, shown on the
+    // map before it plays on.
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE("the computer's turn " + std::to_string(turn));
+        ASSERT_TRUE(EndTurn(window));
+        ASSERT_EQ(engine.side, Computer);
+        // The first moment after the turn began, before the event loop turns once.
+        for (const Deed& deed : deeds)
+            give(deed);
+        ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side != Computer; }, 300))
+            << "the computer's turn did not end";
+    }
     probe.stop();
     EXPECT_EQ(taken, std::vector<std::string>{});
     EXPECT_GT(between, 30) << "few moments between the computer's actions were tried";

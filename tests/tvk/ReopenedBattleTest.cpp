@@ -135,6 +135,13 @@ protected:
         return false;
     }
 
+    std::vector<std::string> TextsFrom(size_t first) const {
+        std::vector<std::string> texts;
+        for (size_t i = first; i < log.size(); ++i)
+            texts.push_back(log[i].text);
+        return texts;
+    }
+
     std::vector<Sent> log;
 };
 
@@ -183,7 +190,9 @@ TEST_F(ReopenedBattleTest, TheComputerPlaysAtOnceOnlyWhenTheBattleOpensAtItsTurn
                 << "the computer did not play";
         } else {
             LetTimePass();
-            EXPECT_FALSE(ComputerSentFrom(opened)) << "the computer played the person's turn";
+            EXPECT_EQ(TextsFrom(opened), std::vector<std::string>{})
+                << "the computer played the person's turn";
+            EXPECT_FALSE(window.Driver().running);
             EXPECT_FALSE(window.ComputerPlays());
             EXPECT_EQ(engine.side, Person);
         }
