@@ -214,7 +214,7 @@ bool AIMenu::ChainRunsOn() {
 
 bool AIMenu::ComputerHasTheMove() {
     const int side = Engine().side;
-    return ComputerPlays() || (driver_->running && Engine().IsAIControlled(side) && RunsSideHere(side));
+    return ComputerPlays() || (Engine().IsAIControlled(side) && RunsSideHere(side));
 }
 
 bool AIMenu::ComputerPlays() {

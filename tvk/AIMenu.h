@@ -152,8 +152,9 @@ private:
     void EndFrame();
     // True when the step just ended left the next one armed to run at once.
     bool ChainRunsOn();
-    // The computer plays, or the side to move is one it plays here and has not been paused: a command
-    // refused now could not be given again before the computer's turn is over.
+    // The computer plays, or the side to move is one it plays here (its turn begins with the fire it
+    // planned, shown before its first step): a command refused now could not be given again before the
+    // computer's turn is over.
     bool ComputerHasTheMove();
     void HoldDisplay();
     void ReleaseDisplay();
