@@ -18,7 +18,6 @@
 #include <cstring>
 
 bool AIMenu::aiPauseAfterOrders = false;
-bool AIMenu::continuousAI = false;
 
 namespace {
 
@@ -84,8 +83,7 @@ AIMenu::AIMenu(WindowServices services)
         QCoreApplication::instance()->installEventFilter(pauseBreaker_.get());
     if (services_.start.aiPause)
         aiPauseAfterOrders = true;
-    if (services_.start.continuousAI)
-        continuousAI = true;
+    continuousAI_ = services_.start.continuousAI;
     AddAICommands();
     AddSpeedCommands();
 }
@@ -214,8 +212,13 @@ bool AIMenu::ChainRunsOn() {
     return timers.IsActive(StepTimer) && timers.Interval(StepTimer) == 0;
 }
 
+bool AIMenu::ComputerHasTheMove() {
+    const int side = Engine().side;
+    return ComputerPlays() || (Engine().IsAIControlled(side) && RunsSideHere(side));
+}
+
 bool AIMenu::ComputerPlays() {
-    return stepDepth_ > 0 || Timers().IsActive(StepTimer);
+    return stepDepth_ > 0 || Timers().IsActive(StepTimer) || (action_ && action_->TimerInterval() >= 0);
 }
 
 void AIMenu::CheckAI() {

@@ -24,9 +24,8 @@ public:
     // What waits for a session in doubt asks again after this many milliseconds: the answer comes over the
     // network, in seconds at most.
     static constexpr int DoubtRetry = 250;
-    // Process-wide: the A/I pauses after its orders and before ending its phase; both sides play on.
+    // Process-wide: the A/I pauses after its orders and before ending its phase.
     static bool aiPauseAfterOrders;
-    static bool continuousAI;
 
     explicit AIMenu(WindowServices services);
     ~AIMenu() override;
@@ -89,9 +88,13 @@ public:
     void OnUpdateAlliedManual(qx::CommandUi& ui);
 
     AIDriver& Driver() { return *driver_; }
+    // Both sides play on, the computer's, until the person takes them back (Ctrl+Alt+C).
+    bool ContinuousAI() const { return continuousAI_; }
     AIAction* ActionDialog() const { return action_.get(); }
     // A stop during a step holds when the step ends.
     bool StopHeld() const { return stopHeld_; }
+    // A step runs or the next one is armed, in the window or in the action dialog.
+    bool ComputerPlays();
 
     // ---- The driver's view ----
     void StepBegins() override;
@@ -125,6 +128,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A battle begins in the window: continuous play goes on in it only where the start asked for it.
+    void SetContinuousAI(bool on) { continuousAI_ = on; }
 
 private:
     // Keeps a step from starting inside another: a continuation asked for meanwhile runs after it.
@@ -147,8 +152,10 @@ private:
     void EndFrame();
     // True when the step just ended left the next one armed to run at once.
     bool ChainRunsOn();
-    // A step runs or the next one is armed.
-    bool ComputerPlays();
+    // The computer plays, or the side to move is one it plays here (its turn begins with the fire it
+    // planned, shown before its first step): a command refused now could not be given again before the
+    // computer's turn is over.
+    bool ComputerHasTheMove();
     void HoldDisplay();
     void ReleaseDisplay();
     // This machine plays the side's A/I: the machine that commands the side.
@@ -189,6 +196,7 @@ private:
     std::unique_ptr<AIDriver> driver_;
     std::unique_ptr<AIAction> action_;
     std::unique_ptr<QObject> pauseBreaker_;
+    bool continuousAI_ = false;
     int stepDepth_ = 0;
     int stops_ = 0; // counts the stops of the chain
     bool stopHeld_ = false;

@@ -61,6 +61,16 @@ const Command SpeedPrompts[] = {
     {1821, "Pause/resume action (Alt+Space)\nPause (Alt+Space)"},
 };
 
+// The commands that play the battle's units and phases, which the computer's turn refuses from its first
+// step to its last. The file commands replace or leave the battle and stop its computer themselves, Side
+// to Computer hands the side over, and the Status menu's reports only show the battle: they wait only for
+// the end of an action shown.
+bool PlaysTheBattle(int id) {
+    const bool file = id >= 101 && id <= 108;
+    const bool report = id >= 701 && id <= 707;
+    return !file && !report && id != 1829;
+}
+
 const char* FlagText(bool on) {
     return on ? "true" : "false";
 }
@@ -127,7 +137,8 @@ void AIMenu::AddAICommands() {
     router.MarkKeptWhileBusy(1100, 1105);
     router.MarkKeptWhileBusy(1113, 1113);
     router.MarkKeptWhileBusy(1830, 1830);
-    router.SetRefusedWhileBusy([this](int id) { CommandNotTaken(id, ComputerPlays()); });
+    router.SetRefusing([this](int id) { return PlaysTheBattle(id) && ComputerPlays(); });
+    router.SetRefusedWhileBusy([this](int id) { CommandNotTaken(id, ComputerHasTheMove()); });
     NameCommand(1113, "Pause After Orders (Ctrl+Alt+M)");
     NameCommand(1829, "Side to Computer (Ctrl+Alt+T)");
     NameCommand(1830, "Continuous AI Play (Ctrl+Alt+C)");
@@ -285,15 +296,15 @@ void AIMenu::OnContinuousAI() {
         ErrorMessage(NoChanges);
         return;
     }
-    continuousAI = !continuousAI;
+    continuousAI_ = !continuousAI_;
     Control& engine = Engine();
-    const bool takenOver = !continuousAI && engine.IsAIControlled(engine.side);
+    const bool takenOver = !continuousAI_ && engine.IsAIControlled(engine.side);
     for (int side = 0; side < 2; ++side) {
-        if (continuousAI)
+        if (continuousAI_)
             engine.SetAI(side, false);
         else
             engine.UnsetAI(side);
-        qx::_isai[side] = continuousAI;
+        qx::_isai[side] = continuousAI_;
     }
     // Off, both sides are the person's again, the one the computer played before too. The computer stops
     // before the person is told: the box waits in an event loop of its own, in which the computer's
@@ -301,11 +312,11 @@ void AIMenu::OnContinuousAI() {
     if (takenOver)
         SideTakenBack();
     const std::string sides = SidesText();
-    MessageBoxX(continuousAI
+    MessageBoxX(continuousAI_
                     ? "Continuous AI Play is ON. Use Activate AI to start (Alt+;)\nand the ESC key to pause"
                     : ("Continuous AI Play is OFF\n" + sides).c_str(),
                 "AI Play", MB_OK);
-    const char* state = continuousAI ? "Continuous AI Play is ON" : "Continuous AI Play is OFF";
+    const char* state = continuousAI_ ? "Continuous AI Play is ON" : "Continuous AI Play is OFF";
     ShowMessage((std::string(state) + ": " + sides).c_str());
 }
 

@@ -437,6 +437,9 @@ bool FileMenu::NewScenario(const char* name) {
     Control& engine = Engine();
     engine.advantage = choice.advantage;
     battleOpen_ = true;
+    // Continuous play goes on from one battle to the next only in a run started in it: there the new
+    // battle's sides are both the computer's again.
+    SetContinuousAI(IsLocalMode() && services_.start.continuousAI);
     if (PlayMode() == HotSeat) {
         if (GameSettings::Instance().beep.Get())
             qx::Ui().Beep();
@@ -708,10 +711,14 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
         WaitCursor wait;
         const bool blink = View()->ShowsBlink();
         View()->SetBlink(false);
-        // A saved battle reads whole into a scratch engine before it replaces the one in play.
-        if (IsLocalMode())
-            read = ReadsOnScratch(in, false) && Rewound(in) && Engine().Read(in);
-        else if (IsTurnFileMode())
+        // A saved battle reads whole into a scratch engine before it replaces the one in play, whose
+        // computer stops first, as at New: its next step would play in the battle read.
+        if (IsLocalMode()) {
+            read = ReadsOnScratch(in, false) && Rewound(in);
+            if (read)
+                AIStop();
+            read = read && Engine().Read(in);
+        } else if (IsTurnFileMode())
             read = EmailRead(in);
         else
             read = ModemRead(in);
@@ -726,11 +733,18 @@ bool FileMenu::ReadData(std::istream& in, const char*) {
     if (!playSideGiven_ && Engine().IsAIControlled(0) && Engine().IsAIControlled(1))
         Engine().UnsetAI(1);
     battleOpen_ = true;
+    // Continuous play belonged to the battle before; the battle read has its sides as it comes back.
+    SetContinuousAI(false);
     if (IsTurnFileMode())
         return true;
     if (SendsFullState())
         SendAll();
     Startup();
+    // On this machine alone a battle saved at the computer's turn goes on as a new one starts: the
+    // computer plays its side at once, where nothing else would ever start it. A turn file or a network
+    // battle starts its computer by its own rules.
+    if (IsLocalMode())
+        RunAI();
     return true;
 }
 

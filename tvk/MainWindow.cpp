@@ -14,6 +14,7 @@
 #include "Misc.h"
 #include "OrgDialog.h"
 #include "ParameterDialog.h"
+#include "UiServices.h"
 #include "xmfc/XCScroller.h"
 
 #include <QAction>
@@ -40,6 +41,8 @@ const HelpCommand HelpCommands[] = {
 
 constexpr int FirstLogLevelCommand = 1609; // Ctrl+Alt+0 ... Ctrl+Alt+9
 constexpr int FirstTakenKeyCommand = 1619; // Ctrl+Alt+F1 ... Ctrl+Alt+F12, taken and ignored
+// The name under which an order given with the mouse on the map is said to be refused; no menu runs it.
+constexpr int MapOrderName = 1631;
 } // namespace
 
 MainWindow::MainWindow(WindowServices services) : FileMenu(std::move(services)) {
@@ -50,6 +53,7 @@ MainWindow::MainWindow(WindowServices services) : FileMenu(std::move(services)) 
     View()->SetDropCallback(new ClassCallbackk<MainWindow>(this, &MainWindow::Drop));
     AddHelpCommands();
     AddLogLevelCommands();
+    NameCommand(MapOrderName, "The order given on the map");
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive); });
     OnCreate();
@@ -103,6 +107,8 @@ void MainWindow::Drop() {
         SetCurrentHex(target.targetX, target.targetY);
         return;
     }
+    if (RefusedInTheComputersTurn())
+        return;
     if (!IsMoveMode()) {
         DirectFire(target.targetX, target.targetY);
         return;
@@ -250,7 +256,7 @@ void MainWindow::Poke() {
         return;
     ClearMessage();
     qx::_in_pause = false;
-    if (!LocalOrRefused())
+    if (!LocalOrRefused() || RefusedInTheComputersTurn())
         return;
     const MapTarget target = TakeTarget();
     const Control& engine = Engine();
@@ -265,6 +271,17 @@ void MainWindow::Poke() {
         Assault();
     else
         StepOrOrder(target.targetX, target.targetY);
+}
+
+// Between the computer's steps an order given on the map would move, fire or assault in its turn: it is
+// refused, as the unit commands of the menus are, and the status line says why.
+bool MainWindow::RefusedInTheComputersTurn() {
+    TRACE_OP(2, "MainWindow::RefusedInTheComputersTurn");
+    if (!ComputerPlays())
+        return false;
+    qx::Ui().Beep();
+    CommandNotTaken(MapOrderName, true);
+    return true;
 }
 
 MainWindow::MapTarget MainWindow::TakeTarget() {

@@ -58,6 +58,8 @@ private:
     static bool InNestedPump();
     // Under local control; else the refusal is shown.
     bool LocalOrRefused();
+    // An order given on the map while the computer plays; refused, with the refusal shown.
+    bool RefusedInTheComputersTurn();
     MapTarget TakeTarget();
     void WatchMenus();
 

@@ -190,10 +190,10 @@ bool CommandRouter::Execute(int id) {
             keptWhileBusy_(id);
         return true;
     }
-    if (PumpBusy() && IsGameChanging(id)) {
+    if (IsGameChanging(id) && (PumpBusy() || (refusing_ && refusing_(id)))) {
         if (qx::_loglevel >= 2)
-            LOG_AT(LOG_ENGINE, false, DEBUG, 0, "CommandRouter::Execute",
-                   "in %s(), command %d refused while busy", "CommandRouter::Execute", id);
+            LOG_AT(LOG_ENGINE, false, DEBUG, 0, "CommandRouter::Execute", "in %s(), command %d refused",
+                   "CommandRouter::Execute", id);
         Ui().Beep();
         if (refusedWhileBusy_)
             refusedWhileBusy_(id);

@@ -87,6 +87,8 @@ public:
     void SetPrompts(std::span<const CommandPrompt> table);
     // The commands that change the game: refused while the nested event pump runs.
     void MarkGameChanging(int first, int last);
+    // Refuses such a command, as while the nested event pump runs, whenever it answers true for its id.
+    void SetRefusing(std::function<bool(int id)> refusing) { refusing_ = std::move(refusing); }
     // The commands that hand the game back to the person or stop what runs by itself: given while the
     // nested event pump runs, they are kept and run, in the order given, once it is over.
     void MarkKeptWhileBusy(int first, int last);
@@ -96,8 +98,8 @@ public:
     bool RunKept();
     // Runs before every command that runs (the editors clear the last refusal shown).
     void SetBeforeCommand(Handler before) { before_ = std::move(before); }
-    // Runs with the id of a command refused while the nested event pump runs, so that the window can
-    // say that it was not taken.
+    // Runs with the id of a command that changes the game and was refused, so that the window can say
+    // that it was not taken.
     void SetRefusedWhileBusy(RangeHandler refused) { refusedWhileBusy_ = std::move(refused); }
 
     // The action of an id, made on first use (disabled until an update says otherwise).
@@ -163,6 +165,7 @@ private:
     std::vector<int> kept_;
     std::set<int> idleIds_;
     Handler before_;
+    std::function<bool(int id)> refusing_;
     RangeHandler refusedWhileBusy_;
     RangeHandler keptWhileBusy_;
     QTimer idle_;

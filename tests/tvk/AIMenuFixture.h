@@ -77,6 +77,28 @@ private:
     QTimer idle_;
 };
 
+// A message the window sent, the side to move as it was sent and whether the computer played it.
+struct Sent {
+    std::string text;
+    int side;
+    bool computerMoves;
+};
+
+// Records every message the window sends, one summary line each, with the side to move and who played it.
+class SideSender : public ActionSender {
+public:
+    explicit SideSender(std::vector<Sent>& log) : log_(log) {}
+    void Watch(const Control& engine) { engine_ = &engine; }
+    void Write(const std::string& text) override {
+        const int side = engine_ ? engine_->side : -1;
+        log_.push_back({MessageSummary(text), side, engine_ && engine_->IsAIControlled(side)});
+    }
+
+private:
+    std::vector<Sent>& log_;
+    const Control* engine_ = nullptr;
+};
+
 class AIMenuFixture : public WindowFixture {
 protected:
     void SetUp() override {
@@ -84,9 +106,7 @@ protected:
         savedIsai[0] = qx::_isai[0];
         savedIsai[1] = qx::_isai[1];
         savedPause = AIMenu::aiPauseAfterOrders;
-        savedContinuous = AIMenu::continuousAI;
         AIMenu::aiPauseAfterOrders = false;
-        AIMenu::continuousAI = false;
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         qx::_isai[0] = qx::_isai[1] = false;
         GameSettings::Instance().confirmspeeds.Set(false);
@@ -102,7 +122,6 @@ protected:
         qx::_isai[1] = savedIsai[1];
         qx::_in_pause = false;
         AIMenu::aiPauseAfterOrders = savedPause;
-        AIMenu::continuousAI = savedContinuous;
         GameSettings::Instance().confirmspeeds.Set(true);
         WindowFixture::TearDown();
     }
@@ -197,7 +216,6 @@ protected:
     uint32_t seed = 1;
     bool savedIsai[2] = {};
     bool savedPause = false;
-    bool savedContinuous = false;
 };
 
 // The A/I window fixture with the game's logs in the home's Logs folder, as a run of the game keeps them,

@@ -399,13 +399,13 @@ TEST_F(AIMenuTest, InAMultiPlayerGameAPlayerChangesOnlyHisOwnSideAndActivatesOnl
             << command;
     }
     EXPECT_EQ(ui.DialogsRun(), dialogs);
-    const bool continuous = AIMenu::continuousAI;
+    const bool continuous = window.ContinuousAI();
     window.Commands().Execute(1830);
-    EXPECT_EQ(AIMenu::continuousAI, continuous);
+    EXPECT_EQ(window.ContinuousAI(), continuous);
     EXPECT_FALSE(engine.IsAIControlled(0));
     window.SetPlayMode(ModemMenu::RecordBattle);
     window.Commands().Execute(1830);
-    EXPECT_TRUE(AIMenu::continuousAI);
+    EXPECT_TRUE(window.ContinuousAI());
     EXPECT_TRUE(engine.IsAIControlled(0) && engine.IsAIControlled(1));
     EXPECT_TRUE(Asked("Continuous AI Play is ON"));
     window.KillTimer(AIMenu::StepTimer);

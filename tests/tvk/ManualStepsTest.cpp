@@ -2,6 +2,7 @@
 // fresh profile: playing against the computer, assaulting across the great bridge and the ford, changing
 // sides in the A/I menu and letting the computer play both sides.
 #include "AIMenuFixture.h"
+#include "BattleStateSupport.h"
 #include "ChooseDialog.h"
 #include "Draw.h"
 #include "MainMenu.h"
@@ -11,7 +12,10 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -357,7 +361,7 @@ TEST_F(ManualStepsTest, CtrlAltCDuringAnActionOfContinuousPlayTakesTheBattleBack
     const std::string sides = std::string(SideName(0)) + " (Manual), " + SideName(1) + " (Manual)";
     EXPECT_TRUE(Asked("Continuous AI Play is OFF\n" + sides)) << LastBox();
     EXPECT_EQ(Status(window), "Continuous AI Play is OFF: " + sides);
-    EXPECT_FALSE(AIMenu::continuousAI);
+    EXPECT_FALSE(window.ContinuousAI());
 }
 
 // A command the person may not give while the computer plays says so, by its name, and the status line
@@ -391,6 +395,88 @@ TEST_F(ManualStepsTest, ACommandRefusedWhileTheComputerPlaysSaysSoAndGivesWayToT
         },
         60))
         << Status(window);
+}
+
+// Getting Started, "Ending the Turn": from the computer's first action to its last, Ctrl+T, Ctrl+N and an
+// order given on the map are not taken, between its actions as during them, and while its turn begins;
+// the status line names each and says that Esc pauses the computer (never that the command may be given
+// again now), and the battle stays as it was. The person's own turn takes them again.
+TEST_F(ManualStepsTest, TheComputersTurnRefusesOrdersFromItsFirstActionToItsLast) {
+    MainWindow& window = StartedWindow(Computer);
+    Control& engine = window.Engine();
+    const std::string refused = " was not taken: it cannot be given while the computer plays (Esc pauses it)";
+    // A hex of the computer's beside an empty one, found afresh each time: the computer moves its units.
+    const auto besideEmpty = [&engine](HexPair& from, HexPair& to) {
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y) {
+                if (engine.OccupyingSide(x, y) != Computer)
+                    continue;
+                for (int direction = 0; direction < 6; ++direction)
+                    if (engine.Adjacent(direction, x, y, to.x, to.y) && engine.StackCount(to.x, to.y) == 0) {
+                        from = HexPair{x, y};
+                        return true;
+                    }
+            }
+        return false;
+    };
+    struct Deed {
+        const char* name;
+        bool onMap; // a click on the map inside an action is dropped without a word, as before
+        std::function<void()> give;
+    };
+    HexPair from{-1, -1};
+    HexPair to{-1, -1};
+    const Deed deeds[] = {
+        {"Change Travel Mode (Ctrl+T)", false,
+         [&]() { PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_T)); }},
+        {"Next (Ctrl+N)", false, [&]() { PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)); }},
+        {"The order given on the map", true, [&]() { window.View()->OnRButtonDown(PointOf(window, to)); }},
+    };
+    std::vector<std::string> taken;
+    int between = 0;
+    const auto give = [&](const Deed& deed) {
+        const bool inAction = qx::PumpBusy();
+        if ((inAction && deed.onMap) || !besideEmpty(from, to))
+            return;
+        // The panel's selection is the person's between actions; inside one it is the computer's to show.
+        if (!inAction)
+            Select(window, from, 0);
+        const std::string before = tvktest::NormalState(engine);
+        deed.give();
+        between += inAction ? 0 : 1;
+        const std::string said = Status(window);
+        if (said != deed.name + refused || tvktest::NormalState(engine) != before)
+            taken.push_back(std::string(deed.name) + (inAction ? " in an action: " : ": ") + said);
+    };
+    // Every moment of the computer's turn, from the nested pumps of the person's Ctrl+N that begin it on.
+    size_t next = 0;
+    QTimer probe;
+    probe.setInterval(2);
+    QObject::connect(&probe, &QTimer::timeout, [&]() {
+        if (engine.side == Computer)
+            give(deeds[next++ % std::size(deeds)]);
+    });
+    probe.start();
+    qx::_delay = qx::_delay_isai = 20;
+    // Two turns of the computer's: the second begins with the fire it planned in the first, shown on the
+    // map before it plays on.
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE("the computer's turn " + std::to_string(turn));
+        ASSERT_TRUE(EndTurn(window));
+        ASSERT_EQ(engine.side, Computer);
+        // The first moment after the turn began, before the event loop turns once.
+        for (const Deed& deed : deeds)
+            give(deed);
+        ASSERT_TRUE(platformtest::RunUntil([&]() { return engine.side != Computer; }, 300))
+            << "the computer's turn did not end";
+    }
+    probe.stop();
+    EXPECT_EQ(taken, std::vector<std::string>{});
+    EXPECT_GT(between, 30) << "few moments between the computer's actions were tried";
+    ASSERT_TRUE(besideEmpty(from, to));
+    Select(window, from, 0);
+    PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_T));
+    EXPECT_EQ(Status(window).find(refused), std::string::npos) << Status(window);
 }
 
 } // namespace

@@ -230,7 +230,6 @@ TEST_F(ShownAfterRead, ContinuousPlayStartsANewBattleFromTheSavedPositionNamed) 
     services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
     services.sender = std::make_unique<tvktest::RecordingSender>(sent);
     ASSERT_TRUE(services.start.Parse("-C Saves/s.btl"));
-    const bool continuous = AIMenu::continuousAI;
     windows.push_back(std::make_unique<MainWindow>(std::move(services)));
     MainWindow& window = ShownStarted(*windows.back());
     window.CheckStartup();
@@ -241,8 +240,8 @@ TEST_F(ShownAfterRead, ContinuousPlayStartsANewBattleFromTheSavedPositionNamed) 
     EXPECT_TRUE(window.Filename().IsBlank());
     EXPECT_EQ(ui.DialogsRun(), 0);
     EXPECT_FALSE(window.Phases()->isVisible());
+    EXPECT_TRUE(window.ContinuousAI()) << "the switch's continuous play is off";
     windows.clear();
-    AIMenu::continuousAI = continuous;
 }
 
 } // namespace

@@ -17,32 +17,12 @@
 namespace {
 
 using tvktest::DuringActions;
+using tvktest::Sent;
+using tvktest::SideSender;
 
 // The demo's Central Powers move first; the person plays them, the computer the Allied Powers.
 constexpr int Person = 1;
 constexpr int Computer = 0;
-
-// A message the window sent, the side to move as it was sent and whether the computer played it.
-struct Sent {
-    std::string text;
-    int side;
-    bool computerMoves;
-};
-
-// Records every message the window sends, one summary line each, with the side to move and who played it.
-class SideSender : public ActionSender {
-public:
-    explicit SideSender(std::vector<Sent>& log) : log_(log) {}
-    void Watch(const Control& engine) { engine_ = &engine; }
-    void Write(const std::string& text) override {
-        const int side = engine_ ? engine_->side : -1;
-        log_.push_back({tvktest::MessageSummary(text), side, engine_ && engine_->IsAIControlled(side)});
-    }
-
-private:
-    std::vector<Sent>& log_;
-    const Control* engine_ = nullptr;
-};
 
 // What the event loop let run while a box or dialog waited for its answer.
 struct Lingered {
@@ -58,8 +38,6 @@ protected:
     TakeBackTest() : LoggedAIMenuFixture(false) {}
 
     MainWindow& Started(int aiSide) {
-        // Continuous play is the program's, not the window's: a row before may have left it on.
-        AIMenu::continuousAI = false;
         CopyDemo();
         auto sender = std::make_unique<SideSender>(log);
         SideSender& watching = *sender;
@@ -270,12 +248,12 @@ TEST_F(TakeBackTest, SideCommandsGivenDuringAnActionWaitForItsEndAndThenNothingO
         MainWindow& window = Started(Computer);
         Control& engine = window.Engine();
         StartContinuousPlay(window, 0);
-        const auto sides = [&engine]() {
+        const auto sides = [&engine, &window]() {
             std::string text;
             for (int side = 0; side < 2; ++side)
                 text +=
                     std::to_string(engine.IsAIControlled(side)) + std::to_string(engine.IsAIFogOfWar(side));
-            return text + std::to_string(AIMenu::continuousAI);
+            return text + std::to_string(window.ContinuousAI());
         };
         const std::string before = sides();
         std::string inside;
