@@ -72,9 +72,26 @@ inline bool Activated(QWidget& window) {
     return QApplication::activeWindow() == &window;
 }
 
-// One key typed in the window, press and release, through the window system's shortcut handling.
+// A key that holds one of the modifiers.
+inline Qt::Key ModifierKey(Qt::KeyboardModifiers held) {
+    if (held.testFlag(Qt::AltModifier))
+        return Qt::Key_Alt;
+    if (held.testFlag(Qt::ControlModifier))
+        return Qt::Key_Control;
+    if (held.testFlag(Qt::MetaModifier))
+        return Qt::Key_Meta;
+    return Qt::Key_Shift;
+}
+
+// One key typed in the window, press and release, through the window system's shortcut handling. The
+// release of a modifier carries the modifier, as the keyboard gives it, and off a window system the
+// application takes the keys held from the last key event: a release with none held lets the keys go, or
+// Alt or Ctrl would stay down for every later click and key of the process.
 inline void Type(QWidget& window, const QKeySequence& key) {
-    QTest::keyClick(&window, key[0].key(), key[0].keyboardModifiers());
+    const Qt::KeyboardModifiers held = key[0].keyboardModifiers();
+    QTest::keyClick(&window, key[0].key(), held);
+    if (held != Qt::NoModifier)
+        QTest::keyRelease(&window, ModifierKey(held));
     QCoreApplication::processEvents();
 }
 
@@ -130,6 +147,7 @@ inline void ExpectEveryShownKeyRuns(QMainWindow& window, qx::CommandRouter& rout
     EXPECT_EQ(IdsAndKeys(keys), table);
     EXPECT_EQ(KeysNotRunningTheirCommands(window, router, keys), std::vector<std::string>{});
     EXPECT_EQ(TitlesNotOpeningTheirMenus(window, router, window.menuBar()), std::vector<std::string>{});
+    EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier) << "a key stays held after typing";
 }
 
 } // namespace test_support
