@@ -74,7 +74,8 @@ TEST_F(FileTextUiTest, ABoxShowsAFilesTextInTheLettersOfItsCodePage) {
         // A letter that would act on the text around it shows as its number; line ends and tabs lay the
         // text out.
         {"a\xE2\x80\xAEgnp.exe\x01", QString::fromUtf8("a<U+202E>gnp.exe<U+0001>")},
-        {"x\xC2\x85y\x81", QString::fromUtf8("x<U+0085>y<U+0081>")},
+        {"x\xC2\x85y", QString::fromUtf8("x<U+0085>y")},
+        {"y\x81", QString::fromUtf8("y<U+0081>")},
         {"One\r\nTwo", QString::fromUtf8("One\r\nTwo")},
     };
     for (const Case& c : cases) {
