@@ -62,10 +62,11 @@ std::istream& CharString::GetLine(std::istream& in, char delimiter) {
     return in;
 }
 
+// The carriage returns GetLine leaves stay, so that the name is written back as it was read.
 std::istream& CharString::GetNameLine(std::istream& in) {
     GetLine(in, '\n');
     const std::string_view name(text_);
-    const size_t end = name.find_last_not_of(" \t\r");
+    const size_t end = name.find_last_not_of(" \t");
     if (end + 1 < name.size())
         *this = std::string(name.substr(0, end + 1)).c_str();
     return in;
