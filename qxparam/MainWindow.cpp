@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Auxiliary.h"
 #include "CommandRouter.h"
+#include "FileText.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "PlatformTypes.h"
@@ -345,10 +346,10 @@ void MainWindow::ScrollVertical(int position) {
 
 void MainWindow::UpdateTitle() {
     TRACE_OP(1, "MainWindow::UpdateTitle");
-    std::string text = WindowTitle;
+    QString text = WindowTitle;
     if (!title.IsBlank())
-        text += std::string(" - ") + title.c_str();
-    setWindowTitle(QString::fromStdString(text));
+        text += " - " + QString::fromStdString(filetext::ShownName(title.c_str()));
+    setWindowTitle(text);
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {

@@ -4,6 +4,7 @@
 #include "Control.h"
 #include "CountingStreamBuffer.h"
 #include "FileRefusal.h"
+#include "FileText.h"
 #include "GameEvents.h"
 #include "JumpDialog.h"
 #include "LabelDialog.h"
@@ -662,10 +663,10 @@ void MainWindow::ShowHexCoordinates(int x, int y) {
 
 void MainWindow::UpdateTitle() {
     TRACE_OP(1, "MainWindow::UpdateTitle");
-    std::string text = WindowTitle;
+    QString text = WindowTitle;
     if (!title.IsBlank())
-        text += std::string(" - ") + title.c_str();
-    setWindowTitle(QString::fromStdString(text));
+        text += " - " + QString::fromStdString(filetext::ShownName(title.c_str()));
+    setWindowTitle(text);
 }
 
 // A sub-map that names no base map is never written: no reader could use it.

@@ -1,5 +1,6 @@
 #include "StartValues.h"
 
+#include "FileText.h"
 #include "Logging.h"
 #include "Misc.h"
 
@@ -139,8 +140,7 @@ bool StartValues::Parse(const std::string& line) {
     const size_t end = rest.find_first_of("\r\n");
     if (end != std::string::npos)
         rest.resize(end);
-    if (rest.size() > MaxNameLength)
-        rest.resize(MaxNameLength);
+    rest.resize(filetext::LetterCut(rest, MaxNameLength));
     if (rest.size() >= 2 && (rest.front() == '"' || rest.front() == '\'')) {
         rest.erase(0, 1);
         rest.pop_back();

@@ -5,7 +5,7 @@
 #include <vector>
 
 struct StartValues {
-    // Longer names are cut here, as the line reader of the data files cuts its lines.
+    // Longer names are cut here, on a whole letter, as the line reader of the data files cuts its lines.
     static constexpr size_t MaxNameLength = 10240;
 
     bool continuousAI = false;       // "C", and "T"

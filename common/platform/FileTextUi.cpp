@@ -25,7 +25,7 @@ QString NamedLetter(const QString& letter) {
 
 QString ShownText(std::string_view text) {
     TRACE_OP(4, "qx::ShownText");
-    return QString::fromStdString(filetext::ShownUtf8(text));
+    return QString::fromStdString(filetext::ShownText(text));
 }
 
 std::string ToFileText(const QString& text) {

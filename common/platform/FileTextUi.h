@@ -13,7 +13,8 @@ QString FromFileText(std::string_view text);
 // it would show as nothing or as a box (U+0085).
 QString NamedLetter(const QString& letter);
 // A text the programs made for a person (a message, a caption): UTF-8 as the source code writes it, unless
-// its bytes are no UTF-8, which only a file's text among them makes so.
+// its bytes are no UTF-8, which only a file's text among them makes so; a letter that would act rather than
+// show, as a bidirectional override would, shows as its number (filetext::ShownText).
 QString ShownText(std::string_view text);
 // The typed text as a file holds it; check UnheldLetter first, for a letter a file cannot hold is lost.
 std::string ToFileText(const QString& text);

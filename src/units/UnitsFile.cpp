@@ -400,7 +400,7 @@ bool Units::ReadHeader(std::istream& in) {
     aiFile = DefaultAIFile;
     if (fileVersion >= 27) {
         CharString name;
-        name.GetLine(in, '\n');
+        name.GetNameLine(in);
         if (name.Length() > 0)
             aiFile = name;
         if (CheckModuleFile(DataFolder, aiFile).Length() > 0) {
@@ -455,7 +455,7 @@ bool Units::ReadModuleData() {
 bool Units::ReadModuleName(std::istream& in, const char* folder, CharString& name) {
     TRACE_OP(1, "Units::ReadModuleName");
     CharString read;
-    read.GetLine(in, '\n');
+    read.GetNameLine(in);
     name = HasFolderPrefix(read, folder) ? read : CharString::Concat(folder, "\\") + read;
     if (CheckModuleFile(folder, name).Length() > 0) {
         LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadHeader", "%s not found", name.c_str());

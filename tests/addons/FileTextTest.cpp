@@ -111,6 +111,74 @@ TEST(FileText, AMadeTextIsItselfWhenWholeUTF8AndTheCodePagesLettersOtherwise) {
     }
 }
 
+// A letter that would act rather than show, a control, a format mark or a line or paragraph separator, is
+// shown as its number in a name; a box's text keeps the line ends and tabs that lay it out.
+TEST(FileText, ANamesActingLettersShowAsTheirNumbers) {
+    struct Case {
+        const char* made;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"saves/jos\xC3\xA9/x.map", "saves/jos\xC3\xA9/x.map", "saves/jos\xC3\xA9/x.map"},
+        {"Op\xE9ration.scn", "Op\xC3\xA9ration.scn", "Op\xC3\xA9ration.scn"},
+        {"a\x01"
+         "b",
+         "a<U+0001>b", "a<U+0001>b"},
+        {"a\rb\nc\td", "a<U+000D>b<U+000A>c<U+0009>d", "a\rb\nc\td"},
+        {"a\x7F"
+         "b",
+         "a<U+007F>b", "a<U+007F>b"},
+        {"a\xC2\x85"
+         "b",
+         "a<U+0085>b", "a<U+0085>b"},
+        {"a\x85"
+         "b\x9D",
+         "a\xE2\x80\xA6"
+         "b<U+009D>",
+         "a\xE2\x80\xA6"
+         "b<U+009D>"},
+        {"a\xE2\x80\xAEgnp.exe", "a<U+202E>gnp.exe", "a<U+202E>gnp.exe"},
+        {"\xE2\x80\x8B\xE2\x80\xA8\xE2\x81\xA6\xEF\xBB\xBFx", "<U+200B><U+2028><U+2066><U+FEFF>x",
+         "<U+200B><U+2028><U+2066><U+FEFF>x"},
+        {"\xF3\xA0\x80\x81\xF0\x9F\x98\x80", "<U+E0001>\xF0\x9F\x98\x80", "<U+E0001>\xF0\x9F\x98\x80"},
+        {"\xE2\x80\x8A \xE2\x80\xB0", "\xE2\x80\x8A \xE2\x80\xB0", "\xE2\x80\x8A \xE2\x80\xB0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(filetext::ShownName(c.made), c.name) << c.made;
+        EXPECT_EQ(filetext::ShownText(c.made), c.text) << c.made;
+    }
+}
+
+// A text cut to a number of bytes is cut between two letters, before the letter that would not fit whole;
+// bytes that are no UTF-8 are cut where the number falls.
+TEST(FileText, ACutFallsBetweenTwoLetters) {
+    struct Case {
+        const char* text;
+        size_t most;
+        size_t cut;
+    };
+    const Case cases[] = {
+        {"abc", 5, 3},
+        {"abc", 2, 2},
+        {"a\xC3\xA9", 2, 1},
+        {"a\xC3\xA9", 3, 3},
+        {"a\xE2\x82\xAC", 2, 1},
+        {"a\xE2\x82\xAC", 3, 1},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         4, 1},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         5, 5},
+        {"\xC3\xA9", 1, 0},
+        {"a\x80\x80\x80\x80\x80", 5, 5},
+        {"Caf\xE9", 4, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filetext::LetterCut(c.text, c.most), c.cut) << c.text << " to " << c.most;
+}
+
 // What a name may not hold, and what no name should, is a blank; blanks are never doubled, never at an end.
 TEST(FileNames, ABackupsNameHoldsTheTitleWithOneBlankForEachRunOfBlanksAndForbiddenOrControlCharacters) {
     struct Case {

@@ -220,13 +220,19 @@ TEST_F(Logging, AFilesTextIsWrittenInUTF8AndUTF8StaysAsItIs) {
         {"\x93Marne\x94 \x80", "\xE2\x80\x9CMarne\xE2\x80\x9D \xE2\x82\xAC"},
         {"Saved\xE2\x80\xA6", "Saved\xE2\x80\xA6"},
         {"plain", "plain"},
+        // A message that ends in a letter whose byte begins a longer UTF-8 letter keeps it: only a line
+        // cut where it was full can end in part of a letter.
+        {"Caf\xE9", "Caf\xC3\xA9"},
+        {"Ch\xE2", "Ch\xC3\xA2"},
+        {"\xF0", "\xC3\xB0"},
+        {"Pr\xC3", "Pr\xC3\x83"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(EngineLog());
         qx::CloseLogFiles();
         boxes.clear();
-        logit(LOG_ENGINE, true, INFO, 1, "f.cpp", 1, "F", "Strategy Chosen [%s]", c.argument);
-        const std::string message = std::string("Strategy Chosen [") + c.written + "]";
+        logit(LOG_ENGINE, true, INFO, 1, "f.cpp", 1, "F", "Strategy Chosen %s", c.argument);
+        const std::string message = std::string("Strategy Chosen ") + c.written;
         EXPECT_EQ(ReadText(EngineLog()), "2024-03-05 07:08:09 testmod: [INFO ID 1] " + message + "\n");
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, message);

@@ -200,4 +200,38 @@ TEST_F(SubMapHeaderTest, TheHeaderAndTheCornerAreCheckedAlike) {
     EXPECT_FALSE(base.ReadSubBase("Scenarios\\plain.map"));
 }
 
+// The base-map line reads without the blanks, tabs and carriage return after the name, as the scenario's
+// name lines do; blanks inside a name are its own.
+TEST_F(SubMapHeaderTest, TheBaseMapLineReadsWithoutTheBlanksAfterTheName) {
+    base_test::TempFolder home;
+    const std::string plain = base_test::ReadText(TestMaps + "/Scenarios/plain.map");
+    base_test::WriteText(home / "Scenarios/plain.map", plain);
+    base_test::WriteText(home / "Scenarios/my plain.map", plain);
+    qx::SetGameHomeDirectory(home.Path().string());
+    struct Row {
+        const char* line;
+        const char* name;
+    };
+    const Row rows[] = {{"plain.map  ", "plain.map"},
+                        {"plain.map\t", "plain.map"},
+                        {"plain.map \t\r", "plain.map"},
+                        {"my plain.map", "my plain.map"},
+                        {"my plain.map \r", "my plain.map"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        CharString name;
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        std::istringstream header(std::string("\n") + row.line + "\n0 0 2 2\n");
+        ASSERT_TRUE(Map::ReadSubHeader(header, name, x, y, w, h)) << ErrorLog();
+        EXPECT_STREQ(name.c_str(), row.name);
+        Map map;
+        std::istringstream file(std::string("0\n") + row.line + "\n0 0 2 2\n");
+        EXPECT_TRUE(map.Read(file)) << ErrorLog();
+        EXPECT_EQ(map.width, 2);
+    }
+}
+
 } // namespace

@@ -784,3 +784,55 @@ TEST_F(UnitsFileOwnObTest, AnOrderOfBattleEndingInsideAFormationLoads) {
 }
 
 } // namespace
+
+// The kit's module files under names with blanks inside, in a home folder of the test's own.
+class UnitsFileNameLineTest : public UnitsFileTest {
+protected:
+    void SetUp() override {
+        UnitsFileTest::SetUp();
+        const std::pair<const char*, const char*> files[] = {{"Scenarios/kit.map", "Scenarios/my map.map"},
+                                                             {"Data/kit.oob", "Data/my oob.oob"},
+                                                             {"Data/kit.pdt", "Data/my pdt.pdt"},
+                                                             {"Data/main.ai", "Data/my ai.ai"},
+                                                             {"Data/Weather.dat", "Data/Weather.dat"}};
+        for (const auto& [from, to] : files)
+            base_test::WriteText(home / to, base_test::ReadText(ScenarioDataHome() + "/" + from));
+        qx::SetGameHomeDirectory(home.Path().string());
+    }
+
+    base_test::TempFolder home;
+};
+
+// A name line may end in blanks, tabs and a carriage return, which no name of the files' system ends in;
+// the blanks inside a name are the name's own.
+TEST_F(UnitsFileNameLineTest, ModuleNameLinesReadWithoutTheBlanksAfterTheName) {
+    struct Row {
+        const char* line;
+        const char* map;
+        const char* ob;
+        const char* pdata;
+        const char* ai;
+    };
+    const Row rows[] = {
+        {"my map.map\nmy oob.oob\nmy pdt.pdt\nmy ai.ai\n", "Scenarios\\my map.map", "Data\\my oob.oob",
+         "Data\\my pdt.pdt", "my ai.ai"},
+        {"my map.map  \nmy oob.oob\nmy pdt.pdt\nmy ai.ai\n", "Scenarios\\my map.map", "Data\\my oob.oob",
+         "Data\\my pdt.pdt", "my ai.ai"},
+        {"my map.map\t\nmy oob.oob \t\r\nmy pdt.pdt\t \nmy ai.ai  \r\n", "Scenarios\\my map.map",
+         "Data\\my oob.oob", "Data\\my pdt.pdt", "my ai.ai"},
+        {"Scenarios\\my map.map \r\nData\\my oob.oob\t\nData\\my pdt.pdt  \n \t\n", "Scenarios\\my map.map",
+         "Data\\my oob.oob", "Data\\my pdt.pdt", "main.ai"},
+    };
+    const std::string header = KitHeader();
+    const size_t names = header.find("kit.map\n");
+    ASSERT_NE(names, std::string::npos);
+    base_test::WriteText(home / "Data/main.ai", base_test::ReadText(ScenarioDataHome() + "/Data/main.ai"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        ASSERT_TRUE(Load(header.substr(0, names) + row.line + "0\n")) << failedLine << ErrorLog();
+        EXPECT_STREQ(engine->mapFile, row.map);
+        EXPECT_STREQ(engine->obFile, row.ob);
+        EXPECT_STREQ(engine->pdataFile, row.pdata);
+        EXPECT_STREQ(engine->aiFile, row.ai);
+    }
+}

@@ -1,5 +1,8 @@
 #include "xmfc/EditorCommandLine.h"
 
+#include "FileText.h"
+#include "LongNames.h"
+
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -51,6 +54,19 @@ TEST(EditorCommandLineTest, AnArgumentWithABlankComesBackWhole) {
     const std::string line = EditorCommandLine::JoinArguments(3, argv);
     EXPECT_EQ(line, "-L2 \"Scenarios/My Battle.scn\"");
     EXPECT_EQ(EditorCommandLine::Parse(line).file, "Scenarios/My Battle.scn");
+}
+
+// A name cut to the longest kept is cut between two letters: it is logged and shown as the letters it
+// holds, never as its bytes read in the files' code page.
+TEST(EditorCommandLineTest, ALongNameIsCutOnAWholeLetter) {
+    for (const auto& [name, letterBytes] : test_support::LongNames(EditorCommandLine::MaxNameLength)) {
+        SCOPED_TRACE(std::to_string(letterBytes) + " bytes a letter, " + name.substr(0, 4));
+        const std::string file = EditorCommandLine::Parse(name).file;
+        EXPECT_LE(file.size(), EditorCommandLine::MaxNameLength);
+        EXPECT_GT(file.size(), EditorCommandLine::MaxNameLength - letterBytes);
+        EXPECT_EQ(file, name.substr(0, file.size()));
+        EXPECT_TRUE(filetext::WholeUtf8(file));
+    }
 }
 
 TEST(EditorCommandLineTest, LogFolders) {

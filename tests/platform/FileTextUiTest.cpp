@@ -71,6 +71,12 @@ TEST_F(FileTextUiTest, ABoxShowsAFilesTextInTheLettersOfItsCodePage) {
         {"Strategy Chosen [Op\xE9ration Nord]", QString::fromUtf8("Strategy Chosen [Opération Nord]")},
         {"\x93Marne\x94 \x80 \x85", QString::fromUtf8("“Marne” € …")},
         {"Saved\xE2\x80\xA6", QString::fromUtf8("Saved…")},
+        // A letter that would act on the text around it shows as its number; line ends and tabs lay the
+        // text out.
+        {"a\xE2\x80\xAEgnp.exe\x01", QString::fromUtf8("a<U+202E>gnp.exe<U+0001>")},
+        {"x\xC2\x85y", QString::fromUtf8("x<U+0085>y")},
+        {"y\x81", QString::fromUtf8("y<U+0081>")},
+        {"One\r\nTwo", QString::fromUtf8("One\r\nTwo")},
     };
     for (const Case& c : cases) {
         QMessageBox box;

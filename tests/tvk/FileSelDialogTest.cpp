@@ -278,6 +278,24 @@ TEST_F(FileSelDialogTest, TheListsKeepTheirOrders) {
     EXPECT_EQ(4u, dialog.Entries().size());
 }
 
+// A name is listed in its own letters, a letter of it that would act rather than show by its number: an
+// override cannot turn "a<U+202E>gnp.btl" round, a control cannot break the row. The battle opened is the
+// file of the listed name.
+TEST_F(FileSelDialogTest, AListedNameShowsItsActingLettersByNumber) {
+    const std::string names[] = {"a\xE2\x80\xAEgnp.btl", "b\x01\r.btl", "jos\xC3\xA9.btl"};
+    for (const std::string& name : names)
+        Write("Saves/" + name, BattleText("Named", 5));
+    FileSelDialog dialog(nullptr);
+    dialog.Radio(FileSelDialog::OldByName)->click();
+    EXPECT_EQ(dialog.Entries(), std::vector<std::string>(std::begin(names), std::end(names)));
+    ASSERT_EQ(dialog.List()->count(), 3);
+    EXPECT_EQ(dialog.List()->item(0)->text(), QString::fromUtf8("a<U+202E>gnp.btl"));
+    EXPECT_EQ(dialog.List()->item(1)->text(), QString::fromUtf8("b<U+0001><U+000D>.btl"));
+    EXPECT_EQ(dialog.List()->item(2)->text(), QString::fromUtf8("jos\xC3\xA9.btl"));
+    ASSERT_TRUE(dialog.Select(names[0]));
+    EXPECT_EQ(dialog.Selected(), names[0]);
+}
+
 // A saved battle that is no text shows "(cannot be read)" in either order of the saved battles.
 TEST_F(FileSelDialogTest, ADamagedBattleShowsThatItCannotBeReadByNameAndByDate) {
     Write("Saves/broken.btl", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n\x01\x02 7\n", 21));

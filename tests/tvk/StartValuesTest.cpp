@@ -1,6 +1,8 @@
 // The command line's values and the window that takes them before it creates itself.
 #include "StartValues.h"
 
+#include "FileText.h"
+#include "LongNames.h"
 #include "TvkTestSupport.h"
 
 namespace {
@@ -78,6 +80,20 @@ TEST(StartValuesTest, ModeLettersAndLongNames) {
     StartValues longName;
     longName.Parse(std::string(StartValues::MaxNameLength + 50, 'a'));
     EXPECT_EQ(StartValues::MaxNameLength, longName.scenario.size());
+}
+
+// A name cut to the longest kept is cut between two letters: it is logged and shown as the letters it
+// holds, never as its bytes read in the files' code page.
+TEST(StartValuesTest, ALongNameIsCutOnAWholeLetter) {
+    for (const auto& [name, letterBytes] : test_support::LongNames(StartValues::MaxNameLength)) {
+        SCOPED_TRACE(std::to_string(letterBytes) + " bytes a letter, " + name.substr(0, 4));
+        StartValues values;
+        values.Parse(name);
+        EXPECT_LE(values.scenario.size(), StartValues::MaxNameLength);
+        EXPECT_GT(values.scenario.size(), StartValues::MaxNameLength - letterBytes);
+        EXPECT_EQ(values.scenario, name.substr(0, values.scenario.size()));
+        EXPECT_TRUE(filetext::WholeUtf8(values.scenario));
+    }
 }
 
 TEST(StartValuesTest, ArgumentsJoinWithQuotesAroundBlanks) {

@@ -154,11 +154,6 @@ bool HasExtension(const std::string& name, const std::string& extension) {
     return dot != std::string::npos && Lower(name.substr(dot + 1)) == Lower(extension);
 }
 
-// A file's name as the system spells it.
-QString Shown(const std::string& name) {
-    return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 } // namespace
 
 bool LoadBitmapFromBMPFile(const std::string& path, QImage& picture) {
@@ -408,7 +403,7 @@ void FileSelDialog::FillList() {
     if (mode_ != 2) {
         const std::string extension = isNew_ ? "scn" : BattleExtension(mode_);
         for (const std::string& name : ListFiles(FolderPath(), extension, status_->checkedId())) {
-            auto* item = new QListWidgetItem(Shown(name), list_);
+            auto* item = new QListWidgetItem(QString::fromStdString(filetext::ShownName(name)), list_);
             item->setData(Qt::UserRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
         }
         if (list_->count() > 0) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -58,6 +59,16 @@ std::istream& CharString::GetLine(std::istream& in, char delimiter) {
     if (length > 0 && buffer[length - 1] == '\r')
         buffer[length - 1] = '\0';
     *this = buffer.data();
+    return in;
+}
+
+// The carriage returns GetLine leaves stay, so that the name is written back as it was read.
+std::istream& CharString::GetNameLine(std::istream& in) {
+    GetLine(in, '\n');
+    const std::string_view name(text_);
+    const size_t end = name.find_last_not_of(" \t");
+    if (end + 1 < name.size())
+        *this = std::string(name.substr(0, end + 1)).c_str();
     return in;
 }
 

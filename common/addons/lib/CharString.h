@@ -20,6 +20,9 @@ public:
 
     // Reads one line (at most 10239 characters) up to the delimiter; one trailing '\r' is dropped.
     std::istream& GetLine(std::istream& in, char delimiter);
+    // Reads a line that names a file: as GetLine to the line end, without the blanks, tabs and carriage
+    // returns after the name, which no name on the files' own system can end in. Blanks inside stay.
+    std::istream& GetNameLine(std::istream& in);
     bool IsBlank() const;
     int Length() const;
     // Writes the text and the end so that GetLine reads the same text back: a text that ends in '\r'

@@ -1,6 +1,7 @@
 #include "CountingStreamBuffer.h"
 
 #include "FileRefusal.h"
+#include "FileText.h"
 #include "Logging.h"
 
 #include <cstring>
@@ -118,7 +119,7 @@ CountingStreamBuffer::int_type CountingStreamBuffer::underflow() {
 std::string DataErrorReport(const char* path, int line) {
     TRACE_OP(1, "DataErrorReport");
     logit(LOG_ERROR, false, ERROR, ID_DATA, __FILE__, __LINE__, "ReportDataError",
-          "%s file data error, at or before line %d", path ? path : "", line);
+          "%s file data error, at or before line %d", filetext::ShownName(path ? path : "").c_str(), line);
     std::string text = DataErrorText(path, line);
     DataErrorReason().clear();
     return text;
@@ -126,11 +127,14 @@ std::string DataErrorReport(const char* path, int line) {
 
 std::string DataErrorText(const char* path, int line) {
     TRACE_OP(2, "DataErrorText");
-    std::string text = std::string(path ? path : "") + " could not be read.\n";
+    // The name is the system's, in UTF-8; the reason may quote the file's own text, in the files' code
+    // page: each becomes UTF-8 from its own letters before they are joined.
+    std::string text = filetext::ShownName(path ? path : "") + " could not be read.\n";
     if (DataErrorReason().empty())
         return text + "The data at or before line " + std::to_string(line) +
                " is not what the file should hold.";
-    return text + "At or before line " + std::to_string(line) + ": " + DataErrorReason() + ".";
+    return text + "At or before line " + std::to_string(line) + ": " + filetext::ToUtf8(DataErrorReason()) +
+           ".";
 }
 
 void ReportDataError(const char* path, int line) {

@@ -62,7 +62,8 @@ std::string DataErrorReport(const char* path, int line);
 // DataErrorReport, shown in the box of a refused file (ShowFileError).
 void ReportDataError(const char* path, int line);
 // The reason a reader refused a file's content, for the report of its data error; a new counting
-// buffer forgets it, so that a reason never outlives the reading it belongs to.
+// buffer forgets it, so that a reason never outlives the reading it belongs to. It is in the files' code
+// page, as the file's text it may quote.
 void SetDataErrorReason(const char* reason);
 // The text of the report's box: the file, the line and the reason when one was given.
 std::string DataErrorText(const char* path, int line);

@@ -59,10 +59,7 @@ std::string FittedStem(std::string_view stem, size_t room) {
     TRACE_OP(2, "filenames::FittedStem");
     if (stem.size() <= room)
         return std::string(stem);
-    size_t cut = room > MarkBytes ? room - MarkBytes : 0;
-    // A continuation byte would leave half a letter at the end.
-    while (cut > 0 && (static_cast<std::uint8_t>(stem[cut]) & 0xC0) == 0x80)
-        --cut;
+    const size_t cut = filetext::LetterCut(stem, room > MarkBytes ? room - MarkBytes : 0);
     char mark[MarkBytes + 1];
     std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(Digest(stem)));
     return std::string(stem.substr(0, cut)) + mark;

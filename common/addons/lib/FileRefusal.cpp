@@ -1,6 +1,7 @@
 #include "FileRefusal.h"
 
 #include "Auxiliary.h"
+#include "FileText.h"
 #include "Logging.h"
 #include "MessageBox.h"
 
@@ -8,9 +9,9 @@
 
 std::string MissingFileText(const char* path, const char* function) {
     TRACE_OP(1, "MissingFileText");
-    const char* const name = path ? path : "";
-    LOG_AT(LOG_ERROR, false, ERROR, ID_NOT_FOUND, function, "%s not found", name);
-    return std::string(name) + " could not be opened.\nThere is no file of that name.";
+    const std::string name = filetext::ShownName(path ? path : "");
+    LOG_AT(LOG_ERROR, false, ERROR, ID_NOT_FOUND, function, "%s not found", name.c_str());
+    return name + " could not be opened.\nThere is no file of that name.";
 }
 
 void ReportMissingFile(const char* path, const char* function) {
@@ -31,9 +32,9 @@ void ShowFileError(const std::string& text) {
 
 std::string UnopenedFileText(const char* path, const char* function, int error) {
     TRACE_OP(1, "UnopenedFileText");
-    const char* const name = path ? path : "";
-    LOG_AT(LOG_ERROR, false, ERROR, ID_OPEN, function, "%s file open error", name);
-    std::string text = std::string(name) + " could not be opened.\nThe file is there, but it cannot be read";
+    const std::string name = filetext::ShownName(path ? path : "");
+    LOG_AT(LOG_ERROR, false, ERROR, ID_OPEN, function, "%s file open error", name.c_str());
+    std::string text = name + " could not be opened.\nThe file is there, but it cannot be read";
     if (error != 0)
         text += " (" + std::generic_category().message(error) + ")";
     return text + ".";

@@ -1,7 +1,8 @@
 #pragma once
 // What a person is told of a file that was named to be opened and cannot be: one box captioned
 // "File Error" that names the file and says why in plain words, as the report of a damaged file's data
-// (ReportDataError) does; the log keeps the technical line.
+// (ReportDataError) does; the log keeps the technical line. The name shows as filetext::ShownName has it,
+// in the box and in the log alike.
 #include <string>
 
 // Logs "%s not found" (ERROR 100, error log) and returns the box's text.

@@ -2,8 +2,11 @@
 
 #include "Logging.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -73,6 +76,43 @@ char32_t NextLetter(std::string_view utf8, size_t& at) {
     return letter;
 }
 
+// The letters besides the controls that act on the text around them rather than show: the format marks
+// and the line and paragraph separators.
+constexpr std::array<std::pair<char32_t, char32_t>, 21> Unshown = {
+    {{0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+     {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+     {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+     {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+     {0xE0020, 0xE007F}}};
+
+bool Acts(char32_t letter) {
+    if (letter < 0x20 || (letter >= 0x7F && letter <= 0x9F))
+        return true;
+    return std::any_of(Unshown.begin(), Unshown.end(), [letter](const std::pair<char32_t, char32_t>& range) {
+        return letter >= range.first && letter <= range.second;
+    });
+}
+
+// The text as ShownUtf8 gives it, each letter that acts as its number in angle brackets but those of kept.
+std::string WithActingLettersNamed(std::string_view text, std::string_view kept) {
+    const std::string utf8 = filetext::ShownUtf8(text);
+    std::string shown;
+    shown.reserve(utf8.size());
+    for (size_t at = 0; at < utf8.size();) {
+        const size_t begin = at;
+        const char32_t letter = NextLetter(utf8, at);
+        if (!Acts(letter) ||
+            (letter < 0x80 && kept.find(static_cast<char>(letter)) != std::string_view::npos)) {
+            shown.append(utf8, begin, at - begin);
+            continue;
+        }
+        char number[16];
+        std::snprintf(number, sizeof number, "<U+%04X>", static_cast<unsigned>(letter));
+        shown += number;
+    }
+    return shown;
+}
+
 // Untraced: the log converts its lines through here.
 std::string CodePageToUtf8(std::string_view text) {
     std::string utf8;
@@ -112,9 +152,29 @@ bool Holds(char32_t letter) {
     return ByteOf(letter) >= 0;
 }
 
+size_t LetterCut(std::string_view utf8, size_t most) {
+    if (most >= utf8.size())
+        return utf8.size();
+    // A letter has at most three bytes after its first: a longer run of them is no UTF-8, cut anywhere.
+    size_t cut = most;
+    while (cut > 0 && most - cut < 3 && (static_cast<std::uint8_t>(utf8[cut]) & 0xC0) == 0x80)
+        --cut;
+    return (static_cast<std::uint8_t>(utf8[cut]) & 0xC0) == 0x80 ? most : cut;
+}
+
 char32_t LetterOf(char byte) {
     const auto b = static_cast<std::uint8_t>(byte);
     return b >= 0x80 && b < 0xA0 ? High[b - 0x80] : char32_t{b};
+}
+
+std::string ShownName(std::string_view name) {
+    TRACE_OP(2, "filetext::ShownName");
+    return WithActingLettersNamed(name, "");
+}
+
+std::string ShownText(std::string_view text) {
+    TRACE_OP(4, "filetext::ShownText");
+    return WithActingLettersNamed(text, "\n\r\t");
 }
 
 std::string ShownUtf8(std::string_view text) {

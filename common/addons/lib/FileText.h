@@ -15,8 +15,18 @@ std::string FromUtf8(std::string_view utf8);
 // True when a typed letter is saved as itself: the file's byte reads back as the same letter. A control
 // of 0x80 to 0x9F is not, but for the five bytes the code page leaves free, which stand for themselves.
 bool Holds(char32_t letter);
+// The length of the longest start of the UTF-8 text with at most `most` bytes that ends between two
+// letters: a cut there leaves no part of a letter behind. Untraced, as WholeUtf8.
+size_t LetterCut(std::string_view utf8, size_t most);
 // The letter a file's byte stands for.
 char32_t LetterOf(char byte);
+// A file's name as a person reads it: its letters as ShownUtf8 gives them, and each letter that would act
+// rather than show, a control, a format mark or a line or paragraph separator, as its number in angle
+// brackets ("a<U+202E>gnp.exe"), which no name on the files' own system can hold.
+std::string ShownName(std::string_view name);
+// A text the programs made, a name perhaps among it, as a box shows it: as ShownName, but the line ends
+// and tabs that lay the text out stay as they are.
+std::string ShownText(std::string_view text);
 // A text the programs made, a file's text perhaps among it: itself when its bytes are whole UTF-8, else
 // every byte the code page's letter. Untraced, as WholeUtf8: the log passes every line it writes here.
 std::string ShownUtf8(std::string_view text);

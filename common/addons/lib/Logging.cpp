@@ -243,10 +243,7 @@ public:
         }
         const std::string utf8 = filetext::ShownUtf8(text);
         at_ = begin_ + from;
-        size_t length = std::min(utf8.size(), static_cast<size_t>(end_ - at_));
-        while (length < utf8.size() && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80)
-            --length;
-        Put(utf8.data(), length);
+        Put(utf8.data(), filetext::LetterCut(utf8, static_cast<size_t>(end_ - at_)));
     }
     // Ends the line; its length with the line end.
     size_t Finish() {

@@ -1,6 +1,7 @@
 #include "xmfc/EditorCommandLine.h"
 
 #include "Auxiliary.h"
+#include "FileText.h"
 #include "Logging.h"
 
 namespace {
@@ -18,8 +19,7 @@ std::string FileName(const std::string& line, size_t at) {
     std::string name = line.substr(at, line.find('\n', at) - at);
     if (!name.empty() && name.back() == '\r')
         name.pop_back();
-    if (name.size() > EditorCommandLine::MaxNameLength)
-        name.resize(EditorCommandLine::MaxNameLength);
+    name.resize(filetext::LetterCut(name, EditorCommandLine::MaxNameLength));
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
         name = name.substr(1, name.size() - 2);
     return name;
