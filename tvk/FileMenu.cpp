@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -450,10 +451,17 @@ bool FileMenu::NewScenario(const char* name) {
     }
     SetModified(true);
     if (playSideGiven_) {
-        // The battle is saved at once under the scenario's stem in "Saves", never over the scenario.
+        // The battle is saved at once under the scenario's stem in "Saves", never over the scenario. A
+        // saved battle's position lies there under that very name: its new battle waits for a name of its
+        // own, asked for at its first save.
         SetFolder(folders::Saves);
-        _filename = BattleNameFor(name).c_str();
-        OnFileSave();
+        const std::string battle = BattleNameFor(name);
+        std::error_code error;
+        const bool overRead = std::filesystem::equivalent(GameFile(folders::Saves, battle.c_str()).c_str(),
+                                                          path.c_str(), error);
+        _filename = overRead ? "" : battle.c_str();
+        if (!overRead)
+            OnFileSave();
     } else if (unattended && IsTurnFileMode()) {
         // Nobody answers Save As in a test run: the turn file takes the scenario's stem.
         _filename = BattleNameFor(name, PlayMode() == HotSeat ? "btt" : "bte").c_str();

@@ -98,6 +98,29 @@ TEST_F(FileMenuTest, ASingleSideStartSavesUnderTheScenarioStemInSaves) {
     EXPECT_TRUE(ui.Questions().empty());
 }
 
+// A single side's battle started from a saved battle's position is never saved over that battle, which
+// lies where the stem would put it; however the start names it.
+TEST_F(FileMenuTest, ASingleSideStartFromASavedPositionLeavesItsFileAsItWas) {
+    {
+        MainWindow& first = MakeStarted("-x1 Valcresse.scn");
+        first.CheckStartup();
+    }
+    const std::string saved = home + "/Saves/Valcresse.btl";
+    ASSERT_TRUE(fs::exists(saved));
+    test_support::WriteText(saved, test_support::ReadText(saved) + "\n");
+    const std::string before = test_support::ReadText(saved);
+    const bool continuous = AIMenu::continuousAI;
+    for (const char* line : {"-x0 -l Valcresse.btl", "-x0 -C Saves\\Valcresse.btl", "-x0 -C VALCRESSE.BTL"}) {
+        SCOPED_TRACE(line);
+        MainWindow& window = MakeStarted(line);
+        window.CheckStartup();
+        EXPECT_TRUE(window.BattleOpen());
+        EXPECT_TRUE(before == test_support::ReadText(saved)) << "the saved battle was written over";
+        EXPECT_TRUE(window.Filename().IsBlank());
+        AIMenu::continuousAI = continuous;
+    }
+}
+
 // A scenario that does not read stops there: the single side's battle is not overwritten with an empty
 // one, nothing is marked changed and no full state is written.
 TEST_F(FileMenuTest, AScenarioThatDoesNotReadWritesNoBattleAndNoFullState) {
