@@ -72,9 +72,14 @@ inline bool Activated(QWidget& window) {
     return QApplication::activeWindow() == &window;
 }
 
-// One key typed in the window, press and release, through the window system's shortcut handling.
+// One key typed in the window, press and release, through the window system's shortcut handling. The
+// release of a modifier still carries it, and the program takes the modifiers held from the last key
+// event: a Shift typed alone after it lets the modifiers go, or the next test would find Alt held (a right
+// click on the map an order to the A/I).
 inline void Type(QWidget& window, const QKeySequence& key) {
     QTest::keyClick(&window, key[0].key(), key[0].keyboardModifiers());
+    if (key[0].keyboardModifiers() != Qt::NoModifier)
+        QTest::keyClick(&window, Qt::Key_Shift);
     QCoreApplication::processEvents();
 }
 
