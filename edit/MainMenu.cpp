@@ -159,7 +159,8 @@ const qx::MenuEntry Entries[] = {
     {918, "3D Normal View\t4"},
     {919, "3D Zoom-Out View\t3"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "&Info"},
+    // Alt+I is a command's key: the title takes the next letter of its name.
+    {MenuPopup, "I&nfo"},
     {801, "Strength..."},
     {802, "Objectives..."},
     {803, "Supply Sources..."},

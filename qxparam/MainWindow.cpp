@@ -37,11 +37,11 @@ enum Command {
 
 // "MainMenu".
 const qx::MenuEntry MainMenu[] = {
-    {qx::MenuPopup, "File"},   {CmdNew, "New..."},
+    {qx::MenuPopup, "&File"},  {CmdNew, "New..."},
     {CmdOpen, "Open..."},      {CmdSave, "Save"},
     {CmdSaveAs, "Save As..."}, {qx::MenuSeparator, ""},
     {CmdExit, "Exit"},         {qx::MenuPopupEnd, ""},
-    {qx::MenuPopup, "Help"},   {CmdHelp, "General Help (F1)"},
+    {qx::MenuPopup, "&Help"},  {CmdHelp, "General Help (F1)"},
     {CmdAbout, "About "},      {qx::MenuPopupEnd, ""},
 };
 

@@ -20,11 +20,11 @@
 #include "xmfc/FileDialog.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -88,11 +88,6 @@ bool Rewound(std::istream& in) {
     return static_cast<bool>(in.seekg(0));
 }
 
-// A name of the saved-battle kind of play on this machine alone.
-bool IsSavedBattleName(const char* name) {
-    return QFileInfo(QString::fromLocal8Bit(name)).suffix().compare("btl", Qt::CaseInsensitive) == 0;
-}
-
 // "Saves\<stem>.<extension>" for a scenario's name, with or without its folder.
 std::string BattleNameFor(const std::string& scenario, const char* extension = "btl") {
     const size_t slash = scenario.find_last_of("\\/");
@@ -109,15 +104,15 @@ std::string BattleNameFor(const std::string& scenario, const char* extension = "
 FileMenu::FileMenu(WindowServices services) : DisplayMenu(std::move(services)) {
     TRACE_OP(1, "FileMenu::FileMenu");
     const StartValues& start = services_.start;
-    _filename = start.scenario.c_str();
+    _filename = start.StartFile().c_str();
     SetFolder("");
     startMode_ = start.startMode;
     // A saved battle named at the start goes on where it was saved, as with "o": started as a scenario it
     // would be a new battle of that position, its sides asked again, its weather drawn again, its orders
     // and its file left behind. A test run or continuous play gives both sides to the computer from the
     // start: the position named is its new battle.
-    openAsBattle_ = start.openAsBattle ||
-                    (startMode_ == NoMode && !start.testFlag && IsSavedBattleName(start.scenario.c_str()));
+    openAsBattle_ = start.openAsBattle || (startMode_ == NoMode && !start.testFlag &&
+                                           StartValues::IsSavedBattleName(start.scenario));
     waitingForCaller_ = startMode_ == 1;
     playSideGiven_ = start.playSideGiven;
     playSide_ = start.playSideGiven ? start.playSide : -1;
@@ -374,7 +369,7 @@ void FileMenu::NewData() {
     const CharString path = dialog.GetPathName();
     bool started = false;
     // A saved battle chosen in place of a scenario goes on where it was saved, as File > Open reads it.
-    if (IsLocalMode() && IsSavedBattleName(path.c_str())) {
+    if (IsLocalMode() && StartValues::IsSavedBattleName(path.c_str())) {
         SetFolder(folders::Saves);
         binaryMode = false;
         started = OpenFile(path, dialog.GetFileName());
@@ -459,10 +454,17 @@ bool FileMenu::NewScenario(const char* name) {
     }
     SetModified(true);
     if (playSideGiven_) {
-        // The battle is saved at once under the scenario's stem in "Saves", never over the scenario.
+        // The battle is saved at once under the scenario's stem in "Saves", never over the scenario. A
+        // saved battle's position lies there under that very name: its new battle waits for a name of its
+        // own, asked for at its first save.
         SetFolder(folders::Saves);
-        _filename = BattleNameFor(name).c_str();
-        OnFileSave();
+        const std::string battle = BattleNameFor(name);
+        std::error_code error;
+        const bool overRead = std::filesystem::equivalent(GameFile(folders::Saves, battle.c_str()).c_str(),
+                                                          path.c_str(), error);
+        _filename = overRead ? "" : battle.c_str();
+        if (!overRead)
+            OnFileSave();
     } else if (unattended && IsTurnFileMode()) {
         // Nobody answers Save As in a test run: the turn file takes the scenario's stem.
         _filename = BattleNameFor(name, PlayMode() == HotSeat ? "btt" : "bte").c_str();

@@ -6,6 +6,9 @@ using qx::MenuPopup;
 using qx::MenuPopupEnd;
 using qx::MenuSeparator;
 
+// The titles' letters are those no Alt key of a command takes (Alt+A, Alt+C and Alt+S run Air
+// Availability, Corps Attachments and Supply Variations). Their names hold too few free letters for
+// all: Turn, Assault and Info show none, each of their entries having a key of its own.
 const qx::MenuEntry Entries[] = {
     {MenuPopup, "&File"},
     {101, "&New..."},
@@ -19,10 +22,10 @@ const qx::MenuEntry Entries[] = {
     {MenuSeparator, ""},
     {108, "E&xit"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "&Turn"},
+    {MenuPopup, "Turn"},
     {202, "&Next\tCtrl+N"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "&Command"},
+    {MenuPopup, "Co&mmand"},
     {320, "Undo Last Movement\tCtrl+U"},
     {MenuSeparator, ""},
     {301, "To Top of Stack\tCtrl+Y"},
@@ -46,7 +49,7 @@ const qx::MenuEntry Entries[] = {
     {318, "Air Mission\tCtrl+A"},
     {319, "Use Alternate Fire"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "&Engineer"},
+    {MenuPopup, "Eng&ineer"},
     {401, "Bridge Operations\tCtrl+H"},
     {402, "Clear Mines or Rubble\tCtrl+G"},
     {403, "Lay Mines\tCtrl+M"},
@@ -55,7 +58,7 @@ const qx::MenuEntry Entries[] = {
     {406, "Damage Ferry"},
     {407, "Abandon Bridge"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "&Assault"},
+    {MenuPopup, "Assault"},
     {504, "Resolve Assault\tCtrl+P"},
     {502, "Cancel Assault\tCtrl+K"},
     {MenuPopupEnd, ""},
@@ -70,7 +73,7 @@ const qx::MenuEntry Entries[] = {
     {609, "Deception Units\tAlt+D"},
     {610, "Strategies\tAlt+B"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "&Info"},
+    {MenuPopup, "Info"},
     {701, "Strength...\tAlt+G"},
     {702, "Objectives...\tAlt+O"},
     {703, "Supply Sources...\tAlt+P"},
@@ -157,7 +160,7 @@ const qx::MenuEntry Entries[] = {
     {MenuSeparator, ""},
     {1107, "Activate A/I\tAlt+;"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "&Mode"},
+    {MenuPopup, "Mod&e"},
     {1201, "Direct-Play Host"},
     {1202, "Direct-Play Caller"},
     {1203, "Play by E-Mail"},
@@ -178,7 +181,7 @@ const qx::MenuEntry Entries[] = {
     {1812, "Slow Down\tF5"},
     {1821, "Pause\tAlt+Space"},
     {MenuPopupEnd, ""},
-    {MenuPopup, "&Settings"},
+    {MenuPopup, "Se&ttings"},
     {1302, "Prompt for Scenario"},
     {1322, "Auto Save"},
     {1342, "Ask Before Advancing"},

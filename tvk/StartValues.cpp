@@ -1,6 +1,7 @@
 #include "StartValues.h"
 
 #include "FileText.h"
+#include "GameFolders.h"
 #include "Logging.h"
 #include "Misc.h"
 
@@ -37,6 +38,16 @@ int ReadSide(const std::string& line, size_t& at, bool& detached) {
     return side <= 1 ? side : -1;
 }
 } // namespace
+
+bool StartValues::IsSavedBattleName(const std::string& name) {
+    TRACE_OP(2, "StartValues::IsSavedBattleName");
+    const std::string ending = ".btl";
+    if (name.size() < ending.size())
+        return false;
+    return std::equal(ending.begin(), ending.end(), name.end() - ending.size(), [](char wanted, char given) {
+        return wanted == std::tolower(static_cast<unsigned char>(given));
+    });
+}
 
 std::string StartValues::JoinArguments(const std::vector<std::string>& arguments) {
     TRACE_OP(1, "StartValues::JoinArguments");
@@ -149,4 +160,14 @@ bool StartValues::Parse(const std::string& line) {
     }
     scenario = rest;
     return !sideRefused;
+}
+
+std::string StartValues::StartFile() const {
+    TRACE_OP(1, "StartValues::StartFile");
+    const bool bare = scenario.find_first_of(":\\/") == std::string::npos;
+    if (!bare || !IsSavedBattleName(scenario))
+        return scenario;
+    std::string file;
+    JoinPath(file, folders::Saves, scenario);
+    return file;
 }

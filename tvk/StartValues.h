@@ -30,9 +30,15 @@ struct StartValues {
     bool sideRefused = false; // "x" without the side 0 or 1
     std::string scenario;
 
+    // Whether a name is of a saved battle: ".btl" at its end, in any case.
+    static bool IsSavedBattleName(const std::string& name);
     // The arguments after the program's name as one line, an argument with a blank in quotes.
     static std::string JoinArguments(const std::vector<std::string>& arguments);
     // Reads a command line; false when "x" names no side (0 or 1), which then counts as not given.
     // Letters it does not know are passed over.
     bool Parse(const std::string& line);
+    // The file the start opens. A saved battle named without a folder lies in "Saves" whatever the
+    // switches say of it: the scenarios' folder, where the start looks for every other bare name, holds
+    // none.
+    std::string StartFile() const;
 };

@@ -398,8 +398,9 @@ TEST_F(EditMenuTableTest, KeysRunTheirCommands) {
     }
 }
 
-// Every key a menu shows, typed in the window as the keyboard gives it, runs the command of its entry,
-// before any menu title's Alt key; the Alt key of every other title opens its menu.
+// Every key a menu shows, typed in the window as the keyboard gives it, runs the command of its entry.
+// No title underlines a letter whose Alt key runs a command (Info's I once did) and each one's Alt key
+// opens its menu.
 TEST_F(EditMenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
     const std::vector<std::pair<int, std::string>> table = {
         {303, "PgDown"}, {304, "Del"}, {305, "T"},  {306, "R"},  {307, "I"},  {308, "D"},   {309, "K"},

@@ -2,10 +2,12 @@
 # Starts the game unattended in a freshly assembled home folder, with a profile and temporary folder of
 # its own, and checks the code it ends with.
 #   run_game.sh ROOT BUILD PROGRAM EXPECTED_CODE [--last-line TEXT] [--no-title] [--pass TEXT]
-#               [--trace-limit N] ARGUMENTS...
+#               [--position NAME] [--trace-limit N] ARGUMENTS...
 # --last-line fails the run when the last line the program writes does not hold the text.
 # --no-title runs the program under another name in a folder that holds no title's program.
 # --pass writes the text to the file "pass" in the home folder, which says when the A/I stops.
+# --position copies the demo scenario into Saves under NAME: a position a test run starts its battle from,
+# as it starts from a saved battle's (the two share one format).
 # --trace-limit fails the run when its logs hold more than N TRACE lines (at the default log level the
 # hot operations stay silent), and names the operations that wrote the most.
 # A run expected to end with 0 must also leave no ERROR line in its logs, the battle's result in the engine
@@ -27,6 +29,11 @@ fi
 pass=""
 if [ "${1:-}" = --pass ]; then
   pass=$2
+  shift 2
+fi
+position=""
+if [ "${1:-}" = --position ]; then
+  position=$2
   shift 2
 fi
 trace_limit=""
@@ -58,6 +65,7 @@ fi
 
 cd "$home"
 [ -z "$pass" ] || printf '%s' "$pass" > pass
+[ -z "$position" ] || cp Scenarios/Valcresse.scn "Saves/$position"
 timeout 900 "$start" "$@" >"$scratch/output" 2>&1
 code=$?
 cat "$scratch/output"

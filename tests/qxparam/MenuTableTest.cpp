@@ -64,7 +64,8 @@ TEST_F(MenuTableTest, KeysRunTheirCommands) {
 }
 
 // Every key a menu shows, typed in the window as the keyboard gives it (the focus in a field of the
-// form), runs the command of its entry; the Alt key of every title opens its menu.
+// form), runs the command of its entry; every title underlines a letter (none did once), whose Alt key
+// opens its menu.
 TEST_F(MenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
     const std::vector<std::pair<int, std::string>> table = {{201, "F1"}};
     Start();

@@ -1,7 +1,7 @@
 #pragma once
 // The keys a window's menus show beside their entries, pressed in the window as the keyboard gives them
-// (not through the command router): each runs the command of its entry, and each menu-bar title whose
-// Alt key runs no command opens its menu.
+// (not through the command router): each runs the command of its entry, and each menu-bar title's Alt
+// key, which no command and no other title takes, opens its menu.
 #include "CommandRouter.h"
 #include "MenuRows.h"
 
@@ -116,14 +116,52 @@ inline std::vector<std::string> KeysNotRunningTheirCommands(QWidget& window, qx:
     return wrong;
 }
 
-// Types the Alt key of each menu-bar title that no command takes: its menu opens. What went wrong, one
-// line a title.
-inline std::vector<std::string> TitlesNotOpeningTheirMenus(QWidget& window, const qx::CommandRouter& router,
-                                                           QMenuBar* bar) {
+// The Alt key of a menu-bar title's letter ("Co&mmand": Alt+M); empty when it shows none.
+inline QKeySequence TitleKey(const QString& title) {
+    return QKeySequence::mnemonic(title);
+}
+
+// What is wrong with the letters of a menu bar's titles, one line a title: a letter whose Alt key runs a
+// command or is another title's too, or a title without a letter although one of its own is free.
+inline std::vector<std::string> TitleLettersTaken(const qx::CommandRouter& router, const QMenuBar* bar) {
+    std::vector<std::string> wrong;
+    const QList<QAction*> titles = bar->actions();
+    const auto takenByTitle = [&titles](const QKeySequence& key, const QAction* besides) {
+        for (const QAction* other : titles)
+            if (other != besides && TitleKey(other->text()) == key)
+                return WithoutMnemonics(other->text());
+        return std::string();
+    };
+    for (const QAction* title : titles) {
+        const std::string name = WithoutMnemonics(title->text());
+        const QKeySequence key = TitleKey(title->text());
+        const std::string keyName = key.toString(QKeySequence::PortableText).toStdString();
+        if (key.isEmpty()) {
+            for (const QChar letter : title->text())
+                if (letter.isLetterOrNumber()) {
+                    const QKeySequence free = TitleKey(QString("&") + letter);
+                    if (router.KeyCommand(free) == 0 && takenByTitle(free, title).empty()) {
+                        wrong.push_back(name + ": no letter, though " +
+                                        free.toString(QKeySequence::PortableText).toStdString() + " is free");
+                        break;
+                    }
+                }
+        } else if (const int id = router.KeyCommand(key)) {
+            wrong.push_back(name + " (" + keyName + "): runs " + std::to_string(id));
+        } else if (const std::string other = takenByTitle(key, title); !other.empty()) {
+            wrong.push_back(name + " (" + keyName + "): also " + other);
+        }
+    }
+    return wrong;
+}
+
+// Types the Alt key of each menu-bar title with a letter: its menu opens. What went wrong, one line a
+// title.
+inline std::vector<std::string> TitlesNotOpeningTheirMenus(QWidget& window, QMenuBar* bar) {
     std::vector<std::string> wrong;
     for (QAction* title : bar->actions()) {
-        const QKeySequence key = QKeySequence::mnemonic(title->text());
-        if (key.isEmpty() || router.KeyCommand(key) != 0 || !title->menu())
+        const QKeySequence key = TitleKey(title->text());
+        if (key.isEmpty() || !title->menu())
             continue;
         Type(window, key);
         QMenu* menu = title->menu();
@@ -140,13 +178,14 @@ inline std::vector<std::string> TitlesNotOpeningTheirMenus(QWidget& window, cons
 }
 
 // The check every program makes of its menus: the keys they show are the table's, each typed in the window
-// runs its command, and the Alt key of every other title opens its menu.
+// runs its command, every title's letter is its own and typed with Alt opens its menu.
 inline void ExpectEveryShownKeyRuns(QMainWindow& window, qx::CommandRouter& router,
                                     const std::vector<std::pair<int, std::string>>& table) {
     const std::vector<ShownKey> keys = ShownKeys(window.menuBar());
     EXPECT_EQ(IdsAndKeys(keys), table);
+    EXPECT_EQ(TitleLettersTaken(router, window.menuBar()), std::vector<std::string>{});
     EXPECT_EQ(KeysNotRunningTheirCommands(window, router, keys), std::vector<std::string>{});
-    EXPECT_EQ(TitlesNotOpeningTheirMenus(window, router, window.menuBar()), std::vector<std::string>{});
+    EXPECT_EQ(TitlesNotOpeningTheirMenus(window, window.menuBar()), std::vector<std::string>{});
     EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier) << "a key stays held after typing";
 }
 

@@ -56,13 +56,16 @@ protected:
             return result;
         });
     }
-    // The file selection answered with a turn file in "Saves" in play by e-mail.
-    void ChooseTurnFile(const std::string& name) {
-        ui.AnswerDialog([name](QDialog& shown) {
+    // The file selection answered with a turn file in "Saves" in play by e-mail; gone: the file is taken
+    // away after it was chosen, before it is read.
+    void ChooseTurnFile(const std::string& name, bool gone = false) {
+        ui.AnswerDialog([this, name, gone](QDialog& shown) {
             auto& dialog = dynamic_cast<FileSelDialog&>(shown);
             dialog.Radio(FileSelDialog::EmailId)->click();
             dialog.Radio(FileSelDialog::OldByName)->click();
             EXPECT_TRUE(dialog.Select(name));
+            if (gone)
+                fs::remove(home + "/Saves/" + name);
             return IDOK;
         });
     }
@@ -93,6 +96,29 @@ TEST_F(FileMenuTest, ASingleSideStartSavesUnderTheScenarioStemInSaves) {
     EXPECT_TRUE(window.CanClose());
     EXPECT_TRUE(fs::exists(home + "/Saves/Valcresse.btl"));
     EXPECT_TRUE(ui.Questions().empty());
+}
+
+// A single side's battle started from a saved battle's position is never saved over that battle, which
+// lies where the stem would put it; however the start names it.
+TEST_F(FileMenuTest, ASingleSideStartFromASavedPositionLeavesItsFileAsItWas) {
+    {
+        MainWindow& first = MakeStarted("-x1 Valcresse.scn");
+        first.CheckStartup();
+    }
+    const std::string saved = home + "/Saves/Valcresse.btl";
+    ASSERT_TRUE(fs::exists(saved));
+    test_support::WriteText(saved, test_support::ReadText(saved) + "\n");
+    const std::string before = test_support::ReadText(saved);
+    const bool continuous = AIMenu::continuousAI;
+    for (const char* line : {"-x0 -l Valcresse.btl", "-x0 -C Saves\\Valcresse.btl", "-x0 -C VALCRESSE.BTL"}) {
+        SCOPED_TRACE(line);
+        MainWindow& window = MakeStarted(line);
+        window.CheckStartup();
+        EXPECT_TRUE(window.BattleOpen());
+        EXPECT_TRUE(before == test_support::ReadText(saved)) << "the saved battle was written over";
+        EXPECT_TRUE(window.Filename().IsBlank());
+        AIMenu::continuousAI = continuous;
+    }
 }
 
 // A scenario that does not read stops there: the single side's battle is not overwritten with an empty
@@ -298,7 +324,13 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
          "Scenarios/Missing.scn could not be opened.\nThere is no file of that name.", "File Error"},
         {"Damaged.scn", home + "/Scenarios/Damaged.scn", "Scenarios/Damaged.scn could not be read.\n",
          "File Error"},
+        // Continuous play starts a new battle from a saved one's position, looked for where battles lie.
+        {"-C Missing.btl", home + "/Saves/Missing.btl",
+         "Saves/Missing.btl could not be opened.\nThere is no file of that name.", "File Error"},
+        {"-C Damaged.btl", home + "/Saves/Damaged.btl", "Saves/Damaged.btl could not be read.\n",
+         "File Error"},
     };
+    const bool continuous = AIMenu::continuousAI;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         MainWindow& window = MakeStarted(c.line);
@@ -314,6 +346,7 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
         EXPECT_EQ(window.windowTitle(), "Morvane");
         EXPECT_FALSE(window.BattleOpen());
         EXPECT_TRUE(window.Filename().IsBlank());
+        AIMenu::continuousAI = continuous;
     }
 }
 
@@ -597,12 +630,17 @@ TEST_F(FileMenuTest, ARefusedTurnFileLeavesTheBattleInTheWindowAndSaysWhy) {
         const char* file;
         const char* key; // none: the file asks for no password
         int result;
-        const char* why;
+        std::string why;
         const char* caption;
+        bool gone = false; // the file is taken away once chosen
     };
     const char* const passwordCaption = "Incorrect password (else file read error)";
+    // A file gone right after a refused password blames no password.
     const Refusal refusals[] = {
         {"turn.bte", "Vimy", IDOK, "The password is wrong.", passwordCaption},
+        {"gone.bte", nullptr, 0,
+         home + "/Saves/gone.bte could not be opened.\nThere is no file of that name.", "File read error",
+         true},
         {"turn.bte", "", IDCANCEL, "No password was given.", passwordCaption},
         {"cut.bte", nullptr, 0, "The file is damaged.", "File read error"},
     };
@@ -624,7 +662,9 @@ TEST_F(FileMenuTest, ARefusedTurnFileLeavesTheBattleInTheWindowAndSaysWhy) {
         const std::string name = window.Filename().c_str();
         for (const Refusal& r : refusals) {
             SCOPED_TRACE(r.why);
-            ChooseTurnFile(r.file);
+            if (r.gone)
+                test_support::WriteText(home + "/Saves/" + r.file, "a turn file for a moment\n");
+            ChooseTurnFile(r.file, r.gone);
             if (r.key)
                 AnswerKey(r.key, r.result);
             const size_t asked = ui.Questions().size();

@@ -383,9 +383,9 @@ TEST_F(MenuTableTest, KeysShownInTheOtherMenusRunTheirCommands) {
     EXPECT_EQ(keys, 36);
 }
 
-// Every key a menu shows, typed in the window as the keyboard gives it, runs the command of its entry: a
-// key that is also the Alt key of a menu title ("Air Availability\tAlt+A" and "&Assault") runs the
-// command rather than nothing. The Alt key of every other title opens its menu.
+// Every key a menu shows, typed in the window as the keyboard gives it, runs the command of its entry
+// ("Air Availability\tAlt+A" runs it whatever the titles underline). No title underlines a letter whose
+// Alt key runs a command (Assault, Command and Settings once did) and each one's Alt key opens its menu.
 TEST_F(MenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
     const std::vector<std::pair<int, std::string>> table = {
         {202, "Ctrl+N"},      {320, "Ctrl+U"},     {301, "Ctrl+Y"},    {302, "Ctrl+Z"},    {305, "Ctrl+T"},

@@ -167,9 +167,9 @@ enum class StartBy {
 const char* StartName(StartBy by) {
     switch (by) {
     case StartBy::CommandLineInSaves:
-        return "command line, Saves/s.btl";
+        return "command line, in Saves";
     case StartBy::CommandLineBare:
-        return "command line, s.btl";
+        return "command line, bare";
     case StartBy::FileNew:
         return "File > New";
     }
@@ -178,21 +178,35 @@ const char* StartName(StartBy by) {
 
 // A saved battle named where a scenario is expected is the saved battle, each time: the sides are not
 // asked again and no report opens by itself, the status line and the weather are the file's (a storm
-// stays a storm), and Auto Save writes the file it came from instead of asking for a name.
+// stays a storm), and Auto Save writes the file it came from instead of asking for a name. An ending in
+// capitals, as a file copied from another system may have, names a saved battle all the same.
 TEST_F(ShownAfterRead, ASavedBattleNamedInPlaceOfAScenarioGoesOnWhereItWasSaved) {
     MainWindow& reference = DemoWindow();
     Open(reference, "s.btl");
     const Shown saved = Seen(reference);
     ASSERT_NE(saved.status.find("STORM"), std::string::npos) << saved;
-    const std::string path = fs::weakly_canonical(home + "/Saves/s.btl").string();
+    fs::copy_file(home + "/Saves/s.btl", home + "/Saves/U.BTL");
 
-    for (const StartBy by : {StartBy::CommandLineInSaves, StartBy::CommandLineBare, StartBy::FileNew}) {
+    const struct {
+        StartBy by;
+        const char* file; // in "Saves"
+    } starts[] = {
+        {StartBy::CommandLineInSaves, "s.btl"},
+        {StartBy::CommandLineBare, "s.btl"},
+        {StartBy::FileNew, "s.btl"},
+        {StartBy::CommandLineBare, "U.BTL"},
+        {StartBy::FileNew, "U.BTL"},
+    };
+    for (const auto& s : starts) {
+        const std::string path = fs::weakly_canonical(home + "/Saves/" + s.file).string();
+        const std::string named = s.by == StartBy::CommandLineBare ? s.file : "Saves/" + std::string(s.file);
         for (int start = 1; start <= 3; ++start) {
-            SCOPED_TRACE(std::string(StartName(by)) + ", start " + std::to_string(start));
+            SCOPED_TRACE(std::string(StartName(s.by)) + ", " + s.file + ", start " + std::to_string(start));
+            const std::string copy = test_support::ReadText(path);
             const int dialogsBefore = ui.DialogsRun();
             const size_t questionsBefore = ui.Questions().size();
             MainWindow* window = nullptr;
-            if (by == StartBy::FileNew) {
+            if (s.by == StartBy::FileNew) {
                 window = &DemoWindow();
                 window->XCWindow::SetModified(false);
                 ui.AnswerFile(path);
@@ -201,7 +215,7 @@ TEST_F(ShownAfterRead, ASavedBattleNamedInPlaceOfAScenarioGoesOnWhereItWasSaved)
                 WindowServices services;
                 services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
                 services.sender = std::make_unique<tvktest::RecordingSender>(sent);
-                ASSERT_TRUE(services.start.Parse(by == StartBy::CommandLineBare ? "s.btl" : "Saves/s.btl"));
+                ASSERT_TRUE(services.start.Parse(named));
                 windows.push_back(std::make_unique<MainWindow>(std::move(services)));
                 window = &ShownStarted(*windows.back());
                 window->CheckStartup();
@@ -219,13 +233,16 @@ TEST_F(ShownAfterRead, ASavedBattleNamedInPlaceOfAScenarioGoesOnWhereItWasSaved)
             EXPECT_EQ(ui.FileRequests().size(), requests) << "Auto Save asked for a name";
             EXPECT_TRUE(fs::exists(path));
             windows.clear();
+            test_support::WriteText(path, copy);
         }
     }
 }
 
 // Continuous play from the start gives both sides to the computer: a saved battle named for it is the
-// position its new battle starts from, without a question and without the file's name.
+// position its new battle starts from, without a question and without the file's name. A battle named
+// without a folder is looked for in "Saves", as every start looks for one.
 TEST_F(ShownAfterRead, ContinuousPlayStartsANewBattleFromTheSavedPositionNamed) {
+<<<<<<< HEAD
     WindowServices services;
     services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
     services.sender = std::make_unique<tvktest::RecordingSender>(sent);
@@ -242,6 +259,30 @@ TEST_F(ShownAfterRead, ContinuousPlayStartsANewBattleFromTheSavedPositionNamed) 
     EXPECT_FALSE(window.Phases()->isVisible());
     EXPECT_TRUE(window.ContinuousAI()) << "the switch's continuous play is off";
     windows.clear();
+=======
+    const bool continuous = AIMenu::continuousAI;
+    for (const char* line : {"-C Saves/s.btl", "-C s.btl", "-T s.btl", "-T S.BTL"}) {
+        SCOPED_TRACE(line);
+        const size_t questions = ui.Questions().size();
+        WindowServices services;
+        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
+        services.sender = std::make_unique<tvktest::RecordingSender>(sent);
+        ASSERT_TRUE(services.start.Parse(line));
+        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        MainWindow& window = ShownStarted(*windows.back());
+        window.CheckStartup();
+        ASSERT_TRUE(window.BattleOpen());
+        EXPECT_FALSE(window.OpenAsBattle());
+        EXPECT_TRUE(window.Engine().IsAIControlled(0));
+        EXPECT_TRUE(window.Engine().IsAIControlled(1));
+        EXPECT_TRUE(window.Filename().IsBlank());
+        EXPECT_EQ(ui.DialogsRun(), 0);
+        EXPECT_EQ(ui.Questions().size(), questions);
+        EXPECT_FALSE(window.Phases()->isVisible());
+        windows.clear();
+        AIMenu::continuousAI = continuous;
+    }
+>>>>>>> keys
 }
 
 } // namespace

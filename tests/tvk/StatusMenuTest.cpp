@@ -581,7 +581,7 @@ TEST_F(StatusMenuTest, InfoMenuKeysPromptsAndOrder) {
     ASSERT_TRUE(Run<ObjectiveDialog>(window, 702, [](ObjectiveDialog&) {}));
     QMenu* info = nullptr;
     for (QAction* entry : window.Menu()->actions())
-        if (entry->menu() && entry->text() == "&Info")
+        if (entry->menu() && entry->text() == "Info")
             info = entry->menu();
     ASSERT_NE(info, nullptr);
     std::vector<std::string> texts;
