@@ -109,7 +109,6 @@ TEST_F(FileMenuTest, ASingleSideStartFromASavedPositionLeavesItsFileAsItWas) {
     ASSERT_TRUE(fs::exists(saved));
     test_support::WriteText(saved, test_support::ReadText(saved) + "\n");
     const std::string before = test_support::ReadText(saved);
-    const bool continuous = AIMenu::continuousAI;
     for (const char* line : {"-x0 -l Valcresse.btl", "-x0 -C Saves\\Valcresse.btl", "-x0 -C VALCRESSE.BTL"}) {
         SCOPED_TRACE(line);
         MainWindow& window = MakeStarted(line);
@@ -117,7 +116,6 @@ TEST_F(FileMenuTest, ASingleSideStartFromASavedPositionLeavesItsFileAsItWas) {
         EXPECT_TRUE(window.BattleOpen());
         EXPECT_TRUE(before == test_support::ReadText(saved)) << "the saved battle was written over";
         EXPECT_TRUE(window.Filename().IsBlank());
-        AIMenu::continuousAI = continuous;
     }
 }
 
@@ -330,7 +328,6 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
         {"-C Damaged.btl", home + "/Saves/Damaged.btl", "Saves/Damaged.btl could not be read.\n",
          "File Error"},
     };
-    const bool continuous = AIMenu::continuousAI;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         MainWindow& window = MakeStarted(c.line);
@@ -346,7 +343,6 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
         EXPECT_EQ(window.windowTitle(), "Morvane");
         EXPECT_FALSE(window.BattleOpen());
         EXPECT_TRUE(window.Filename().IsBlank());
-        AIMenu::continuousAI = continuous;
     }
 }
 

@@ -242,25 +242,6 @@ TEST_F(ShownAfterRead, ASavedBattleNamedInPlaceOfAScenarioGoesOnWhereItWasSaved)
 // position its new battle starts from, without a question and without the file's name. A battle named
 // without a folder is looked for in "Saves", as every start looks for one.
 TEST_F(ShownAfterRead, ContinuousPlayStartsANewBattleFromTheSavedPositionNamed) {
-<<<<<<< HEAD
-    WindowServices services;
-    services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
-    services.sender = std::make_unique<tvktest::RecordingSender>(sent);
-    ASSERT_TRUE(services.start.Parse("-C Saves/s.btl"));
-    windows.push_back(std::make_unique<MainWindow>(std::move(services)));
-    MainWindow& window = ShownStarted(*windows.back());
-    window.CheckStartup();
-    ASSERT_TRUE(window.BattleOpen());
-    EXPECT_FALSE(window.OpenAsBattle());
-    EXPECT_TRUE(window.Engine().IsAIControlled(0));
-    EXPECT_TRUE(window.Engine().IsAIControlled(1));
-    EXPECT_TRUE(window.Filename().IsBlank());
-    EXPECT_EQ(ui.DialogsRun(), 0);
-    EXPECT_FALSE(window.Phases()->isVisible());
-    EXPECT_TRUE(window.ContinuousAI()) << "the switch's continuous play is off";
-    windows.clear();
-=======
-    const bool continuous = AIMenu::continuousAI;
     for (const char* line : {"-C Saves/s.btl", "-C s.btl", "-T s.btl", "-T S.BTL"}) {
         SCOPED_TRACE(line);
         const size_t questions = ui.Questions().size();
@@ -279,10 +260,9 @@ TEST_F(ShownAfterRead, ContinuousPlayStartsANewBattleFromTheSavedPositionNamed) 
         EXPECT_EQ(ui.DialogsRun(), 0);
         EXPECT_EQ(ui.Questions().size(), questions);
         EXPECT_FALSE(window.Phases()->isVisible());
+        EXPECT_TRUE(window.ContinuousAI()) << "the switch's continuous play is off";
         windows.clear();
-        AIMenu::continuousAI = continuous;
     }
->>>>>>> keys
 }
 
 } // namespace
