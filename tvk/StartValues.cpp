@@ -1,5 +1,6 @@
 #include "StartValues.h"
 
+#include "FileNames.h"
 #include "FileText.h"
 #include "GameFolders.h"
 #include "Logging.h"
@@ -40,13 +41,7 @@ int ReadSide(const std::string& line, size_t& at, bool& detached) {
 } // namespace
 
 bool StartValues::IsSavedBattleName(const std::string& name) {
-    TRACE_OP(2, "StartValues::IsSavedBattleName");
-    const std::string ending = ".btl";
-    if (name.size() < ending.size())
-        return false;
-    return std::equal(ending.begin(), ending.end(), name.end() - ending.size(), [](char wanted, char given) {
-        return wanted == std::tolower(static_cast<unsigned char>(given));
-    });
+    return filenames::HasExtension(name, "btl");
 }
 
 std::string StartValues::JoinArguments(const std::vector<std::string>& arguments) {

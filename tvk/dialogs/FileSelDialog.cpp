@@ -1,6 +1,7 @@
 #include "FileSelDialog.h"
 
 #include "Auxiliary.h"
+#include "FileNames.h"
 #include "FileText.h"
 #include "FileTextUi.h"
 #include "GameFolders.h"
@@ -147,11 +148,6 @@ std::string Readable(const std::string& text) {
 bool IsBareName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos &&
            name.find('\0') == std::string::npos;
-}
-
-bool HasExtension(const std::string& name, const std::string& extension) {
-    const size_t dot = name.rfind('.');
-    return dot != std::string::npos && Lower(name.substr(dot + 1)) == Lower(extension);
 }
 
 } // namespace
@@ -436,7 +432,7 @@ std::vector<std::string> FileSelDialog::ListFiles(const std::string& folder, con
         if (!it->is_regular_file(kind))
             continue;
         const std::string name = it->path().filename().string();
-        if (IsBareName(name) && HasExtension(name, extension))
+        if (IsBareName(name) && filenames::HasExtension(name, extension))
             entries.push_back({name, 0});
     }
     // The order of arrival is the names' (as a folder listing of the originals gave them).
@@ -481,7 +477,7 @@ void FileSelDialog::OnDelete() {
     TRACE_OP(1, "FileSelDialog::OnDelete");
     const std::string name = CurrentName();
     // Only a saved battle of the listing, by its bare name, in "Saves".
-    if (isNew_ || mode_ == 2 || !IsBareName(name) || !HasExtension(name, BattleExtension(mode_)))
+    if (isNew_ || mode_ == 2 || !IsBareName(name) || !filenames::HasExtension(name, BattleExtension(mode_)))
         return;
     if (MessageBoxX("OK to delete selected file?", Caption, MB_OKCANCEL) != IDOK)
         return;

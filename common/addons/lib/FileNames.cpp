@@ -3,6 +3,9 @@
 #include "FileText.h"
 #include "Logging.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -63,6 +66,17 @@ std::string FittedStem(std::string_view stem, size_t room) {
     char mark[MarkBytes + 1];
     std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(Digest(stem)));
     return std::string(stem.substr(0, cut)) + mark;
+}
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+    TRACE_OP(4, "filenames::HasExtension");
+    const size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && name.size() - dot - 1 == extension.size() &&
+           std::equal(extension.begin(), extension.end(), name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
+                      [](char wanted, char given) {
+                          return std::tolower(static_cast<unsigned char>(wanted)) ==
+                                 std::tolower(static_cast<unsigned char>(given));
+                      });
 }
 
 } // namespace filenames

@@ -19,5 +19,7 @@ std::string CleanTitle(std::string_view title);
 // The UTF-8 stem, whole when it has at most `room` bytes; else cut on a whole letter and marked with a
 // digest of the whole stem, so that two stems alike in their first letters keep apart.
 std::string FittedStem(std::string_view stem, size_t room);
+// Whether the name ends in a dot and the extension, in any case ("X.BTL" is of "btl").
+bool HasExtension(std::string_view name, std::string_view extension);
 
 } // namespace filenames
