@@ -82,7 +82,7 @@ TEST(EditorCommandLineTest, TheNameAfterTheSwitchesReadsAsInTheGame) {
 TEST(EditorCommandLineTest, ALongNameIsCutOnAWholeLetter) {
     for (const auto& [name, line, letterBytes] : test_support::LongNames(EditorCommandLine::MaxNameLength)) {
         SCOPED_TRACE(std::to_string(letterBytes) + " bytes a letter, " +
-                     filetext::ShownName(line.substr(0, 14)));
+                     filetext::ShownName(line.substr(0, filetext::LetterCut(line, 14))));
         const std::string file = EditorCommandLine::Parse(line).file;
         EXPECT_LE(file.size(), EditorCommandLine::MaxNameLength);
         EXPECT_GT(file.size(), EditorCommandLine::MaxNameLength - letterBytes);

@@ -88,7 +88,7 @@ TEST(StartValuesTest, ModeLettersAndLongNames) {
 TEST(StartValuesTest, ALongNameIsCutOnAWholeLetter) {
     for (const auto& [name, line, letterBytes] : test_support::LongNames(StartValues::MaxNameLength)) {
         SCOPED_TRACE(std::to_string(letterBytes) + " bytes a letter, " +
-                     filetext::ShownName(line.substr(0, 14)));
+                     filetext::ShownName(line.substr(0, filetext::LetterCut(line, 14))));
         StartValues values;
         values.Parse(line);
         EXPECT_LE(values.scenario.size(), StartValues::MaxNameLength);
