@@ -5,6 +5,7 @@
 #include "Control.h"
 #include "Counter.h"
 #include "Draw.h"
+#include "FileText.h"
 #include "FileTextUi.h"
 #include "GameEvents.h"
 #include "HexInfo.h"
@@ -539,7 +540,8 @@ void ApplWindow::UpdateStatusText() {
 
 void ApplWindow::UpdateTitle() {
     TRACE_OP(1, "ApplWindow::UpdateTitle");
-    setWindowTitle(QString::fromStdString(title.c_str()) + " - " + qx::FromFileText(engine_->title.c_str()));
+    setWindowTitle(QString::fromStdString(filetext::ShownName(title.c_str())) + " - " +
+                   qx::FromFileText(engine_->title.c_str()));
 }
 
 void ApplWindow::WrapToolBar(int width) {

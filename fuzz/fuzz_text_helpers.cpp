@@ -26,8 +26,9 @@ void Require(bool holds) {
         std::abort();
 }
 
+// A carriage return inside a name is the name's own: only a line feed ends the line.
 bool OneLine(const std::string& text) {
-    return text.find_first_of("\r\n") == std::string::npos;
+    return text.find('\n') == std::string::npos;
 }
 
 // Whole UTF-8 letters of up to four bytes; overlong forms are not looked for.
@@ -65,9 +66,7 @@ void EditorLine(const std::string& line) {
     const EditorCommandLine values = EditorCommandLine::Parse(line);
     Require(values.startView >= -1 && values.startView <= 4);
     Require(values.logLevel >= -1 && values.logLevel <= 9);
-    // The name is the rest of the line up to its end, a carriage return before the end dropped.
-    Require(values.file.size() <= EditorCommandLine::MaxNameLength &&
-            values.file.find('\n') == std::string::npos);
+    Require(values.file.size() <= EditorCommandLine::MaxNameLength && OneLine(values.file));
 }
 
 void Letters(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Auxiliary.h"
+#include "CommandLine.h"
 #include "ExitCodes.h"
 #include "GameFolders.h"
 #include "Logging.h"
@@ -209,7 +210,7 @@ void Application::RotateLogs(const std::string& folder) {
 
 int Application::Run(const std::vector<std::string>& arguments) {
     TRACE_OP(1, "Application::Run");
-    if (InitInstance(StartValues::JoinArguments(arguments)))
+    if (InitInstance(commandline::JoinArguments(arguments)))
         exitCode_ = QApplication::exec();
     return ExitInstance();
 }

@@ -1,7 +1,7 @@
 #include "StartValues.h"
 
+#include "CommandLine.h"
 #include "FileNames.h"
-#include "FileText.h"
 #include "GameFolders.h"
 #include "Logging.h"
 #include "Misc.h"
@@ -42,18 +42,6 @@ int ReadSide(const std::string& line, size_t& at, bool& detached) {
 
 bool StartValues::IsSavedBattleName(const std::string& name) {
     return filenames::HasExtension(name, "btl");
-}
-
-std::string StartValues::JoinArguments(const std::vector<std::string>& arguments) {
-    TRACE_OP(1, "StartValues::JoinArguments");
-    std::string line;
-    for (const std::string& argument : arguments) {
-        if (!line.empty())
-            line += ' ';
-        const bool quoted = argument.find(' ') != std::string::npos;
-        line += quoted ? "\"" + argument + "\"" : argument;
-    }
-    return line;
 }
 
 bool StartValues::Parse(const std::string& line) {
@@ -142,18 +130,7 @@ bool StartValues::Parse(const std::string& line) {
             }
         }
     }
-    std::string rest = line.substr(std::min(at, line.size()));
-    const size_t end = rest.find_first_of("\r\n");
-    if (end != std::string::npos)
-        rest.resize(end);
-    rest.resize(filetext::LetterCut(rest, MaxNameLength));
-    if (rest.size() >= 2 && (rest.front() == '"' || rest.front() == '\'')) {
-        rest.erase(0, 1);
-        rest.pop_back();
-    } else if (rest.size() == 1 && (rest[0] == '"' || rest[0] == '\'')) {
-        rest.clear();
-    }
-    scenario = rest;
+    scenario = commandline::FileName(line, at);
     return !sideRefused;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The values of the game's command line that the window takes before it creates itself: groups of
-// switch letters after "-", then the name of a scenario or battle.
+// switch letters after "-", then the name of a scenario or battle as commandline::FileName reads it.
+#include "CommandLine.h"
+
 #include <string>
-#include <vector>
 
 struct StartValues {
-    // Longer names are cut here, on a whole letter, as the line reader of the data files cuts its lines.
-    static constexpr size_t MaxNameLength = 10240;
+    static constexpr size_t MaxNameLength = commandline::MaxNameLength;
 
     bool continuousAI = false;       // "C", and "T"
     bool testFlag = false;           // "C", and "T": continuous from the start, backup-named saves
@@ -32,8 +32,6 @@ struct StartValues {
 
     // Whether a name is of a saved battle: ".btl" at its end, in any case.
     static bool IsSavedBattleName(const std::string& name);
-    // The arguments after the program's name as one line, an argument with a blank in quotes.
-    static std::string JoinArguments(const std::vector<std::string>& arguments);
     // Reads a command line; false when "x" names no side (0 or 1), which then counts as not given.
     // Letters it does not know are passed over.
     bool Parse(const std::string& line);

@@ -1,5 +1,6 @@
 // The game.
 #include "Application.h"
+#include "CommandLine.h"
 
 #include <QApplication>
 
@@ -7,7 +8,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // The version line needs no display: a machine without one (a build server) still answers -V.
     StartValues start;
-    start.Parse(StartValues::JoinArguments(arguments));
+    start.Parse(commandline::JoinArguments(arguments));
     if (start.printVersion)
         return Application().Run(arguments);
     QApplication qt(argc, argv);

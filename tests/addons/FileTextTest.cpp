@@ -143,6 +143,21 @@ TEST(FileText, ANamesActingLettersShowAsTheirNumbers) {
          "<U+200B><U+2028><U+2066><U+FEFF>x"},
         {"\xF3\xA0\x80\x81\xF0\x9F\x98\x80", "<U+E0001>\xF0\x9F\x98\x80", "<U+E0001>\xF0\x9F\x98\x80"},
         {"\xE2\x80\x8A \xE2\x80\xB0", "\xE2\x80\x8A \xE2\x80\xB0", "\xE2\x80\x8A \xE2\x80\xB0"},
+        // Letters that show nothing of their own, the first and the last of each run: a name holding them
+        // would pass for another.
+        {"a\xCD\x8F"
+         "b",
+         "a<U+034F>b", "a<U+034F>b"},
+        {"\xE1\x85\x9F\xE1\x85\xA0\xE3\x85\xA4\xEF\xBE\xA0x", "<U+115F><U+1160><U+3164><U+FFA0>x",
+         "<U+115F><U+1160><U+3164><U+FFA0>x"},
+        {"\xE1\x9E\xB4\xE1\x9E\xB5\xE1\xA0\x8B\xE1\xA0\x8Fx", "<U+17B4><U+17B5><U+180B><U+180F>x",
+         "<U+17B4><U+17B5><U+180B><U+180F>x"},
+        {"x\xEF\xB8\x80\xEF\xB8\x8F\xF3\xA0\x84\x80\xF3\xA0\x87\xAF", "x<U+FE00><U+FE0F><U+E0100><U+E01EF>",
+         "x<U+FE00><U+FE0F><U+E0100><U+E01EF>"},
+        // Their neighbours show.
+        {"\xCD\x8E\xE1\x85\xA1\xE1\x9E\xB6\xE1\xA0\x8A\xE1\xA0\x90\xE3\x85\xA5\xEF\xB8\x90\xEF\xBE\xA1",
+         "\xCD\x8E\xE1\x85\xA1\xE1\x9E\xB6\xE1\xA0\x8A\xE1\xA0\x90\xE3\x85\xA5\xEF\xB8\x90\xEF\xBE\xA1",
+         "\xCD\x8E\xE1\x85\xA1\xE1\x9E\xB6\xE1\xA0\x8A\xE1\xA0\x90\xE3\x85\xA5\xEF\xB8\x90\xEF\xBE\xA1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(filetext::ShownName(c.made), c.name) << c.made;

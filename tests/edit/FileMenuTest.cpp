@@ -5,6 +5,7 @@
 #include "HeaderDialog.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
+#include "ShownFileNames.h"
 #include "xmfc/EditorCommandLine.h"
 
 #include <QLineEdit>
@@ -37,6 +38,20 @@ protected:
         test_support::WriteText(HomePath(std::string("Scenarios/") + name), text);
     }
 };
+
+// The title shows the scenario file's name with each letter that acts, or shows nothing, as its number.
+TEST_F(FileMenuTest, TheTitleShowsANamesActingLettersByNumber) {
+    for (const auto& [stem, shown] : test_support::ShownFileNames()) {
+        SCOPED_TRACE(shown);
+        const std::string name = stem + ".scn";
+        WriteDescribedCopy(name.c_str());
+        window.reset();
+        Start("Scenarios/" + name);
+        ASSERT_FALSE(window->Filename().IsBlank()) << ErrorLog();
+        const std::string title = window->windowTitle().toStdString();
+        EXPECT_EQ(title.rfind(shown + ".scn - ", 0), 0u) << title;
+    }
+}
 
 // A file named on the command line opens exactly as File > Open opens it.
 TEST_F(FileMenuTest, ACommandLineFileOpensAsFileOpenDoes) {

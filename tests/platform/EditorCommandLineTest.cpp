@@ -32,7 +32,8 @@ TEST(EditorCommandLineTest, SwitchGroupsThenTheFile) {
         {"-15 -L2 -L7", 4, 7, false, false, false, ""},
         {"a.scn -V", -1, -1, false, false, false, "a.scn -V"},
         {"-R \"My Battles\\a b.scn\"", -1, -1, false, true, false, "My Battles\\a b.scn"},
-        {"\"", -1, -1, false, false, false, "\""},
+        // A lone quote mark opens a name that holds nothing, as in the game.
+        {"\"", -1, -1, false, false, false, ""},
         {"-V a.scn\r\nignored", -1, -1, false, false, true, "a.scn"},
     };
     for (const auto& c : cases) {
@@ -56,12 +57,33 @@ TEST(EditorCommandLineTest, AnArgumentWithABlankComesBackWhole) {
     EXPECT_EQ(EditorCommandLine::Parse(line).file, "Scenarios/My Battle.scn");
 }
 
+// The editors read a name by the game's rule (the rows are shared): the quotes around it come off, a
+// carriage return in it stays; a name given as one argument comes back as it was.
+TEST(EditorCommandLineTest, TheNameAfterTheSwitchesReadsAsInTheGame) {
+    for (const auto& [line, name] : test_support::NameLines()) {
+        SCOPED_TRACE(filetext::ShownName(line));
+        const EditorCommandLine parsed = EditorCommandLine::Parse("-3 " + line);
+        EXPECT_EQ(parsed.startView, 2);
+        EXPECT_EQ(parsed.file, name);
+    }
+    for (const std::string& name : test_support::ArgumentNames()) {
+        SCOPED_TRACE(filetext::ShownName(name));
+        char program[] = "qxedit";
+        char view[] = "-3";
+        std::string given = name;
+        char* argv[] = {program, view, given.data(), nullptr};
+        EXPECT_EQ(EditorCommandLine::Parse(EditorCommandLine::JoinArguments(3, argv)).file, name);
+    }
+}
+
 // A name cut to the longest kept is cut between two letters: it is logged and shown as the letters it
-// holds, never as its bytes read in the files' code page.
+// holds, never as its bytes read in the files' code page. Quoted, it loses its quotes and no letter; a
+// carriage return in it stays.
 TEST(EditorCommandLineTest, ALongNameIsCutOnAWholeLetter) {
-    for (const auto& [name, letterBytes] : test_support::LongNames(EditorCommandLine::MaxNameLength)) {
-        SCOPED_TRACE(std::to_string(letterBytes) + " bytes a letter, " + name.substr(0, 4));
-        const std::string file = EditorCommandLine::Parse(name).file;
+    for (const auto& [name, line, letterBytes] : test_support::LongNames(EditorCommandLine::MaxNameLength)) {
+        SCOPED_TRACE(std::to_string(letterBytes) + " bytes a letter, " +
+                     filetext::ShownName(line.substr(0, filetext::LetterCut(line, 14))));
+        const std::string file = EditorCommandLine::Parse(line).file;
         EXPECT_LE(file.size(), EditorCommandLine::MaxNameLength);
         EXPECT_GT(file.size(), EditorCommandLine::MaxNameLength - letterBytes);
         EXPECT_EQ(file, name.substr(0, file.size()));

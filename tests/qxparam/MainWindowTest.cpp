@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 #include "PlatformTypes.h"
 #include "QxparamTestSupport.h"
+#include "ShownFileNames.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -68,6 +69,17 @@ TEST_F(MainWindowTest, OpeningShowsTheFileAndItsNameInTheTitle) {
     EXPECT_EQ(RecordText(window->Record()), RecordText(demo));
     EXPECT_EQ(Leaf("Max Stacking").intField->GetValue(), demo.maxStacking);
     EXPECT_FALSE(window->Root().IsModified());
+}
+
+// The title shows the file's name with each letter that acts, or shows nothing, as its number.
+TEST_F(MainWindowTest, TheTitleShowsANamesActingLettersByNumber) {
+    for (const auto& [stem, shown] : test_support::ShownFileNames()) {
+        SCOPED_TRACE(shown);
+        window.reset();
+        ui.AnswerFile(CopyDemo((stem + ".pdt").c_str()));
+        Start();
+        EXPECT_EQ(window->windowTitle().toStdString(), "Dellmark Parameter Data Editor - " + shown + ".pdt");
+    }
 }
 
 // A file Open refuses is named in one box with why, and the form is kept; the caption names the document

@@ -6,6 +6,7 @@
 #include "Profile.h"
 #include "QxsubTestSupport.h"
 #include "RefusedStart.h"
+#include "ShownFileNames.h"
 #include "qxsub/Application.h"
 #include "qxsub/LabelDialog.h"
 #include "qxsub/SubmapHelpCaptions.h"
@@ -101,6 +102,20 @@ TEST_F(QxsubWindowTest, AFullMapBecomesTheBaseOfANewSubmapAndSaveAsksForAName) {
     EXPECT_EQ(window->windowTitle().toStdString(), "Vellmar Submap Editor - whole.map");
     EXPECT_NE(test_support::ReadText(HomePath("Scenarios/Valcresse.map")).substr(0, 2), "0\n")
         << "the full map stays";
+}
+
+// The title shows the sub-map's name with each letter that acts, or shows nothing, as its number.
+TEST_F(QxsubWindowTest, TheTitleShowsANamesActingLettersByNumber) {
+    profile->SetInt("Options", "prompt", 0);
+    for (const auto& [stem, shown] : test_support::ShownFileNames()) {
+        SCOPED_TRACE(shown);
+        const std::string name = "Scenarios/" + stem + ".map";
+        test_support::WriteText(HomePath(name), "0\nValcresse.map\n0 0 10 8\n");
+        window.reset();
+        Start(name);
+        ASSERT_EQ(window->Sub().width, 10) << ErrorLog();
+        EXPECT_EQ(window->windowTitle().toStdString(), "Vellmar Submap Editor - " + shown + ".map");
+    }
 }
 
 TEST_F(QxsubWindowTest, CancelOnTheQuestionLeavesAnEmptyMapWithoutAName) {

@@ -327,6 +327,11 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
          "Saves/Missing.btl could not be opened.\nThere is no file of that name.", "File Error"},
         {"-C Damaged.btl", home + "/Saves/Damaged.btl", "Saves/Damaged.btl could not be read.\n",
          "File Error"},
+        // A carriage return in a name is the name's own, shown by its number.
+        {"Miss\ring.scn", home + "/Scenarios/Miss<U+000D>ing.scn",
+         "Scenarios/Miss<U+000D>ing.scn could not be opened.\nThere is no file of that name.", "File Error"},
+        {"\"Miss\ring b.btl\"", "Error reading battle file\n",
+         "Saves/Miss<U+000D>ing b.btl could not be opened.\nThere is no file of that name.", "File read error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

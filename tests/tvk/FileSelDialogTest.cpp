@@ -315,6 +315,10 @@ TEST_F(FileSelDialogTest, TheModesListTheirOwnKindsAndTheCallerChoosesNothing) {
     Write("Saves/a.btx", BattleText("Network", 3));
     Write("Saves/a.bte", "----- PEMX Header -----\npw\npw\n");
     Write("Saves/a.btt", "----- PEM Header -----\n0 0\n" + BattleText("Hot seat", 3));
+    // Backups and longer extensions are other kinds of file: no mode lists them.
+    for (const char* other : {"Saves/b.btl~", "Saves/b.btlold", "Saves/b.btxx", "Saves/b.bte~",
+                              "Saves/b.bttold", "Scenarios/b.scn~", "Scenarios/b.scnold"})
+        Write(other, BattleText("Other", 3));
     FileSelDialog dialog(nullptr);
     dialog.Radio(FileSelDialog::OldByName)->click();
     const std::pair<int, const char*> kinds[] = {{FileSelDialog::NormalId, "a.btl"},

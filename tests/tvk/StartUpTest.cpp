@@ -57,7 +57,8 @@ TEST_F(StartUpTest, CommandLinesSetTheSwitchesAndTheName) {
         {"-x2 a.scn", true, -1, -1, 1, 0, false, "a.scn"},
         {"\"My Battle.btl\"", false, -1, -1, 1, 0, false, "My Battle.btl"},
         {"'a b.scn'", false, -1, -1, 1, 0, false, "a b.scn"},
-        {"\"unclosed.scn", false, -1, -1, 1, 0, false, "unclosed.sc"},
+        // An opening quote without its close comes off alone: the last letter is the name's own.
+        {"\"unclosed.scn", false, -1, -1, 1, 0, false, "unclosed.scn"},
         {"-1 -5", false, -1, 4, 1, 0, false, ""},
         {"-h name.btl", false, -1, -1, 1, 1, false, "name.btl"},
         {"-c -e", false, -1, -1, 1, 3, false, ""},

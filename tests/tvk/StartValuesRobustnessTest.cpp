@@ -35,7 +35,7 @@ void ExpectInRange(const StartValues& values, bool valid, const std::string& lin
     EXPECT_EQ(values.playSideGiven, values.playSide != -1) << line;
     EXPECT_EQ(valid, !values.sideRefused) << line;
     EXPECT_LE(values.scenario.size(), StartValues::MaxNameLength) << line;
-    EXPECT_EQ(values.scenario.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_EQ(values.scenario.find('\n'), std::string::npos) << line;
 }
 
 } // namespace

@@ -83,12 +83,14 @@ TEST(StartValuesTest, ModeLettersAndLongNames) {
 }
 
 // A name cut to the longest kept is cut between two letters: it is logged and shown as the letters it
-// holds, never as its bytes read in the files' code page.
+// holds, never as its bytes read in the files' code page. Quoted, it loses its quotes and no letter; a
+// carriage return in it stays.
 TEST(StartValuesTest, ALongNameIsCutOnAWholeLetter) {
-    for (const auto& [name, letterBytes] : test_support::LongNames(StartValues::MaxNameLength)) {
-        SCOPED_TRACE(std::to_string(letterBytes) + " bytes a letter, " + name.substr(0, 4));
+    for (const auto& [name, line, letterBytes] : test_support::LongNames(StartValues::MaxNameLength)) {
+        SCOPED_TRACE(std::to_string(letterBytes) + " bytes a letter, " +
+                     filetext::ShownName(line.substr(0, filetext::LetterCut(line, 14))));
         StartValues values;
-        values.Parse(name);
+        values.Parse(line);
         EXPECT_LE(values.scenario.size(), StartValues::MaxNameLength);
         EXPECT_GT(values.scenario.size(), StartValues::MaxNameLength - letterBytes);
         EXPECT_EQ(values.scenario, name.substr(0, values.scenario.size()));
@@ -96,12 +98,49 @@ TEST(StartValuesTest, ALongNameIsCutOnAWholeLetter) {
     }
 }
 
+// The game reads a name by the editors' rule (the rows are shared): the quotes around it come off, a
+// carriage return in it stays; a name given as one argument comes back as it was.
+TEST(StartValuesTest, TheNameAfterTheSwitchesReadsAsInTheEditors) {
+    for (const auto& [line, name] : test_support::NameLines()) {
+        SCOPED_TRACE(filetext::ShownName(line));
+        StartValues values;
+        EXPECT_TRUE(values.Parse("-3 " + line));
+        EXPECT_EQ(2, values.startView);
+        EXPECT_EQ(name, values.scenario);
+    }
+    for (const std::string& name : test_support::ArgumentNames()) {
+        SCOPED_TRACE(filetext::ShownName(name));
+        StartValues values;
+        EXPECT_TRUE(values.Parse(commandline::JoinArguments({"-x1", name})));
+        EXPECT_EQ(name, values.scenario);
+    }
+}
+
 TEST(StartValuesTest, ArgumentsJoinWithQuotesAroundBlanks) {
-    const std::string line = StartValues::JoinArguments({"-x1", "My Battle.btl"});
+    const std::string line = commandline::JoinArguments({"-x1", "My Battle.btl"});
     EXPECT_EQ("-x1 \"My Battle.btl\"", line);
     StartValues values;
     EXPECT_TRUE(values.Parse(line));
     EXPECT_EQ("My Battle.btl", values.scenario);
+}
+
+// Only a name ending in ".btl", in any case, is of a saved battle, looked for in Saves when it names no
+// folder: an editor's backup "~" or a longer extension after it makes another kind of file.
+TEST(StartValuesTest, OnlyANameEndingInBtlIsASavedBattle) {
+    const struct {
+        const char* name;
+        bool saved;
+    } cases[] = {
+        {"a.btl", true},      {"A.BTL", true}, {"a.Btl", true}, {"a.btl~", false}, {"a.btlold", false},
+        {"a.btl.scn", false}, {"a.bt", false}, {"abtl", false}, {"a.btx", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.saved, StartValues::IsSavedBattleName(c.name));
+        StartValues values;
+        values.Parse(c.name);
+        EXPECT_EQ(c.saved ? std::string("Saves\\") + c.name : std::string(c.name), values.StartFile());
+    }
 }
 
 class StartWindowTest : public tvktest::WindowFixture {

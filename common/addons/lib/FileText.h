@@ -21,8 +21,9 @@ size_t LetterCut(std::string_view utf8, size_t most);
 // The letter a file's byte stands for.
 char32_t LetterOf(char byte);
 // A file's name as a person reads it: its letters as ShownUtf8 gives them, and each letter that would act
-// rather than show, a control, a format mark or a line or paragraph separator, as its number in angle
-// brackets ("a<U+202E>gnp.exe"), which no name on the files' own system can hold.
+// rather than show, a control, a format mark or a line or paragraph separator, or that shows nothing, a
+// filler or a variation selector, as its number in angle brackets ("a<U+202E>gnp.exe"), which no name on
+// the files' own system can hold.
 std::string ShownName(std::string_view name);
 // A text the programs made, a name perhaps among it, as a box shows it: as ShownName, but the line ends
 // and tabs that lay the text out stay as they are.

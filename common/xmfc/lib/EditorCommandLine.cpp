@@ -1,7 +1,7 @@
 #include "xmfc/EditorCommandLine.h"
 
 #include "Auxiliary.h"
-#include "FileText.h"
+#include "CommandLine.h"
 #include "Logging.h"
 
 namespace {
@@ -11,18 +11,6 @@ bool IsBlank(char c) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// The rest of the line as a name: up to a line end, a carriage return dropped, the quotes around it
-// removed so that a name with blanks can be given.
-std::string FileName(const std::string& line, size_t at) {
-    std::string name = line.substr(at, line.find('\n', at) - at);
-    if (!name.empty() && name.back() == '\r')
-        name.pop_back();
-    name.resize(filetext::LetterCut(name, EditorCommandLine::MaxNameLength));
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-        name = name.substr(1, name.size() - 2);
-    return name;
 }
 } // namespace
 
@@ -36,18 +24,7 @@ std::string EditorCommandLine::BuildDate() {
 }
 
 std::string EditorCommandLine::JoinArguments(int argc, char** argv) {
-    TRACE_OP(1, "EditorCommandLine::JoinArguments");
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (i > 1)
-            line += ' ';
-        if (argument.find_first_of(" \t") != std::string::npos)
-            line += '"' + argument + '"';
-        else
-            line += argument;
-    }
-    return line;
+    return commandline::JoinArguments(std::vector<std::string>(argv + 1, argv + argc));
 }
 
 std::string EditorCommandLine::LogFolder(const std::string& home) const {
@@ -77,6 +54,6 @@ EditorCommandLine EditorCommandLine::Parse(const std::string& line) {
                 values.printVersion = true;
         }
     }
-    values.file = FileName(line, at);
+    values.file = commandline::FileName(line, at);
     return values;
 }

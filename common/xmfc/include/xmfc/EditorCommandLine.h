@@ -1,12 +1,13 @@
 #pragma once
 // The command line the editors share: groups of switch letters after "-" ("1" to "5" a view, "L" and a
 // digit the log level, "P" wait for the file "pass", "R" logs in this user's temporary folder, "V" print
-// the version and stop), then the name of the file to open, without the quotes around it.
+// the version and stop), then the name of the file to open as commandline::FileName reads it.
+#include "CommandLine.h"
+
 #include <string>
 
 struct EditorCommandLine {
-    // Longer names are cut here, on a whole letter, as the line reader of the data files cuts its lines.
-    static constexpr size_t MaxNameLength = 10240;
+    static constexpr size_t MaxNameLength = commandline::MaxNameLength;
 
     int startView = -1; // "1" to "5": 0 to 4
     int logLevel = -1;  // "L" and a digit; -1 none
@@ -18,7 +19,7 @@ struct EditorCommandLine {
     // "Mon D YYYY", the day without a leading blank: the build date the editors' version lines and About
     // boxes show.
     static std::string BuildDate();
-    // The arguments after the program's name as one line, an argument with a blank in quotes.
+    // The arguments after the program's name as one line (commandline::JoinArguments).
     static std::string JoinArguments(int argc, char** argv);
     // Letters it does not know are passed over; "L" takes the next character only when it is a digit.
     static EditorCommandLine Parse(const std::string& line);
