@@ -17,11 +17,8 @@ cleanup() {
   [ -n "${KEEP_HOME:-}" ] || rm -rf "$scratch"
 }
 trap cleanup EXIT
-export HOME="$scratch/user" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
-export XDG_CACHE_HOME="$scratch/cache" TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR="$scratch/runtime" PULSE_SERVER="unix:$scratch/runtime/no-sound-server"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$root/tests/process/person.sh"
+qx_person_environment "$scratch"
 
 tree="$scratch/tree"
 mkdir -p "$tree/scripts" "$tree/data" "$tree/build/tvk"
@@ -46,13 +43,6 @@ cp "$home/Scenarios/Valcresse.scn" "$home/Scenarios/Valcresse12.scn"
 mkdir -p "$scratch/mine"
 cp "$home/Scenarios/Valcresse.scn" "$scratch/mine/Mine.scn"
 
-# The dialog is up once the game runs it modally after making it.
-dialog_up() {
-  awk '/entering ChooseDialog::ChooseDialog\(\)/ { made = 1 }
-       made && /entering QtUiServices::RunModal\(\)/ { up = 1 }
-       END { exit up ? 0 : 1 }' "$home"/Logs/*.log 2>/dev/null
-}
-
 # run FROM NAME EXPECTED: scripts/run NAME from the folder FROM; EXPECTED is "opens" (the game comes up on
 # the scenario) or "refused" (scripts/run ends with 2, naming the name, and starts no game).
 status=0
@@ -62,7 +52,7 @@ run() {
   (cd "$from" && exec "$tree/scripts/run" "$name") >"$scratch/out.txt" 2>&1 &
   game=$!
   local deadline=$((SECONDS + 60))
-  until dialog_up || [ "$SECONDS" -ge "$deadline" ]; do
+  until qx_side_choice_up "$home/Logs" || [ "$SECONDS" -ge "$deadline" ]; do
     if ! kill -0 "$game" 2>/dev/null; then
       wait "$game"
       code=$?
@@ -72,7 +62,7 @@ run() {
   done
   local failed=""
   if [ "$expected" = opens ]; then
-    dialog_up || failed="the game did not come up on the scenario (exit code ${code:-none})"
+    qx_side_choice_up "$home/Logs" || failed="the game did not come up on the scenario (exit code ${code:-none})"
   elif [ "$code" != 2 ]; then
     failed="scripts/run ended with ${code:-no code within 60 seconds}, not 2"
   elif ! grep -qF "$name is neither a program" "$scratch/out.txt"; then
