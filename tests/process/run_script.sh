@@ -10,15 +10,8 @@
 set -uo pipefail
 root=$1 build=$2 program=$3
 
-scratch=$(mktemp -d)
-game=""
-cleanup() {
-  [ -z "$game" ] || kill "$game" 2>/dev/null
-  [ -n "${KEEP_HOME:-}" ] || rm -rf "$scratch"
-}
-trap cleanup EXIT
 source "$root/tests/process/person.sh"
-qx_person_environment "$scratch"
+qx_person_scratch
 
 tree="$scratch/tree"
 mkdir -p "$tree/scripts" "$tree/data" "$tree/build/tvk"

@@ -6,15 +6,8 @@
 set -uo pipefail
 root=$1 build=$2 program=$3 scenario=$4
 
-scratch=$(mktemp -d)
-game=""
-cleanup() {
-  [ -z "$game" ] || kill "$game" 2>/dev/null
-  [ -n "${KEEP_HOME:-}" ] || rm -rf "$scratch"
-}
-trap cleanup EXIT
 source "$root/tests/process/person.sh"
-qx_person_environment "$scratch"
+qx_person_scratch
 
 home="$scratch/home"
 source "$root/scripts/home.sh"
