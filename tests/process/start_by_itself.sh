@@ -6,19 +6,8 @@
 set -uo pipefail
 root=$1 build=$2 program=$3 scenario=$4
 
-scratch=$(mktemp -d)
-game=""
-cleanup() {
-  [ -z "$game" ] || kill "$game" 2>/dev/null
-  [ -n "${KEEP_HOME:-}" ] || rm -rf "$scratch"
-}
-trap cleanup EXIT
-export HOME="$scratch/user" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
-export XDG_CACHE_HOME="$scratch/cache" TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen
-# No sound server can be reached: its socket would be in this empty runtime folder or at this address.
-export XDG_RUNTIME_DIR="$scratch/runtime" PULSE_SERVER="unix:$scratch/runtime/no-sound-server"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$root/tests/process/person.sh"
+qx_person_scratch
 
 home="$scratch/home"
 source "$root/scripts/home.sh"
@@ -28,14 +17,8 @@ cd "$home"
 ./morvane "$scenario" > "$scratch/out.txt" 2>&1 &
 game=$!
 
-# The dialog is up once the game runs it modally after making it.
-dialog_up() {
-  awk '/entering ChooseDialog::ChooseDialog\(\)/ { made = 1 }
-       made && /entering QtUiServices::RunModal\(\)/ { up = 1 }
-       END { exit up ? 0 : 1 }' Logs/*.log 2>/dev/null
-}
 deadline=$((SECONDS + 60))
-until dialog_up; do
+until qx_side_choice_up Logs; do
   if ! kill -0 "$game" 2>/dev/null; then
     echo "the game ended before the A/I Selection Dialog came up"
     break
@@ -46,7 +29,7 @@ until dialog_up; do
   fi
   sleep 1
 done
-if dialog_up; then
+if qx_side_choice_up Logs; then
   echo "the A/I Selection Dialog is up after $SECONDS seconds"
   exit 0
 fi

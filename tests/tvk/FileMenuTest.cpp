@@ -99,7 +99,8 @@ TEST_F(FileMenuTest, ASingleSideStartSavesUnderTheScenarioStemInSaves) {
 }
 
 // A single side's battle started from a saved battle's position is never saved over that battle, which
-// lies where the stem would put it; however the start names it.
+// lies where the stem would put it; however the start names it. The start asks for no name: the first
+// save does, once, and the saves after it write the file named there.
 TEST_F(FileMenuTest, ASingleSideStartFromASavedPositionLeavesItsFileAsItWas) {
     {
         MainWindow& first = MakeStarted("-x1 Valcresse.scn");
@@ -109,13 +110,27 @@ TEST_F(FileMenuTest, ASingleSideStartFromASavedPositionLeavesItsFileAsItWas) {
     ASSERT_TRUE(fs::exists(saved));
     test_support::WriteText(saved, test_support::ReadText(saved) + "\n");
     const std::string before = test_support::ReadText(saved);
+    const std::string named = home + "/Saves/Named.btl";
     for (const char* line : {"-x0 -l Valcresse.btl", "-x0 -C Saves\\Valcresse.btl", "-x0 -C VALCRESSE.BTL"}) {
         SCOPED_TRACE(line);
+        fs::remove(named);
         MainWindow& window = MakeStarted(line);
+        const size_t asked = ui.FileRequests().size();
         window.CheckStartup();
         EXPECT_TRUE(window.BattleOpen());
+        EXPECT_EQ(ui.FileRequests().size(), asked) << "the start asked for a name";
         EXPECT_TRUE(before == test_support::ReadText(saved)) << "the saved battle was written over";
         EXPECT_TRUE(window.Filename().IsBlank());
+        for (int save = 1; save <= 2; ++save) {
+            SCOPED_TRACE(save == 1 ? "the first save" : "the second save");
+            if (save == 1)
+                ui.AnswerFile(named);
+            fs::remove(named);
+            window.OnUserSave();
+            EXPECT_EQ(ui.FileRequests().size(), asked + 1);
+            EXPECT_TRUE(fs::exists(named));
+            EXPECT_TRUE(before == test_support::ReadText(saved)) << "the saved battle was written over";
+        }
     }
 }
 
