@@ -287,9 +287,11 @@ void AIMenu::OnAIKeyDown(int key) {
         GoToOrderDestination();
     if (key != Qt::Key_Escape)
         return;
-    const bool wasRunning = driver_->running;
+    // The box tells of a pause only where the computer was playing: the driver's running mark outlives
+    // the computer's phase, and Esc also serves the person's own turn and the end of a replay.
+    const bool wasPlaying = ComputerPlays() || (action_ && action_->isVisible());
     AIStop();
-    if (wasRunning)
+    if (wasPlaying)
         MessageBoxX("AI is paused. Use Activate AI to resume (Alt+;)", "AI Pause", MB_OK);
 }
 

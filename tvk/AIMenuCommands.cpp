@@ -61,16 +61,6 @@ const Command SpeedPrompts[] = {
     {1821, "Pause/resume action (Alt+Space)\nPause (Alt+Space)"},
 };
 
-// The commands that play the battle's units and phases, which the computer's turn refuses from its first
-// step to its last. The file commands replace or leave the battle and stop its computer themselves, Side
-// to Computer hands the side over, and the Status menu's reports only show the battle: they wait only for
-// the end of an action shown.
-bool PlaysTheBattle(int id) {
-    const bool file = id >= 101 && id <= 108;
-    const bool report = id >= 701 && id <= 707;
-    return !file && !report && id != 1829;
-}
-
 const char* FlagText(bool on) {
     return on ? "true" : "false";
 }
@@ -133,11 +123,14 @@ void AIMenu::AddAICommands() {
     router.AddAccelerator(1830, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
     router.MarkGameChanging(1829, 1829);
     // The commands that give a side back to the person or hold the computer are taken while an action
-    // shows, and take effect when it is over.
+    // shows, and take effect when it is over; so is Side to Computer, which hands the side over.
     router.MarkKeptWhileBusy(1100, 1105);
     router.MarkKeptWhileBusy(1113, 1113);
-    router.MarkKeptWhileBusy(1830, 1830);
-    router.SetRefusing([this](int id) { return PlaysTheBattle(id) && ComputerPlays(); });
+    router.MarkKeptWhileBusy(1829, 1830);
+    // From the computer's first step to its last, the commands that play the battle's units and phases are
+    // refused; those kept while an action shows are taken between its steps, never inside one.
+    router.SetRefusing([this](int) { return ComputerPlays(); });
+    router.SetHoldingKept([this]() { return stepDepth_ > 0; });
     router.SetRefusedWhileBusy([this](int id) { CommandNotTaken(id, ComputerHasTheMove()); });
     NameCommand(1113, "Pause After Orders (Ctrl+Alt+M)");
     NameCommand(1829, "Side to Computer (Ctrl+Alt+T)");

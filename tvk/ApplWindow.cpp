@@ -126,6 +126,9 @@ void ApplWindow::AddCommands() {
                                {501, 504}, {601, 602}, {1106, 1109}};
     for (const auto& range : changing)
         router.MarkGameChanging(range[0], range[1]);
+    // The file commands open, keep or leave the battle as it stands between two actions: given during one,
+    // they run once it is over.
+    router.MarkKeptWhileBusy(101, 108);
 }
 
 bool ApplWindow::AdvanceNext(bool) {

@@ -53,6 +53,8 @@ void StatusMenu::AddInfoCommands() {
         router.AddAccelerator(command.id, QKeySequence(Qt::ALT | command.key));
     }
     router.MarkGameChanging(701, 707);
+    // A report only shows the battle: asked for during an action, it comes once the action is over.
+    router.MarkKeptWhileBusy(701, 707);
 }
 
 void StatusMenu::DeleteDialogs() {

@@ -48,19 +48,26 @@ void UnitsMenu::AddMoveCommands() {
         int id;
         Qt::Key key;
         void (UnitsMenu::*handler)();
-    } steps[] = {
-        {1801, Qt::Key_1, &UnitsMenu::OnMoveDownLeft},  {1802, Qt::Key_2, &UnitsMenu::OnMoveDown},
-        {1803, Qt::Key_3, &UnitsMenu::OnMoveDownRight}, {1804, Qt::Key_7, &UnitsMenu::OnMoveUpLeft},
-        {1805, Qt::Key_8, &UnitsMenu::OnMoveUp},        {1806, Qt::Key_9, &UnitsMenu::OnMoveUpRight}};
+        const char* name;
+    } steps[] = {{1801, Qt::Key_1, &UnitsMenu::OnMoveDownLeft, "Move Down Left"},
+                 {1802, Qt::Key_2, &UnitsMenu::OnMoveDown, "Move Down"},
+                 {1803, Qt::Key_3, &UnitsMenu::OnMoveDownRight, "Move Down Right"},
+                 {1804, Qt::Key_7, &UnitsMenu::OnMoveUpLeft, "Move Up Left"},
+                 {1805, Qt::Key_8, &UnitsMenu::OnMoveUp, "Move Up"},
+                 {1806, Qt::Key_9, &UnitsMenu::OnMoveUpRight, "Move Up Right"}};
+    // The keys without a menu entry are named by what they do and the key, as a refusal names them.
     for (const auto& step : steps) {
+        const QKeySequence key(Qt::KeypadModifier | step.key);
         router.Add(step.id, [this, handler = step.handler]() { (this->*handler)(); });
-        router.AddAccelerator(step.id, QKeySequence(Qt::KeypadModifier | step.key));
+        router.AddAccelerator(step.id, key);
+        NameCommand(step.id, QString("%1 (%2)").arg(step.name, key.toString(QKeySequence::NativeText)));
     }
     // Moves inside a stack stay without a key: To Top and To Bottom of the Command menu serve the player.
     router.Add(1807, [this]() { OnMoveForward(); });
     router.Add(1808, [this]() { OnMoveBackward(); });
     router.Add(1826, [this]() { OnSelectionDialog(); });
     router.AddAccelerator(1826, QKeySequence(Qt::Key_Space));
+    NameCommand(1826, "Selection Dialog (Space)");
     router.Add(320, [this]() { OnUndoLastMovement(); });
     router.SetPrompt(320, "Undo last movement (Ctrl+U)\nUndo Move (Ctrl+U)");
     router.AddAccelerator(320, QKeySequence(Qt::CTRL | Qt::Key_U));

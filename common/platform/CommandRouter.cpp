@@ -190,7 +190,7 @@ bool CommandRouter::Execute(int id) {
             keptWhileBusy_(id);
         return true;
     }
-    if (IsGameChanging(id) && (PumpBusy() || (refusing_ && refusing_(id)))) {
+    if (IsGameChanging(id) && (PumpBusy() || (refusing_ && !IsKeptWhileBusy(id) && refusing_(id)))) {
         if (qx::_loglevel >= 2)
             LOG_AT(LOG_ENGINE, false, DEBUG, 0, "CommandRouter::Execute", "in %s(), command %d refused",
                    "CommandRouter::Execute", id);
@@ -205,7 +205,10 @@ bool CommandRouter::Execute(int id) {
     const RangeHandler handler = found->second.handler; // the handler may replace itself
     if (before_)
         before_();
+    // A command kept meanwhile waits for this one's end: its timer would fire in a box this one shows.
+    ++running_;
     handler(id);
+    --running_;
     return true;
 }
 
@@ -274,7 +277,7 @@ QString CommandRouter::Prompt(int id) const {
 
 bool CommandRouter::RunKept() {
     TRACE_OP(3, "CommandRouter::RunKept");
-    if (PumpBusy() || kept_.empty())
+    if (PumpBusy() || kept_.empty() || running_ > 0 || (holdingKept_ && holdingKept_()))
         return false;
     keptTimer_.stop();
     const std::vector<int> kept = std::move(kept_);

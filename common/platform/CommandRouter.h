@@ -87,14 +87,22 @@ public:
     void SetPrompts(std::span<const CommandPrompt> table);
     // The commands that change the game: refused while the nested event pump runs.
     void MarkGameChanging(int first, int last);
-    // Refuses such a command, as while the nested event pump runs, whenever it answers true for its id.
+    // Refuses such a command, as while the nested event pump runs, whenever it answers true for its id;
+    // never one kept while the pump runs, which is taken at any other moment.
     void SetRefusing(std::function<bool(int id)> refusing) { refusing_ = std::move(refusing); }
-    // The commands that hand the game back to the person or stop what runs by itself: given while the
-    // nested event pump runs, they are kept and run, in the order given, once it is over.
+    // The commands that hand the game back to the person, stop what runs by itself, or only leave, keep or
+    // show the game: given while the nested event pump runs, they are kept and run, in the order given,
+    // once it is over.
     void MarkKeptWhileBusy(int first, int last);
+    bool IsGameChanging(int id) const;
+    bool IsKeptWhileBusy(int id) const;
     // Runs with the id of a command kept while the nested event pump runs.
     void SetKeptWhileBusy(RangeHandler kept) { keptWhileBusy_ = std::move(kept); }
-    // Runs the kept commands unless the nested event pump runs; true when any ran.
+    // Kept commands also wait while it answers true (the window is in the middle of something that no
+    // command may cut into, such as a step of the computer's).
+    void SetHoldingKept(std::function<bool()> holding) { holdingKept_ = std::move(holding); }
+    // Runs the kept commands unless the nested event pump runs, a command runs or the window holds them;
+    // true when any ran.
     bool RunKept();
     // Runs before every command that runs (the editors clear the last refusal shown).
     void SetBeforeCommand(Handler before) { before_ = std::move(before); }
@@ -145,8 +153,6 @@ private:
         QString prompt;
     };
     Command& Entry(int id);
-    bool IsGameChanging(int id) const;
-    bool IsKeptWhileBusy(int id) const;
     // A key bound to the command, preferred when it is one of them; empty when none is.
     QKeySequence KeyOf(int id, const QKeySequence& preferred) const;
     void BuildInto(QMenu* menu, std::span<const MenuEntry> entries, size_t& index);
@@ -163,9 +169,12 @@ private:
     std::vector<std::pair<int, int>> gameChanging_;
     std::vector<std::pair<int, int>> keptRanges_;
     std::vector<int> kept_;
+    // The commands running now, one inside another when a command waits in an event loop of its own.
+    int running_ = 0;
     std::set<int> idleIds_;
     Handler before_;
     std::function<bool(int id)> refusing_;
+    std::function<bool()> holdingKept_;
     RangeHandler refusedWhileBusy_;
     RangeHandler keptWhileBusy_;
     QTimer idle_;

@@ -3,12 +3,14 @@
 #include "MenuKeys.h"
 #include "PlatformTestSupport.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,6 +189,56 @@ TEST_F(CommandRouterTest, KeptCommandsRunInOrderOnceTheNestedPumpIsOver) {
     EXPECT_EQ(ran, (std::vector<int>{1103, 1100})) << "run inside the pump, or lost";
     EXPECT_EQ(ui.Beeps(), 0);
     EXPECT_FALSE(router.RunKept()) << "nothing is kept twice";
+}
+
+// A kept command waits until nothing it could cut into goes on: the nested pump, a command still running
+// (here one that waits in an event loop of its own after its pump, as a box would), and whatever the
+// window holds it for. A command kept while the pump runs is never refused by the window: outside the
+// pump it is taken where every other command that changes the game is refused.
+TEST_F(CommandRouterTest, AKeptCommandWaitsForWhatItCouldCutIntoAndIsNeverRefusedOutsideThePump) {
+    std::vector<std::string> events;
+    bool holding = false;
+    router.Add(104, [&] { events.push_back(qx::PumpBusy() ? "104 in the pump" : "104"); });
+    router.Add(202, [&] { events.push_back("202"); });
+    router.Add(201, [&] {
+        events.push_back("201 begins");
+        QTimer::singleShot(0, &window, [&] { router.Execute(104); });
+        for (int i = 0; i < 20 && events.size() < 2; ++i)
+            qx::PumpEvents();
+        // The box of a command: its own event loop, where the kept command's timer fires too.
+        QEventLoop box;
+        QTimer::singleShot(100, &box, &QEventLoop::quit);
+        box.exec();
+        events.push_back("201 ends");
+    });
+    router.MarkGameChanging(101, 299);
+    router.MarkKeptWhileBusy(101, 108);
+    // The window refuses every command that changes the game but the one that runs first.
+    router.SetRefusing([](int id) { return id != 201; });
+    router.SetHoldingKept([&] { return holding; });
+    router.SetKeptWhileBusy([&](int id) { events.push_back("kept " + std::to_string(id)); });
+
+    ASSERT_TRUE(router.Execute(201));
+    EXPECT_TRUE(platformtest::RunUntil([&] { return events.size() >= 4; }, 30));
+    EXPECT_EQ(events, (std::vector<std::string>{"201 begins", "kept 104", "201 ends", "104"}));
+
+    events.clear();
+    holding = true;
+    QTimer::singleShot(0, &window, [&] { router.Execute(104); });
+    for (int i = 0; i < 20 && events.empty(); ++i)
+        qx::PumpEvents();
+    ASSERT_EQ(events, (std::vector<std::string>{"kept 104"}));
+    bool looked = false;
+    QTimer::singleShot(100, &window, [&] { looked = true; });
+    ASSERT_TRUE(platformtest::RunUntil([&] { return looked; }, 30));
+    EXPECT_EQ(events, (std::vector<std::string>{"kept 104"})) << "run while the window held it";
+    holding = false;
+    EXPECT_TRUE(platformtest::RunUntil([&] { return events.size() >= 2; }, 30));
+
+    events.clear();
+    EXPECT_TRUE(router.Execute(104)) << "refused outside the pump";
+    EXPECT_FALSE(router.Execute(202));
+    EXPECT_EQ(events, (std::vector<std::string>{"104"}));
 }
 
 TEST_F(CommandRouterTest, ToolButtonsFollowUpdateHandlersWhileIdle) {

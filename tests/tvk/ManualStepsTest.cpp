@@ -8,12 +8,14 @@
 #include "MainMenu.h"
 #include "MapStatus.h"
 #include "PhaseDialog.h"
+#include "StrengthDialog.h"
 #include "UnitItem.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -364,8 +366,8 @@ TEST_F(ManualStepsTest, CtrlAltCDuringAnActionOfContinuousPlayTakesTheBattleBack
     EXPECT_FALSE(window.ContinuousAI());
 }
 
-// A command the person may not give while the computer plays says so, by its name, and the status line
-// shows the battle's state again as the computer's next action begins.
+// A command the person may not give while the computer plays says so, by its name (a key without a menu
+// entry too), and the status line shows the battle's state again as the computer's next action begins.
 TEST_F(ManualStepsTest, ACommandRefusedWhileTheComputerPlaysSaysSoAndGivesWayToTheNextAction) {
     MainWindow& window = StartedWindow(Computer);
     Control& engine = window.Engine();
@@ -374,8 +376,10 @@ TEST_F(ManualStepsTest, ACommandRefusedWhileTheComputerPlaysSaysSoAndGivesWayToT
         QKeySequence key;
         const char* name;
     };
+    // Keys without a menu entry are named by what they do, as the menus' commands are.
     const Row rows[] = {{QKeySequence(Qt::CTRL | Qt::Key_P), "Resolve Assault (Ctrl+P)"},
-                        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T), "Side to Computer (Ctrl+Alt+T)"}};
+                        {QKeySequence(Qt::Key_Space), "Selection Dialog (Space)"},
+                        {QKeySequence(Qt::KeypadModifier | Qt::Key_8), "Move Up (Num+8)"}};
     std::vector<QKeySequence> pressed;
     for (const Row& row : rows)
         pressed.push_back(row.key);
@@ -395,6 +399,117 @@ TEST_F(ManualStepsTest, ACommandRefusedWhileTheComputerPlaysSaysSoAndGivesWayToT
         },
         60))
         << Status(window);
+}
+
+// Esc pauses the computer where it plays: the "AI Pause" box, which holds every key until it is answered,
+// comes when a step of the computer's is armed. In the person's turn after the computer has played its
+// own, and when Esc ends a replay, nothing was paused and no box comes.
+TEST_F(ManualStepsTest, EscSaysTheComputerIsPausedOnlyWhenItWasPlaying) {
+    struct Row {
+        const char* name;
+        bool computersTurn;
+        bool replay;
+    };
+    const Row rows[] = {{"the computer's turn, its next step armed", true, false},
+                        {"the person's turn after the computer's", false, false},
+                        {"a replay ended in the person's turn after the computer's", false, true}};
+    const std::string paused = "AI is paused. Use Activate AI to resume (Alt+;)";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.clear();
+        MainWindow& window = StartedWindow(Computer);
+        Control& engine = window.Engine();
+        qx::_delay = qx::_delay_isai = 20;
+        ASSERT_TRUE(EndTurn(window));
+        if (row.computersTurn)
+            ASSERT_TRUE(
+                platformtest::RunUntil([&]() { return window.Timers().IsActive(AIMenu::StepTimer); }, 60));
+        else
+            ASSERT_TRUE(platformtest::RunUntil(
+                [&]() { return engine.side == Person && !window.ComputerPlays(); }, 300));
+        if (row.replay) {
+            test_support::WriteText(home + "/replay.btr", "x");
+            window.ModemReplay(home + "/replay.btr");
+            window.KillTimer(ModemMenu::ReplayTimer);
+            ASSERT_TRUE(window.IsReplaying());
+        }
+        const size_t asked = ui.Questions().size();
+        PressEscape(window);
+        const bool boxed =
+            std::any_of(ui.Questions().begin() + static_cast<std::ptrdiff_t>(asked), ui.Questions().end(),
+                        [&](const qx::ScriptedUiServices::Question& box) { return box.text == paused; });
+        EXPECT_EQ(boxed, row.computersTurn);
+        EXPECT_FALSE(window.ComputerPlays());
+    }
+}
+
+// Getting Started, "Ending the Turn": the File menu, Side to Computer and the reports are taken in the
+// computer's turn. Given while one of its actions shows on the map, each is kept, said to follow once the
+// action is over, and runs then: never refused, and never said to be refused because the computer plays.
+TEST_F(ManualStepsTest, FileCommandsAndReportsGivenDuringTheComputersActionRunOnceItIsOver) {
+    struct Row {
+        const char* name;
+        int menu; // the menu holding the entry, or -1 for a key
+        const char* entry;
+        QKeySequence key;
+        std::function<void()> answers;
+        std::function<bool(MainWindow&)> ran;
+    };
+    bool strengthShown = false;
+    const Row rows[] = {
+        {"Save As...", mainmenu::File, "Save As...", QKeySequence(),
+         [this]() { ui.AnswerFile(home + "/Saves/during.btl"); },
+         [this](MainWindow&) { return std::filesystem::exists(home + "/Saves/during.btl"); }},
+        {"Strength... (Alt+G)", -1, "", QKeySequence(Qt::ALT | Qt::Key_G),
+         [&]() {
+             ui.AnswerDialog([&strengthShown](QDialog& shown) {
+                 strengthShown = dynamic_cast<StrengthDialog*>(&shown) != nullptr;
+                 return IDOK;
+             });
+         },
+         [&strengthShown](MainWindow&) { return strengthShown; }},
+        {"Weather... (Alt+W)", mainmenu::Info, "Weather...", QKeySequence(), []() {},
+         [this](MainWindow&) { return Asked("Current Weather"); }},
+        {"Side to Computer (Ctrl+Alt+T)", -1, "", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T), []() {},
+         [](MainWindow& window) { return window.Engine().IsAIControlled(Person); }},
+        // Leaving the battle does not save it.
+        {"Exit", mainmenu::File, "Exit", QKeySequence(), [this]() { ui.AnswerBox(IDNO); },
+         [](MainWindow& window) { return !window.isVisible(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.clear();
+        MainWindow& window = StartedWindow(Computer);
+        Control& engine = window.Engine();
+        ASSERT_TRUE(EndTurn(window));
+        ASSERT_EQ(engine.side, Computer);
+        qx::_delay = qx::_delay_isai = 20;
+        row.answers();
+        const int beeps = ui.Beeps();
+        std::vector<std::string> statuses;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&]() {
+            if (statuses.empty() || statuses.back() != Status(window))
+                statuses.push_back(Status(window));
+        });
+        watch.start();
+        tvktest::DuringActions given(window, {[&]() {
+                                         if (row.menu >= 0)
+                                             MenuEntry(window, row.menu, row.entry)->trigger();
+                                         else
+                                             PressKey(window, row.key);
+                                     }});
+        ASSERT_TRUE(platformtest::RunUntil([&]() { return given.Done(); }, 120)) << "no action was shown";
+        EXPECT_EQ(given.said[0], std::string(row.name) + " follows once the action on the map is over");
+        EXPECT_TRUE(platformtest::RunUntil([&]() { return row.ran(window); }, 60))
+            << "not taken: " << Status(window);
+        watch.stop();
+        EXPECT_EQ(ui.Beeps(), beeps) << "refused";
+        for (const std::string& status : statuses)
+            EXPECT_EQ(status.find("was not taken"), std::string::npos) << status;
+        EXPECT_TRUE(ui.Exhausted()) << "a dialog was not asked for";
+    }
 }
 
 // Getting Started, "Ending the Turn": from the computer's first action to its last, Ctrl+T, Ctrl+N and an

@@ -4,11 +4,13 @@
 // with both sides the computer's comes back with the Central Powers the person's. Every battle started or
 // opened in the window begins without continuous play.
 #include "AIMenuFixture.h"
+#include "BattleStateSupport.h"
 #include "ChooseDialog.h"
 #include "FileSelDialog.h"
 
 #include <QRadioButton>
 #include <QThread>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -267,6 +269,60 @@ TEST_F(ReopenedBattleTest, ABattleStartedOrOpenedBeginsWithoutContinuousPlay) {
         EXPECT_EQ(ui.Questions().back().text.rfind("Continuous AI Play is ON", 0), 0u)
             << ui.Questions().back().text;
         EXPECT_TRUE(window.ContinuousAI());
+    }
+}
+
+// A battle opened in the computer's turn, between two of its steps or during one of its actions (kept
+// until the action is over), takes none of the steps the computer had ahead: opened at the person's turn,
+// it waits for the person.
+TEST_F(ReopenedBattleTest, ABattleOpenedInTheComputersTurnTakesNoneOfItsStepsLeft) {
+    PlayThePersonsFirstTurn();
+    struct Row {
+        const char* name;
+        bool inAction;
+    };
+    const Row rows[] = {{"between two steps", false}, {"during an action", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.clear();
+        log.clear();
+        auto sender = std::make_unique<SideSender>(log);
+        SideSender& watching = *sender;
+        MainWindow& window = StartedWindow(Computer, std::move(sender));
+        watching.Watch(window.Engine());
+        Control& engine = window.Engine();
+        // Auto Save names the battle as the person's phase ends.
+        ui.AnswerFile(home + "/Saves/again.btl");
+        for (int presses = 0; presses < 12 && engine.side == Person; ++presses)
+            window.Commands().Execute(202);
+        ASSERT_EQ(engine.side, Computer);
+        qx::_delay = qx::_delay_isai = 20;
+        ui.AnswerFile(home + "/Saves/person.btl");
+        const auto opened = [&window]() {
+            return fs::path(window.Filename().c_str()).filename() == "person.btl";
+        };
+        bool given = false;
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&]() {
+            const bool between = !qx::PumpBusy() && window.Timers().IsActive(AIMenu::StepTimer);
+            const bool inAction = qx::PumpBusy() && window.ComputerPlays();
+            if (given || !(row.inAction ? inAction : between))
+                return;
+            given = true;
+            window.Commands().Execute(102);
+        });
+        probe.start();
+        ASSERT_TRUE(platformtest::RunUntil(opened, 120)) << "not opened";
+        probe.stop();
+        EXPECT_EQ(engine.side, Person);
+        EXPECT_FALSE(window.ComputerPlays()) << "a step of the computer's is armed in the battle opened";
+        EXPECT_FALSE(window.Driver().running);
+        const size_t quiet = log.size();
+        const std::string battle = tvktest::NormalState(engine);
+        LetTimePass();
+        EXPECT_EQ(TextsFrom(quiet), std::vector<std::string>{}) << "the computer played on";
+        EXPECT_EQ(tvktest::NormalState(engine), battle);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -344,6 +345,25 @@ TEST_F(NestedPumpTest, ARefusedCommandIsNamedOnTheStatusLineAfterTheAction) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(during.rfind(word, 0), 0u) << during;
     EXPECT_TRUE(platformtest::RunUntil([&]() { return status().rfind(word, 0) == 0; }, 30)) << status();
+}
+
+// Every key whose command may be refused or kept during an action is named by what it does when the
+// status line speaks of it: its menu entry, its tool tip, or the name its layer gave a key without either
+// (Space, the keypad's moves).
+TEST_F(NestedPumpTest, EveryKeyThatMayBeRefusedOrKeptIsNamedByItsCommand) {
+    MainWindow& window = MakeWindow();
+    const qx::CommandRouter& router = window.Commands();
+    int keys = 0;
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        const int id = router.KeyCommand(shortcut->key());
+        if (id == 0 || !(router.IsGameChanging(id) || router.IsKeptWhileBusy(id)))
+            continue;
+        ++keys;
+        EXPECT_NE(window.CommandName(id).toStdString(), "The command")
+            << shortcut->key().toString().toStdString() << " runs " << id;
+    }
+    EXPECT_GT(keys, 0);
+    EXPECT_EQ(window.CommandName(1826).toStdString(), "Selection Dialog (Space)");
 }
 
 // A refusal on the status line lasts until the person's next command or the next phase, when the line
