@@ -94,13 +94,26 @@ std::optional<ModuleFiles> ChooseModules(FileMenu& window) {
                        CharString::Concat("Data\\", ob->c_str()), CharString::Concat("Data\\", pdt->c_str())};
 }
 
-// The engine takes the module files and reads them; false when they do not read.
+// The box of modules that did not read: the file and why, as its own reading reported it.
+std::string ModulesRefusal() {
+    TRACE_OP(1, "ModulesRefusal");
+    std::string text = "Error reading module data";
+    if (!InnerRefusal().empty())
+        text += "\n" + InnerRefusal();
+    ForgetInnerRefusal();
+    return text;
+}
+
+// The engine takes the module files and reads them; false when they do not read, with the refusal of the
+// file that did not kept for the one box that tells it (ModulesRefusal).
 bool ReadModules(Control& engine, const ModuleFiles& files) {
     TRACE_OP(1, "ReadModules");
     engine.mapFile = files.map;
     engine.obFile = files.ob;
     engine.pdataFile = files.pdata;
     qx::_data_error = false;
+    ForgetInnerRefusal();
+    const NestedRead parts;
     return engine.ReadModuleData();
 }
 
@@ -214,7 +227,7 @@ bool FileMenu::MakeNewScenario() {
         if (!ReadModules(*scratch, *files)) {
             LOG_AT(LOG_ENGINE, false, ERROR, ID_DATA, "FileMenu::MakeNewScenario", "%s",
                    "Error reading module data");
-            MessageBoxX("Error reading module data", "Startup Error", MB_OK);
+            MessageBoxX(ModulesRefusal().c_str(), "Startup Error", MB_OK);
         }
         header.Load(*scratch);
     }
@@ -236,7 +249,9 @@ bool FileMenu::MakeNewScenario() {
     Control& engine = Engine();
     engine.Clear();
     kept_.Clear();
+    // The same files read again: a refusal was told by the header's reading.
     ReadModules(engine, *files);
+    ForgetInnerRefusal();
     Reset();
     ApplyHeader(headerDialog.Header());
     TakeDescription(descDialog);

@@ -317,7 +317,7 @@ bool FileMenu::ChosenFileRefused() {
     if (openAsBattle_)
         ShowRefusedBattle(DataErrorReport(path.c_str(), counting.ReportLine()));
     else
-        ReportDataError(path.c_str(), counting.ReportLine());
+        ShowRefusedScenario(path, counting.ReportLine());
     return true;
 }
 
@@ -329,6 +329,16 @@ void FileMenu::EndUnattendedRun(const char* text, const std::string& path) {
     std::fprintf(stderr, "%s %s\n", text, path.c_str());
     std::fflush(stderr);
     QCoreApplication::exit(ExitScenarioUnreadable);
+}
+
+// An unattended run has nobody to read the box: it ends with the reason on one line.
+void FileMenu::EndUnattendedRunSaying(const std::string& why) {
+    TRACE_OP(1, "FileMenu::EndUnattendedRunSaying");
+    if (!services_.start.testMode)
+        return;
+    std::string line = why;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    EndUnattendedRun("No scenario or battle opened:", line);
 }
 
 bool FileMenu::FileSelection() {
@@ -420,11 +430,8 @@ bool FileMenu::NewScenario(const char* name) {
         qx::_data_error = false;
         read = Engine().New(in, choice.aiOn, choice.fog, report, static_cast<int>(choice.ruleMask));
     }
-    if (!read) {
-        ReportDataError(path.c_str(), counting.ReportLine());
-        if (unattended)
-            EndUnattendedRun("Unable to read scenario file", path.c_str());
-    }
+    if (!read)
+        ShowRefusedScenario(path, counting.ReportLine());
     file.close();
     // Nothing of an empty battle is sent, marked changed or saved over the single side's battle.
     if (!read)
@@ -792,12 +799,14 @@ void FileMenu::ShowRefusedBattle(const std::string& why) {
     // No password is blamed for a file that was only damaged.
     const char* caption = RefusalOfKey() ? "Incorrect password (else file read error)" : "File read error";
     MessageBoxX(text.c_str(), caption, MB_OK | MB_ICONWARNING);
-    // An unattended run has nobody to read the box: it ends with the reason on one line.
-    if (services_.start.testMode) {
-        std::string line = why;
-        std::replace(line.begin(), line.end(), '\n', ' ');
-        EndUnattendedRun("No scenario or battle opened:", line);
-    }
+    EndUnattendedRunSaying(why);
+}
+
+void FileMenu::ShowRefusedScenario(const CharString& path, int line) {
+    TRACE_OP(1, "FileMenu::ShowRefusedScenario");
+    const std::string why = DataErrorReport(path.c_str(), line);
+    ShowFileError(why);
+    EndUnattendedRunSaying(why);
 }
 
 void FileMenu::SignalKey() {

@@ -94,8 +94,12 @@ private:
     bool ReadBattle(const char* name, std::optional<std::string>& refusal);
     // The box of a battle file that did not read, over the battle still in play.
     void ShowRefusedBattle(const std::string& why);
+    // The box of a scenario that did not read; an unattended run ends with its text on one line.
+    void ShowRefusedScenario(const CharString& path, int line);
     // Ends an unattended run whose battle cannot be had, after a line on standard error.
     void EndUnattendedRun(const char* text, const std::string& path);
+    // In an unattended run, EndUnattendedRun with the refusal's text on one line.
+    void EndUnattendedRunSaying(const std::string& why);
 
     int startMode_ = 0;
     bool openAsBattle_ = false;

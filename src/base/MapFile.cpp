@@ -2,6 +2,8 @@
 // the checks that tell a file this title's key does not decipher.
 #include "Auxiliary.h"
 #include "CountingStreamBuffer.h"
+#include "FileRefusal.h"
+#include "FileText.h"
 #include "LeftOut.h"
 #include "Logging.h"
 #include "Map.h"
@@ -10,6 +12,7 @@
 #include "Random.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -296,7 +299,7 @@ bool Map::ReadFile(const char* path) {
 bool Map::ReadFileAs(const char* path, bool allowSub) {
     TRACE_OP(1, "Map::ReadFile");
     if (!FileExists(path)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Map::ReadFile", "%s not found", path);
+        ReportMissingFile(path, "Map::ReadFile");
         return Refuse();
     }
     LOG_AT(LOG_ENGINE, false, INFO, 1, "Map::ReadFile", "in %s(), opening %s for reading", "Map::ReadFile",
@@ -305,7 +308,7 @@ bool Map::ReadFileAs(const char* path, bool allowSub) {
     if (!file.is_open())
         file.open(qx::ResolvePath(path), std::ios::binary);
     if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Map::ReadFile", "%s file open error", path);
+        ReportUnopenedFile(path, "Map::ReadFile", errno);
         return Refuse();
     }
     CountingStreamBuffer counting(file.rdbuf());
@@ -481,7 +484,8 @@ bool Map::HasSubBase(const char* name) {
     const CharString path = GameFile(Folder, name);
     if (FileExists(path))
         return true;
-    LOG_AT(LOG_ERROR, false, ERROR, ID_NOT_FOUND, "Map::ReadSub", "%s not found", path.c_str());
+    LOG_AT(LOG_ERROR, false, ERROR, ID_NOT_FOUND, "Map::ReadSub", "%s not found",
+           filetext::ShownName(path.c_str()).c_str());
     SetDataErrorReason((std::string("its base map ") + name + " is not in the maps folder").c_str());
     return Refuse();
 }
@@ -515,9 +519,18 @@ bool Map::ReadSub(std::istream& in) {
     int subHeight = 0;
     if (!ReadSubHeader(in, name, x, y, subWidth, subHeight))
         return false;
+    // A base that is not there is this file's fault, told with its line; one that does not read is told
+    // in this file's report, with its own line and why.
+    if (!HasSubBase(name))
+        return false;
     const SubmapArea area = SubmapAreaOf(x, y, subWidth, subHeight);
     Map base;
-    if (!base.ReadSubBase(name)) {
+    bool baseRead = false;
+    {
+        const NestedRead part;
+        baseRead = base.ReadSubBase(name);
+    }
+    if (!baseRead) {
         SetDataErrorReason((std::string("its base map ") + name.c_str() + " could not be read").c_str());
         return Refuse();
     }

@@ -2,8 +2,10 @@
 
 #include "Auxiliary.h"
 #include "CountingStreamBuffer.h"
+#include "FileRefusal.h"
 #include "Logging.h"
 
+#include <cerrno>
 #include <fstream>
 #include <istream>
 
@@ -29,15 +31,14 @@ bool Count::ReadModuleData() {
     }
     const std::optional<CharString> path = GameFileChecked("Data", pdataFile);
     if (!path || !FileExists(*path)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Count::ReadModuleData", "%s not found",
-               path ? path->c_str() : pdataFile.c_str());
+        ReportMissingFile(path ? path->c_str() : pdataFile.c_str(), "Count::ReadModuleData");
         return false;
     }
     LOG_AT(LOG_ENGINE, false, INFO, 1, "Count::ReadModuleData", "in %s(), opening %s for reading",
            "Count::ReadModuleData", path->c_str());
     std::ifstream file(path->c_str(), std::ios::binary);
     if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Count::ReadModuleData", "%s file open error", path->c_str());
+        ReportUnopenedFile(path->c_str(), "Count::ReadModuleData", errno);
         return false;
     }
     CountingStreamBuffer buffer(file.rdbuf());

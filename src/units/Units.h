@@ -510,6 +510,8 @@ private:
     bool GroupHexesOnMap(const Reinforce& group) const;
     bool ReadBody(std::istream& in);
     bool ReadCounterRecord(std::istream& in, bool unitRequired, Counter& counter) const;
+    // The map file the scenario names; false, reported and the map as it was, when it does not read.
+    bool ReadMapModule();
     bool ReadModuleName(std::istream& in, const char* folder, CharString& name);
     bool ReadOnMapHex(std::istream& in, int& x, int& y) const;
     bool ReadOrderOfBattle();

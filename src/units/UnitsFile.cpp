@@ -2,6 +2,7 @@
 #include "Auxiliary.h"
 #include "CompoundItem.h"
 #include "CountingStreamBuffer.h"
+#include "FileRefusal.h"
 #include "FileText.h"
 #include "LeftOut.h"
 #include "Logging.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -45,6 +47,12 @@ const char* WithoutFolder(const CharString& name, const char* folder) {
 bool Fail() {
     qx::_data_error = true;
     return false;
+}
+
+// A file the scenario names is not there: its box names the file as this machine has it.
+void ReportMissingModule(const char* folder, const char* name, const char* function) {
+    const std::optional<CharString> path = GameFileChecked(folder, name);
+    ReportMissingFile(path ? path->c_str() : name, function);
 }
 
 DirectionSet SingleDirection(int value) {
@@ -394,6 +402,8 @@ bool Units::ReadHeader(std::istream& in) {
     if (!in || !std::all_of(losses, losses + LossSlots, IsTally) ||
         !std::all_of(lossValues, lossValues + LossSlots, IsTally))
         return Fail();
+    // The files named from here on are parts of this one: a refusal of one is told in this file's report.
+    const NestedRead parts;
     if (!ReadModuleName(in, MapFolder, mapFile) || !ReadModuleName(in, DataFolder, obFile) ||
         !ReadModuleName(in, DataFolder, pdataFile))
         return Fail();
@@ -404,41 +414,45 @@ bool Units::ReadHeader(std::istream& in) {
         if (name.Length() > 0)
             aiFile = name;
         if (CheckModuleFile(DataFolder, aiFile).Length() > 0) {
-            LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadHeader", "%s not found", aiFile.c_str());
+            ReportMissingModule(DataFolder, aiFile.c_str(), "Units::ReadHeader");
             return Fail();
         }
     }
     return ReadModuleData() || Fail();
 }
 
+bool Units::ReadMapModule() {
+    TRACE_OP(2, "Units::ReadMapModule");
+    const std::optional<CharString> path = GameFileChecked(MapFolder, mapFile);
+    if (!path || !FileExists(*path)) {
+        ReportMissingModule(MapFolder, mapFile.c_str(), "Units::ReadModuleData");
+        return false;
+    }
+    LOG_AT(LOG_ENGINE, false, INFO, 1, "Units::ReadModuleData", "in %s(), opening %s for reading",
+           "Units::ReadModuleData", path->c_str());
+    std::ifstream file(path->c_str(), std::ios::binary);
+    if (!file.is_open()) {
+        ReportUnopenedFile(path->c_str(), "Units::ReadModuleData", errno);
+        return false;
+    }
+    CountingStreamBuffer buffer(file.rdbuf());
+    std::istream mapIn(&buffer);
+    // The map's own line and reason are its refusal.
+    if (!Map::Read(mapIn)) {
+        ReportDataError(path->c_str(), buffer.ReportLine());
+        return false;
+    }
+    return true;
+}
+
 bool Units::ReadModuleData() {
     TRACE_OP(2, "Units::ReadModuleData");
-    bool result = true;
     if (mapFile.Length() == 0) {
         LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Units::ReadModuleData", "%s is empty", mapFile.c_str());
-    } else {
-        const std::optional<CharString> path = GameFileChecked(MapFolder, mapFile);
-        if (!path || !FileExists(*path)) {
-            LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadModuleData", "%s not found",
-                   mapFile.c_str());
-            return false;
-        }
-        LOG_AT(LOG_ENGINE, false, INFO, 1, "Units::ReadModuleData", "in %s(), opening %s for reading",
-               "Units::ReadModuleData", path->c_str());
-        std::ifstream file(path->c_str(), std::ios::binary);
-        if (!file.is_open()) {
-            LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Units::ReadModuleData", "%s file open error",
-                   path->c_str());
-            result = false;
-        } else {
-            CountingStreamBuffer buffer(file.rdbuf());
-            std::istream mapIn(&buffer);
-            if (!Map::Read(mapIn)) {
-                LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Units::ReadModuleData", "%s data read error",
-                       path->c_str());
-                result = false;
-            }
-        }
+    } else if (!ReadMapModule()) {
+        // The order of battle is not read after it: one refusal tells one cause. The map is as it was.
+        SizeGrids();
+        return false;
     }
     // From here on the map may have a new size: the grids follow it on every way out.
     if (obFile.Length() == 0) {
@@ -449,7 +463,7 @@ bool Units::ReadModuleData() {
     }
     ob.StripNameSuffixes();
     SizeGrids();
-    return result;
+    return true;
 }
 
 bool Units::ReadModuleName(std::istream& in, const char* folder, CharString& name) {
@@ -458,7 +472,7 @@ bool Units::ReadModuleName(std::istream& in, const char* folder, CharString& nam
     read.GetNameLine(in);
     name = HasFolderPrefix(read, folder) ? read : CharString::Concat(folder, "\\") + read;
     if (CheckModuleFile(folder, name).Length() > 0) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadHeader", "%s not found", name.c_str());
+        ReportMissingModule(folder, name.c_str(), "Units::ReadHeader");
         return false;
     }
     return true;
@@ -475,12 +489,12 @@ bool Units::ReadOrderOfBattle() {
     TRACE_OP(1, "Units::ReadOrderOfBattle");
     const std::optional<CharString> path = GameFileChecked(DataFolder, obFile);
     if (!path || !FileExists(*path)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadModuleData", "%s not found", obFile.c_str());
+        ReportMissingModule(DataFolder, obFile.c_str(), "Units::ReadModuleData");
         return false;
     }
     std::ifstream file(path->c_str(), std::ios::binary);
     if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Units::ReadModuleData", "%s file open error", path->c_str());
+        ReportUnopenedFile(path->c_str(), "Units::ReadModuleData", errno);
         return false;
     }
     CountingStreamBuffer buffer(file.rdbuf());

@@ -5,6 +5,7 @@
 #include "HeaderDialog.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
+#include "NestedRefusals.h"
 #include "ShownFileNames.h"
 #include "xmfc/EditorCommandLine.h"
 
@@ -82,6 +83,37 @@ TEST_F(FileMenuTest, ACommandLineFileOpensAsFileOpenDoes) {
     EXPECT_FALSE(window->IsModified());
     const std::string saved = test_support::ReadText(path);
     EXPECT_NE(saved.find("\nA. Author\nFirst line\nSecond line\n"), std::string::npos);
+}
+
+// A scenario whose map, order of battle, parameter data or A/I file, or whose sub-map's base map, does not
+// read is refused in one box that names that file and why, from the command line and from File > Open;
+// the scenario open before stays.
+TEST_F(FileMenuTest, AScenarioWhoseNamedFileDoesNotReadIsRefusedInOneBoxThatNamesIt) {
+    const std::string demo = test_support::ReadText(HomePath(DemoScenario));
+    for (const test_support::NestedRefusal& c : test_support::NestedRefusals()) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [path, text] : c.files)
+            test_support::WriteText(HomePath(path), text);
+        test_support::WriteText(HomePath("Scenarios/RefGone.scn"),
+                                test_support::WithLine(demo, c.line, c.named));
+        const std::string said =
+            "RefGone.scn could not be read.\n" + test_support::SaidWithHome(c.said, home);
+        window.reset();
+        size_t asked = ui.Questions().size();
+        Start("Scenarios/RefGone.scn");
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+        EXPECT_NE(ui.Questions().back().text.find(said), std::string::npos) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_TRUE(window->Filename().IsBlank());
+
+        window.reset();
+        StartOnDemo();
+        asked = ui.Questions().size();
+        EXPECT_FALSE(window->OpenScenario("Scenarios/RefGone.scn"));
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+        EXPECT_NE(ui.Questions().back().text.find(said), std::string::npos) << ui.Questions().back().text;
+        EXPECT_EQ(window->Title(), "Valcresse.scn");
+    }
 }
 
 TEST_F(FileMenuTest, AMissingCommandLineFileIsNamedInABox) {

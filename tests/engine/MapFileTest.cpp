@@ -1,5 +1,7 @@
 #include "Auxiliary.h"
 #include "BaseTestSupport.h"
+#include "FileRefusal.h"
+#include "FileText.h"
 #include "Map.h"
 #include "MapCipher.h"
 #include "MapSample.h"
@@ -478,6 +480,45 @@ TEST_F(MapFileTest, SubMapOfTheWrittenMap) {
         }
     }
     EXPECT_EQ(LabelTexts(map), std::vector<std::string>{"Pond"}) << "Hill 112 removed, the others cut off";
+}
+
+// A sub-map whose base map is not there is refused naming both files as a person reads them, in the log
+// and in the box: the home folder in the system's UTF-8, the base map's name, read from the file, in its
+// code page. The box's text is the one a NestedRead keeps for the scenario that names the sub-map.
+TEST_F(MapFileTest, AMissingBaseMapIsShownInTheLettersOfEachPartOfItsPath) {
+    const struct {
+        const char* folder;
+        const char* base;
+        const char* shownFolder;
+        const char* shownBase;
+    } cases[] = {
+        {"jos\xC3\xA9", "Carte\xE9.map", "jos\xC3\xA9", "Carte\xC3\xA9.map"},
+        {"jos\xC3\xA9", "Carte\x80.map", "jos\xC3\xA9", "Carte\xE2\x82\xAC.map"},
+        {"plain", "Carte\xE9.map", "plain", "Carte\xC3\xA9.map"},
+        {"jos\xC3\xA9", "Carte.map", "jos\xC3\xA9", "Carte.map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownFolder + std::string(" ") + c.shownBase);
+        const std::filesystem::path home = folder / c.folder;
+        base_test::WriteText(home / "Scenarios/SubCarte.map", std::string("0\n") + c.base + "\n0 0 2 2\n");
+        qx::SetGameHomeDirectory(home.string());
+        const size_t logged = ErrorLog().size();
+        Map map;
+        {
+            const NestedRead kept;
+            EXPECT_FALSE(map.ReadFile((home / "Scenarios/SubCarte.map").c_str()));
+        }
+        const std::string shownHome = folder.Path().string() + "/" + c.shownFolder;
+        EXPECT_EQ(InnerRefusal(), shownHome +
+                                      "/Scenarios/SubCarte.map could not be read.\nAt or before line 3: its "
+                                      "base map " +
+                                      c.shownBase + " is not in the maps folder.");
+        ForgetInnerRefusal();
+        const std::string log = ErrorLog().substr(logged);
+        EXPECT_NE(log.find(shownHome + "/Scenarios/" + c.shownBase + " not found"), std::string::npos) << log;
+        EXPECT_NE(log.find(shownHome + "/Scenarios/SubCarte.map file data error"), std::string::npos) << log;
+        EXPECT_TRUE(filetext::WholeUtf8(log)) << log;
+    }
 }
 
 TEST_F(MapFileTest, SubMapFaultsAreClearFailures) {

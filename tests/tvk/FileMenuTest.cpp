@@ -6,6 +6,7 @@
 #include "FileSelDialog.h"
 #include "KeyDialog.h"
 #include "MapStatus.h"
+#include "NestedRefusals.h"
 #include "RuleDialog.h"
 #include "TvkTestSupport.h"
 
@@ -389,6 +390,43 @@ TEST_F(FileMenuTest, AnUnattendedRunEndsNamingTheRefusedBattleAndWhy) {
                   printed.rfind("No scenario or battle opened:"))
             << "one line";
         EXPECT_FALSE(window.BattleOpen());
+    }
+}
+
+// A scenario whose map, order of battle, parameter data or A/I file, or whose sub-map's base map, does not
+// read is refused in one box that names that file and why, from the command line and from File > New; an
+// unattended run ends saying the same.
+TEST_F(FileMenuTest, AScenarioWhoseNamedFileDoesNotReadIsRefusedInOneBoxThatNamesIt) {
+    const std::string demo = test_support::ReadText(home + "/Scenarios/Valcresse.scn");
+    for (const test_support::NestedRefusal& c : test_support::NestedRefusals()) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [path, text] : c.files)
+            test_support::WriteText(home + "/" + path, text);
+        test_support::WriteText(home + "/Scenarios/RefGone.scn",
+                                test_support::WithLine(demo, c.line, c.named));
+        const std::string said =
+            home + "/Scenarios/RefGone.scn could not be read.\n" + test_support::SaidWithHome(c.said, home);
+        MainWindow& window = MakeStarted("RefGone.scn");
+        size_t asked = ui.Questions().size();
+        window.CheckStartup();
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().text.rfind(said, 0), 0u) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_FALSE(window.BattleOpen());
+
+        asked = ui.Questions().size();
+        EXPECT_FALSE(window.NewScenario("RefGone.scn"));
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().text.rfind(said, 0), 0u) << ui.Questions().back().text;
+
+        MainWindow& unattended = MakeStarted("-T RefGone.scn");
+        testing::internal::CaptureStderr();
+        unattended.CheckStartup();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        std::string line = said;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        EXPECT_NE(printed.find("No scenario or battle opened: " + line), std::string::npos) << printed;
+        EXPECT_FALSE(unattended.BattleOpen());
     }
 }
 

@@ -19,6 +19,9 @@ std::string& DataErrorReason() {
 
 CountingStreamBuffer::CountingStreamBuffer(std::streambuf* source) : source_(source) {
     DataErrorReason().clear();
+    // A file read on its own starts a new refusal; a part of another adds to the one of the file naming it.
+    if (!NestedRead::Active())
+        ForgetInnerRefusal();
 }
 
 CountingStreamBuffer::~CountingStreamBuffer() {
@@ -122,6 +125,7 @@ std::string DataErrorReport(const char* path, int line) {
           "%s file data error, at or before line %d", filetext::ShownName(path ? path : "").c_str(), line);
     std::string text = DataErrorText(path, line);
     DataErrorReason().clear();
+    ForgetInnerRefusal();
     return text;
 }
 
@@ -130,6 +134,9 @@ std::string DataErrorText(const char* path, int line) {
     // The name is the system's, in UTF-8; the reason may quote the file's own text, in the files' code
     // page: each becomes UTF-8 from its own letters before they are joined.
     std::string text = filetext::ShownName(path ? path : "") + " could not be read.\n";
+    // A file it names was refused first: that is why, and its refusal says it.
+    if (!InnerRefusal().empty())
+        return text + InnerRefusal();
     if (DataErrorReason().empty())
         return text + "The data at or before line " + std::to_string(line) +
                " is not what the file should hold.";

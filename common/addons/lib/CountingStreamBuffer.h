@@ -57,7 +57,7 @@ int StreamLine(std::istream& in);
 
 // Logs "%s file data error, at or before line %d" (ERROR 1000, error log) and returns what a person
 // is told: the file, the line and the reason given since the file's buffer was made, in plain words.
-// The reason is forgotten.
+// The reason and the refusal of a file it names are forgotten.
 std::string DataErrorReport(const char* path, int line);
 // DataErrorReport, shown in the box of a refused file (ShowFileError).
 void ReportDataError(const char* path, int line);
@@ -65,5 +65,6 @@ void ReportDataError(const char* path, int line);
 // buffer forgets it, so that a reason never outlives the reading it belongs to. It is in the files' code
 // page, as the file's text it may quote.
 void SetDataErrorReason(const char* reason);
-// The text of the report's box: the file, the line and the reason when one was given.
+// The text of the report's box: the file, the line and the reason when one was given; when a file it names
+// was refused inside a NestedRead, the file and that refusal in place of the line.
 std::string DataErrorText(const char* path, int line);

@@ -7,6 +7,23 @@
 
 #include <system_error>
 
+namespace {
+int nestedReads = 0;
+
+std::string& KeptRefusal() {
+    static std::string kept;
+    return kept;
+}
+} // namespace
+
+void ForgetInnerRefusal() {
+    KeptRefusal().clear();
+}
+
+const std::string& InnerRefusal() {
+    return KeptRefusal();
+}
+
 std::string MissingFileText(const char* path, const char* function) {
     TRACE_OP(1, "MissingFileText");
     const std::string name = filetext::ShownName(path ? path : "");
@@ -26,6 +43,10 @@ void ReportUnopenedFile(const char* path, const char* function, int error) {
 
 void ShowFileError(const std::string& text) {
     TRACE_OP(1, "ShowFileError");
+    if (NestedRead::Active()) {
+        KeptRefusal() = text;
+        return;
+    }
     if (!qx::_test_mode)
         MessageBoxX(text.c_str(), "File Error", MB_OK | MB_ICONERROR);
 }
@@ -38,4 +59,16 @@ std::string UnopenedFileText(const char* path, const char* function, int error) 
     if (error != 0)
         text += " (" + std::generic_category().message(error) + ")";
     return text + ".";
+}
+
+NestedRead::NestedRead() {
+    ++nestedReads;
+}
+
+NestedRead::~NestedRead() {
+    --nestedReads;
+}
+
+bool NestedRead::Active() {
+    return nestedReads > 0;
 }

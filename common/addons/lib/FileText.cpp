@@ -125,6 +125,21 @@ std::string CodePageToUtf8(std::string_view text) {
     return utf8;
 }
 
+// A path joins names of two kinds: the system's, in UTF-8 (the home folder, a name picked in a dialog),
+// and the data files', in their code page. Each name between the separators is converted on its own.
+std::string EachNameInUtf8(std::string_view path) {
+    std::string utf8;
+    utf8.reserve(path.size());
+    for (size_t at = 0; at <= path.size();) {
+        const size_t end = std::min(path.find_first_of("/\\", at), path.size());
+        utf8 += filetext::ShownUtf8(path.substr(at, end - at));
+        if (end < path.size())
+            utf8 += path[end];
+        at = end + 1;
+    }
+    return utf8;
+}
+
 } // namespace
 
 namespace filetext {
@@ -172,7 +187,7 @@ char32_t LetterOf(char byte) {
 
 std::string ShownName(std::string_view name) {
     TRACE_OP(2, "filetext::ShownName");
-    return WithActingLettersNamed(name, "");
+    return WithActingLettersNamed(EachNameInUtf8(name), "");
 }
 
 std::string ShownText(std::string_view text) {

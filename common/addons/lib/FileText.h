@@ -24,6 +24,8 @@ char32_t LetterOf(char byte);
 // rather than show, a control, a format mark or a line or paragraph separator, or that shows nothing, a
 // filler or a variation selector, as its number in angle brackets ("a<U+202E>gnp.exe"), which no name on
 // the files' own system can hold.
+// Each name of a path converts on its own: a folder of the system's in UTF-8 beside a data file's name in
+// the code page.
 std::string ShownName(std::string_view name);
 // A text the programs made, a name perhaps among it, as a box shows it: as ShownName, but the line ends
 // and tabs that lay the text out stay as they are.
