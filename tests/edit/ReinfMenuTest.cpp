@@ -673,6 +673,9 @@ TEST_F(ReinfMenuTest, OperationsShareAUnitThatNeverStandsOnTheMapBesideThem) {
     const HexPair hex = StackOf(0);
     ASSERT_NE(hex.x, -1);
     UnitItem* unit = engine.stacks(hex.x, hex.y).head->value.unit;
+    // Past the reopening below the unit is known by its id: the reopening reads the order of battle anew
+    // and frees the item this pointer holds.
+    const int unitId = unit->id;
     AddReinforcement(hex, Later);
     ASSERT_EQ(ListCount(first.scheduled), 1);
     EXPECT_EQ(tree.FindItem(unit), nullptr);
@@ -729,10 +732,10 @@ TEST_F(ReinfMenuTest, OperationsShareAUnitThatNeverStandsOnTheMapBesideThem) {
         for (int x = 0; x < game.width; ++x)
             for (int y = 0; y < game.height; ++y)
                 for (const ListNode<Counter>* c = game.stacks(x, y).head; c; c = c->next)
-                    fielded += c->value.unit->id == unit->id;
+                    fielded += c->value.unit->id == unitId;
         for (const ListNode<Scheduled>* group = game.scheduled.head; group; group = group->next)
             for (const ListNode<Counter>* c = group->value.counters.head; c; c = c->next)
-                fielded += c->value.unit->id == unit->id;
+                fielded += c->value.unit->id == unitId;
         EXPECT_EQ(fielded, 1);
     }
 }
