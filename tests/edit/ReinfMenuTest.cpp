@@ -360,6 +360,11 @@ TEST_F(ReinfMenuTest, ModifyKeepsANewConditionalHex) {
         list->setCurrentIndex(list->count() - 1);
     });
     window->Commands().Execute(601);
+    // A change sorts the schedule anew, into new nodes: the record is looked for again.
+    node = Engine().scheduled.head;
+    for (; node && !(node->value.date == Later); node = node->next) {
+    }
+    ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->value.conditional.x, last.x);
     EXPECT_EQ(node->value.conditional.y, last.y);
     EXPECT_TRUE(window->IsModified());
