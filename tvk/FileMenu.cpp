@@ -19,7 +19,6 @@
 #include "WaitCursor.h"
 #include "xmfc/FileDialog.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -328,7 +327,7 @@ void FileMenu::EndUnattendedRun(const char* text, const std::string& path) {
     runEnded_ = true;
     std::fprintf(stderr, "%s %s\n", text, path.c_str());
     std::fflush(stderr);
-    QCoreApplication::exit(ExitScenarioUnreadable);
+    EndProgram(ExitScenarioUnreadable);
 }
 
 // An unattended run has nobody to read the box: it ends with the reason on one line.

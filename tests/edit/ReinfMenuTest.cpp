@@ -360,6 +360,11 @@ TEST_F(ReinfMenuTest, ModifyKeepsANewConditionalHex) {
         list->setCurrentIndex(list->count() - 1);
     });
     window->Commands().Execute(601);
+    // A change sorts the schedule anew, into new nodes: the record is looked for again.
+    node = Engine().scheduled.head;
+    for (; node && !(node->value.date == Later); node = node->next) {
+    }
+    ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->value.conditional.x, last.x);
     EXPECT_EQ(node->value.conditional.y, last.y);
     EXPECT_TRUE(window->IsModified());
@@ -673,6 +678,9 @@ TEST_F(ReinfMenuTest, OperationsShareAUnitThatNeverStandsOnTheMapBesideThem) {
     const HexPair hex = StackOf(0);
     ASSERT_NE(hex.x, -1);
     UnitItem* unit = engine.stacks(hex.x, hex.y).head->value.unit;
+    // Past the reopening below the unit is known by its id: the reopening reads the order of battle anew
+    // and frees the item this pointer holds.
+    const int unitId = unit->id;
     AddReinforcement(hex, Later);
     ASSERT_EQ(ListCount(first.scheduled), 1);
     EXPECT_EQ(tree.FindItem(unit), nullptr);
@@ -729,10 +737,10 @@ TEST_F(ReinfMenuTest, OperationsShareAUnitThatNeverStandsOnTheMapBesideThem) {
         for (int x = 0; x < game.width; ++x)
             for (int y = 0; y < game.height; ++y)
                 for (const ListNode<Counter>* c = game.stacks(x, y).head; c; c = c->next)
-                    fielded += c->value.unit->id == unit->id;
+                    fielded += c->value.unit->id == unitId;
         for (const ListNode<Scheduled>* group = game.scheduled.head; group; group = group->next)
             for (const ListNode<Counter>* c = group->value.counters.head; c; c = c->next)
-                fielded += c->value.unit->id == unit->id;
+                fielded += c->value.unit->id == unitId;
         EXPECT_EQ(fielded, 1);
     }
 }

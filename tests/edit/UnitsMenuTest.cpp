@@ -200,6 +200,9 @@ TEST_F(UnitsMenuTest, AUnitAlreadyPlacedIsNeitherOfferedNorPlacedAgain) {
     ASSERT_NE(Engine().FindUnit(column, x, y, false, false), 0);
     EXPECT_FALSE(Offered(column)) << "at start-up";
     ASSERT_TRUE(window->OpenScenario(edittest::DemoScenario.c_str()));
+    // The order of battle was read anew: the item the tree would offer is the new one.
+    column = Engine().ob.FindUnit(59);
+    ASSERT_NE(column, nullptr);
     EXPECT_FALSE(Offered(column)) << "after File > Open";
 
     const HexPair empty = Empty();

@@ -14,8 +14,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -43,6 +45,15 @@ template <class Condition> bool RunUntil(Condition condition, int seconds = 60) 
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
+}
+
+// Whether a local event loop still runs. Once the application was asked to quit outside its own loop, as a
+// window that ends its program does, every local loop of the process returns at once: each later wait in
+// one (a network handshake, a modal dialog) then ends before what it waits for.
+inline bool LocalLoopRuns() {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 1;
 }
 
 using test_support::HomeFolder;
@@ -85,6 +96,8 @@ protected:
         qx::InstallPlatformHooks();
     }
     void TearDown() override {
+        EXPECT_TRUE(LocalLoopRuns()) << "the test asked the application to quit; a window that ends its "
+                                        "program in a test ends it through the window's program end";
         qx::UninstallPlatform();
         qx::SetWorkAreas({});
         profile.reset();

@@ -254,7 +254,7 @@ protected:
         services.player = std::make_unique<RecordingPlayer>(sounds);
         services.sender = sender ? std::move(sender) : std::make_unique<FullSender>(sent);
         EXPECT_TRUE(services.start.Parse("Valcresse.scn"));
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        Keep(std::make_unique<MainWindow>(std::move(services)));
         windows.back()->SetPlayMode(ModemMenu::RecordBattle);
         MainWindow& window = *windows.back();
         ui.AnswerDialog([aiSide](QDialog& shown) {

@@ -71,7 +71,7 @@ protected:
         auto window = std::make_unique<StepRecordingWindow>(std::move(services));
         StepRecordingWindow& made = *window;
         made.SetPlayMode(ModemMenu::RecordBattle);
-        windows.push_back(std::move(window));
+        Keep(std::move(window));
         ShowDemoIn(made, true);
         return made;
     }

@@ -303,7 +303,7 @@ TEST_F(BattleReads, ARefusedBattleOnTheCommandLineLeavesNoNameToSaveOver) {
         services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
         services.sender = std::make_unique<tvktest::RecordingSender>(sent);
         ASSERT_TRUE(services.start.Parse("-o bad.btl"));
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        Keep(std::make_unique<MainWindow>(std::move(services)));
         MainWindow& window = *windows.back();
         window.CheckStartup();
         EXPECT_FALSE(window.BattleOpen());

@@ -2,6 +2,7 @@
 // battle, single-side play and its saves, and closing; the file selection and the start modes.
 #include "BattleStateSupport.h"
 #include "ChooseDialog.h"
+#include "ExitCodes.h"
 #include "FakeSession.h"
 #include "FileSelDialog.h"
 #include "KeyDialog.h"
@@ -38,7 +39,7 @@ protected:
         services.sender = sender ? std::move(sender) : std::make_unique<tvktest::RecordingSender>(sent);
         services.screenHeight = [this]() { return screenHeight; };
         EXPECT_TRUE(services.start.Parse(line));
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        Keep(std::make_unique<MainWindow>(std::move(services)));
         return *windows.back();
     }
     // The letter of the last text sent to the session or, without one, to the action sender; 0 for none.
@@ -145,7 +146,7 @@ TEST_F(FileMenuTest, AScenarioThatDoesNotReadWritesNoBattleAndNoFullState) {
     services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
     services.sender = std::make_unique<tvktest::TextSender>(texts);
     ASSERT_TRUE(services.start.Parse("-x1"));
-    windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+    Keep(std::make_unique<MainWindow>(std::move(services)));
     MainWindow& window = *windows.back();
     window.SetPlayMode(ModemMenu::RecordBattle);
     EXPECT_FALSE(window.NewScenario("Broken.scn"));
@@ -380,8 +381,10 @@ TEST_F(FileMenuTest, AnUnattendedRunEndsNamingTheRefusedBattleAndWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         MainWindow& window = MakeStarted(c.line);
+        programEnds.clear();
         testing::internal::CaptureStderr();
         window.CheckStartup();
+        EXPECT_EQ(programEnds, std::vector<int>{ExitScenarioUnreadable}) << "the run ends, once";
         const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_NE(printed.find("No scenario or battle opened: " + home + "/Saves/"), std::string::npos)
             << printed;

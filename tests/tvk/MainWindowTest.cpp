@@ -54,7 +54,7 @@ protected:
         services.ctrlDown = [this]() { return ctrl; };
         auto window = std::make_unique<RecordingWindow>(std::move(services), calls);
         RecordingWindow& made = *window;
-        windows.push_back(std::move(window));
+        Keep(std::move(window));
         return made;
     }
 

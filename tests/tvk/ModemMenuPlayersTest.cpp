@@ -187,7 +187,7 @@ TEST_F(PlayersTest, AHostWaitingForTheKeySendsTheNewcomerOnlyThePlayers) {
     WindowServices services;
     services.sender = std::make_unique<tvktest::TextSender>(sent);
     services.start.startMode = ModemMenu::NetworkHost;
-    windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+    Keep(std::make_unique<MainWindow>(std::move(services)));
     MainWindow& window = *windows.back();
     LoadDemo(window);
     ASSERT_TRUE(window.WaitingForCaller());

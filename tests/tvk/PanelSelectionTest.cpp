@@ -148,6 +148,9 @@ TEST_F(PanelSelectionTest, OnlyTheCurrentHexRepaintsThePanel) {
     window.RefreshHex(hex.x(), hex.y());
     EXPECT_EQ(1, outputs);
     EXPECT_FALSE(window.View()->IsSelected(0));
+    // The window's own callback again: the counting one must not outlive the count it writes to, which
+    // the window's closing after the test would otherwise reach.
+    panel.SetChangeCallback([&window] { window.OnHexInfoSelect(); });
 }
 
 TEST_F(PanelSelectionTest, TheSelectionReachesThe3DViewUnlessReactionsAreOff) {

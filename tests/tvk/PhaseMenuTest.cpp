@@ -42,7 +42,7 @@ protected:
         services.start.continuousAI = testRun;
         auto made = std::make_unique<TestWindow>(std::move(services));
         TestWindow& window = *made;
-        windows.push_back(std::move(made));
+        Keep(std::move(made));
         window.SetProgramEnd([this](int code) { exits.push_back(code); });
         return window;
     }

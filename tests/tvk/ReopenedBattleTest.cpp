@@ -101,7 +101,7 @@ protected:
             services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
             services.sender = std::move(sender);
             EXPECT_TRUE(services.start.Parse(name.c_str()));
-            windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+            Keep(std::make_unique<MainWindow>(std::move(services)));
             MainWindow& window = *windows.back();
             window.SetPlayMode(ModemMenu::RecordBattle);
             watching.Watch(window.Engine());

@@ -216,7 +216,7 @@ TEST_F(ShownAfterRead, ASavedBattleNamedInPlaceOfAScenarioGoesOnWhereItWasSaved)
                 services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
                 services.sender = std::make_unique<tvktest::RecordingSender>(sent);
                 ASSERT_TRUE(services.start.Parse(named));
-                windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+                Keep(std::make_unique<MainWindow>(std::move(services)));
                 window = &ShownStarted(*windows.back());
                 window->CheckStartup();
             }
@@ -249,7 +249,7 @@ TEST_F(ShownAfterRead, ContinuousPlayStartsANewBattleFromTheSavedPositionNamed) 
         services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
         services.sender = std::make_unique<tvktest::RecordingSender>(sent);
         ASSERT_TRUE(services.start.Parse(line));
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        Keep(std::make_unique<MainWindow>(std::move(services)));
         MainWindow& window = ShownStarted(*windows.back());
         window.CheckStartup();
         ASSERT_TRUE(window.BattleOpen());

@@ -149,7 +149,7 @@ protected:
         WindowServices services;
         services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
         services.start.Parse(line);
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        Keep(std::make_unique<MainWindow>(std::move(services)));
         return *windows.back();
     }
 };

@@ -527,7 +527,7 @@ TEST_F(StatusMenuTest, RemovedUnitsAreTheEnginesExitedCounters) {
     services.sender = std::make_unique<tvktest::RecordingSender>(sent);
     auto owned = std::make_unique<RemovedUnitsWindow>(std::move(services));
     RemovedUnitsWindow& window = *owned;
-    windows.push_back(std::move(owned));
+    Keep(std::move(owned));
     ShowDemo(window);
     window.Commands().Execute(704);
     ASSERT_EQ(window.shown.size(), 1u);

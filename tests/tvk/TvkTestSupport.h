@@ -230,6 +230,15 @@ protected:
         return test_support::ReadText(profile->FilePath());
     }
 
+    // A window of the test, kept until its end. One that ends its program records the exit code here: asking
+    // the application to quit would end at once every local event loop that a later test of the process
+    // runs (a network handshake's wait among them).
+    MainWindow& Keep(std::unique_ptr<MainWindow> window) {
+        window->SetProgramEnd([this](int code) { programEnds.push_back(code); });
+        windows.push_back(std::move(window));
+        return *windows.back();
+    }
+
     // The window with the recording player and the given sender (the recording one when none).
     MainWindow& MakeWindow(std::unique_ptr<ActionSender> sender = nullptr) {
         WindowServices services;
@@ -238,7 +247,7 @@ protected:
         services.screenWidth = [this]() { return screenWidth; };
         services.screenHeight = [this]() { return screenHeight; };
         services.activeMaximised = [this]() { return maximised; };
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        Keep(std::make_unique<MainWindow>(std::move(services)));
         // Recording without a log file: every message reaches the sender, and the window plays on
         // this machine alone as in no mode.
         windows.back()->SetPlayMode(ModemMenu::RecordBattle);
@@ -309,6 +318,7 @@ protected:
     bool savedIsAI[2] = {};
     int profiles = 0;
     std::vector<std::unique_ptr<MainWindow>> windows;
+    std::vector<int> programEnds; // the exit codes with which the test's windows ended their program
 };
 
 // "Flank" for the side at noon of the demo's first day: operation "North" holds the first scheduled

@@ -75,7 +75,7 @@ protected:
         auto window = std::make_unique<Window>(std::move(services));
         window->SetPlayMode(ModemMenu::RecordBattle);
         Window& made = *window;
-        windows.push_back(std::move(window));
+        Keep(std::move(window));
         Demo(made);
         return made;
     }

@@ -78,7 +78,7 @@ protected:
         services.activeMaximised = [this]() { return maximised; };
         services.altDown = [this]() { return alt; };
         services.shiftDown = [this]() { return shift; };
-        windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+        Keep(std::make_unique<MainWindow>(std::move(services)));
         windows.back()->SetPlayMode(ModemMenu::RecordBattle);
         // The battle's draws (the weather among them) from one seed, so that every run sees one battle.
         GlobalRandom();

@@ -286,7 +286,7 @@ TEST_F(UnitsStateTest, CombineWithAltSendsTheHexStateAndKeepsTheFirstSelected) {
     services.screenWidth = [this]() { return screenWidth; };
     services.activeMaximised = [this]() { return maximised; };
     services.altDown = [&alt]() { return alt; };
-    windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+    Keep(std::make_unique<MainWindow>(std::move(services)));
     windows.back()->SetPlayMode(ModemMenu::RecordBattle);
     MainWindow& window = ShowDemo(*windows.back());
 

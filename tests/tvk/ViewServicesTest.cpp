@@ -155,7 +155,7 @@ TEST_F(ViewServicesTest, ChangeViewKeepsTheWindowCentreWithAltElseCentresTheCurr
     WindowServices services;
     services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
     services.altDown = [&alt]() { return alt; };
-    windows.push_back(std::make_unique<MainWindow>(std::move(services)));
+    Keep(std::make_unique<MainWindow>(std::move(services)));
     MainWindow& window = ShowDemo(*windows.back());
     Draw& view = *window.View();
     window.ChangeView(2, false);
