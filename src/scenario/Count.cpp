@@ -2,6 +2,7 @@
 
 #include "Auxiliary.h"
 #include "CountingStreamBuffer.h"
+#include "FileText.h"
 #include "Logging.h"
 
 #include <fstream>
@@ -30,14 +31,15 @@ bool Count::ReadModuleData() {
     const std::optional<CharString> path = GameFileChecked("Data", pdataFile);
     if (!path || !FileExists(*path)) {
         LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Count::ReadModuleData", "%s not found",
-               path ? path->c_str() : pdataFile.c_str());
+               filetext::ShownName(path ? path->c_str() : pdataFile.c_str()).c_str());
         return false;
     }
     LOG_AT(LOG_ENGINE, false, INFO, 1, "Count::ReadModuleData", "in %s(), opening %s for reading",
            "Count::ReadModuleData", path->c_str());
     std::ifstream file(path->c_str(), std::ios::binary);
     if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Count::ReadModuleData", "%s file open error", path->c_str());
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Count::ReadModuleData", "%s file open error",
+               filetext::ShownName(path->c_str()).c_str());
         return false;
     }
     CountingStreamBuffer buffer(file.rdbuf());

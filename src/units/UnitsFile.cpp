@@ -404,7 +404,8 @@ bool Units::ReadHeader(std::istream& in) {
         if (name.Length() > 0)
             aiFile = name;
         if (CheckModuleFile(DataFolder, aiFile).Length() > 0) {
-            LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadHeader", "%s not found", aiFile.c_str());
+            LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadHeader", "%s not found",
+                   filetext::ShownName(aiFile.c_str()).c_str());
             return Fail();
         }
     }
@@ -420,7 +421,7 @@ bool Units::ReadModuleData() {
         const std::optional<CharString> path = GameFileChecked(MapFolder, mapFile);
         if (!path || !FileExists(*path)) {
             LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadModuleData", "%s not found",
-                   mapFile.c_str());
+                   filetext::ShownName(mapFile.c_str()).c_str());
             return false;
         }
         LOG_AT(LOG_ENGINE, false, INFO, 1, "Units::ReadModuleData", "in %s(), opening %s for reading",
@@ -428,14 +429,14 @@ bool Units::ReadModuleData() {
         std::ifstream file(path->c_str(), std::ios::binary);
         if (!file.is_open()) {
             LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Units::ReadModuleData", "%s file open error",
-                   path->c_str());
+                   filetext::ShownName(path->c_str()).c_str());
             result = false;
         } else {
             CountingStreamBuffer buffer(file.rdbuf());
             std::istream mapIn(&buffer);
             if (!Map::Read(mapIn)) {
                 LOG_AT(LOG_ERROR, true, ERROR, ID_DATA, "Units::ReadModuleData", "%s data read error",
-                       path->c_str());
+                       filetext::ShownName(path->c_str()).c_str());
                 result = false;
             }
         }
@@ -458,7 +459,8 @@ bool Units::ReadModuleName(std::istream& in, const char* folder, CharString& nam
     read.GetNameLine(in);
     name = HasFolderPrefix(read, folder) ? read : CharString::Concat(folder, "\\") + read;
     if (CheckModuleFile(folder, name).Length() > 0) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadHeader", "%s not found", name.c_str());
+        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadHeader", "%s not found",
+               filetext::ShownName(name.c_str()).c_str());
         return false;
     }
     return true;
@@ -475,12 +477,14 @@ bool Units::ReadOrderOfBattle() {
     TRACE_OP(1, "Units::ReadOrderOfBattle");
     const std::optional<CharString> path = GameFileChecked(DataFolder, obFile);
     if (!path || !FileExists(*path)) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadModuleData", "%s not found", obFile.c_str());
+        LOG_AT(LOG_ERROR, true, ERROR, ID_NOT_FOUND, "Units::ReadModuleData", "%s not found",
+               filetext::ShownName(obFile.c_str()).c_str());
         return false;
     }
     std::ifstream file(path->c_str(), std::ios::binary);
     if (!file.is_open()) {
-        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Units::ReadModuleData", "%s file open error", path->c_str());
+        LOG_AT(LOG_ERROR, true, ERROR, ID_OPEN, "Units::ReadModuleData", "%s file open error",
+               filetext::ShownName(path->c_str()).c_str());
         return false;
     }
     CountingStreamBuffer buffer(file.rdbuf());
