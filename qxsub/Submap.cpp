@@ -30,6 +30,20 @@ void NoteLabelsLeftOut(std::istream& in) {
     }
 }
 
+// The blanks, tabs and carriage returns after a line's numbers up to its line end, which is left for the
+// line's reader, kept as GetLine keeps a line's text; empty when anything else follows them.
+CharString BlanksToLineEnd(std::istream& in) {
+    TRACE_OP(1, "BlanksToLineEnd");
+    std::string blanks;
+    while (in.peek() == ' ' || in.peek() == '\t' || in.peek() == '\r')
+        blanks += static_cast<char>(in.get());
+    if (in.peek() != '\n')
+        return "";
+    if (!blanks.empty() && blanks.back() == '\r')
+        blanks.pop_back();
+    return blanks.c_str();
+}
+
 } // namespace
 
 Submap::Submap() {
@@ -75,6 +89,7 @@ void Submap::ApplyTo(Map& map) {
 void Submap::Clear() {
     TRACE_OP(1, "Submap::Clear");
     baseName = "";
+    ends = {};
     x = 0;
     y = 0;
     width = 1;
@@ -129,11 +144,15 @@ Submap::ReadResult Submap::Read(std::istream& in) {
     int readY = 0;
     int readWidth = 0;
     int readHeight = 0;
-    if (!Map::ReadSubHeader(in, name, readX, readY, readWidth, readHeight))
+    LineEnds read;
+    read.marker = BlanksToLineEnd(in);
+    if (!Map::ReadSubHeader(in, name, readX, readY, readWidth, readHeight, &read.name))
         return ReadResult::Refused;
+    read.area = BlanksToLineEnd(in);
     // The frame is what the game will show; the labels keep their places on the base map.
     const Map::SubmapArea area = Map::SubmapAreaOf(readX, readY, readWidth, readHeight);
     baseName = name;
+    ends = read;
     x = area.x;
     y = area.y;
     width = area.width;
@@ -184,8 +203,9 @@ void Submap::ShiftLabels(int newX, int newY) {
 
 bool Submap::Write(std::ostream& out) const {
     TRACE_OP(1, "Submap::Write");
-    out << "0\n";
-    baseName.WriteLine(out, '\n') << x << ' ' << y << ' ' << width << ' ' << height << '\n';
+    ends.marker.WriteLine(out << '0', '\n');
+    (baseName + ends.name).WriteLine(out, '\n') << x << ' ' << y << ' ' << width << ' ' << height;
+    ends.area.WriteLine(out, '\n');
     for (const ListNode<MapLabel>* node = labels.head; node; node = node->next)
         node->value.Write(out);
     return out.good();

@@ -70,8 +70,16 @@ public:
     // when a removal mark was added.
     bool RemoveSubmapLabel(const MapLabel& mapLabel);
 
-    // The corner (x, y) and the size as the file holds them.
     CharString baseName;
+    // The blanks, tabs and carriage returns that ended the header's lines in the file read, as
+    // CharString::GetLine leaves them (a CR LF file's line end is no part of them): written back after the
+    // marker, the name and the rectangle, so that the header is given back byte for byte.
+    struct LineEnds {
+        CharString marker;
+        CharString name;
+        CharString area;
+    } ends;
+    // The corner (x, y) and the size as the file holds them.
     int x = 0;
     int y = 0;
     int width = 1;

@@ -139,9 +139,10 @@ public:
     static bool IsBareMapName(const char* name);
     // The rest of a sub-map file's header after its leading 0: the base map's name and the rectangle.
     // False, with the data-error flag raised and the fault logged, when they cannot be read, the name is
-    // not bare or the rectangle lies outside what any map can hold.
+    // not bare or the rectangle lies outside what any map can hold. The name is read without the blanks
+    // and carriage returns after it, which go to nameEnd for a writer that gives them back.
     static bool ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int& subWidth,
-                              int& subHeight);
+                              int& subHeight, CharString* nameEnd = nullptr);
     // Reads a sub-map's base map, a full map file of the maps folder (a sub-map there is refused); false
     // and the map unchanged on failure, which is reported.
     bool ReadSubBase(const char* name);

@@ -555,10 +555,11 @@ bool Map::ReadSubBase(const char* name) {
     return ReadFileAs(GameFile(Folder, name), false);
 }
 
-bool Map::ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int& subWidth, int& subHeight) {
+bool Map::ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int& subWidth, int& subHeight,
+                        CharString* nameEnd) {
     TRACE_OP(1, "Map::ReadSubHeader");
     qx::LeaveOutRestOfLine(in, "the sub-map marker 0");
-    name.GetNameLine(in);
+    name.GetNameLine(in, nameEnd);
     LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Map::ReadSub", "in %s(), fnam is %s", "Map::ReadSub", name.c_str());
     if (!ReadInt(in, x) || !ReadInt(in, y) || !ReadInt(in, subWidth) || !ReadInt(in, subHeight)) {
         SetDataErrorReason("the sub-map's corner, width and height are not four whole numbers");

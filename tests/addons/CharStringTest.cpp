@@ -111,3 +111,49 @@ TEST(CharString, WritesTextAndLine) {
     out << CharString("c");
     EXPECT_EQ(out.str(), "a b\nc");
 }
+
+// A file's name ends before the blanks, tabs and carriage returns after it, in any mix and number; what
+// follows it on the line is handed to a writer that gives the line back as it was read (a lone CR before
+// the line end is a CR LF file's line end, written back as a plain one). Blanks inside a name are its own.
+TEST(CharString, ANameLineEndsItsNameBeforeTheBlanksAndCarriageReturnsAfterIt) {
+    struct Row {
+        std::string input;
+        std::string name;
+        std::string after;
+        std::string written;
+    };
+    const Row rows[] = {
+        {"kit.map\nnext", "kit.map", "", "kit.map\n"},
+        {"kit.map\r\n", "kit.map", "", "kit.map\n"},
+        {"kit.map\r\r\n", "kit.map", "\r", "kit.map\r\r\n"},
+        {"kit.map\r\r\r\r\n", "kit.map", "\r\r\r", "kit.map\r\r\r\r\n"},
+        {"kit.map\r \n", "kit.map", "\r ", "kit.map\r \n"},
+        {"kit.map\r \r\n", "kit.map", "\r ", "kit.map\r \n"},
+        {"kit.map \r\n", "kit.map", " ", "kit.map \n"},
+        {"kit.map\t\r\r\n", "kit.map", "\t\r", "kit.map\t\r\r\n"},
+        {"my kit.map \t\r \t\r\r\n", "my kit.map", " \t\r \t\r", "my kit.map \t\r \t\r\r\n"},
+        {"my kit.map", "my kit.map", "", "my kit.map\n"},
+        {" my kit.map\r\r\n", " my kit.map", "\r", " my kit.map\r\r\n"},
+        {"k\rit.map\r\r\n", "k\rit.map", "\r", "k\rit.map\r\r\n"},
+        {" \t\r\r\n", "", " \t\r", " \t\r\r\n"},
+        {"\r\r\n", "", "\r", "\r\r\n"},
+        {"\n", "", "", "\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.input));
+        std::istringstream in(row.input);
+        CharString name("old");
+        CharString after("old");
+        name.GetNameLine(in, &after);
+        EXPECT_FALSE(in.fail());
+        EXPECT_EQ(std::string(name.c_str()), row.name);
+        EXPECT_EQ(std::string(after.c_str()), row.after);
+        std::ostringstream out;
+        (name + after).WriteLine(out, '\n');
+        EXPECT_EQ(out.str(), row.written);
+        std::istringstream again(row.input);
+        CharString alone;
+        alone.GetNameLine(again);
+        EXPECT_EQ(std::string(alone.c_str()), row.name) << "without a place for what follows the name";
+    }
+}

@@ -285,6 +285,32 @@ TEST_F(FileMenuTest, SubScenarioConversion) {
         << "the original stays as it was";
 }
 
+// A scenario and a sub-map whose every line ends in CR CR LF, files with CR LF line ends converted once
+// more, read as the game reads them: their file-name lines name the files without the CRs, which no name
+// ends in, and nothing is refused.
+TEST_F(FileMenuTest, ScenarioAndSubMapLinesEndingInTwoCarriageReturnsNameTheirFiles) {
+    const std::string doubled = HomePath("Scenarios/doubled.scn");
+    test_support::WriteText(
+        doubled, test_support::WithLineEnds(test_support::ReadText(HomePath(DemoScenario)), "\r\r\n"));
+    Start(doubled);
+    ASSERT_EQ(window->Title(), "doubled.scn") << ErrorLog();
+    EXPECT_TRUE(ui.Questions().empty()) << ui.Questions().front().text;
+    EXPECT_EQ(window->Engine().mapFile, "Scenarios\\Valcresse.map");
+    EXPECT_EQ(window->Engine().obFile, "Data\\Valcresse.oob");
+    EXPECT_EQ(window->Engine().pdataFile, "Data\\morvane.pdt");
+    EXPECT_EQ(window->Engine().aiFile, "main.ai");
+
+    WriteSubMap("corner.map", "0\r\r\nValcresse.map\r\r\n10 5 30 20\r\r\n1 1 0 0 0 Mill\r\r\n");
+    ui.AnswerFile(HomePath("Scenarios/corner.map"));
+    ui.AnswerFile(HomePath("Scenarios/corner.scn"));
+    window->Commands().Execute(204);
+    EXPECT_EQ(window->Title(), "corner.scn") << ErrorLog();
+    EXPECT_TRUE(ui.Questions().empty()) << ui.Questions().front().text;
+    EXPECT_EQ(window->Engine().mapFile, "Scenarios\\corner.map");
+    EXPECT_EQ(window->Engine().width, 30);
+    EXPECT_EQ(window->Engine().height, 20);
+}
+
 // A sub-map whose corner column is odd shows from the column before it, and one whose width is not the
 // base map's cuts the scenario to its own area: every counter inside that area stays, where it stood on
 // the base map less the area's corner, and none outside it comes along.

@@ -200,8 +200,9 @@ TEST_F(SubMapHeaderTest, TheHeaderAndTheCornerAreCheckedAlike) {
     EXPECT_FALSE(base.ReadSubBase("Scenarios\\plain.map"));
 }
 
-// The base-map line reads without the blanks, tabs and carriage return after the name, as the scenario's
-// name lines do; blanks inside a name are its own.
+// The base-map line reads without the blanks, tabs and carriage returns after the name, in any mix and
+// number, as the scenario's name lines do; they are handed beside the name to a writer that gives them
+// back. Blanks inside a name are its own.
 TEST_F(SubMapHeaderTest, TheBaseMapLineReadsWithoutTheBlanksAfterTheName) {
     base_test::TempFolder home;
     const std::string plain = base_test::ReadText(TestMaps + "/Scenarios/plain.map");
@@ -211,27 +212,37 @@ TEST_F(SubMapHeaderTest, TheBaseMapLineReadsWithoutTheBlanksAfterTheName) {
     struct Row {
         const char* line;
         const char* name;
+        const char* end;
     };
-    const Row rows[] = {{"plain.map  ", "plain.map"},
-                        {"plain.map\t", "plain.map"},
-                        {"plain.map \t\r", "plain.map"},
-                        {"my plain.map", "my plain.map"},
-                        {"my plain.map \r", "my plain.map"}};
+    const Row rows[] = {
+        {"plain.map  ", "plain.map", "  "},           {"plain.map\t", "plain.map", "\t"},
+        {"plain.map \t\r", "plain.map", " \t"},       {"plain.map\r\r", "plain.map", "\r"},
+        {"plain.map\r\r\r\r", "plain.map", "\r\r\r"}, {"plain.map\r ", "plain.map", "\r "},
+        {"plain.map \r\r", "plain.map", " \r"},       {"plain.map\t\r\r", "plain.map", "\t\r"},
+        {"my plain.map", "my plain.map", ""},         {"my plain.map \r", "my plain.map", " "},
+        {"my plain.map\r\r", "my plain.map", "\r"}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.line);
+        SCOPED_TRACE(testing::PrintToString(std::string(row.line)));
         CharString name;
+        CharString end;
         int x = 0;
         int y = 0;
         int w = 0;
         int h = 0;
         std::istringstream header(std::string("\n") + row.line + "\n0 0 2 2\n");
-        ASSERT_TRUE(Map::ReadSubHeader(header, name, x, y, w, h)) << ErrorLog();
+        ASSERT_TRUE(Map::ReadSubHeader(header, name, x, y, w, h, &end)) << ErrorLog();
         EXPECT_STREQ(name.c_str(), row.name);
+        EXPECT_STREQ(end.c_str(), row.end);
         Map map;
         std::istringstream file(std::string("0\n") + row.line + "\n0 0 2 2\n");
         EXPECT_TRUE(map.Read(file)) << ErrorLog();
         EXPECT_EQ(map.width, 2);
     }
+    // A whole sub-map whose lines end in CR CR LF, a CR LF file converted once more.
+    Map map;
+    std::istringstream file("0\r\r\nmy plain.map\r\r\n0 0 2 2\r\r\n");
+    EXPECT_TRUE(map.Read(file)) << ErrorLog();
+    EXPECT_EQ(map.width, 2);
 }
 
 } // namespace

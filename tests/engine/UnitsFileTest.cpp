@@ -803,8 +803,9 @@ protected:
     base_test::TempFolder home;
 };
 
-// A name line may end in blanks, tabs and a carriage return, which no name of the files' system ends in;
-// the blanks inside a name are the name's own.
+// A name line may end in blanks, tabs and carriage returns, in any mix and number (a CR LF file converted
+// once more ends every line in CR CR LF), which no name of the files' system ends in; the blanks inside a
+// name are the name's own.
 TEST_F(UnitsFileNameLineTest, ModuleNameLinesReadWithoutTheBlanksAfterTheName) {
     struct Row {
         const char* line;
@@ -822,17 +823,49 @@ TEST_F(UnitsFileNameLineTest, ModuleNameLinesReadWithoutTheBlanksAfterTheName) {
          "Data\\my oob.oob", "Data\\my pdt.pdt", "my ai.ai"},
         {"Scenarios\\my map.map \r\nData\\my oob.oob\t\nData\\my pdt.pdt  \n \t\n", "Scenarios\\my map.map",
          "Data\\my oob.oob", "Data\\my pdt.pdt", "main.ai"},
+        {"my map.map\r\r\nmy oob.oob\r\r\nmy pdt.pdt\r\r\nmy ai.ai\r\r\n", "Scenarios\\my map.map",
+         "Data\\my oob.oob", "Data\\my pdt.pdt", "my ai.ai"},
+        {"my map.map\r \nmy oob.oob \r\r\nmy pdt.pdt\t\r\r\nmy ai.ai\r\t \r\r\r\n", "Scenarios\\my map.map",
+         "Data\\my oob.oob", "Data\\my pdt.pdt", "my ai.ai"},
+        {"Scenarios\\my map.map\r\r\nData\\my oob.oob\r \r\nData\\my pdt.pdt \r\n\r\r\n",
+         "Scenarios\\my map.map", "Data\\my oob.oob", "Data\\my pdt.pdt", "main.ai"},
     };
     const std::string header = KitHeader();
     const size_t names = header.find("kit.map\n");
     ASSERT_NE(names, std::string::npos);
     base_test::WriteText(home / "Data/main.ai", base_test::ReadText(ScenarioDataHome() + "/Data/main.ai"));
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.line);
+        SCOPED_TRACE(testing::PrintToString(std::string(row.line)));
         ASSERT_TRUE(Load(header.substr(0, names) + row.line + "0\n")) << failedLine << ErrorLog();
         EXPECT_STREQ(engine->mapFile, row.map);
         EXPECT_STREQ(engine->obFile, row.ob);
         EXPECT_STREQ(engine->pdataFile, row.pdata);
         EXPECT_STREQ(engine->aiFile, row.ai);
+    }
+}
+
+// A name that is not found is told with the letters that would act in a box, a CR inside it among them,
+// shown by their numbers; the CRs and blanks after it are no part of it.
+TEST_F(UnitsFileNameLineTest, ANameNotFoundIsToldWithItsActingLettersByNumber) {
+    struct Row {
+        const char* lines;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"gone\rmap.map\r\r\nmy oob.oob\nmy pdt.pdt\nmy ai.ai\n", "Scenarios\\gone<U+000D>map.map not found"},
+        {"my map.map\ngone\toob.oob \r\r\nmy pdt.pdt\nmy ai.ai\n", "Data\\gone<U+0009>oob.oob not found"},
+        {"my map.map\nmy oob.oob\ngone\rpdt.pdt\r\r\nmy ai.ai\n", "gone<U+000D>pdt.pdt not found"},
+        {"my map.map\nmy oob.oob\nmy pdt.pdt\ngone\rai.ai\r \r\n", "gone<U+000D>ai.ai not found"},
+    };
+    const std::string header = KitHeader();
+    const size_t names = header.find("kit.map\n");
+    ASSERT_NE(names, std::string::npos);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(std::string(row.lines)));
+        const size_t logged = ErrorLog().size();
+        EXPECT_FALSE(Load(header.substr(0, names) + row.lines + "0\n"));
+        const std::string log = ErrorLog().substr(logged);
+        EXPECT_NE(log.find(row.told), std::string::npos) << log;
+        EXPECT_EQ(log.find_first_of("\r\t"), std::string::npos) << testing::PrintToString(log);
     }
 }

@@ -118,6 +118,25 @@ TEST_F(QxsubWindowTest, TheTitleShowsANamesActingLettersByNumber) {
     }
 }
 
+// A sub-map whose every line ends in CR CR LF, a CR LF file converted once more, opens on its base map,
+// which its name line names without the CRs, and Save gives it back byte for byte; the game reads it.
+TEST_F(QxsubWindowTest, ASubmapWhoseLinesEndInTwoCarriageReturnsIsSavedBackByteForByte) {
+    const std::string file = "0\r\r\nValcresse.map\r\r\n10 4 40 30\r\r\n1.5 2.5 1 1 0 Moulin\r\r\n";
+    test_support::WriteText(HomePath("Scenarios/doubled.map"), file);
+    Start("Scenarios/doubled.map");
+    ASSERT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map") << ErrorLog();
+    EXPECT_EQ(window->Engine().width, 60);
+    EXPECT_TRUE(ui.Questions().empty()) << ui.Questions().front().text;
+    EXPECT_EQ(window->windowTitle().toStdString(), "Vellmar Submap Editor - doubled.map");
+    window->SetModified(true);
+    window->Commands().Execute(103);
+    EXPECT_FALSE(window->IsModified()) << ErrorLog();
+    EXPECT_EQ(test_support::ReadText(HomePath("Scenarios/doubled.map")), file);
+    const std::unique_ptr<Map> game = qxsubtest::GameMap(file);
+    ASSERT_TRUE(game) << ErrorLog();
+    EXPECT_EQ(game->width, 40);
+}
+
 TEST_F(QxsubWindowTest, CancelOnTheQuestionLeavesAnEmptyMapWithoutAName) {
     ui.AnswerBox(IDCANCEL);
     Start("Scenarios/Valcresse.map");

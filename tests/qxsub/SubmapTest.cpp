@@ -98,23 +98,31 @@ TEST(SubmapFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_STREQ(crlf.labels.head->value.text.c_str(), "Mill");
 }
 
-// A name or a label text read is written back byte for byte, however many CRs end it, save after save
-// (one CR before the line end is the line end of a CR LF file, which is written back as a plain one).
-TEST(SubmapFile, NamesAndLabelTextsAreWrittenBackByteForByte) {
-    const char* const files[] = {
-        "0\nV\r\r\r\r\r\r\n0 0 4 4\n",
-        "0\nV\r\r\n0 0 4 4\n",
-        "0\n\r\r\n0 0 4 4\n1 1 0 0 0 \r\r\n",
-        "0\nValcresse.map\n0 0 4 4\n1 1 0 0 0 Mill\r\r\n3 1 0 0 0 \r\r\n1 2 0 0 0 \n",
+// The header and the label texts read are written back byte for byte, however many blanks and CRs end
+// their lines, save after save (one CR before the line end is the line end of a CR LF file, which is
+// written back as a plain one); the base map's name is the name alone.
+TEST(SubmapFile, TheHeaderAndLabelTextsAreWrittenBackByteForByte) {
+    struct Row {
+        const char* file;
+        const char* name;
     };
-    for (const char* file : files) {
-        SCOPED_TRACE(file);
-        std::string text = file;
+    const Row rows[] = {
+        {"0\nV\r\r\r\r\r\r\n0 0 4 4\n", "V"},
+        {"0\nV\r\r\n0 0 4 4\n", "V"},
+        {"0\nV \t\r\r\n0 0 4 4\n1 1 0 0 0 \r\r\n", "V"},
+        {"0\nValcresse.map\n0 0 4 4\n1 1 0 0 0 Mill\r\r\n3 1 0 0 0 \r\r\n1 2 0 0 0 \n", "Valcresse.map"},
+        {"0\r\r\nValcresse.map\r\r\n0 0 4 4\r\r\n1 1 0 0 0 Mill\r\r\n3 1 0 0 0 \r\r\n", "Valcresse.map"},
+        {"0 \t\r\r\nmy map.map\r \n2 0 4 4\t\r\r\r\n1 1 0 0 0 Mill\n", "my map.map"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(std::string(row.file)));
+        std::string text = row.file;
         for (int save = 0; save < 3; ++save) {
             Submap read;
             ASSERT_EQ(ReadText(read, text), Submap::ReadResult::Read);
+            EXPECT_STREQ(read.baseName.c_str(), row.name);
             text = Written(read);
-            EXPECT_EQ(text, file) << "save " << save;
+            EXPECT_EQ(text, row.file) << "save " << save;
         }
     }
 }
@@ -162,6 +170,7 @@ TEST_F(SubmapReading, AFullMapIsNoSubmapAndABadHeaderIsRefused) {
     // The checks of every reader: a bare base name, a rectangle a map can hold.
     EXPECT_EQ(ReadText(submap, "0\nScenarios\\Valcresse.map\n0 0 2 2\n"), Submap::ReadResult::Refused);
     EXPECT_EQ(ReadText(submap, "0\n..\\Valcresse.map\n0 0 2 2\n"), Submap::ReadResult::Refused);
+    EXPECT_EQ(ReadText(submap, "0\n \r\r\n0 0 2 2\n"), Submap::ReadResult::Refused) << "CRs name no base map";
     EXPECT_EQ(ReadText(submap, "0\nValcresse.map\n-2 0 2 2\n"), Submap::ReadResult::Refused);
     EXPECT_EQ(ReadText(submap, "0\nValcresse.map\n0 0 0 2\n"), Submap::ReadResult::Refused);
     EXPECT_EQ(ReadText(submap, "0\nValcresse.map\n0 0\n"), Submap::ReadResult::Refused);

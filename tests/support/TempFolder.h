@@ -43,4 +43,13 @@ inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The text with every line feed written as `end`, as a tool that converts line ends would write it (a CR
+// LF file converted once more ends its lines in CR CR LF).
+inline std::string WithLineEnds(const std::string& text, const std::string& end) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\n' ? end : std::string(1, c);
+    return out;
+}
+
 } // namespace test_support

@@ -877,6 +877,31 @@ TEST_F(FileMenuTest, ASavedBattleFromTheCommandLineIsSavedBackWhereItWasRead) {
     EXPECT_FALSE(fs::exists(home + "/Valcresse.btl"));
 }
 
+// A scenario whose every line ends in CR CR LF, a CR LF file converted once more, starts a battle, and the
+// battle it saved, converted the same way, opens: the file-name lines name their files without the CRs.
+TEST_F(FileMenuTest, AScenarioAndABattleWhoseLinesEndInTwoCarriageReturnsOpen) {
+    const auto doubled = [](const std::string& path) {
+        test_support::WriteText(path, test_support::WithLineEnds(test_support::ReadText(path), "\r\r\n"));
+    };
+    const auto expectOpened = [this](const char* line) {
+        SCOPED_TRACE(line);
+        MainWindow& window = MakeStarted(line);
+        window.CheckStartup();
+        ASSERT_TRUE(window.BattleOpen()) << (ui.Questions().empty() ? "" : ui.Questions().back().text);
+        EXPECT_TRUE(ui.Questions().empty()) << ui.Questions().back().text;
+        EXPECT_EQ(window.Engine().mapFile, "Scenarios\\Valcresse.map");
+        EXPECT_EQ(window.Engine().obFile, "Data\\Valcresse.oob");
+        EXPECT_EQ(window.Engine().pdataFile, "Data\\morvane.pdt");
+        EXPECT_EQ(window.Engine().aiFile, "main.ai");
+    };
+    fs::copy_file(home + "/Scenarios/Valcresse.scn", home + "/Scenarios/Doubled.scn");
+    doubled(home + "/Scenarios/Doubled.scn");
+    expectOpened("-x0 Doubled.scn");
+    ASSERT_TRUE(fs::exists(home + "/Saves/Doubled.btl"));
+    doubled(home + "/Saves/Doubled.btl");
+    expectOpened("-o Doubled.btl");
+}
+
 // A Save As that cannot write leaves the battle the name it had: the next Save writes where the battle
 // was saved before, or asks for a name again, instead of failing on the refused name.
 TEST_F(FileMenuTest, AFailedSaveAsLeavesTheBattleItsName) {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -62,13 +61,14 @@ std::istream& CharString::GetLine(std::istream& in, char delimiter) {
     return in;
 }
 
-// The carriage returns GetLine leaves stay, so that the name is written back as it was read.
-std::istream& CharString::GetNameLine(std::istream& in) {
+std::istream& CharString::GetNameLine(std::istream& in, CharString* after) {
     GetLine(in, '\n');
-    const std::string_view name(text_);
-    const size_t end = name.find_last_not_of(" \t");
-    if (end + 1 < name.size())
-        *this = std::string(name.substr(0, end + 1)).c_str();
+    const std::string line(text_);
+    // find_last_not_of gives npos for a line of blanks alone, and npos + 1 is 0: no name.
+    const size_t end = line.find_last_not_of(" \t\r") + 1;
+    *this = line.substr(0, end).c_str();
+    if (after)
+        *after = line.substr(end).c_str();
     return in;
 }
 

@@ -21,8 +21,10 @@ public:
     // Reads one line (at most 10239 characters) up to the delimiter; one trailing '\r' is dropped.
     std::istream& GetLine(std::istream& in, char delimiter);
     // Reads a line that names a file: as GetLine to the line end, without the blanks, tabs and carriage
-    // returns after the name, which no name on the files' own system can end in. Blanks inside stay.
-    std::istream& GetNameLine(std::istream& in);
+    // returns after the name, in any mix and number, which no name on the files' own system can end in.
+    // Blanks inside stay. A writer that gives back the bytes it read takes them from `after`: what GetLine
+    // kept past the name, so that WriteLine of the name and `after` writes the line as it was read.
+    std::istream& GetNameLine(std::istream& in, CharString* after = nullptr);
     bool IsBlank() const;
     int Length() const;
     // Writes the text and the end so that GetLine reads the same text back: a text that ends in '\r'
