@@ -50,6 +50,8 @@ protected:
         qx::_loglevel = 1;
         qx::_test_mode = false;
         qx::_data_error = false;
+        // An engine that gave a side to the A/I marks it process-wide; the next test starts with persons.
+        qx::_isai[0] = qx::_isai[1] = false;
     }
 
     std::string ErrorLog() const { return ReadText(folder / "error.log"); }

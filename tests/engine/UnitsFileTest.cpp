@@ -852,8 +852,8 @@ TEST_F(UnitsFileNameLineTest, ANameNotFoundIsToldWithItsActingLettersByNumber) {
         const char* told;
     };
     const Row rows[] = {
-        {"gone\rmap.map\r\r\nmy oob.oob\nmy pdt.pdt\nmy ai.ai\n", "Scenarios\\gone<U+000D>map.map not found"},
-        {"my map.map\ngone\toob.oob \r\r\nmy pdt.pdt\nmy ai.ai\n", "Data\\gone<U+0009>oob.oob not found"},
+        {"gone\rmap.map\r\r\nmy oob.oob\nmy pdt.pdt\nmy ai.ai\n", "/Scenarios/gone<U+000D>map.map not found"},
+        {"my map.map\ngone\toob.oob \r\r\nmy pdt.pdt\nmy ai.ai\n", "/Data/gone<U+0009>oob.oob not found"},
         {"my map.map\nmy oob.oob\ngone\rpdt.pdt\r\r\nmy ai.ai\n", "gone<U+000D>pdt.pdt not found"},
         {"my map.map\nmy oob.oob\nmy pdt.pdt\ngone\rai.ai\r \r\n", "gone<U+000D>ai.ai not found"},
     };

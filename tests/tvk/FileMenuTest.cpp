@@ -348,7 +348,8 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
         {"Miss\ring.scn", home + "/Scenarios/Miss<U+000D>ing.scn",
          "Scenarios/Miss<U+000D>ing.scn could not be opened.\nThere is no file of that name.", "File Error"},
         {"\"Miss\ring b.btl\"", "Error reading battle file\n",
-         "Saves/Miss<U+000D>ing b.btl could not be opened.\nThere is no file of that name.", "File read error"},
+         "Saves/Miss<U+000D>ing b.btl could not be opened.\nThere is no file of that name.",
+         "File read error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -51,6 +51,10 @@ protected:
     TestWindow& Demo(bool testRun, bool aiSides) {
         TestWindow& window = Window(testRun);
         ShowDemo(window);
+        // The demo is shown here, not opened by the start: a test run's first paint finds no battle the start
+        // opened and ends the run. That end belongs to no test below.
+        QCoreApplication::processEvents();
+        exits.clear();
         // The settings the window loaded gave the action delays; a test run starts them at 0.
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         GameSettings::Instance().onmap.Set(true);

@@ -593,7 +593,8 @@ TEST_F(StatusMenuTest, InfoMenuKeysPromptsAndOrder) {
                                         "Victory...\tAlt+Y", "Weather...\tAlt+W", "Command Report\tAlt+K"}));
 }
 
-TEST_F(StatusMenuTest, ViewsOpenUnderRemoteControlButNotInsideANestedPump) {
+// A report given inside a nested pump is kept, never refused, and opens once the pump is over.
+TEST_F(StatusMenuTest, ViewsOpenUnderRemoteControlAndFromANestedPumpOnceItIsOver) {
     MainWindow& window = Demo();
     window.SetPlayMode(ModemMenu::HotSeat);
     window.SetLocalSide(OtherSide(window.Engine().side));
@@ -607,19 +608,24 @@ TEST_F(StatusMenuTest, ViewsOpenUnderRemoteControlButNotInsideANestedPump) {
     EXPECT_EQ(ui.Questions().size(), 1u);
 
     std::vector<int> refused;
+    size_t questionsInside = 0;
     bool ran = false;
     QTimer::singleShot(0, &window, [&]() {
         for (int id = 701; id <= 707; ++id)
             if (!window.Commands().Execute(id))
                 refused.push_back(id);
+        questionsInside = ui.Questions().size();
         ran = true;
     });
     const QDeadlineTimer deadline(60000);
     while (!ran && !deadline.hasExpired())
         qx::PumpEvents();
     ASSERT_TRUE(ran);
-    EXPECT_EQ(refused, (std::vector<int>{701, 702, 703, 704, 705, 706, 707}));
-    EXPECT_EQ(ui.Questions().size(), 1u) << "no weather report inside the pump";
+    EXPECT_TRUE(refused.empty()) << testing::PrintToString(refused);
+    EXPECT_EQ(questionsInside, 1u) << "no weather report inside the pump";
+    while (ui.Questions().size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(ui.Questions().size(), 2u) << "the weather report once the pump is over";
 }
 
 } // namespace
