@@ -81,6 +81,17 @@ protected:
         qx::_isai[1] = isAI[1];
     }
 
+    // The only window, the computer given its side as a new battle starts, its messages alone in `log`.
+    MainWindow& FreshWindowWithTheComputerPlaying() {
+        windows.clear();
+        log.clear();
+        auto sender = std::make_unique<SideSender>(log);
+        SideSender& watching = *sender;
+        MainWindow& window = StartedWindow(Computer, std::move(sender));
+        watching.Watch(window.Engine());
+        return window;
+    }
+
     // A window with the demo battle in play, both sides the person's, its messages kept in `log`.
     MainWindow& WindowInPlay() {
         auto sender = std::make_unique<SideSender>(log);
@@ -246,12 +257,7 @@ TEST_F(ReopenedBattleTest, ABattleStartedOrOpenedBeginsWithoutContinuousPlay) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        windows.clear();
-        log.clear();
-        auto sender = std::make_unique<SideSender>(log);
-        SideSender& watching = *sender;
-        MainWindow& window = StartedWindow(Computer, std::move(sender));
-        watching.Watch(window.Engine());
+        MainWindow& window = FreshWindowWithTheComputerPlaying();
         ASSERT_TRUE(tvktest::PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
         qx::_delay = qx::_delay_isai = AIAction::DefaultDelay / 8;
         ASSERT_TRUE(tvktest::PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
@@ -284,12 +290,7 @@ TEST_F(ReopenedBattleTest, ABattleOpenedInTheComputersTurnTakesNoneOfItsStepsLef
     const Row rows[] = {{"between two steps", false}, {"during an action", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        windows.clear();
-        log.clear();
-        auto sender = std::make_unique<SideSender>(log);
-        SideSender& watching = *sender;
-        MainWindow& window = StartedWindow(Computer, std::move(sender));
-        watching.Watch(window.Engine());
+        MainWindow& window = FreshWindowWithTheComputerPlaying();
         Control& engine = window.Engine();
         // Auto Save names the battle as the person's phase ends.
         ui.AnswerFile(home + "/Saves/again.btl");
