@@ -48,6 +48,18 @@ qx_apt() {
   done
 }
 
+# The number of jobs that build and that run tests: QX_JOBS when set, so that a shared or small machine
+# keeps cores and memory for other work, else one per core. Fails for a value that is not a number of 1
+# or more.
+qx_jobs() {
+  local jobs=${QX_JOBS:-$(nproc)}
+  if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "QX_JOBS is the number of jobs that build and run tests, 1 or more: \"$jobs\" is not" >&2
+    return 1
+  fi
+  printf '%s\n' "$jobs"
+}
+
 # qx_configure DIR [cmake options]
 qx_configure() {
   local dir=$1
@@ -58,8 +70,9 @@ qx_configure() {
 # Configures and builds everything: the programs, the tools, the tests and the benchmarks.
 # qx_configure_and_build DIR [cmake options]
 qx_configure_and_build() {
-  local dir=$1
+  local dir=$1 jobs
   shift
+  jobs=$(qx_jobs) || return 1
   qx_configure "$dir" "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$jobs"
 }

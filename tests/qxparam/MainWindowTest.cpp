@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -174,20 +173,40 @@ TEST_F(MainWindowTest, CancelKeepsTheWindowAndYesSaves) {
 }
 
 // The editor works in the title's home folder; a home folder the user cannot write to does not mean
-// the data folder cannot be saved into, so the edit must not be dropped without a question.
+// the data folder cannot be saved into, so the edit must not be dropped without a question: what counts
+// is the folder the file is saved into. Root writes into any folder there is, so the folder that cannot
+// be written to here is one that is gone: first the file's own (the edit goes unasked, as from a title
+// installed read-only), then the home folder with the file elsewhere.
 TEST_F(MainWindowTest, AReadOnlyWorkingFolderStillAsksBeforeDroppingAnEdit) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
-    const std::string path = CopyDemo();
-    ui.AnswerFile(path);
-    Start();
-    Type(Leaf("Dawn"), "3");
-    ::chmod(home.c_str(), 0555);
-    ui.AnswerBox(IDCANCEL);
-    const bool closed = window->CanClose();
-    ::chmod(home.c_str(), 0755);
-    EXPECT_FALSE(closed);
-    EXPECT_TRUE(Asked("Do you want to save the current file?"));
+    struct Case {
+        const char* label;
+        const char* gone; // "home" or "file"
+        bool asks;
+    };
+    const Case cases[] = {
+        {"the file's folder is gone", "file", false},
+        {"the home folder is gone", "home", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string data = folder.path().toStdString() + "/elsewhere-" + c.gone;
+        std::filesystem::create_directories(data);
+        const std::string path = data + "/morvane.pdt";
+        std::filesystem::copy_file(qxparamtest::DemoParameters, path);
+        window.reset();
+        ui.AnswerFile(path);
+        Start();
+        Type(Leaf("Dawn"), "3");
+        std::filesystem::remove_all(std::string(c.gone) == "home" ? home : data);
+        const size_t questions = ui.Questions().size();
+        if (c.asks)
+            ui.AnswerBox(IDCANCEL);
+        EXPECT_EQ(window->CanClose(), !c.asks);
+        ASSERT_EQ(ui.Questions().size() - questions, c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(ui.Questions().back().text, "Do you want to save the current file?");
+        }
+    }
 }
 
 // The framework writes beside the file and renames; a save that fails must leave the old file and
