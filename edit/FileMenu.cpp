@@ -15,7 +15,6 @@
 #include "MessageBox.h"
 #include "WaitCursor.h"
 #include "xmfc/FileDialog.h"
-#include "xmfc/Gdi.h"
 #include "xmfc/ReplaceFile.h"
 
 #include <cerrno>
@@ -171,29 +170,6 @@ void FileMenu::ApplyHeader(const ScenarioHeader& header) {
     // The status bar shows the header's date and turns at once, not from the next command on.
     UpdateStatusText();
     SetModified(true);
-}
-
-// Edits in a folder the editor cannot write to are not dropped unasked: the author may save them
-// elsewhere.
-bool FileMenu::CanClose() {
-    TRACE_OP(1, "FileMenu::CanClose");
-    if (!modified || qx::_test_mode)
-        return DisplayMenu::CanClose();
-    const std::string there = _filename.IsBlank()
-                                  ? OnDisk(folder)
-                                  : std::filesystem::path(OnDisk(_filename)).parent_path().string();
-    if (!IsReadOnly(there.c_str()))
-        return DisplayMenu::CanClose();
-    const int answer = MessageBoxX("Do you want to save the current file?", "File Has Changed",
-                                   MB_ICONQUESTION | MB_YESNOCANCEL);
-    if (answer == IDCANCEL)
-        return false;
-    if (answer == IDYES) {
-        OnFileSaveAs();
-        return !modified;
-    }
-    modified = false;
-    return true;
 }
 
 bool FileMenu::CheckStartup() {

@@ -20,7 +20,6 @@ public:
     ~FileMenu() override;
 
     // ---- The window's file operations ----
-    bool CanClose() override;
     bool CheckStartup() override;
     void NewData() override;
     void OpenData(XCData& descriptor) override;

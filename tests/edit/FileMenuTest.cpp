@@ -546,35 +546,32 @@ TEST_F(FileMenuTest, HeaderOkWithoutAChangeSavesTheScenarioByteForByte) {
     EXPECT_EQ(test_support::ReadText(HomePath("Scenarios/long.scn")), text);
 }
 
-TEST_F(FileMenuTest, CloseInAReadOnlyFolderAsksAndOffersSaveAs) {
-    std::filesystem::create_directories(HomePath("Locked"));
-    std::filesystem::copy_file(HomePath(DemoScenario), HomePath("Locked/Valcresse.scn"));
-    Start(HomePath("Locked/Valcresse.scn"));
-    ASSERT_EQ(window->Title(), "Valcresse.scn");
-    ::chmod(HomePath("Locked").c_str(), 0555);
-    if (::access(HomePath("Locked").c_str(), W_OK) == 0) {
-        ::chmod(HomePath("Locked").c_str(), 0755);
-        GTEST_SKIP() << "this user writes into read-only folders";
-    }
-    window->SetModified(true);
+// A scenario whose folder cannot be written (here: gone, which holds for every user, root too) is not
+// given up unasked: Yes saves it elsewhere, Cancel keeps it.
+TEST_F(FileMenuTest, CloseInAFolderThatCannotBeWrittenAsksAndOffersSaveAs) {
+    const auto openLocked = [this] {
+        std::filesystem::create_directories(HomePath("Locked"));
+        std::filesystem::copy_file(HomePath(DemoScenario), HomePath("Locked/Valcresse.scn"));
+        window->OpenFile(HomePath("Locked/Valcresse.scn").c_str(), "Valcresse.scn");
+        ASSERT_EQ(window->Title(), "Valcresse.scn");
+        window->SetModified(true);
+        std::filesystem::remove_all(HomePath("Locked"));
+    };
+    Start();
+    openLocked();
     ui.AnswerBox(IDYES);
     ui.AnswerFile(HomePath("Scenarios/rescued.scn"));
-    const bool closes = window->CanClose();
-    ::chmod(HomePath("Locked").c_str(), 0755);
-    EXPECT_TRUE(closes);
+    EXPECT_TRUE(window->CanClose());
     EXPECT_TRUE(Asked("Do you want to save the current file?"));
     ASSERT_FALSE(ui.FileRequests().empty());
     EXPECT_TRUE(ui.FileRequests().back().save);
     EXPECT_TRUE(std::filesystem::exists(HomePath("Scenarios/rescued.scn")));
 
-    window->SetModified(true);
-    ::chmod(HomePath("Locked").c_str(), 0555);
-    window->OpenFile(HomePath("Locked/Valcresse.scn").c_str(), "Valcresse.scn");
-    window->SetModified(true);
+    openLocked();
     ui.AnswerBox(IDCANCEL);
-    const bool cancelled = window->CanClose();
-    ::chmod(HomePath("Locked").c_str(), 0755);
-    EXPECT_FALSE(cancelled);
+    EXPECT_FALSE(window->CanClose());
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_TRUE(ui.Exhausted());
 }
 
 // A file that is not a scenario leaves the open one as it was: its data, kept lines, name, caption and

@@ -135,6 +135,46 @@ TEST_F(WindowFileTest, CanCloseAsksAboutUnsavedChanges) {
     EXPECT_TRUE(ui.Exhausted());
 }
 
+// A document whose folder cannot be written (here: gone, which holds for every user) still asks before
+// its changes are given up, and Yes offers another place to save them.
+TEST_F(WindowFileTest, CanCloseInAFolderThatCannotBeWrittenAsksAndOffersSaveAs) {
+    struct Case {
+        int answer;
+        bool expected;
+        bool savedElsewhere;
+    };
+    const Case cases[] = {
+        {IDYES, true, true},
+        {IDNO, true, false},
+        {IDCANCEL, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::filesystem::create_directories(Path("gone"));
+        const std::string path = Write("gone/doc.btl", "1\n");
+        NumbersWindow document(path.c_str());
+        document.numbers = {5, 6};
+        document.Modify();
+        std::filesystem::remove_all(Path("gone"));
+        const std::string elsewhere = Path("rescued.btl");
+        std::filesystem::remove(elsewhere);
+        ui.AnswerBox(c.answer);
+        if (c.answer == IDYES)
+            ui.AnswerFile(elsewhere);
+        const size_t asked = ui.Questions().size();
+        const size_t files = ui.FileRequests().size();
+        EXPECT_EQ(document.CanClose(), c.expected);
+        ASSERT_EQ(ui.Questions().size(), asked + 1);
+        EXPECT_EQ(ui.Questions()[asked].text, "Do you want to save the current file?");
+        EXPECT_EQ(ui.FileRequests().size(), files + (c.savedElsewhere ? 1u : 0u));
+        EXPECT_EQ(std::filesystem::exists(elsewhere), c.savedElsewhere);
+        if (c.savedElsewhere) {
+            EXPECT_EQ(Read(elsewhere), "5\n6\n");
+        }
+        EXPECT_TRUE(ui.Exhausted());
+    }
+}
+
 // Changes let go for a file that then does not open are kept, and marked, unless the question before
 // the open saved them: a saved document is not marked modified again.
 TEST_F(WindowFileTest, OpenMarksKeptChangesOnlyWhenTheyWereNotSaved) {

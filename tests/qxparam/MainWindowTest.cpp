@@ -173,23 +173,13 @@ TEST_F(MainWindowTest, CancelKeepsTheWindowAndYesSaves) {
 }
 
 // The editor works in the title's home folder; a home folder the user cannot write to does not mean
-// the data folder cannot be saved into, so the edit must not be dropped without a question: what counts
-// is the folder the file is saved into. Root writes into any folder there is, so the folder that cannot
-// be written to here is one that is gone: first the file's own (the edit goes unasked, as from a title
-// installed read-only), then the home folder with the file elsewhere.
-TEST_F(MainWindowTest, AReadOnlyWorkingFolderStillAsksBeforeDroppingAnEdit) {
-    struct Case {
-        const char* label;
-        const char* gone; // "home" or "file"
-        bool asks;
-    };
-    const Case cases[] = {
-        {"the file's folder is gone", "file", false},
-        {"the home folder is gone", "home", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        const std::string data = folder.path().toStdString() + "/elsewhere-" + c.gone;
+// the data folder cannot be saved into, and a data folder that cannot be written still leaves the edit
+// to be saved elsewhere: either way the edit is not dropped without a question. Root writes into any
+// folder there is, so the folder that cannot be written to here is one that is gone.
+TEST_F(MainWindowTest, AFolderThatCannotBeWrittenStillAsksBeforeDroppingAnEdit) {
+    for (const std::string gone : {"file", "home"}) {
+        SCOPED_TRACE("the " + gone + " folder is gone");
+        const std::string data = folder.path().toStdString() + "/elsewhere-" + gone;
         std::filesystem::create_directories(data);
         const std::string path = data + "/morvane.pdt";
         std::filesystem::copy_file(qxparamtest::DemoParameters, path);
@@ -197,15 +187,12 @@ TEST_F(MainWindowTest, AReadOnlyWorkingFolderStillAsksBeforeDroppingAnEdit) {
         ui.AnswerFile(path);
         Start();
         Type(Leaf("Dawn"), "3");
-        std::filesystem::remove_all(std::string(c.gone) == "home" ? home : data);
+        std::filesystem::remove_all(gone == "home" ? home : data);
         const size_t questions = ui.Questions().size();
-        if (c.asks)
-            ui.AnswerBox(IDCANCEL);
-        EXPECT_EQ(window->CanClose(), !c.asks);
-        ASSERT_EQ(ui.Questions().size() - questions, c.asks ? 1u : 0u);
-        if (c.asks) {
-            EXPECT_EQ(ui.Questions().back().text, "Do you want to save the current file?");
-        }
+        ui.AnswerBox(IDCANCEL);
+        EXPECT_FALSE(window->CanClose());
+        ASSERT_EQ(ui.Questions().size(), questions + 1);
+        EXPECT_EQ(ui.Questions().back().text, "Do you want to save the current file?");
     }
 }
 

@@ -69,8 +69,6 @@ bool XCWindow::CanClose() {
         modified = false;
         return true;
     }
-    if (IsReadOnly(SaveFolder(_filename, folder).c_str()))
-        return true;
     if (!modified)
         return true;
     const int answer = MessageBoxX("Do you want to save the current file?", "File Has Changed",
@@ -79,7 +77,12 @@ bool XCWindow::CanClose() {
     if (answer == IDCANCEL)
         return false;
     if (answer == IDYES) {
-        OnFileSave();
+        // Changes made to a file in a folder that cannot be written (a title installed read-only, a folder
+        // gone since) are not dropped unasked: they may still be saved elsewhere.
+        if (IsReadOnly(SaveFolder(_filename, folder).c_str()))
+            OnFileSaveAs();
+        else
+            OnFileSave();
         return !modified;
     }
     modified = false;
