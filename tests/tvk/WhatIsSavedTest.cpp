@@ -4,6 +4,7 @@
 // saves nothing; a command kept during one of the computer's steps waits for the step's end.
 #include "AIMenuFixture.h"
 #include "ManualClock.h"
+#include "TimerTable.h"
 #include "TripFireAt.h"
 #include "UnitItem.h"
 
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -36,10 +38,13 @@ bool IsAssault(int stage) {
     return stage == StageAssaultFirstPass || stage == StageAssaultSecondPass;
 }
 
-// Counts the expiries of a window's timers.
+// Counts the expiries of timer tables: the window's and its action dialog's.
 class Expiries : public QObject {
 public:
-    explicit Expiries(QObject& timers) { timers.installEventFilter(this); }
+    explicit Expiries(std::initializer_list<QObject*> tables) {
+        for (QObject* timers : tables)
+            timers->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* event) override {
         count += event->type() == QEvent::Timer ? 1 : 0;
         return false;
@@ -232,15 +237,22 @@ TEST_F(WhatIsSavedTest, TheComputerWaitsWhileTheBoxOfTheSaveAsOrOfExitIsOpen) {
         const char* name;
         int command;
         bool file; // the box is the file dialog; else Exit's question, cancelled
+        bool run;  // the actions show in the action dialog, which steps on by itself (Run)
     };
-    const Row rows[] = {{"Save As", 104, true}, {"Exit's question", 108, false}};
+    const Row rows[] = {{"Save As", 104, true, false},
+                        {"Exit's question", 108, false, false},
+                        {"Save As, the action dialog in Run", 104, true, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         windows.clear();
+        GameSettings::Instance().onmap.Set(!row.run);
         MainWindow& window = ComputersTurn(Delay);
         Control& engine = window.Engine();
+        AIAction& dialog = *window.ActionDialog();
         window.XCWindow::SetModified(true);
-        ASSERT_TRUE(window.Timers().IsActive(AIMenu::StepTimer)) << "the computer's next step is armed";
+        if (row.run)
+            dialog.OnToggleStop();
+        ASSERT_TRUE(window.ComputerPlays()) << "the computer's next step is armed";
         std::string chosen; // the battle as the box opened
         std::string underTheBox;
         size_t sentUnderTheBox = 0;
@@ -253,7 +265,7 @@ TEST_F(WhatIsSavedTest, TheComputerWaitsWhileTheBoxOfTheSaveAsOrOfExitIsOpen) {
             turn = engine.turn;
             phase = engine.phase;
             const size_t sentBefore = sent.size();
-            Expiries expiries(window.Timers());
+            Expiries expiries({&window.Timers(), dialog.findChild<qx::TimerTable*>()});
             QElapsedTimer open;
             open.start();
             EXPECT_TRUE(platformtest::RunUntil(
@@ -299,7 +311,10 @@ TEST_F(WhatIsSavedTest, TheComputerWaitsWhileTheBoxOfTheSaveAsOrOfExitIsOpen) {
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(platformtest::RunUntil([&]() { return sent.size() > sentBefore; }, 60))
             << "the computer did not go on once the box closed";
+        if (row.run)
+            dialog.OnToggleStop();
     }
+    GameSettings::Instance().onmap.Set(true);
 }
 
 // A single side's battle ("morvane -x1 Valcresse.scn") saves itself as it closes, and before a replay takes
