@@ -24,6 +24,8 @@ namespace {
 constexpr const char* HiddenMove = "Moving units at unknown location\nto hex at unknown location";
 // A continuation asked for inside a nested pump that is not a step waits this long before it asks again.
 constexpr int BusyRetry = 10;
+// A continuation asked for while a box is open looks this often whether it has closed.
+constexpr int BoxRetry = 50;
 // A frame of the chain at top speed.
 constexpr int FrameTime = 100; // milliseconds
 constexpr qx::WaitClock::Duration FrameDuration{FrameTime};
@@ -102,6 +104,13 @@ void AIMenu::AICallback() {
     }
     if (qx::PumpBusy()) {
         SetTimer(StepTimer, BusyRetry);
+        return;
+    }
+    // A box the person has open (a file dialog, a question, a message) holds the window's keys, and its own
+    // event loop runs the window's timers: the computer waits for it to close, so that the battle a save
+    // there writes is the one the person saw as the box opened, and no action comes unseen under it.
+    if (qx::BoxOpen()) {
+        SetTimer(StepTimer, BoxRetry);
         return;
     }
     // A command kept during the last action may hand the side back: the chain then goes no further.

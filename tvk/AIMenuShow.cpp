@@ -121,8 +121,11 @@ void AIMenu::Busy(bool busy) {
     qx::Ui().SetWaitCursor(busy);
 }
 
+// Every fire, air mission and assault the chain carries out passes here, however it was carried out (the
+// step timer, the action dialog's Step or Run): each changes the battle.
 void AIMenu::Carried(int stage, const CharString& report, HexPair hex) {
     TRACE_OP(4, "AIMenu::Carried");
+    SetModified(true);
     if (stage == StageAir)
         AirCarried(report);
     else if (stage == StageAssaultFirstPass || stage == StageAssaultSecondPass || stage == StagePlayerAssault)
@@ -296,8 +299,11 @@ void AIMenu::Reinforced(int position) {
         ReinforcementSound(node->value);
 }
 
+// Trip fire and anti-aircraft fire come here once resolved: each changes the battle, also where it opens
+// one of the computer's steps, after a save between two of them.
 void AIMenu::Reported(const char* caption, const CharString& report, HexPair hex) {
     TRACE_OP(4, "AIMenu::Reported");
+    SetModified(true);
     Control& engine = Engine();
     const std::string kind = caption;
     if (kind == "AA Report") {

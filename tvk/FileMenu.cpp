@@ -180,9 +180,11 @@ void FileMenu::ChangePlayer() {
     OldBattle(name.c_str());
 }
 
+// The battle a replay shows is the recording's, never the single side's own: it closes as every replay
+// does, without a question and without a save of the replayed position.
 bool FileMenu::CanClose() {
     TRACE_OP(1, "FileMenu::CanClose");
-    if (!playSideGiven_)
+    if (!playSideGiven_ || IsReplaying())
         return DisplayMenu::CanClose();
     SetFolder(folders::Saves);
     OnFileSave();

@@ -29,7 +29,12 @@ void ScriptedUiServices::AnswerDialog(DialogScript script) {
 
 void ScriptedUiServices::AnswerFile(const std::string& path) {
     TRACE_OP(1, "ScriptedUiServices::AnswerFile");
-    files_.emplace_back(path);
+    files_.push_back([path](const FileRequest&) { return std::optional<std::string>(path); });
+}
+
+void ScriptedUiServices::AnswerFile(FileScript script) {
+    TRACE_OP(1, "ScriptedUiServices::AnswerFile");
+    files_.push_back(std::move(script));
 }
 
 void ScriptedUiServices::Beep() {
@@ -39,7 +44,7 @@ void ScriptedUiServices::Beep() {
 
 void ScriptedUiServices::CancelFile() {
     TRACE_OP(1, "ScriptedUiServices::CancelFile");
-    files_.emplace_back(std::nullopt);
+    files_.push_back([](const FileRequest&) { return std::optional<std::string>(); });
 }
 
 std::optional<FileChoice> ScriptedUiServices::ChooseFile(const FileRequest& request) {
@@ -49,8 +54,9 @@ std::optional<FileChoice> ScriptedUiServices::ChooseFile(const FileRequest& requ
         ++unscripted_;
         return std::nullopt;
     }
-    const std::optional<std::string> answer = files_.front();
+    const FileScript script = std::move(files_.front());
     files_.pop_front();
+    const std::optional<std::string> answer = script(request);
     if (!answer)
         return std::nullopt;
     const size_t slash = answer->find_last_of('/');

@@ -25,12 +25,16 @@ public:
     // Runs while a box is shown, as a person would take a while to answer it (it may run the event
     // loop); returns the button that ends it.
     using BoxScript = std::function<int(const Question& box)>;
+    // Runs while a file dialog is shown, as a person takes a while to choose (it may run the event loop);
+    // returns the chosen path, or nothing to cancel.
+    using FileScript = std::function<std::optional<std::string>(const FileRequest& request)>;
 
     void AnswerBox(int button);
     void AnswerBox(BoxScript script);
     void AnswerDialog(int result);
     void AnswerDialog(DialogScript script);
     void AnswerFile(const std::string& path);
+    void AnswerFile(FileScript script);
     void CancelFile();
 
     const std::vector<Question>& Questions() const { return questions_; }
@@ -50,7 +54,7 @@ public:
 
 private:
     std::deque<BoxScript> boxes_;
-    std::deque<std::optional<std::string>> files_;
+    std::deque<FileScript> files_;
     std::deque<DialogScript> dialogs_;
     std::vector<Question> questions_;
     std::vector<FileRequest> fileRequests_;

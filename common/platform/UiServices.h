@@ -42,8 +42,12 @@ public:
     virtual void SetWaitCursor(bool on) = 0;
 };
 
-// The service in use; never null.
+// The service in use; never null. Every question asked through it is counted while it waits for its answer.
 UiServices& Ui();
+// True while a box, file dialog or modal dialog asked through Ui() waits for its answer: it holds the
+// windows' keys, and whatever would go on by itself in a window (the computer's steps) waits for it to
+// close.
+bool BoxOpen();
 // Null returns to the built-in scripted service that answers every question with its default.
 void SetUiServices(UiServices* services);
 

@@ -6,6 +6,9 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,36 @@ TEST_F(UiServicesTest, DialogScriptsFillControlsAndEndTheDialog) {
     EXPECT_EQ(edit->text(), "Smith");
     EXPECT_EQ(qx::Ui().RunModal(dialog), IDCANCEL) << "unscripted dialogs are cancelled";
     EXPECT_EQ(ui.DialogsRun(), 2);
+}
+
+// A box, a file dialog or a modal dialog counts as open while it waits for its answer, also one inside
+// another, and no longer once answered; the beep and the wait cursor open nothing.
+TEST_F(UiServicesTest, AQuestionCountsAsAnOpenBoxWhileItWaitsForItsAnswer) {
+    std::vector<bool> openWhileAsked;
+    ui.AnswerBox([&](const qx::ScriptedUiServices::Question&) {
+        openWhileAsked.push_back(qx::BoxOpen());
+        ui.AnswerFile([&](const qx::FileRequest&) {
+            openWhileAsked.push_back(qx::BoxOpen());
+            return std::optional<std::string>();
+        });
+        qx::Ui().ChooseFile(qx::FileRequest());
+        openWhileAsked.push_back(qx::BoxOpen());
+        return int{IDOK};
+    });
+    ui.AnswerDialog([&](QDialog&) {
+        openWhileAsked.push_back(qx::BoxOpen());
+        return int{IDOK};
+    });
+    EXPECT_FALSE(qx::BoxOpen());
+    MessageBoxX("Note", "Caption", MB_OK);
+    EXPECT_FALSE(qx::BoxOpen());
+    QDialog dialog;
+    qx::Ui().RunModal(dialog);
+    qx::Ui().Beep();
+    qx::Ui().SetWaitCursor(true);
+    EXPECT_FALSE(qx::BoxOpen());
+    qx::Ui().SetWaitCursor(false);
+    EXPECT_EQ(openWhileAsked, (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(UiServicesTest, WaitCursorRestoresOnceEarlyOrAtTheEnd) {
