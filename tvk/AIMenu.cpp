@@ -189,6 +189,8 @@ void AIMenu::AIStop() {
     else
         EndFrame();
     driver_->running = false;
+    if (openingFire_)
+        openingStopped_ = true;
     if (driver_->state == StagePlayerIndirectFire || driver_->state == StagePlayerFinalFire)
         driver_->state = StageIndirectFire;
     AICancel();
@@ -216,6 +218,12 @@ void AIMenu::BeginFrame() {
     SetTimer(FrameTimer, FrameTime);
 }
 
+void AIMenu::BeginOpeningFire() {
+    TRACE_OP(2, "AIMenu::BeginOpeningFire");
+    openingFire_ = true;
+    openingStopped_ = false;
+}
+
 bool AIMenu::ChainRunsOn() {
     qx::TimerTable& timers = Timers();
     return timers.IsActive(StepTimer) && timers.Interval(StepTimer) == 0;
@@ -227,7 +235,8 @@ bool AIMenu::ComputerHasTheMove() {
 }
 
 bool AIMenu::ComputerPlays() {
-    return stepDepth_ > 0 || Timers().IsActive(StepTimer) || (action_ && action_->TimerInterval() >= 0);
+    return openingFire_ || stepDepth_ > 0 || Timers().IsActive(StepTimer) ||
+           (action_ && action_->TimerInterval() >= 0);
 }
 
 void AIMenu::CheckAI() {
@@ -259,6 +268,11 @@ void AIMenu::EndFrame() {
         View()->viewport()->setUpdatesEnabled(true);
     if (Panel())
         Panel()->setUpdatesEnabled(true);
+}
+
+void AIMenu::EndOpeningFire() {
+    TRACE_OP(2, "AIMenu::EndOpeningFire");
+    openingFire_ = false;
 }
 
 void AIMenu::HoldDisplay() {
@@ -296,8 +310,9 @@ void AIMenu::OnAIKeyDown(int key) {
         GoToOrderDestination();
     if (key != Qt::Key_Escape)
         return;
-    // The box tells of a pause only where the computer was playing: the driver's running mark outlives
-    // the computer's phase, and Esc also serves the person's own turn and the end of a replay.
+    // The box tells of a pause only where the computer was playing, from the fire that opens its turn on:
+    // the driver's running mark outlives the computer's phase, and Esc also serves the person's own turn
+    // and the end of a replay.
     const bool wasPlaying = ComputerPlays() || (action_ && action_->isVisible());
     AIStop();
     if (wasPlaying)

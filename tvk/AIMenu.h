@@ -93,7 +93,11 @@ public:
     AIAction* ActionDialog() const { return action_.get(); }
     // A stop during a step holds when the step ends.
     bool StopHeld() const { return stopHeld_; }
-    // A step runs or the next one is armed, in the window or in the action dialog.
+    // A stop came during the fire that opened the computer's phase: the plans left go unfired, and the
+    // computer waits for Activate A/I.
+    bool OpeningFireStopped() const { return openingStopped_; }
+    // A step runs or the next one is armed, in the window or in the action dialog, or the fire the
+    // computer planned opens its turn.
     bool ComputerPlays();
 
     // ---- The driver's view ----
@@ -130,6 +134,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // A battle begins in the window: continuous play goes on in it only where the start asked for it.
     void SetContinuousAI(bool on) { continuousAI_ = on; }
+    // The fire the computer planned opens its turn, before its first step and outside any: a stop meanwhile
+    // (Esc) ends that fire as it ends the chain, and the start of the phase then leaves the computer
+    // paused until Activate A/I (OpeningFireStopped). A new phase forgets a stop of the last one's fire.
+    void BeginOpeningFire();
+    void EndOpeningFire();
+    void ForgetOpeningStop() { openingStopped_ = false; }
 
 private:
     // Keeps a step from starting inside another: a continuation asked for meanwhile runs after it.
@@ -197,6 +207,8 @@ private:
     std::unique_ptr<AIAction> action_;
     std::unique_ptr<QObject> pauseBreaker_;
     bool continuousAI_ = false;
+    bool openingFire_ = false;
+    bool openingStopped_ = false;
     int stepDepth_ = 0;
     int stops_ = 0; // counts the stops of the chain
     bool stopHeld_ = false;

@@ -119,8 +119,10 @@ bool PhaseMenu::AdvanceNext(bool local) {
     return advanced;
 }
 
+// Esc in the fire the computer planned, which opens its turn, paused it: it waits for Activate A/I.
 void PhaseMenu::AIStarts() {
-    RunAI();
+    if (!OpeningFireStopped())
+        RunAI();
 }
 
 void PhaseMenu::BackupSave() {
@@ -432,6 +434,7 @@ bool PhaseMenu::PhaseBegins() {
     TRACE_OP(1, "PhaseMenu::PhaseBegins");
     HoldRedraws();
     NoteProgress();
+    ForgetOpeningStop();
     bool stopped = false;
     if (testMode && PassFileStops()) {
         LOG_AT(LOG_ENGINE, false, DEBUG, 0, "PhaseMenu::NewPhase",

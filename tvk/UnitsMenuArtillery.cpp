@@ -114,7 +114,7 @@ void UnitsMenu::DestroyArtDialog() {
 }
 
 // A unit fires at its plotted hex while it may; in the Defensive Fire phase once. The plan goes whether
-// or not it could fire: the enemy may have left the hex meanwhile.
+// or not it could fire: the enemy may have left the hex meanwhile, or Esc stopped the computer's fire.
 void UnitsMenu::FirePlannedTargets(int x, int y) {
     TRACE_OP(4, "UnitsMenu::FirePlannedTargets");
     Control& engine = Engine();
@@ -130,12 +130,16 @@ void UnitsMenu::FirePlannedTargets(int x, int y) {
         Counter* counter = FindInStack(engine, hex, unitId, position);
         if (!counter)
             continue;
+        // The plans left when the computer's opening fire was stopped go unfired.
         const HexPair target = counter->plotted;
-        MoveToHex(target.x, target.y, true);
+        if (!OpeningFireStopped())
+            MoveToHex(target.x, target.y, true);
         for (int shot = 0; counter && engine.CanStillFire(*counter) && !(counter->flags & CounterDisrupted);
              ++shot) {
             if (shot > 0)
                 WaitActionDelay();
+            if (OpeningFireStopped())
+                break;
             const uint32_t fired = counter->flags & CounterFired;
             const int moved = counter->moved;
             FireAt(&position, 1, x, y, target.x, target.y);
@@ -156,7 +160,8 @@ void UnitsMenu::FirePlannedTargets(int x, int y) {
         }
         ModemHexCommand(x, y);
         Panel()->Output();
-        WaitActionDelay();
+        if (!OpeningFireStopped())
+            WaitActionDelay();
     }
 }
 
@@ -283,16 +288,20 @@ void UnitsMenu::ResolvePlannedFire() {
         return;
     const int side = engine.side;
     const bool byAI = engine.IsAIControlled(side);
-    if (byAI)
+    if (byAI) {
         SetDelay(Delay(side));
+        BeginOpeningFire();
+    }
     for (int x = 0; x < engine.width; ++x) {
         for (int y = 0; y < engine.height; ++y) {
             if (engine.OccupyingSide(x, y) == side)
                 FirePlannedTargets(x, y);
         }
     }
-    if (byAI)
+    if (byAI) {
+        EndOpeningFire();
         RestoreDelay();
+    }
     engine.ClearPlotMarks(side);
     View()->RedrawAll();
 }

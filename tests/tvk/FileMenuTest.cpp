@@ -320,6 +320,31 @@ TEST_F(FileMenuTest, ATestRunGivesBothSidesToTheAIWithoutADialog) {
               window.GetRuleMask());
 }
 
+// Continuous play from the start (-C) goes on from one new battle to the next on this machine alone: a new
+// network or e-mail battle of such a run is played by its players.
+TEST_F(FileMenuTest, AContinuousRunPlaysContinuouslyOnlyTheNewBattlesOfThisMachineAlone) {
+    struct Row {
+        const char* name;
+        int mode;
+        bool continuous;
+    };
+    const Row rows[] = {{"no mode", ModemMenu::NoMode, true},
+                        {"play by e-mail", ModemMenu::PlayByEmail, false},
+                        {"network host", ModemMenu::NetworkHost, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow& window = MakeStarted("-C");
+        window.SetPlayMode(row.mode);
+        // The new network battle's dialog; the run's own battles ask nothing.
+        if (!row.continuous)
+            ui.AnswerDialog(IDOK);
+        ASSERT_TRUE(window.NewScenario("Valcresse.scn"));
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_EQ(window.ContinuousAI(), row.continuous);
+        window.SetPlayMode(ModemMenu::NoMode);
+    }
+}
+
 // A scenario or battle named on the command line that cannot be opened is named in one plain box with
 // why, and nothing opens; the caption stays the game's, while the box is open and after it.
 TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
@@ -736,6 +761,8 @@ TEST_F(FileMenuTest, ARefusedTurnFileLeavesTheBattleInTheWindowAndSaysWhy) {
             EXPECT_EQ(window.Filename().c_str(), name) << "a save never writes over the refused file";
             EXPECT_EQ(Status(window), status);
             EXPECT_TRUE(ui.Exhausted());
+            EXPECT_TRUE(window.BattleOpen());
+            EXPECT_EQ(programEnds, std::vector<int>{}) << "the game ended after the box";
         }
         ChooseTurnFile("turn.bte");
         AnswerKey("Verdun", IDOK);

@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -99,6 +100,16 @@ protected:
             if (!PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)))
                 return false;
         return window.Engine().side != side;
+    }
+
+    // The computer's units that plan fire at a hex, to be fired as its next turn opens.
+    static int PlannedBatteries(Control& engine) {
+        int planned = 0;
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y)
+                for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
+                    planned += node->value.Side() == Computer && node->value.plotted.x != -1 ? 1 : 0;
+        return planned;
     }
 
     // The hex made the hot spot with a click and the unit chosen in the panel.
@@ -402,15 +413,18 @@ TEST_F(ManualStepsTest, ACommandRefusedWhileTheComputerPlaysSaysSoAndGivesWayToT
 }
 
 // Esc pauses the computer where it plays: the "AI Pause" box, which holds every key until it is answered,
-// comes when a step of the computer's is armed. In the person's turn after the computer has played its
-// own, and when Esc ends a replay, nothing was paused and no box comes.
+// comes when a step of the computer's is armed, and when the action dialog shows its action paused by the
+// dialog's own Pause. In the person's turn after the computer has played its own, and when Esc ends a
+// replay, nothing was paused and no box comes.
 TEST_F(ManualStepsTest, EscSaysTheComputerIsPausedOnlyWhenItWasPlaying) {
     struct Row {
         const char* name;
         bool computersTurn;
         bool replay;
+        bool inDialog = false; // the actions shown in the action dialog, not on the map
     };
     const Row rows[] = {{"the computer's turn, its next step armed", true, false},
+                        {"the computer's turn, the action dialog paused by its Pause", true, false, true},
                         {"the person's turn after the computer's", false, false},
                         {"a replay ended in the person's turn after the computer's", false, true}};
     const std::string paused = "AI is paused. Use Activate AI to resume (Alt+;)";
@@ -419,9 +433,21 @@ TEST_F(ManualStepsTest, EscSaysTheComputerIsPausedOnlyWhenItWasPlaying) {
         windows.clear();
         MainWindow& window = StartedWindow(Computer);
         Control& engine = window.Engine();
-        qx::_delay = qx::_delay_isai = 20;
+        GameSettings::Instance().onmap.Set(!row.inDialog);
+        // Long enough for the dialog to be seen with its action shown.
+        qx::_delay = qx::_delay_isai = row.inDialog ? 500 : 20;
         ASSERT_TRUE(EndTurn(window));
-        if (row.computersTurn)
+        AIAction& dialog = *window.ActionDialog();
+        if (row.inDialog) {
+            // Run from the first action, which waits for Step; Pause as the next one shows.
+            ASSERT_TRUE(platformtest::RunUntil([&]() { return dialog.isVisible(); }, 60));
+            if (!dialog.Run())
+                dialog.OnToggleStop();
+            ASSERT_TRUE(platformtest::RunUntil(
+                [&]() { return dialog.isVisible() && dialog.TimerInterval() > 0; }, 60));
+            dialog.OnToggleStop();
+            ASSERT_EQ(dialog.RunButton()->text(), "Run") << "paused";
+        } else if (row.computersTurn)
             ASSERT_TRUE(
                 platformtest::RunUntil([&]() { return window.Timers().IsActive(AIMenu::StepTimer); }, 60));
         else
@@ -441,6 +467,70 @@ TEST_F(ManualStepsTest, EscSaysTheComputerIsPausedOnlyWhenItWasPlaying) {
         EXPECT_EQ(boxed, row.computersTurn);
         EXPECT_FALSE(window.ComputerPlays());
     }
+}
+
+// The computer's turn opens with the fire it planned in its last, before its first step. Esc while those
+// batteries fire pauses the computer there: the "AI Pause" box comes, no further battery fires (the plans
+// left go unfired), and the start of the turn, once the fire is over, leaves the computer paused. Activate
+// A/I (Alt+;) starts it, and it plays its turn.
+TEST_F(ManualStepsTest, EscInTheFireThatOpensTheComputersTurnPausesItUntilActivateAI) {
+    MainWindow& window = StartedWindow(Computer);
+    Control& engine = window.Engine();
+    // The computer's first turn plans the fire that opens its second.
+    ASSERT_TRUE(EndTurn(window));
+    ASSERT_TRUE(
+        platformtest::RunUntil([&]() { return engine.side == Person && !window.ComputerPlays(); }, 300));
+    const int planned = PlannedBatteries(engine);
+    ASSERT_GE(planned, 2) << "the computer planned too little fire to stop a part of it";
+
+    qx::_delay = qx::_delay_isai = 20;
+    const size_t asked = ui.Questions().size();
+    int leftAtEsc = -1;
+    size_t sentAtEsc = 0;
+    // Esc in the wait after the first battery's fire, while the others' plans stand.
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&]() {
+        if (leftAtEsc >= 0 || engine.side != Computer || !qx::PumpBusy() ||
+            PlannedBatteries(engine) == planned)
+            return;
+        leftAtEsc = PlannedBatteries(engine);
+        sentAtEsc = sent.size();
+        PressEscape(window);
+    });
+    probe.start();
+    ASSERT_TRUE(EndTurn(window));
+    probe.stop();
+    ASSERT_GT(leftAtEsc, 0) << "Esc came after the last battery had fired";
+    EXPECT_EQ(std::count_if(ui.Questions().begin() + static_cast<std::ptrdiff_t>(asked), ui.Questions().end(),
+                            [](const qx::ScriptedUiServices::Question& box) {
+                                return box.text == "AI is paused. Use Activate AI to resume (Alt+;)" &&
+                                       box.caption == "AI Pause";
+                            }),
+              1);
+    const auto firesSince = [this](size_t first) {
+        return std::count_if(sent.begin() + static_cast<std::ptrdiff_t>(first), sent.end(),
+                             [](const std::string& line) { return line.rfind("fire", 0) == 0; });
+    };
+    EXPECT_EQ(firesSince(sentAtEsc), 0) << "a battery fired after Esc";
+    EXPECT_EQ(PlannedBatteries(engine), 0) << "a plan outlived the opening fire";
+    // The start of the turn is over: the computer would have taken or armed its first step by now.
+    ASSERT_EQ(engine.side, Computer);
+    EXPECT_FALSE(window.ComputerPlays());
+    EXPECT_FALSE(window.Driver().running);
+    const size_t quiet = sent.size();
+    const std::string battle = tvktest::NormalState(engine);
+    EXPECT_FALSE(platformtest::RunUntil([&]() { return sent.size() > quiet; }, 2))
+        << "the computer played on";
+    EXPECT_EQ(tvktest::FirstDifference(battle, tvktest::NormalState(engine)), "");
+
+    qx::_delay = qx::_delay_isai = 0;
+    ASSERT_TRUE(PressKey(window, QKeySequence(Qt::ALT | Qt::Key_Semicolon)));
+    EXPECT_TRUE(platformtest::RunUntil([&]() { return engine.side == Person; }, 300))
+        << "Activate A/I did not play the computer's turn";
+    EXPECT_GT(sent.size(), quiet);
+    // The person's own planned fire, which opens the person's turn, is not held by the computer's pause.
+    EXPECT_FALSE(window.OpeningFireStopped());
 }
 
 // Getting Started, "Ending the Turn": the File menu, Side to Computer and the reports are taken in the
@@ -513,7 +603,8 @@ TEST_F(ManualStepsTest, FileCommandsAndReportsGivenDuringTheComputersActionRunOn
 }
 
 // Getting Started, "Ending the Turn": from the computer's first action to its last, Ctrl+T, Ctrl+N and an
-// order given on the map are not taken, between its actions as during them, and while its turn begins;
+// order given on the map, by a click or by units dragged there, are not taken, between its actions as
+// during them, and while its turn begins;
 // the status line names each and says that Esc pauses the computer (never that the command may be given
 // again now), and the battle stays as it was. The person's own turn takes them again.
 TEST_F(ManualStepsTest, TheComputersTurnRefusesOrdersFromItsFirstActionToItsLast) {
@@ -538,6 +629,7 @@ TEST_F(ManualStepsTest, TheComputersTurnRefusesOrdersFromItsFirstActionToItsLast
         const char* name;
         bool onMap; // a click on the map inside an action is dropped without a word, as before
         std::function<void()> give;
+        const char* named = nullptr; // the command the status line names, when not the deed itself
     };
     HexPair from{-1, -1};
     HexPair to{-1, -1};
@@ -546,6 +638,9 @@ TEST_F(ManualStepsTest, TheComputersTurnRefusesOrdersFromItsFirstActionToItsLast
          [&]() { PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_T)); }},
         {"Next (Ctrl+N)", false, [&]() { PressKey(window, QKeySequence(Qt::CTRL | Qt::Key_N)); }},
         {"The order given on the map", true, [&]() { window.View()->OnRButtonDown(PointOf(window, to)); }},
+        // The unit chosen in its hex dragged onto the empty hex beside it.
+        {"Units dragged onto the map", true, [&]() { window.View()->OnLButtonUp(PointOf(window, to)); },
+         "The order given on the map"},
     };
     std::vector<std::string> taken;
     int between = 0;
@@ -560,7 +655,7 @@ TEST_F(ManualStepsTest, TheComputersTurnRefusesOrdersFromItsFirstActionToItsLast
         deed.give();
         between += inAction ? 0 : 1;
         const std::string said = Status(window);
-        if (said != deed.name + refused || tvktest::NormalState(engine) != before)
+        if (said != (deed.named ? deed.named : deed.name) + refused || tvktest::NormalState(engine) != before)
             taken.push_back(std::string(deed.name) + (inAction ? " in an action: " : ": ") + said);
     };
     // Every moment of the computer's turn, from the nested pumps of the person's Ctrl+N that begin it on.

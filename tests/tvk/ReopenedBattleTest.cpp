@@ -102,8 +102,9 @@ protected:
         return window;
     }
 
-    // The battle opened in a window as the row says; every delay 0.
-    MainWindow& Opened(OpenBy by, const std::string& name) {
+    // The battle opened in a window as the row says, the command line's switches before its name; every
+    // delay 0.
+    MainWindow& Opened(OpenBy by, const std::string& name, const std::string& switches = "") {
         const std::string path = home + "/Saves/" + name;
         if (by == OpenBy::CommandLine) {
             auto sender = std::make_unique<SideSender>(log);
@@ -111,7 +112,7 @@ protected:
             WindowServices services;
             services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
             services.sender = std::move(sender);
-            EXPECT_TRUE(services.start.Parse(name.c_str()));
+            EXPECT_TRUE(services.start.Parse((switches + name).c_str()));
             Keep(std::make_unique<MainWindow>(std::move(services)));
             MainWindow& window = *windows.back();
             window.SetPlayMode(ModemMenu::RecordBattle);
@@ -161,7 +162,8 @@ protected:
 // A battle saved at the computer's turn, opened again, goes on with the computer's first step without
 // any key. A battle opened at the person's turn, among them the one Auto Save wrote as the person ended the
 // turn, waits for the person. One saved with both sides the computer's gives the Central Powers back to
-// the person, and the computer plays only when the Allied Powers are to move.
+// the person, and the computer plays only when the Allied Powers are to move; a single side's run (-x)
+// reads it with both sides the computer's still, as it reads every battle with the sides it was saved with.
 TEST_F(ReopenedBattleTest, TheComputerPlaysAtOnceOnlyWhenTheBattleOpensAtItsTurn) {
     PlayThePersonsFirstTurn();
     SaveBothAutomatic("computer.btl", "both-allied.btl");
@@ -171,6 +173,8 @@ TEST_F(ReopenedBattleTest, TheComputerPlaysAtOnceOnlyWhenTheBattleOpensAtItsTurn
         OpenBy by;
         const char* file;
         int toMove;
+        const char* switches = "";
+        bool bothComputers = false; // the person's side stays the computer's
     };
     const Row rows[] = {
         {"File > Open at the computer's turn", OpenBy::FileOpen, "computer.btl", Computer},
@@ -184,19 +188,21 @@ TEST_F(ReopenedBattleTest, TheComputerPlaysAtOnceOnlyWhenTheBattleOpensAtItsTurn
          Computer},
         {"File > Open, both sides Automatic, the Central Powers to move", OpenBy::FileOpen,
          "both-central.btl", Person},
+        {"a single side's run (-x1 -o), both sides Automatic", OpenBy::CommandLine, "both-allied.btl",
+         Computer, "-x1 -o ", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         windows.clear();
         log.clear();
-        MainWindow& window = Opened(row.by, row.file);
+        MainWindow& window = Opened(row.by, row.file, row.switches);
         Control& engine = window.Engine();
         ASSERT_TRUE(window.BattleOpen());
         EXPECT_EQ(fs::weakly_canonical(window.Filename().c_str()),
                   fs::weakly_canonical(home + "/Saves/" + row.file));
         ASSERT_EQ(engine.side, row.toMove);
         EXPECT_TRUE(engine.IsAIControlled(Computer));
-        EXPECT_FALSE(engine.IsAIControlled(Person)) << "the Central Powers came back Automatic";
+        EXPECT_EQ(engine.IsAIControlled(Person), row.bothComputers) << "the Central Powers' player";
         const size_t opened = log.size();
         if (row.toMove == Computer) {
             EXPECT_TRUE(platformtest::RunUntil([&]() { return ComputerSentFrom(opened); }, 120))
