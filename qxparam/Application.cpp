@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "Misc.h"
+#include "Terminal.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -40,7 +41,7 @@ std::optional<int> Application::InitInstance(int argc, char** argv) {
     if (start_.waitForPassFile)
         WaitForFile("pass");
     if (start_.printVersion) {
-        std::printf("%s\n", VersionLine().c_str());
+        qx::PrintToTerminal(stdout, VersionLine() + "\n");
         return 0;
     }
     OpenLogs(commandLine);

@@ -13,6 +13,7 @@
 #include "Platform.h"
 #include "Profile.h"
 #include "SessionProfile.h"
+#include "Terminal.h"
 #include "UnattendedUiServices.h"
 #include "WaitClock.h"
 
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -73,7 +73,7 @@ Application::~Application() {
 int Application::ExitInstance() {
     TRACE_OP(1, "Application::ExitInstance");
     if (PrintVersion) {
-        std::cout << VersionLine() << '\n' << std::flush;
+        qx::PrintToTerminal(stdout, VersionLine() + "\n");
     } else if (platformInstalled_) {
         LOG_AT(LOG_ENGINE, false, INFO, 1, "Application::ExitInstance", "%s exit", qx::ModuleName());
     }
@@ -191,7 +191,7 @@ bool Application::Refuse(const char* text, const char* caption) {
     TRACE_OP(1, "Application::Refuse");
     exitCode_ = ExitCommandLineRefused;
     if (TestMode)
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+        qx::PrintToTerminal(stderr, std::string(caption) + ": " + text + "\n");
     else
         MessageBoxX(text, caption, MB_OK | MB_ICONERROR);
     return false;

@@ -9,12 +9,14 @@
 #include "FileNames.h"
 #include "FileRefusal.h"
 #include "FileSelDialog.h"
+#include "FileText.h"
 #include "GameFolders.h"
 #include "GameSettings.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
 #include "NewModemDialog.h"
+#include "Terminal.h"
 #include "UiServices.h"
 #include "WaitCursor.h"
 #include "xmfc/FileDialog.h"
@@ -226,7 +228,7 @@ bool FileMenu::CheckStartup() {
     StartChosen();
     const bool opensHere = startMode_ != NetworkHost && startMode_ != NetworkCaller;
     if (services_.start.testMode && opensHere && !battleOpen_)
-        EndUnattendedRun("No scenario or battle opened:", chosen.c_str());
+        EndUnattendedRun("No scenario or battle opened: " + filetext::ShownName(chosen.c_str()));
     return true;
 }
 
@@ -322,13 +324,12 @@ bool FileMenu::ChosenFileRefused() {
     return true;
 }
 
-void FileMenu::EndUnattendedRun(const char* text, const std::string& path) {
+void FileMenu::EndUnattendedRun(const std::string& line) {
     TRACE_OP(1, "FileMenu::EndUnattendedRun");
     if (runEnded_)
         return;
     runEnded_ = true;
-    std::fprintf(stderr, "%s %s\n", text, path.c_str());
-    std::fflush(stderr);
+    qx::PrintToTerminal(stderr, line + "\n");
     EndProgram(ExitScenarioUnreadable);
 }
 
@@ -339,7 +340,7 @@ void FileMenu::EndUnattendedRunSaying(const std::string& why) {
         return;
     std::string line = why;
     std::replace(line.begin(), line.end(), '\n', ' ');
-    EndUnattendedRun("No scenario or battle opened:", line);
+    EndUnattendedRun("No scenario or battle opened: " + line);
 }
 
 bool FileMenu::FileSelection() {
@@ -398,14 +399,14 @@ bool FileMenu::NewScenario(const char* name) {
     if (!FileExists(path.c_str())) {
         ReportMissingFile(path.c_str(), "FileMenu::NewScenario");
         if (unattended)
-            EndUnattendedRun("Unable to open scenario file", path.c_str());
+            EndUnattendedRun("Unable to open scenario file " + filetext::ShownName(path.c_str()));
         return false;
     }
     std::ifstream file(path.c_str());
     if (!file.is_open()) {
         ReportUnopenedFile(path.c_str(), "FileMenu::NewScenario", errno);
         if (unattended)
-            EndUnattendedRun("Unable to open scenario file", path.c_str());
+            EndUnattendedRun("Unable to open scenario file " + filetext::ShownName(path.c_str()));
         return false;
     }
     CountingStreamBuffer counting(file.rdbuf());

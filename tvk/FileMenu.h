@@ -96,8 +96,9 @@ private:
     void ShowRefusedBattle(const std::string& why);
     // The box of a scenario that did not read; an unattended run ends with its text on one line.
     void ShowRefusedScenario(const CharString& path, int line);
-    // Ends an unattended run whose battle cannot be had, after a line on standard error.
-    void EndUnattendedRun(const char* text, const std::string& path);
+    // Ends an unattended run whose battle cannot be had, after the line on standard error; a name in it
+    // is shown as filetext::ShownName has it.
+    void EndUnattendedRun(const std::string& line);
     // In an unattended run, EndUnattendedRun with the refusal's text on one line.
     void EndUnattendedRunSaying(const std::string& why);
 

@@ -14,6 +14,7 @@
 #include "PeerSession.h"
 #include "PlayerDialog.h"
 #include "Profile.h"
+#include "Terminal.h"
 
 #include <cstdio>
 #include <sstream>
@@ -199,8 +200,7 @@ void ModemMenu::NetworkStartFailed(const char* text) {
     MessageBoxX(text, "Direct Play Error", MB_OK);
     if (!testMode)
         return;
-    std::fprintf(stderr, "Direct Play Error: %s\n", text);
-    std::fflush(stderr);
+    qx::PrintToTerminal(stderr, std::string("Direct Play Error: ") + text + "\n");
     EndProgram(ExitNetworkFailed);
 }
 

@@ -4,11 +4,11 @@
 #include "Logging.h"
 #include "MessageBox.h"
 #include "Misc.h"
+#include "Terminal.h"
 
 #include <QApplication>
 #include <QWidget>
 #include <filesystem>
-#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,7 @@ EditorApplication::~EditorApplication() = default;
 int EditorApplication::ExitInstance() {
     TRACE_OP(1, "EditorApplication::ExitInstance");
     if (start_.printVersion)
-        std::cout << VersionLineOf(title_) << '\n' << std::flush;
+        qx::PrintToTerminal(stdout, VersionLineOf(title_) + "\n");
     else if (logsOpen_)
         LOG_AT(LOG_ENGINE, false, INFO, 1, "Application::ExitInstance", "%s exit", qx::ModuleName());
     window_.reset();

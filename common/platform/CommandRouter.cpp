@@ -69,8 +69,10 @@ void CommandRouter::Add(int id, Handler handler) {
 void CommandRouter::AddAccelerator(int id, const QKeySequence& key) {
     TRACE_OP(3, "CommandRouter::AddAccelerator");
     // A key is a shortcut of its own rather than of the action: a disabled action would swallow the
-    // key before its update handler had a chance to enable it again.
-    if (!keys_.count(key)) {
+    // key before its update handler had a chance to enable it again. A keypad key is none: the window
+    // system's shortcut matching drops the keypad from the key (X does so always), so that the keypad's
+    // 1 would run the command of the plain 1. The router takes those keys itself (TakeKey).
+    if (!keys_.count(key) && !OnKeypad(key[0])) {
         auto* shortcut = new QShortcut(key, window_);
         connect(shortcut, &QShortcut::activated, this, [this, key]() { TranslateKey(key); });
     }
@@ -238,6 +240,31 @@ QKeySequence CommandRouter::KeyOf(int id, const QKeySequence& preferred) const {
     return QKeySequence();
 }
 
+// Pressed with NumLock off, a keypad key comes as the key it stands for then (End, Down, Page Down, ...),
+// still marked as the keypad's: it runs the command bound to the keypad's digit unless it is bound itself,
+// as a person who presses the keypad's 1 expects, NumLock on or off; with the digit bound to nothing it is
+// the key it stands for. A digit or a sign of the keypad is never the top row's.
+QKeySequence CommandRouter::KeypadKey(QKeyCombination pressed) const {
+    TRACE_OP(4, "CommandRouter::KeypadKey");
+    const QKeySequence key(pressed);
+    if (keys_.count(key))
+        return key;
+    static constexpr std::pair<Qt::Key, Qt::Key> Digits[] = {
+        {Qt::Key_Insert, Qt::Key_0},   {Qt::Key_End, Qt::Key_1},        {Qt::Key_Down, Qt::Key_2},
+        {Qt::Key_PageDown, Qt::Key_3}, {Qt::Key_Left, Qt::Key_4},       {Qt::Key_Clear, Qt::Key_5},
+        {Qt::Key_Right, Qt::Key_6},    {Qt::Key_Home, Qt::Key_7},       {Qt::Key_Up, Qt::Key_8},
+        {Qt::Key_PageUp, Qt::Key_9},   {Qt::Key_Delete, Qt::Key_Period}};
+    for (const auto& [numLockOff, digit] : Digits) {
+        if (pressed.key() != numLockOff)
+            continue;
+        const QKeySequence asDigit(QKeyCombination(pressed.keyboardModifiers(), digit));
+        const QKeySequence plain(
+            QKeyCombination(pressed.keyboardModifiers() & ~Qt::KeypadModifier, numLockOff));
+        return keys_.count(asDigit) ? asDigit : keys_.count(plain) ? plain : key;
+    }
+    return key;
+}
+
 void CommandRouter::MarkGameChanging(int first, int last) {
     TRACE_OP(3, "CommandRouter::MarkGameChanging");
     gameChanging_.emplace_back(first, last);
@@ -254,6 +281,10 @@ CommandRouter* CommandRouter::Of(QWidget* widget) {
         if (auto* router = window->findChild<CommandRouter*>(QString(), Qt::FindDirectChildrenOnly))
             return router;
     return nullptr;
+}
+
+bool CommandRouter::OnKeypad(QKeyCombination key) {
+    return key.keyboardModifiers().testFlag(Qt::KeypadModifier);
 }
 
 bool CommandRouter::OpensMenu(const QKeySequence& key) const {
@@ -307,7 +338,9 @@ bool CommandRouter::TakeKey(QObject* receiver, QKeyEvent& event) {
     const auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget || widget->window() != window_)
         return false;
-    const QKeySequence key(event.keyCombination());
+    const QKeyCombination pressed = event.keyCombination();
+    const bool keypad = OnKeypad(pressed);
+    const QKeySequence key = keypad ? KeypadKey(pressed) : QKeySequence(pressed);
     if (event.type() == QEvent::KeyPress) {
         if (takenKey_.isEmpty() || key != takenKey_)
             return false;
@@ -317,9 +350,13 @@ bool CommandRouter::TakeKey(QObject* receiver, QKeyEvent& event) {
     }
     // Asked first whether a shortcut may have the key, the widget with the focus and those around it
     // have not claimed it for themselves when the question reaches the window. Accepted here, the key
-    // comes as a press, which the window takes above.
+    // comes as a press, which the window takes above. A keypad key bound here, as itself or as what it
+    // stands for, is always the window's; a keypad digit bound to nothing runs nothing, never the plain
+    // digit's command.
     takenKey_ = QKeySequence();
-    if (receiver != window_ || !keys_.count(key) || !OpensMenu(key))
+    const bool digit = pressed.key() >= Qt::Key_0 && pressed.key() <= Qt::Key_9;
+    const bool bound = keys_.count(key) > 0;
+    if (receiver != window_ || !(keypad ? bound || digit : bound && OpensMenu(key)))
         return false;
     takenKey_ = key;
     event.accept();

@@ -122,6 +122,8 @@ public:
     bool Execute(int id);
     // Runs the command bound to a key; false when the key is bound to nothing.
     bool TranslateKey(const QKeySequence& key);
+    // Every key bound and its command.
+    const std::map<QKeySequence, int>& Keys() const { return keys_; }
     // The command a key is bound to; 0 when none.
     int KeyCommand(const QKeySequence& key) const {
         const auto found = keys_.find(key);
@@ -156,11 +158,16 @@ private:
     // A key bound to the command, preferred when it is one of them; empty when none is.
     QKeySequence KeyOf(int id, const QKeySequence& preferred) const;
     void BuildInto(QMenu* menu, std::span<const MenuEntry> entries, size_t& index);
+    // The bound key a keypad key pressed stands for: itself, or with NumLock off the keypad's digit or
+    // the key it is then.
+    QKeySequence KeypadKey(QKeyCombination pressed) const;
+    static bool OnKeypad(QKeyCombination key);
     // True when a title of the window's menu bar takes the key as its Alt key ("&Assault", Alt+A).
     bool OpensMenu(const QKeySequence& key) const;
     // A key that both runs a command and opens a menu runs the command, as a person used to such
     // windows expects: the window takes the key before the menu bar's shortcut sees it, which would
-    // find two owners and run neither. True when the event was the window's.
+    // find two owners and run neither. So are the keypad's keys, which no shortcut hears. True when the
+    // event was the window's.
     bool TakeKey(QObject* receiver, QKeyEvent& event);
 
     QWidget* window_;

@@ -1,7 +1,8 @@
 #pragma once
 // The one call a program makes at start-up, after its QApplication exists: the profile of that
 // name, the Qt UI service and the document opener, and the hooks of the support library (message
-// boxes, the nested event pump, the profile, opening documents) pointed at them.
+// boxes, the nested event pump, the profile, opening documents) pointed at them; the window system's
+// messages reach the terminal as the program's own lines do (qx::PrintToTerminal).
 #include <string>
 
 namespace qx {

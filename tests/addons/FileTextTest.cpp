@@ -4,6 +4,8 @@
 #include "FileText.h"
 
 #include "FileNames.h"
+#include "ShownFileNames.h"
+#include "Terminal.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -163,6 +165,24 @@ TEST(FileText, ANamesActingLettersShowAsTheirNumbers) {
         EXPECT_EQ(filetext::ShownName(c.made), c.name) << c.made;
         EXPECT_EQ(filetext::ShownText(c.made), c.text) << c.made;
     }
+}
+
+// A line printed on the terminal shows a name's acting letters by their numbers, as a box does, a
+// carriage return too; the line ends and tabs that lay the text out stay. What is printed holds no byte
+// that acts on the terminal.
+TEST(FileText, ALinePrintedOnTheTerminalShowsANamesActingLettersAsTheirNumbers) {
+    for (const auto& [stem, shown] : test_support::TerminalNames()) {
+        EXPECT_EQ(filetext::ShownOnTerminal(stem), shown) << stem;
+        EXPECT_EQ(filetext::ShownOnTerminal(filetext::ShownName(stem)), shown) << "shown once more: " << stem;
+        const std::string line = "Unable to open scenario file /home/" + stem + ".scn\n";
+        testing::internal::CaptureStderr();
+        qx::PrintToTerminal(stderr, line);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed, "Unable to open scenario file /home/" + shown + ".scn\n");
+        EXPECT_EQ(test_support::ActingBytes(printed), "") << printed;
+    }
+    EXPECT_EQ(filetext::ShownOnTerminal("a\tb\nc\rd\x1b"), "a\tb\nc<U+000D>d<U+001B>");
+    EXPECT_EQ(filetext::ShownOnTerminal("Op\xE9ration"), "Op\xC3\xA9ration") << "a file's code page";
 }
 
 // A text cut to a number of bytes is cut between two letters, before the letter that would not fit whole;

@@ -2,6 +2,7 @@
 
 #include "AddonsTestSupport.h"
 #include "FileText.h"
+#include "ShownFileNames.h"
 
 #include <csignal>
 #include <filesystem>
@@ -133,6 +134,18 @@ TEST_F(Logging, LineFormatOfEachKind) {
     logit(LOG_AI, false, ERROR, 4, "Plain.cpp", 3, "F", "%s", "%d not a format");
     EXPECT_EQ(ReadText(AILog()),
               "2024-03-05 07:08:09 testmod: [ERROR ID 4] (Plain.cpp, line 3, F()) %d not a format\n");
+}
+
+// A line for standard error shows a name's acting letters by their numbers: a name cannot colour, move or
+// clear the terminal the person reads.
+TEST_F(Logging, AStandardErrorLineShowsANamesActingLettersAsTheirNumbers) {
+    for (const auto& [stem, shown] : test_support::TerminalNames()) {
+        testing::internal::CaptureStderr();
+        logit(LOG_STDERR, false, WARNING, 0, "f.cpp", 1, "F", "writing the logs to %s", stem.c_str());
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed, "2024-03-05 07:08:09 testmod: [WARNING ID 0] writing the logs to " + shown + "\n");
+        EXPECT_EQ(test_support::ActingBytes(printed), "") << printed;
+    }
 }
 
 TEST_F(Logging, DestinationsPickTheFiles) {

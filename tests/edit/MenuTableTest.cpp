@@ -412,4 +412,44 @@ TEST_F(EditMenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
     test_support::ExpectEveryShownKeyRuns(*window, window->Commands(), table);
 }
 
+// The keypad's keys, as the keyboard gives them with NumLock on (the digits) and off (the keys the digits
+// stand for then), run their commands, never those of the top row's digits or of Home and End, which keep
+// theirs.
+TEST_F(EditMenuTableTest, KeypadKeysRunTheirCommandsAndTheTopRowsDigitsTheirViews) {
+    const Qt::KeyboardModifier pad = Qt::KeypadModifier;
+    const std::vector<test_support::KeyCommand> table = {
+        {pad | Qt::Key_0, 305},
+        {pad | Qt::Key_1, 1701},
+        {pad | Qt::Key_2, 1702},
+        {pad | Qt::Key_3, 1703},
+        {pad | Qt::Key_4, 304},
+        {pad | Qt::Key_5, 0},
+        {pad | Qt::Key_6, 303},
+        {pad | Qt::Key_7, 1704},
+        {pad | Qt::Key_8, 1705},
+        {pad | Qt::Key_9, 1706},
+        {pad | Qt::Key_Insert, 305},
+        {pad | Qt::Key_End, 1701},
+        {pad | Qt::Key_Down, 1702},
+        {pad | Qt::Key_PageDown, 1703},
+        {pad | Qt::Key_Left, 304},
+        {pad | Qt::Key_Clear, 0},
+        {pad | Qt::Key_Right, 303},
+        {pad | Qt::Key_Home, 1704},
+        {pad | Qt::Key_Up, 1705},
+        {pad | Qt::Key_PageUp, 1706},
+        {QKeyCombination(Qt::Key_1), 916},
+        {QKeyCombination(Qt::Key_2), 917},
+        {QKeyCombination(Qt::Key_3), 919},
+        {QKeyCombination(Qt::Key_4), 918},
+        {QKeyCombination(Qt::Key_5), 920},
+        {QKeyCombination(Qt::Key_Home), 1707},
+        {QKeyCombination(Qt::Key_End), 1708},
+    };
+    StartOnDemo();
+    ASSERT_TRUE(test_support::Activated(*window));
+    EXPECT_EQ(test_support::KeysRunningOtherCommands(*window, window->Commands(), table),
+              std::vector<std::string>{});
+}
+
 } // namespace

@@ -269,6 +269,35 @@ TEST_F(CommandRouterTest, ClickingAnActionRunsTheCommand) {
 // A key that runs a command and is also the Alt key of a menu title ("&Assault", Alt+A) runs the
 // command, typed in the window wherever its focus lies, and opens no menu; the Alt key of a title that no
 // command takes opens its menu, and a key typed in another window is that window's.
+// A keypad key runs the command bound to it, NumLock on or off, and never the plain key's: the window
+// takes it before the window system's shortcuts, which on X leave the keypad out. A keypad digit bound to
+// nothing runs nothing; a keypad key whose digit is bound to nothing is the key it stands for.
+TEST_F(CommandRouterTest, AKeypadKeyRunsItsOwnCommandNeverThePlainKeys) {
+    router.AddAccelerator(1801, QKeySequence(Qt::KeypadModifier | Qt::Key_1));
+    router.AddAccelerator(822, QKeySequence(Qt::Key_1));
+    router.AddAccelerator(823, QKeySequence(Qt::Key_2));
+    router.AddAccelerator(1303, QKeySequence(Qt::Key_Left));
+    auto* edit = new QLineEdit(&window);
+    window.setCentralWidget(edit);
+    window.setFocus();
+    ASSERT_TRUE(test_support::Activated(window));
+    const std::vector<test_support::KeyCommand> table = {
+        {Qt::KeypadModifier | Qt::Key_1, 1801},    {Qt::KeypadModifier | Qt::Key_End, 1801},
+        {QKeyCombination(Qt::Key_1), 822},         {QKeyCombination(Qt::Key_End), 0},
+        {Qt::KeypadModifier | Qt::Key_2, 0},       {QKeyCombination(Qt::Key_2), 823},
+        {Qt::KeypadModifier | Qt::Key_Left, 1303}, {QKeyCombination(Qt::Key_Left), 1303},
+    };
+    EXPECT_EQ(test_support::KeysRunningOtherCommands(window, router, table), std::vector<std::string>{});
+
+    // A widget that types the key has it first.
+    edit->setFocus();
+    int ran = 0;
+    router.Add(1801, [&ran] { ran = 1801; });
+    test_support::Type(*edit, QKeySequence(Qt::KeypadModifier | Qt::Key_1));
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(edit->text().toStdString(), "1");
+}
+
 TEST_F(CommandRouterTest, AKeyOfACommandComesBeforeTheMenuBarsAltKey) {
     int ran = 0;
     router.Add(604, [&ran] { ran = 604; });

@@ -1,6 +1,7 @@
 #include "Auxiliary.h"
 #include "MessageBox.h"
 #include "PlatformTestSupport.h"
+#include "ShownFileNames.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -32,6 +33,25 @@ TEST(PlatformInstall, OneCallFillsTheSupportLibrarysHooks) {
     EXPECT_FALSE(qx::Profile().Has("Options", "wheel")) << "back to the in-memory profile";
     EXPECT_EQ(MessageBoxX("Quit?", "Question", MB_YESNO), IDYES) << "no service: the default button";
     qx::_test_mode = testMode;
+}
+
+// The window system's warnings reach the terminal as the program's own lines do: a file's name among them
+// shows its acting letters by their numbers.
+TEST(PlatformInstall, TheWindowSystemsWarningsShowANamesActingLettersAsTheirNumbers) {
+    platformtest::EnsureApplication();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    qx::SettingsProfile::RedirectTo(folder.path().toStdString());
+    qx::InstallPlatform("qxsub");
+    for (const auto& [stem, shown] : test_support::TerminalNames()) {
+        testing::internal::CaptureStderr();
+        qWarning("QIODevice::read (QFile, \"%s\"): device not open", stem.c_str());
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find("(QFile, \"" + shown + "\"): device not open\n"), std::string::npos)
+            << printed;
+        EXPECT_EQ(test_support::ActingBytes(printed), "") << printed;
+    }
+    qx::UninstallPlatform();
 }
 
 } // namespace

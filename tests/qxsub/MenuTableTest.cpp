@@ -137,4 +137,26 @@ TEST_F(QxsubMenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
     test_support::ExpectEveryShownKeyRuns(*window, window->Commands(), table);
 }
 
+// The keypad's digits run none of the top row's views; with NumLock off the keypad's arrows scroll as the
+// arrow keys do.
+TEST_F(QxsubMenuTableTest, KeypadDigitsRunNoneOfTheTopRowsViews) {
+    const Qt::KeyboardModifier pad = Qt::KeypadModifier;
+    const std::vector<test_support::KeyCommand> table = {
+        {pad | Qt::Key_1, 0},
+        {pad | Qt::Key_2, 0},
+        {pad | Qt::Key_3, 0},
+        {pad | Qt::Key_4, 0},
+        {pad | Qt::Key_Left, 1303},
+        {QKeyCombination(Qt::Key_1), 904},
+        {QKeyCombination(Qt::Key_2), 903},
+        {QKeyCombination(Qt::Key_3), 906},
+        {QKeyCombination(Qt::Key_4), 905},
+    };
+    profile->SetInt("Options", "prompt", 0);
+    Start();
+    ASSERT_TRUE(test_support::Activated(*window));
+    EXPECT_EQ(test_support::KeysRunningOtherCommands(*window, window->Commands(), table),
+              std::vector<std::string>{});
+}
+
 } // namespace

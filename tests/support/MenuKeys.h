@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -88,8 +89,9 @@ inline Qt::Key ModifierKey(Qt::KeyboardModifiers held) {
 // application takes the keys held from the last key event: a release with none held lets the keys go, or
 // Alt or Ctrl would stay down for every later click and key of the process.
 inline void Type(QWidget& window, const QKeySequence& key) {
-    const Qt::KeyboardModifiers held = key[0].keyboardModifiers();
-    QTest::keyClick(&window, key[0].key(), held);
+    // The keypad's mark comes with its own keys: no key holds it.
+    const Qt::KeyboardModifiers held = key[0].keyboardModifiers() & ~Qt::KeypadModifier;
+    QTest::keyClick(&window, key[0].key(), key[0].keyboardModifiers());
     if (held != Qt::NoModifier)
         QTest::keyRelease(&window, ModifierKey(held));
     QCoreApplication::processEvents();
@@ -112,6 +114,49 @@ inline std::vector<std::string> KeysNotRunningTheirCommands(QWidget& window, qx:
         if (ran != shown.id)
             wrong.push_back(shown.entry + " (" + shown.key + "): ran " +
                             (ran ? std::to_string(ran) : "nothing"));
+    }
+    return wrong;
+}
+
+// A key as the keyboard gives it and the command it is to run; 0 for none.
+struct KeyCommand {
+    QKeyCombination key;
+    int id;
+};
+
+// True when the window takes the key for itself when asked whether a shortcut may have it: the window
+// system's shortcut matching never sees it. On X that matching leaves the keypad out of every key, so that
+// a keypad key left to it runs the plain key's command.
+inline bool TakenBeforeShortcuts(QWidget& window, QKeyCombination key) {
+    QKeyEvent question(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+    question.ignore();
+    QApplication::sendEvent(&window, &question);
+    return question.isAccepted();
+}
+
+// Types each key in the window, each command of the table replaced by one that notes that it ran and
+// enabled. What went wrong, one line a key: the key ran another command or none, or the window leaves a
+// keypad key that runs a command to the window system's shortcuts.
+inline std::vector<std::string> KeysRunningOtherCommands(QWidget& window, qx::CommandRouter& router,
+                                                         const std::vector<KeyCommand>& table) {
+    int ran = 0;
+    for (const KeyCommand& row : table) {
+        if (row.id == 0)
+            continue;
+        router.Add(row.id, [&ran, id = row.id] { ran = id; });
+        router.AddUpdate(row.id, [](qx::CommandUi& update) { update.Enable(); });
+    }
+    std::vector<std::string> wrong;
+    for (const KeyCommand& row : table) {
+        const std::string name = QKeySequence(row.key).toString(QKeySequence::PortableText).toStdString();
+        const bool keypad = row.key.keyboardModifiers().testFlag(Qt::KeypadModifier);
+        if (keypad && row.id != 0 && !TakenBeforeShortcuts(window, row.key))
+            wrong.push_back(name + ": left to the window system's shortcuts");
+        ran = 0;
+        Type(window, QKeySequence(row.key));
+        if (ran != row.id)
+            wrong.push_back(name + ": ran " + (ran ? std::to_string(ran) : "nothing") + ", not " +
+                            (row.id ? std::to_string(row.id) : "nothing"));
     }
     return wrong;
 }

@@ -31,7 +31,11 @@ inline bool PressKey(MainWindow& window, const QKeySequence& key) {
             emit shortcut->activated();
             return true;
         }
-    return false;
+    // The keypad's keys are no shortcuts: the window runs their commands from the key press itself.
+    if (!key[0].keyboardModifiers().testFlag(Qt::KeypadModifier) || window.Commands().KeyCommand(key) == 0)
+        return false;
+    window.Commands().TranslateKey(key);
+    return true;
 }
 
 // Does things from inside the nested pump of an action shown on the map, one thing per action, and keeps

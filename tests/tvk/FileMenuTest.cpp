@@ -2,6 +2,7 @@
 // battle, single-side play and its saves, and closing; the file selection and the start modes.
 #include "BattleStateSupport.h"
 #include "ChooseDialog.h"
+#include "CommandLine.h"
 #include "ExitCodes.h"
 #include "FakeSession.h"
 #include "FileSelDialog.h"
@@ -9,6 +10,7 @@
 #include "MapStatus.h"
 #include "NestedRefusals.h"
 #include "RuleDialog.h"
+#include "ShownFileNames.h"
 #include "TvkTestSupport.h"
 
 #include <QCheckBox>
@@ -419,6 +421,32 @@ TEST_F(FileMenuTest, AnUnattendedRunEndsNamingTheRefusedBattleAndWhy) {
                   printed.rfind("No scenario or battle opened:"))
             << "one line";
         EXPECT_FALSE(window.BattleOpen());
+    }
+}
+
+// The last line of an unattended run shows a refused name's acting letters by their numbers, as the box
+// does: a name cannot colour, move or clear the terminal the person reads.
+TEST_F(FileMenuTest, AnUnattendedRunsLastLineShowsANamesActingLettersAsTheirNumbers) {
+    for (const auto& [stem, shown] : test_support::TerminalNames()) {
+        const struct {
+            std::string line;
+            std::string said;
+        } cases[] = {
+            {commandline::JoinArguments({"-T", stem + ".scn"}),
+             "Unable to open scenario file " + home + "/Scenarios/" + shown + ".scn\n"},
+            {commandline::JoinArguments({"-T", "-o", stem + ".btl"}),
+             "No scenario or battle opened: " + home + "/Saves/" + shown + ".btl could not be opened. "},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            MainWindow& window = MakeStarted(c.line.c_str());
+            testing::internal::CaptureStderr();
+            window.CheckStartup();
+            const std::string printed = testing::internal::GetCapturedStderr();
+            EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
+            EXPECT_EQ(test_support::ActingBytes(printed), "") << printed;
+            EXPECT_FALSE(window.BattleOpen());
+        }
     }
 }
 

@@ -413,4 +413,41 @@ TEST_F(MenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
     test_support::ExpectEveryShownKeyRuns(window, window.Commands(), table);
 }
 
+// The keypad's move keys, as the keyboard gives them with NumLock on (the digits) and off (the keys the
+// digits stand for then), run their moves, the digits of the top row their views: the keypad's 1 once ran
+// the 2D Zoom-Out View of the top row's 1. The keypad's 4, 5 and 6 move nothing and show no view; with
+// NumLock off they are the arrow keys, which scroll the map.
+TEST_F(MenuTableTest, KeypadKeysRunTheirMovesAndTheTopRowsDigitsTheirViews) {
+    const Qt::KeyboardModifier pad = Qt::KeypadModifier;
+    const std::vector<test_support::KeyCommand> table = {
+        {pad | Qt::Key_1, 1801},
+        {pad | Qt::Key_2, 1802},
+        {pad | Qt::Key_3, 1803},
+        {pad | Qt::Key_4, 0},
+        {pad | Qt::Key_5, 0},
+        {pad | Qt::Key_6, 0},
+        {pad | Qt::Key_7, 1804},
+        {pad | Qt::Key_8, 1805},
+        {pad | Qt::Key_9, 1806},
+        {pad | Qt::Key_End, 1801},
+        {pad | Qt::Key_Down, 1802},
+        {pad | Qt::Key_PageDown, 1803},
+        {pad | Qt::Key_Left, 0},
+        {pad | Qt::Key_Clear, 0},
+        {pad | Qt::Key_Right, 0},
+        {pad | Qt::Key_Home, 1804},
+        {pad | Qt::Key_Up, 1805},
+        {pad | Qt::Key_PageUp, 1806},
+        {QKeyCombination(Qt::Key_1), 822},
+        {QKeyCombination(Qt::Key_2), 823},
+        {QKeyCombination(Qt::Key_3), 826},
+        {QKeyCombination(Qt::Key_4), 825},
+        {QKeyCombination(Qt::Key_5), 824},
+    };
+    MainWindow& window = MakeWindow();
+    ASSERT_TRUE(test_support::Activated(window));
+    EXPECT_EQ(test_support::KeysRunningOtherCommands(window, window.Commands(), table),
+              std::vector<std::string>{});
+}
+
 } // namespace

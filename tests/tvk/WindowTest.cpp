@@ -14,7 +14,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -354,15 +353,15 @@ TEST_F(NestedPumpTest, EveryKeyThatMayBeRefusedOrKeptIsNamedByItsCommand) {
     MainWindow& window = MakeWindow();
     const qx::CommandRouter& router = window.Commands();
     int keys = 0;
-    for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
-        const int id = router.KeyCommand(shortcut->key());
-        if (id == 0 || !(router.IsGameChanging(id) || router.IsKeptWhileBusy(id)))
+    for (const auto& [key, id] : router.Keys()) {
+        if (!(router.IsGameChanging(id) || router.IsKeptWhileBusy(id)))
             continue;
         ++keys;
         EXPECT_NE(window.CommandName(id).toStdString(), "The command")
-            << shortcut->key().toString().toStdString() << " runs " << id;
+            << key.toString().toStdString() << " runs " << id;
     }
     EXPECT_GT(keys, 0);
+    EXPECT_EQ(window.CommandName(1801).toStdString(), "Move Down Left (Num+1)");
     EXPECT_EQ(window.CommandName(1826).toStdString(), "Selection Dialog (Space)");
 }
 

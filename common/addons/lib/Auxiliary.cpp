@@ -1,5 +1,6 @@
 #include "Auxiliary.h"
 
+#include "FileText.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "WaitClock.h"
@@ -147,7 +148,8 @@ std::string MakeLogFolder(const std::string& home, bool inTempFolder) {
             folder = own / "Logs";
         else
             LOG_AT(LOG_STDERR, false, WARNING, 0, "qx::MakeLogFolder",
-                   "no safe temporary folder for the logs, writing them to %s", folder.c_str());
+                   "no safe temporary folder for the logs, writing them to %s",
+                   filetext::ShownName(folder.string()).c_str());
     }
     std::error_code error;
     fs::create_directories(folder, error);

@@ -190,6 +190,10 @@ std::string ShownName(std::string_view name) {
     return WithActingLettersNamed(EachNameInUtf8(name), "");
 }
 
+std::string ShownOnTerminal(std::string_view text) {
+    return WithActingLettersNamed(text, "\n\t");
+}
+
 std::string ShownText(std::string_view text) {
     TRACE_OP(4, "filetext::ShownText");
     return WithActingLettersNamed(text, "\n\r\t");

@@ -30,6 +30,10 @@ std::string ShownName(std::string_view name);
 // A text the programs made, a name perhaps among it, as a box shows it: as ShownName, but the line ends
 // and tabs that lay the text out stay as they are.
 std::string ShownText(std::string_view text);
+// A text the programs print on the terminal, a name perhaps among it: as ShownText, but a carriage return
+// shows as its number too, as on a terminal it would send the line back over what it said. Untraced, as
+// ShownUtf8: the log's lines for standard error pass here, also when the log cannot be written.
+std::string ShownOnTerminal(std::string_view text);
 // A text the programs made, a file's text perhaps among it: itself when its bytes are whole UTF-8, else
 // every byte the code page's letter. Untraced, as WholeUtf8: the log passes every line it writes here.
 std::string ShownUtf8(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "FileText.h"
 #include "MessageBox.h"
+#include "Terminal.h"
 
 #include <algorithm>
 #include <array>
@@ -91,12 +92,13 @@ const std::string& LineHead() {
 }
 
 [[noreturn]] void DieOnFile(const char* what, const char* function, const std::string& path) {
+    std::string line = "in logit()";
     if (function)
-        std::fprintf(stderr, "in %s() (called from %s()): %s file %s error\n", "logit", function,
-                     path.c_str(), what);
-    else
-        std::fprintf(stderr, "in %s(): %s file %s error\n", "logit", path.c_str(), what);
-    std::fflush(stderr);
+        line.append(" (called from ").append(function).append("())");
+    // The terminal shows the path's acting letters by number; filetext::ShownName would trace, and the
+    // trace could fail as this write did.
+    line.append(": ").append(path).append(" file ").append(what).append(" error\n");
+    qx::PrintToTerminal(stderr, line);
     std::exit(1);
 }
 
@@ -293,8 +295,7 @@ void ComposePrefix(LineComposer& line, int kind, int id, const char* file, int n
 void Deliver(int destination, const char* text, size_t length, bool wait, const char* function) {
     switch (destination) {
     case LOG_STDERR:
-        std::fwrite(text, 1, length, stderr);
-        std::fflush(stderr);
+        qx::PrintToTerminal(stderr, std::string_view(text, length));
         break;
     case LOG_ERROR:
         AppendTo(State().paths[0], text, length, wait, function);
