@@ -236,6 +236,36 @@ TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileThatDoesNotReadAndKeepsTheOpenScenar
     }
 }
 
+// A chosen file that stops reading while the header and the description are open (another program saved
+// over it) ends New as well, before the open scenario is let go.
+TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileDamagedWhileItsDialogsWereOpen) {
+    std::filesystem::copy_file(HomePath("Scenarios/Valcresse.map"), HomePath("Scenarios/Mine.map"));
+    StartOnDemo();
+    const std::string before = EngineText(window->Engine());
+    ui.AnswerFile(HomePath("Scenarios/Mine.map"));
+    ui.AnswerFile(HomePath("Data/Valcresse.oob"));
+    ui.AnswerFile(HomePath("Data/morvane.pdt"));
+    ui.AnswerFile(HomePath("Data/main.ai"));
+    ui.AnswerDialog([this](QDialog& shown) {
+        static_cast<edit::HeaderDialog&>(shown).OnBrowseAIFile();
+        test_support::WriteText(HomePath("Scenarios/Mine.map"), "1\nSize 0 0\n");
+        return int{IDOK};
+    });
+    ui.AnswerDialog(IDOK);
+    const size_t asked = ui.Questions().size();
+    window->Commands().Execute(101);
+    EXPECT_TRUE(ui.Exhausted());
+    ASSERT_EQ(ui.Questions().size(), asked + 1);
+    EXPECT_EQ(ui.Questions().back().text, "Error reading module data\n" + HomePath("Scenarios/Mine.map") +
+                                              " could not be read.\nAt or before line 2: the map size 0 x 0 "
+                                              "is not allowed: the width is 1 or an even number up to 512, "
+                                              "the height from 1 to 512.");
+    EXPECT_EQ(ui.Questions().back().caption, "Startup Error");
+    EXPECT_EQ(EngineText(window->Engine()), before);
+    EXPECT_EQ(window->Title(), "Valcresse.scn");
+    EXPECT_FALSE(window->IsModified());
+}
+
 // New proposes a module file of its default name only where the folder holds it; otherwise the dialog
 // offers the folder's files of the kind, not a file that is not there.
 TEST_F(FileMenuTest, NewProposesTheDefaultModulesOnlyWhereTheyExist) {
