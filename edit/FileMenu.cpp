@@ -116,6 +116,23 @@ bool ReadModules(Control& engine, const ModuleFiles& files) {
     return engine.ReadModuleData();
 }
 
+// What the chosen modules give the header of a new scenario, read on a scratch engine. A module that does
+// not read (missing, damaged, a sub-map without its base) gives none, after the one box that names it and
+// why: New ends there, the open scenario stays, and no scenario is made that names a file the game
+// refuses.
+std::optional<ScenarioHeader> HeaderOfModules(const ModuleFiles& files) {
+    TRACE_OP(1, "HeaderOfModules");
+    auto scratch = std::make_unique<Control>();
+    if (!ReadModules(*scratch, files)) {
+        LOG_AT(LOG_ENGINE, false, ERROR, ID_DATA, "HeaderOfModules", "%s", "Error reading module data");
+        MessageBoxX(ModulesRefusal().c_str(), "Startup Error", MB_OK);
+        return std::nullopt;
+    }
+    ScenarioHeader header;
+    header.Load(*scratch);
+    return header;
+}
+
 // The text replaces the file only when all of it was written.
 bool WriteWhole(const std::string& path, const std::string& text) {
     return ReplaceFile(path, true, [&text](std::ostream& out) { return static_cast<bool>(out << text); }) ==
@@ -196,25 +213,20 @@ bool FileMenu::MakeNewScenario() {
         SetFolder(openFolder);
         return false;
     }
-    // The header dialog shows what the chosen modules give a new scenario, read on a scratch engine.
-    ScenarioHeader header;
-    {
-        auto scratch = std::make_unique<Control>();
-        if (!ReadModules(*scratch, *files)) {
-            LOG_AT(LOG_ENGINE, false, ERROR, ID_DATA, "FileMenu::MakeNewScenario", "%s",
-                   "Error reading module data");
-            MessageBoxX(ModulesRefusal().c_str(), "Startup Error", MB_OK);
-        }
-        header.Load(*scratch);
+    const std::optional<ScenarioHeader> header = HeaderOfModules(*files);
+    if (!header) {
+        SetFolder(openFolder);
+        return false;
     }
-    HeaderDialog headerDialog(HeaderDialog::FormOfTitle(), header, this);
+    HeaderDialog headerDialog(HeaderDialog::FormOfTitle(), *header, this);
     if (headerDialog.DoModal() != IDOK) {
         SetFolder(openFolder);
         return false;
     }
     const List<CharString> noLines;
     DescDialog descDialog("", noLines, this);
-    if (descDialog.DoModal() != IDOK) {
+    // A file changed on disk while the dialogs were open is refused as well, before the engine is cleared.
+    if (descDialog.DoModal() != IDOK || !HeaderOfModules(*files)) {
         SetFolder(openFolder);
         return false;
     }
@@ -225,7 +237,7 @@ bool FileMenu::MakeNewScenario() {
     Control& engine = Engine();
     engine.Clear();
     kept_.Clear();
-    // The same files read again: a refusal was told by the header's reading.
+    // The same files, read a moment ago: a refusal was told by that reading.
     ReadModules(engine, *files);
     ForgetInnerRefusal();
     Reset();
@@ -342,19 +354,16 @@ void FileMenu::OnSubScenario() {
         MessageBoxX("Selected map file is not a submap", "Sub-Scenario Message", MB_OK);
         return;
     }
-    // A header the game refuses, or a base map missing from the maps folder, is told in the one box of
-    // the reading's report, as the submap editor tells it.
-    CharString base;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    if (!Map::ReadSubHeader(in, base, x, y, width, height) || !Map::HasSubBase(base)) {
+    // A header the game refuses is told in the one box of the reading's report, as the submap editor
+    // tells it.
+    Map::SubHeader header;
+    if (!Map::ReadSubHeader(in, header)) {
         ReportDataError(path.c_str(), counting.ReportLine());
         return;
     }
     // The sub-map is read as the game will read it, its base map and the corner on it included: what the
-    // game refuses is refused here, with the reader's report, before anything moves.
+    // game refuses (a base map missing, damaged or itself a sub-map) is refused here, in the one box of
+    // the reader's report, before anything moves.
     Map submap;
     if (!submap.ReadFile(path.c_str()))
         return;
@@ -368,7 +377,7 @@ void FileMenu::OnSubScenario() {
     const CharString previousName = _filename;
     const CharString previousTitle = title;
     // The scenario is cut to the area the game shows of the sub-map.
-    const Map::SubmapArea area = Map::SubmapAreaOf(x, y, width, height);
+    const Map::SubmapArea area = Map::SubmapAreaOf(header.x, header.y, header.width, header.height);
     Engine().ShiftMap(-area.x, -area.y, area.width, area.height);
     Engine().mapFile = CharString::Concat("Scenarios\\", name.c_str());
     _filename = save.GetPathName();

@@ -31,8 +31,8 @@ public:
     void OnAirSupport();
     void OnDescription();
     // The save question, then New; a Cancel at any of New's file prompts, or at the header or the
-    // description of the new scenario, leaves the open scenario in the window with its name, caption,
-    // folder and changed mark.
+    // description of the new scenario, or a chosen file that does not read, leaves the open scenario in
+    // the window with its name, caption, folder and changed mark.
     void OnFileNew();
     void OnFilenames();
     void OnHeader();
@@ -52,7 +52,8 @@ private:
     // The header the author confirmed goes into the engine and shows at once.
     void ApplyHeader(const ScenarioHeader& header);
     // New's three file prompts, the header and the description, then the new scenario from the chosen
-    // files; false, the open scenario and its document untouched, when any of them is cancelled.
+    // files; false, the open scenario and its document untouched, when any of them is cancelled or a
+    // chosen file does not read.
     bool MakeNewScenario();
     void TakeDescription(const DescDialog& dialog);
 

@@ -134,29 +134,16 @@ bool Refuse(const std::string& reason) {
     return false;
 }
 
-// The base map of a name read from the maps folder, where the game looks for it; a missing one is
-// refused here, the faults of one that is there are reported by its own reading.
-bool ReadBase(Map& map, const char* name) {
-    TRACE_OP(1, "ReadBase");
-    if (!Map::HasSubBase(name))
-        return false;
-    return map.ReadSubBase(name) || Refuse(std::string("its base map ") + name + " could not be read");
-}
-
-// What a map file gives the editor, read into a sub-map and a map: a sub-map with its base map, which
-// must be one the game reads for it and hold its corner, or for a full map file, once the file itself
-// reads as a map, the map of its name in the maps folder. False, with the reason set for the one report
-// of the file's reading, when the file is refused.
+// What a map file gives the editor, read into a sub-map and a map: a sub-map with its base map, read as
+// the game reads it for the sub-map, or for a full map file, once the file itself reads as a map, the map
+// of its name in the maps folder. False, with the reason set for the one report of the file's reading,
+// which tells the refusal of a base map that does not read, when the file is refused.
 bool ReadMapFile(std::istream& in, const char* path, Submap& submap, Map& map, Submap::ReadResult& kind) {
     TRACE_OP(1, "ReadMapFile");
-    kind = submap.Read(in);
+    kind = submap.Read(in, &map);
     switch (kind) {
     case Submap::ReadResult::Read:
-        if (!ReadBase(map, submap.baseName))
-            return false;
-        return map.HoldsSubCorner(submap.x, submap.y, submap.baseName) ||
-               Refuse("its corner " + std::to_string(submap.x) + "," + std::to_string(submap.y) +
-                      " lies off its base map " + submap.baseName.c_str());
+        return true;
     case Submap::ReadResult::Refused:
         return false;
     case Submap::ReadResult::NotMap:
@@ -169,7 +156,7 @@ bool ReadMapFile(std::istream& in, const char* path, Submap& submap, Map& map, S
     Map whole;
     if (!in.seekg(0) || !whole.Read(in))
         return false;
-    return ReadBase(map, NameOf(path).c_str());
+    return map.ReadNamedBase(NameOf(path).c_str());
 }
 } // namespace
 

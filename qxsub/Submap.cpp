@@ -131,7 +131,7 @@ bool Submap::MoveUpperLeftCorner(int newX, int newY) {
     return true;
 }
 
-Submap::ReadResult Submap::Read(std::istream& in) {
+Submap::ReadResult Submap::Read(std::istream& in, Map* base) {
     TRACE_OP(1, "Submap::Read");
     ListFreeAll(labels);
     int first = -1;
@@ -139,27 +139,26 @@ Submap::ReadResult Submap::Read(std::istream& in) {
         return ReadResult::NotMap;
     if (first != 0)
         return ReadResult::NotSubmap;
-    CharString name;
-    int readX = 0;
-    int readY = 0;
-    int readWidth = 0;
-    int readHeight = 0;
     LineEnds read;
     read.marker = BlanksToLineEnd(in);
-    if (!Map::ReadSubHeader(in, name, readX, readY, readWidth, readHeight, &read.name))
+    Map::SubHeader header;
+    if (!Map::ReadSubHeader(in, header))
         return ReadResult::Refused;
+    read.name = header.nameEnd;
     read.area = BlanksToLineEnd(in);
+    if (base && !base->ReadSubBaseOf(in, header))
+        return ReadResult::Refused;
     // The frame is what the game will show; the labels keep their places on the base map.
-    const Map::SubmapArea area = Map::SubmapAreaOf(readX, readY, readWidth, readHeight);
-    baseName = name;
+    const Map::SubmapArea area = Map::SubmapAreaOf(header.x, header.y, header.width, header.height);
+    baseName = header.name;
     ends = read;
     x = area.x;
     y = area.y;
     width = area.width;
     height = area.height;
     for (MapLabel label; label.Read(in);) {
-        label.x += readX - area.x;
-        label.y += readY - area.y;
+        label.x += header.x - area.x;
+        label.y += header.y - area.y;
         ListAppend(labels, label);
     }
     NoteLabelsLeftOut(in);

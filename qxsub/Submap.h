@@ -35,9 +35,11 @@ public:
     void SetBase(const char* baseName, const Map& map);
     // The labels are emptied first. The header must pass the checks of every sub-map reader
     // (Map::ReadSubHeader): a bare base name and a rectangle some map can hold, which becomes the area
-    // the game shows (Map::SubmapAreaOf). Then labels one per line in file order to the first that
-    // cannot be read, each kept at its place on the base map.
-    ReadResult Read(std::istream& in);
+    // the game shows (Map::SubmapAreaOf). Given a map, the base map is read into it next, as the game
+    // reads it (Map::ReadSubBaseOf): one that does not read, or does not hold the corner, refuses the
+    // file at the line that names it. Then labels one per line in file order to the first that cannot be
+    // read, each kept at its place on the base map.
+    ReadResult Read(std::istream& in, Map* base = nullptr);
     // "0", the base name, the corner and the size, then one line per label; false when the stream failed.
     bool Write(std::ostream& out) const;
 

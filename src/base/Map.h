@@ -137,15 +137,33 @@ public:
     // ---- Sub-map files: what every reader of one checks ----
     // A base map is named bare, a file of the maps folder: no folder, drive or "..".
     static bool IsBareMapName(const char* name);
-    // The rest of a sub-map file's header after its leading 0: the base map's name and the rectangle.
-    // False, with the data-error flag raised and the fault logged, when they cannot be read, the name is
-    // not bare or the rectangle lies outside what any map can hold. The name is read without the blanks
-    // and carriage returns after it, which go to nameEnd for a writer that gives them back.
-    static bool ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int& subWidth,
-                              int& subHeight, CharString* nameEnd = nullptr);
+    // The rest of a sub-map file's header after its leading 0: the base map's name, read without the
+    // blanks, tabs and carriage returns after it (which go to nameEnd for a writer that gives them back),
+    // the file's line that names it (0 when the stream counts no lines), and the rectangle as the file
+    // holds it.
+    struct SubHeader {
+        CharString name;
+        CharString nameEnd;
+        int nameLine = 0;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    // False, with the data-error flag raised and the fault logged, when the header cannot be read, the
+    // name is not bare or the rectangle lies outside what any map can hold.
+    static bool ReadSubHeader(std::istream& in, SubHeader& header);
     // Reads a sub-map's base map, a full map file of the maps folder (a sub-map there is refused); false
     // and the map unchanged on failure, which is reported.
     bool ReadSubBase(const char* name);
+    // The base map of the name read as a part of the file that names it (inside a NestedRead): false, the
+    // map unchanged, when it is missing, does not read or is itself a sub-map, with the reason set for the
+    // one report of the naming file's reading, which tells the base map's own refusal.
+    bool ReadNamedBase(const char* name);
+    // The base map a sub-map's header names, read as ReadNamedBase reads it, on which the sub-map's corner
+    // must lie: what the game and both editors read of a sub-map before its labels. A base map that does
+    // not read is the fault of the header's line that names it, which the stream's report gives.
+    bool ReadSubBaseOf(std::istream& in, const SubHeader& header);
     // True when the maps folder holds a file of the base map's name. Otherwise the log keeps "%s not found"
     // and the reason for the report of the sub-map's reading says that the base is missing: the editors
     // tell it in that one box.

@@ -40,6 +40,13 @@ bool Refuse() {
     return false;
 }
 
+// A layer or section that the end of the file cuts short is told as such.
+bool CutShort(const std::istream& in) {
+    if (in.eof())
+        SetDataErrorReason("the file ends before the map is complete: it was cut short");
+    return Refuse();
+}
+
 bool ExpectWord(std::istream& in, const char* word) {
     std::string read;
     return (in >> read) && read == word;
@@ -346,7 +353,7 @@ bool Map::ReadFull(std::istream& in) {
                 SetDataErrorReason(
                     "the map is not one of this title's maps: it does not decipher with its key");
             }
-            return Refuse();
+            return CutShort(in);
         }
         StoreByColumns(
             rows, [this](int x, int y, char letter) { hexes(x, y).terrain = TerrainFromLetter(letter); });
@@ -426,11 +433,11 @@ template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
     const bool quick = decipher && cipher.PrepareQuick();
     for (int y = 0; y < height; ++y) {
         if (!RowStarts(in))
-            return Refuse();
+            return CutShort(in);
         for (int x = 0; x < width; ++x) {
             const int raw = NextInRow(in);
             if (!StreamGood(in) || raw == '\n' || raw == '\r')
-                return Refuse();
+                return CutShort(in);
             const unsigned char c = static_cast<unsigned char>(raw);
             if (!store(x, y, quick ? cipher.DecodeQuick(c) : decipher ? cipher.Decode(c) : c))
                 return Refuse();
@@ -476,7 +483,7 @@ bool Map::ReadLayers(std::istream& in, bool terrainRead) {
         if (!read)
             return false;
     }
-    return Refuse(); // no labels section: the file was cut short
+    return CutShort(in); // no labels section
 }
 
 bool Map::HasSubBase(const char* name) {
@@ -508,40 +515,40 @@ bool Map::IsBareMapName(const char* name) {
     return name && qx::IsSafeDataName(name) && !std::strpbrk(name, "\\/:");
 }
 
+// A base that is not there is the naming file's fault, told with the reason; one that does not read is
+// told in that file's report, with the base map's own line and why.
+bool Map::ReadNamedBase(const char* name) {
+    TRACE_OP(1, "Map::ReadNamedBase");
+    if (!HasSubBase(name))
+        return false;
+    bool read = false;
+    {
+        const NestedRead part;
+        read = ReadSubBase(name);
+    }
+    if (read)
+        return true;
+    SetDataErrorReason((std::string("its base map ") + name + " could not be read").c_str());
+    return Refuse();
+}
+
 // The base map is read, cut to the rectangle and given the sub-map's label changes; a base that is
 // itself a sub-map is refused, so a file cannot lead back to itself.
 bool Map::ReadSub(std::istream& in) {
     TRACE_OP(1, "Map::ReadSub");
-    CharString name;
-    int x = 0;
-    int y = 0;
-    int subWidth = 0;
-    int subHeight = 0;
-    if (!ReadSubHeader(in, name, x, y, subWidth, subHeight))
+    SubHeader header;
+    if (!ReadSubHeader(in, header))
         return false;
-    // A base that is not there is this file's fault, told with its line; one that does not read is told
-    // in this file's report, with its own line and why.
-    if (!HasSubBase(name))
-        return false;
-    const SubmapArea area = SubmapAreaOf(x, y, subWidth, subHeight);
     Map base;
-    bool baseRead = false;
-    {
-        const NestedRead part;
-        baseRead = base.ReadSubBase(name);
-    }
-    if (!baseRead) {
-        SetDataErrorReason((std::string("its base map ") + name.c_str() + " could not be read").c_str());
-        return Refuse();
-    }
-    if (!base.HoldsSubCorner(area.x, area.y, name))
-        return Refuse();
+    if (!base.ReadSubBaseOf(in, header))
+        return false;
+    const SubmapArea area = SubmapAreaOf(header.x, header.y, header.width, header.height);
     base.Shift(-area.x, -area.y);
     base.Resize(area.width, area.height);
     // The file places its labels from its own corner.
     for (MapLabel label; label.Read(in);) {
-        label.x += x - area.x;
-        label.y += y - area.y;
+        label.x += header.x - area.x;
+        label.y += header.y - area.y;
         base.ApplyLabel(label);
     }
     Swap(base);
@@ -555,12 +562,27 @@ bool Map::ReadSubBase(const char* name) {
     return ReadFileAs(GameFile(Folder, name), false);
 }
 
-bool Map::ReadSubHeader(std::istream& in, CharString& name, int& x, int& y, int& subWidth, int& subHeight,
-                        CharString* nameEnd) {
+bool Map::ReadSubBaseOf(std::istream& in, const SubHeader& header) {
+    TRACE_OP(1, "Map::ReadSubBaseOf");
+    if (!ReadNamedBase(header.name)) {
+        MarkStreamLine(in, header.nameLine);
+        return false;
+    }
+    const SubmapArea area = SubmapAreaOf(header.x, header.y, header.width, header.height);
+    return HoldsSubCorner(area.x, area.y, header.name) || Refuse();
+}
+
+bool Map::ReadSubHeader(std::istream& in, SubHeader& header) {
     TRACE_OP(1, "Map::ReadSubHeader");
     qx::LeaveOutRestOfLine(in, "the sub-map marker 0");
-    name.GetNameLine(in, nameEnd);
+    header.nameLine = StreamLine(in);
+    CharString& name = header.name;
+    name.GetNameLine(in, &header.nameEnd);
     LOG_AT(LOG_ENGINE, false, DEBUG, 0, "Map::ReadSub", "in %s(), fnam is %s", "Map::ReadSub", name.c_str());
+    int& x = header.x;
+    int& y = header.y;
+    int& subWidth = header.width;
+    int& subHeight = header.height;
     if (!ReadInt(in, x) || !ReadInt(in, y) || !ReadInt(in, subWidth) || !ReadInt(in, subHeight)) {
         SetDataErrorReason("the sub-map's corner, width and height are not four whole numbers");
         return Refuse();

@@ -35,7 +35,7 @@ protected:
         test_support::WriteText(path, text + "A. Author\nFirst line\nSecond line\n");
         return path;
     }
-    void WriteSubMap(const char* name, const char* text) {
+    void WriteSubMap(const char* name, const std::string& text) {
         test_support::WriteText(HomePath(std::string("Scenarios/") + name), text);
     }
 };
@@ -187,6 +187,83 @@ TEST_F(FileMenuTest, NewReadsTheChosenModules) {
     EXPECT_EQ(ListCount(window->Kept().scenarioDescription), 0);
     EXPECT_TRUE(window->Filename().IsBlank());
     EXPECT_TRUE(window->IsModified());
+}
+
+// New given a map, an order of battle or parameter data that does not read (missing, damaged, a sub-map
+// whose base map does not read) ends at one box that names that file and why, before the header is asked:
+// the open scenario stays in the window as it was, with its name, caption, kept lines and changed mark,
+// and no scenario naming the refused file is made.
+TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileThatDoesNotReadAndKeepsTheOpenScenario) {
+    StartOnDemo();
+    ui.Watch(window.get());
+    const std::string before = EngineText(window->Engine());
+    const std::string caption = window->windowTitle().toStdString();
+    const CharString openFolder = window->Folder();
+    for (const bool modified : {false, true}) {
+        for (const test_support::NestedRefusal& c : test_support::NestedRefusals()) {
+            // The A/I file is the header's, which New never reaches here.
+            if (c.line > 15)
+                continue;
+            SCOPED_TRACE(c.what + (modified ? ", modified" : ""));
+            for (const auto& [path, text] : c.files)
+                test_support::WriteText(HomePath(path), text);
+            // Chosen where the file dialog finds it: only its name counts, in its kind's folder.
+            test_support::WriteText(HomePath("Elsewhere/" + c.named), "");
+            std::string chosen[] = {"Scenarios/Valcresse.map", "Data/Valcresse.oob", "Data/morvane.pdt"};
+            chosen[c.line - 13] = "Elsewhere/" + c.named;
+            window->SetModified(modified);
+            if (modified)
+                ui.AnswerBox(IDNO); // the changes are not saved before New
+            for (const std::string& file : chosen)
+                ui.AnswerFile(HomePath(file));
+            const size_t asked = ui.Questions().size() + (modified ? 1 : 0);
+            const int dialogs = ui.DialogsRun();
+            window->Commands().Execute(101);
+            EXPECT_TRUE(ui.Exhausted());
+            ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+            const std::string said = "Error reading module data\n" + test_support::SaidWithHome(c.said, home);
+            EXPECT_EQ(ui.Questions().back().text.rfind(said, 0), 0u) << ui.Questions().back().text;
+            EXPECT_EQ(ui.Questions().back().caption, "Startup Error");
+            EXPECT_EQ(ui.SeenAtBoxes().back(), caption) << "the caption while the box was open";
+            EXPECT_EQ(ui.DialogsRun(), dialogs) << "neither the header nor the description is asked";
+            EXPECT_EQ(EngineText(window->Engine()), before);
+            EXPECT_EQ(window->Title(), "Valcresse.scn");
+            EXPECT_EQ(window->windowTitle().toStdString(), caption);
+            EXPECT_EQ(window->Folder(), openFolder);
+            EXPECT_FALSE(window->Kept().scenarioAuthor.IsBlank());
+            EXPECT_EQ(window->IsModified(), modified);
+        }
+    }
+}
+
+// A chosen file that stops reading while the header and the description are open (another program saved
+// over it) ends New as well, before the open scenario is let go.
+TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileDamagedWhileItsDialogsWereOpen) {
+    std::filesystem::copy_file(HomePath("Scenarios/Valcresse.map"), HomePath("Scenarios/Mine.map"));
+    StartOnDemo();
+    const std::string before = EngineText(window->Engine());
+    ui.AnswerFile(HomePath("Scenarios/Mine.map"));
+    ui.AnswerFile(HomePath("Data/Valcresse.oob"));
+    ui.AnswerFile(HomePath("Data/morvane.pdt"));
+    ui.AnswerFile(HomePath("Data/main.ai"));
+    ui.AnswerDialog([this](QDialog& shown) {
+        static_cast<edit::HeaderDialog&>(shown).OnBrowseAIFile();
+        test_support::WriteText(HomePath("Scenarios/Mine.map"), "1\nSize 0 0\n");
+        return int{IDOK};
+    });
+    ui.AnswerDialog(IDOK);
+    const size_t asked = ui.Questions().size();
+    window->Commands().Execute(101);
+    EXPECT_TRUE(ui.Exhausted());
+    ASSERT_EQ(ui.Questions().size(), asked + 1);
+    EXPECT_EQ(ui.Questions().back().text, "Error reading module data\n" + HomePath("Scenarios/Mine.map") +
+                                              " could not be read.\nAt or before line 2: the map size 0 x 0 "
+                                              "is not allowed: the width is 1 or an even number up to 512, "
+                                              "the height from 1 to 512.");
+    EXPECT_EQ(ui.Questions().back().caption, "Startup Error");
+    EXPECT_EQ(EngineText(window->Engine()), before);
+    EXPECT_EQ(window->Title(), "Valcresse.scn");
+    EXPECT_FALSE(window->IsModified());
 }
 
 // New proposes a module file of its default name only where the folder holds it; otherwise the dialog
@@ -359,10 +436,10 @@ TEST_F(FileMenuTest, SubScenarioConversionKeepsEveryCounterOfItsArea) {
 // reader's report before a file is asked for, and the scenario stays as it was.
 TEST_F(FileMenuTest, SubScenarioConversionRefusesWhatTheGameRefuses) {
     struct Case {
-        const char* header;
-        const char* reason; // the box gives the reader's reason; none: the box of the refusal of the name
+        std::string header;
+        std::string reason; // the box gives the reader's reason; empty: the box of the refusal of the name
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         // the corner off the 60 x 40 base map
         {"0\nValcresse.map\n100 0 30 20\n", "the sub-map's corner 100,0 lies off its base map Valcresse.map"},
         // on the row just past its bottom
@@ -376,9 +453,15 @@ TEST_F(FileMenuTest, SubScenarioConversionRefusesWhatTheGameRefuses) {
         {"0\nValcresse.map\n10 5 2147483647 2147483647\n", "its width and height from 1 to 512"},
         {"0\nValcresse.map\n10 5 0 20\n", "the sub-map 10 5 0 20 is not allowed"},
         {"0\nValcresse.map\n10 5\n", "are not four whole numbers"}, // cut short
-        {"0\nNoSuch.map\n10 5 30 20\n", "its base map NoSuch.map is not in the maps folder"},
-        {"0\nData\\Valcresse.map\n10 5 30 20\n", nullptr},
+        {"0\nData\\Valcresse.map\n10 5 30 20\n", ""},
     };
+    // A base map that does not read: the box names the sub-map, then the base map and why.
+    for (const test_support::SubmapBaseRefusal& sub : test_support::SubmapBaseRefusals()) {
+        for (const auto& [path, text] : sub.files)
+            test_support::WriteText(HomePath(path), text);
+        cases.push_back({test_support::SubmapNaming(sub.base), "/Scenarios/refused.map could not be read.\n" +
+                                                                   test_support::WithHome(sub.said, home)});
+    }
     StartOnDemo();
     const std::string before = EngineText(window->Engine());
     for (const Case& c : cases) {
@@ -396,7 +479,7 @@ TEST_F(FileMenuTest, SubScenarioConversionRefusesWhatTheGameRefuses) {
         std::string shown;
         for (size_t i = boxes; i < ui.Questions().size(); ++i)
             shown += ui.Questions()[i].text + "\n";
-        if (c.reason) {
+        if (!c.reason.empty()) {
             EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
             EXPECT_EQ(shown.find("is not what the file should hold"), std::string::npos) << shown;
         }

@@ -510,7 +510,7 @@ TEST_F(MapFileTest, AMissingBaseMapIsShownInTheLettersOfEachPartOfItsPath) {
         }
         const std::string shownHome = folder.Path().string() + "/" + c.shownFolder;
         EXPECT_EQ(InnerRefusal(), shownHome +
-                                      "/Scenarios/SubCarte.map could not be read.\nAt or before line 3: its "
+                                      "/Scenarios/SubCarte.map could not be read.\nAt or before line 2: its "
                                       "base map " +
                                       c.shownBase + " is not in the maps folder.");
         ForgetInnerRefusal();

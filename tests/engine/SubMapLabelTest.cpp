@@ -176,19 +176,15 @@ TEST_F(SubMapHeaderTest, OnlyABareBaseNameIsTaken) {
 }
 
 TEST_F(SubMapHeaderTest, TheHeaderAndTheCornerAreCheckedAlike) {
-    CharString name;
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
+    Map::SubHeader header;
     std::istringstream good("\nplain.map\r\n2 0 2 3\n");
-    ASSERT_TRUE(Map::ReadSubHeader(good, name, x, y, w, h));
-    EXPECT_STREQ(name.c_str(), "plain.map");
-    EXPECT_EQ(x + y * 10 + w * 100 + h * 1000, 2 + 0 + 200 + 3000);
+    ASSERT_TRUE(Map::ReadSubHeader(good, header));
+    EXPECT_STREQ(header.name.c_str(), "plain.map");
+    EXPECT_EQ(header.x + header.y * 10 + header.width * 100 + header.height * 1000, 2 + 0 + 200 + 3000);
     for (const char* rectangle : {"-1 0 2 2", "0 -1 2 2", "512 0 2 2", "0 0 0 2", "0 0 2 513", "0 0"}) {
         std::istringstream in(std::string("\nplain.map\n") + rectangle + "\n");
         qx::_data_error = false;
-        EXPECT_FALSE(Map::ReadSubHeader(in, name, x, y, w, h)) << rectangle;
+        EXPECT_FALSE(Map::ReadSubHeader(in, header)) << rectangle;
         EXPECT_TRUE(qx::_data_error) << rectangle;
     }
     Map base;
@@ -223,16 +219,11 @@ TEST_F(SubMapHeaderTest, TheBaseMapLineReadsWithoutTheBlanksAfterTheName) {
         {"my plain.map\r\r", "my plain.map", "\r"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(std::string(row.line)));
-        CharString name;
-        CharString end;
-        int x = 0;
-        int y = 0;
-        int w = 0;
-        int h = 0;
-        std::istringstream header(std::string("\n") + row.line + "\n0 0 2 2\n");
-        ASSERT_TRUE(Map::ReadSubHeader(header, name, x, y, w, h, &end)) << ErrorLog();
-        EXPECT_STREQ(name.c_str(), row.name);
-        EXPECT_STREQ(end.c_str(), row.end);
+        Map::SubHeader header;
+        std::istringstream text(std::string("\n") + row.line + "\n0 0 2 2\n");
+        ASSERT_TRUE(Map::ReadSubHeader(text, header)) << ErrorLog();
+        EXPECT_STREQ(header.name.c_str(), row.name);
+        EXPECT_STREQ(header.nameEnd.c_str(), row.end);
         Map map;
         std::istringstream file(std::string("0\n") + row.line + "\n0 0 2 2\n");
         EXPECT_TRUE(map.Read(file)) << ErrorLog();

@@ -253,7 +253,7 @@ TEST_F(QxsubWindowTest, ASubmapWithoutABaseMapIsNeitherSavedNorRead) {
          "its base map \"Scenarios\\Valcresse.map\" is not the name of a file in the maps folder"},
         {"lostbase.map", "0\nMissing.map\n0 0 10 10\n", "its base map Missing.map is not in the maps folder"},
         {"offmap.map", "0\nValcresse.map\n60 0 10 10\n",
-         "its corner 60,0 lies off its base map Valcresse.map"},
+         "the sub-map's corner 60,0 lies off its base map Valcresse.map, which is 60 x 40 hexes"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -322,6 +322,32 @@ TEST_F(QxsubWindowTest, ARefusedOpenLeavesTheOpenSubmapItsNameAndCaption) {
     window->SetModified(true);
     window->Commands().Execute(103);
     EXPECT_EQ(test_support::ReadText(HomePath("Scenarios/good.map")), good);
+}
+
+// A sub-map whose base map does not read (missing, damaged, itself a sub-map) is refused by File > Open in
+// one box that names the sub-map, then the base map and why, as the game refuses it; the open sub-map,
+// its name and the caption stay.
+TEST_F(QxsubWindowTest, ASubmapWhoseBaseMapDoesNotReadIsRefusedInOneBoxThatNamesBoth) {
+    test_support::WriteText(HomePath("Scenarios/good.map"), "0\nValcresse.map\n10 4 20 12\n");
+    Start("Scenarios/good.map");
+    ASSERT_EQ(window->Sub().x, 10) << ErrorLog();
+    const std::string caption = window->windowTitle().toStdString();
+    for (const test_support::SubmapBaseRefusal& c : qxsubtest::WrittenBaseRefusals(home)) {
+        SCOPED_TRACE(c.what);
+        const std::string path = HomePath("Scenarios/Sub" + c.base);
+        ui.AnswerFile(path);
+        const size_t asked = ui.Questions().size();
+        window->Commands().Execute(102);
+        EXPECT_TRUE(ui.Exhausted());
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().back().text,
+                  path + " could not be read.\n" + test_support::WithHome(c.said, home));
+        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_EQ(window->windowTitle().toStdString(), caption);
+        EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
+        EXPECT_EQ(window->Sub().x, 10);
+        EXPECT_EQ(window->Engine().width, 60);
+    }
 }
 
 // What the reading leaves out of a sub-map is told in one box as it opens, since a save would drop it.
@@ -539,6 +565,19 @@ TEST_F(QxsubApplicationTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
         qxsub::MainWindow* window =
             edittest::StartOnRefusedFile(started, ui, c.file, c.box, "Vellmar Submap Editor");
         ASSERT_NE(window, nullptr) << ErrorLog();
+        EXPECT_EQ(window->Engine().width, 1);
+        started.ExitInstance();
+    }
+    // A sub-map whose base map does not read: the one box names both, as File > Open's does.
+    for (const test_support::SubmapBaseRefusal& c : qxsubtest::WrittenBaseRefusals(home)) {
+        SCOPED_TRACE(c.what);
+        const std::string file = "Scenarios/Sub" + c.base;
+        const std::string box = file + " could not be read.\n" + test_support::WithHome(c.said, home);
+        qxsub::Application started;
+        qxsub::MainWindow* window =
+            edittest::StartOnRefusedFile(started, ui, file.c_str(), box.c_str(), "Vellmar Submap Editor");
+        ASSERT_NE(window, nullptr) << ErrorLog();
+        EXPECT_EQ(ui.Questions().back().text, box);
         EXPECT_EQ(window->Engine().width, 1);
         started.ExitInstance();
     }

@@ -7,6 +7,7 @@
 #include "Map.h"
 #include "MapEdit.h"
 #include "MessageBox.h"
+#include "NestedRefusals.h"
 #include "qxsub/MainWindow.h"
 
 #include <algorithm>
@@ -74,6 +75,29 @@ inline std::unique_ptr<Map> GameMap(const std::string& text) {
     if (!map->Read(in))
         return nullptr;
     return map;
+}
+
+// The sub-maps whose base map does not read, each written under the home folder as "Scenarios/Sub" and
+// its base map's name, with the files its row needs: the rows every program refuses alike, and the demo
+// map cut after its 300th line, as a damaged base map is met.
+inline std::vector<test_support::SubmapBaseRefusal> WrittenBaseRefusals(const std::string& home) {
+    std::vector<test_support::SubmapBaseRefusal> rows = test_support::SubmapBaseRefusals();
+    std::istringstream demo(test_support::ReadText(home + "/Scenarios/Valcresse.map"));
+    std::string cut;
+    std::string line;
+    for (int read = 0; read < 300 && std::getline(demo, line); ++read)
+        cut += line + "\n";
+    rows.push_back({"whose base map is the demo map cut short",
+                    "Bad.map",
+                    {{"Scenarios/Bad.map", cut}},
+                    "$/Scenarios/Bad.map could not be read.\nAt or before line 301: the file ends before the "
+                    "map is complete: it was cut short."});
+    for (const test_support::SubmapBaseRefusal& row : rows) {
+        for (const auto& [path, text] : row.files)
+            test_support::WriteText(home + "/" + path, text);
+        test_support::WriteText(home + "/Scenarios/Sub" + row.base, test_support::SubmapNaming(row.base));
+    }
+    return rows;
 }
 
 class WindowFixture : public edittest::HomeFixture {

@@ -144,6 +144,12 @@ std::string DataErrorText(const char* path, int line) {
            ".";
 }
 
+void MarkStreamLine(std::istream& in, int line) {
+    auto* counting = dynamic_cast<CountingStreamBuffer*>(in.rdbuf());
+    if (counting && line > 0)
+        counting->MarkLine(line);
+}
+
 void ReportDataError(const char* path, int line) {
     TRACE_OP(1, "ReportDataError");
     ShowFileError(DataErrorReport(path, line));

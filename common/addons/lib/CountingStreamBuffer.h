@@ -23,6 +23,8 @@ public:
     int MarkedLine() const { return marked_; }
     // The line to report after a failed read: the marked one when set, else the current one.
     int ReportLine() const { return marked_ != 0 ? marked_ : line_; }
+    // A reader that knows the line at fault, behind the one it stands on, names it for the report.
+    void MarkLine(int line) { marked_ = line; }
 
 protected:
     int_type underflow() override;
@@ -54,6 +56,9 @@ private:
 
 // The line a reader stands on; 0 when the stream does not count lines.
 int StreamLine(std::istream& in);
+// The line at fault for the report of a stream that counts lines (CountingStreamBuffer::MarkLine); 0
+// and a stream that counts none change nothing.
+void MarkStreamLine(std::istream& in, int line);
 
 // Logs "%s file data error, at or before line %d" (ERROR 1000, error log) and returns what a person
 // is told: the file, the line and the reason given since the file's buffer was made, in plain words.
