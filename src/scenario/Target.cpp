@@ -302,7 +302,7 @@ void Target::ClassifyFireResult(const Counter& target, int& loss, bool moraleFai
         result = ResultEliminated;
     } else if (moraleFailed) {
         const bool disrupted = Flagged(target, CounterDisrupted);
-        if (disrupted && target.fatigue + fatigueGain >= Counter::MaxFatigue &&
+        if (disrupted && ClampedToInt(1LL * target.fatigue + fatigueGain) >= Counter::MaxFatigue &&
             target.unit->mobility != MobilityNAV)
             result = ResultBroken;
         else if (!disrupted && !Flagged(target, CounterBroken) &&

@@ -2,6 +2,7 @@
 // classification and texts, retreat, rubble, special weapons and bridge damage. Every draw is scripted.
 #include "MoveSupport.h"
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -449,13 +450,26 @@ TEST_F(TargetTest, ResultTexts) {
 }
 
 TEST_F(TargetTest, DisruptedAtFullFatigueBreaks) {
+    // The gain comes from a loss that may be far beyond the target's strength (a file's values): the
+    // sum with the fatigue held stops at the int limit rather than wrapping round below full fatigue.
+    const struct {
+        int fatigue;
+        int gain;
+        int result;
+    } rows[] = {{290, 10, ResultBroken},
+                {289, 10, ResultFatigue},
+                {111, INT_MAX, ResultBroken},
+                {Counter::MaxFatigue, INT_MAX, ResultBroken}};
     Counter& target = Place(*engine, KitInfantry1, 3, 5);
     target.flags |= CounterDisrupted;
+    for (const auto& row : rows) {
+        target.fatigue = row.fatigue;
+        FireTally tally;
+        int loss = 0;
+        engine->ClassifyFireResult(target, loss, true, row.gain, tally);
+        EXPECT_EQ(tally.result, row.result) << row.fatigue << " + " << row.gain;
+    }
     target.fatigue = 290;
-    FireTally tally;
-    int loss = 0;
-    engine->ClassifyFireResult(target, loss, true, 10, tally);
-    EXPECT_EQ(tally.result, ResultBroken);
     bool gone = false;
     EXPECT_STREQ(engine->FireResultText(target, 3, 5, 0, true, 10, gone),
                  "      *** Target unit broken ***\n");
