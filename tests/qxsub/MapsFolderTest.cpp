@@ -162,4 +162,29 @@ TEST_F(MapsFolderTest, ADamagedFullMapIsRefusedAsItsOwnDamageAtItsOwnLine) {
     ExpectGoodSubmap(caption);
 }
 
+// A full map whose file name no sub-map can write as its base map's (a drive's colon in it) is refused in
+// one box that says so, before anything is asked.
+TEST_F(MapsFolderTest, AFullMapWhoseNameNoSubmapCanNameIsRefusedSayingSo) {
+    const std::string demo = test_support::ReadText(HomePath("Scenarios/Valcresse.map"));
+    profile->SetInt("Options", "prompt", 0);
+    Start();
+    for (const std::string name : {"a:b.map", "C:Valcresse.map"}) {
+        SCOPED_TRACE(name);
+        test_support::WriteText(HomePath("Scenarios/" + name), demo);
+        ui.AnswerFile(HomePath("Scenarios/" + name));
+        const size_t asked = ui.Questions().size();
+        window->Commands().Execute(102);
+        EXPECT_TRUE(ui.Exhausted());
+        ASSERT_EQ(ui.Questions().size(), asked + 1);
+        const std::string box = ui.Questions().back().text;
+        EXPECT_EQ(box.rfind(HomePath("Scenarios/" + name) + " could not be read.\nAt or before line ", 0), 0u)
+            << box;
+        EXPECT_NE(box.find(": its name " + name + " cannot name the base map of a sub-map."),
+                  std::string::npos)
+            << box;
+        EXPECT_TRUE(window->Sub().baseName.IsBlank());
+        EXPECT_EQ(window->Engine().width, 1);
+    }
+}
+
 } // namespace
