@@ -117,11 +117,34 @@ const qx::Accelerator ProgramAccel[] = {
 // The ZoomLevel each of the commands 903-906 shows.
 constexpr int ViewModes[] = {1, 0, 4, 3};
 
+// The name a file of the maps folder has there, as the game finds it, however the path spells it.
+std::string DiskName(const char* path) {
+    return std::filesystem::path(qx::ResolvePath(path ? path : "")).filename().string();
+}
+
 // The file's name after its last folder, in either separator.
 std::string NameOf(const char* path) {
     const std::string text = path ? path : "";
     const size_t slash = text.find_last_of("\\/");
     return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// The box's text for a map that lies outside the maps folder, where the game looks for every map by its
+// name alone; empty for one in it. Its folder is compared as a place on the disk, however it is spelled.
+std::string OutsideMapsFolder(const char* path, const char* function) {
+    TRACE_OP(1, "OutsideMapsFolder");
+    const std::filesystem::path file = qx::ResolvePath(path ? path : "");
+    const std::string folder = qx::ResolvePath(Map::Folder);
+    std::error_code error;
+    if (std::filesystem::equivalent(file.parent_path(), folder, error))
+        return {};
+    const std::string name = filetext::ShownName(path ? path : "");
+    const std::string shownFolder = filetext::ShownName(folder);
+    LOG_AT(LOG_ERROR, false, ERROR, ID_OPEN, function, "in %s(), %s is not in the maps folder %s", function,
+           name.c_str(), shownFolder.c_str());
+    return name + " could not be opened.\nIt is not in the maps folder, " + shownFolder +
+           ", where the game looks for every map by its name: the submap editor opens maps only there. "
+           "Copy the file there to open it.";
 }
 
 // A refusal the one box of the file's reading shows (ReportDataError), with the technical line logged.
@@ -134,10 +157,10 @@ bool Refuse(const std::string& reason) {
     return false;
 }
 
-// What a map file gives the editor, read into a sub-map and a map: a sub-map with its base map, read as
-// the game reads it for the sub-map, or for a full map file, once the file itself reads as a map, the map
-// of its name in the maps folder. False, with the reason set for the one report of the file's reading,
-// which tells the refusal of a base map that does not read, when the file is refused.
+// What a map file of the maps folder gives the editor, read into a sub-map and a map: a sub-map with its
+// base map, read as the game reads it for the sub-map, or a full map file itself, the base of a new
+// sub-map under its own name. False, with the reason set for the one report of the file's reading, which
+// tells the refusal of a base map that does not read, when the file is refused.
 bool ReadMapFile(std::istream& in, const char* path, Submap& submap, Map& map, Submap::ReadResult& kind) {
     TRACE_OP(1, "ReadMapFile");
     kind = submap.Read(in, &map);
@@ -152,11 +175,13 @@ bool ReadMapFile(std::istream& in, const char* path, Submap& submap, Map& map, S
     case Submap::ReadResult::NotSubmap:
         break;
     }
+    const std::string name = DiskName(path);
+    // A sub-map names its base map bare: a name that cannot be written so is no base for one.
+    if (!Map::IsBareMapName(name.c_str()))
+        return Refuse("its name " + name + " cannot name the base map of a sub-map");
     in.clear();
-    Map whole;
-    if (!in.seekg(0) || !whole.Read(in))
-        return false;
-    return map.ReadNamedBase(NameOf(path).c_str());
+    // Its own damage is told as this file's, at its own line.
+    return in.seekg(0) && map.Read(in);
 }
 } // namespace
 
@@ -325,7 +350,13 @@ void MainWindow::NewData() {
                             MapFilter, this);
     if (dialog.DoModal() != IDOK)
         return KeepDocument();
-    // Only the name counts: the game looks for the base map in the maps folder.
+    // The game looks for the base map in the maps folder by its name: one chosen elsewhere is not the
+    // map it would read.
+    const std::string outside = OutsideMapsFolder(dialog.GetPathName(), function);
+    if (!outside.empty()) {
+        ShowFileError(outside);
+        return KeepDocument();
+    }
     const std::string name = NameOf(dialog.GetFileName());
     const CharString path = GameFile(Map::Folder, name.c_str());
     if (!FileExists(path)) {
@@ -577,9 +608,9 @@ bool MainWindow::ReadData(std::istream& in, const char* path) {
         ClearDocument();
     } else {
         engine_->SizeGrids();
-        // A full map's file of that name in the maps folder is the base, where the game will look for it.
+        // A full map of the maps folder is the base under its own name, as the game will look for it.
         if (full)
-            submap_.SetBase(NameOf(path).c_str(), *engine_);
+            submap_.SetBase(DiskName(path).c_str(), *engine_);
         else
             submap_.ApplyTo(*engine_);
     }
@@ -591,6 +622,11 @@ bool MainWindow::ReadData(std::istream& in, const char* path) {
     }
     ResetView();
     return result;
+}
+
+std::string MainWindow::RefusedPlace(const char* path) const {
+    TRACE_OP(1, "MainWindow::RefusedPlace");
+    return OutsideMapsFolder(path, "MainWindow::RefusedPlace");
 }
 
 bool MainWindow::RefuseSaveWithoutBase() {

@@ -36,9 +36,9 @@ public:
     // ---- The document ----
     // A document without a base map holds nothing a sub-map file can carry: closing it asks nothing.
     bool CanClose() override;
-    // New asks for a base map; only its name counts, the file of that name in the maps folder is read.
-    // Cancel or a base map refused (missing, unreadable, itself a sub-map) leaves the document, its
-    // name and its changed mark as they were.
+    // New asks for a base map of the maps folder. Cancel or a base map refused (missing, outside the
+    // maps folder, unreadable, itself a sub-map) leaves the document, its name and its changed mark as
+    // they were.
     void NewData() override;
     // Refused, with a message, while the document has no base map: the file would name none.
     void OnFileSave() override;
@@ -47,6 +47,9 @@ public:
     // A sub-map file: its base map and its labels; a full map file: offered as the base of a new sub-map,
     // and Cancel at that offer keeps the open document as it was.
     bool ReadData(std::istream& in, const char* path) override;
+    // A map outside the maps folder: the game looks for every map there by its name alone, so the editor
+    // opens and reads its maps only there.
+    std::string RefusedPlace(const char* path) const override;
     void SaveData(XCData& descriptor) override;
     bool WriteData(std::ostream& out) override;
     // The file named on the command line, read as File > Open reads a file.

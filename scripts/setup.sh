@@ -1,5 +1,6 @@
-# Shared by scripts/run and scripts/test: installs the Debian packages the build needs (and those given
-# to qx_install_packages), quickly doing nothing when they are all present, and configures the build.
+# Shared by scripts/run and scripts/test: installs the Debian packages the build needs (and the optional
+# ones given to qx_install_packages), quickly doing nothing when they are all present, and configures the
+# build.
 QX_PACKAGES=(g++ cmake ninja-build ccache pkg-config clang-format git libgtest-dev libgmock-dev libbenchmark-dev
              qt6-base-dev qt6-multimedia-dev libgl-dev
              # Qt's media player builds its pipelines from these elements and crashes without them.
@@ -9,22 +10,40 @@ QX_PACKAGES=(g++ cmake ninja-build ccache pkg-config clang-format git libgtest-d
              # Fonts with Arial's metrics, which the panels' texts are laid out for.
              fonts-liberation)
 
+# qx_install_packages [OPTIONAL...]: the packages the build needs and the optional ones given, installed
+# as root or through a sudo that asks no password. Without either, a missing package the build needs
+# stops the run (1) with a message naming it; missing optional ones are named once and the run goes on.
 qx_install_packages() {
-  local missing=()
-  local p
-  for p in "${QX_PACKAGES[@]}" "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  local missing=() optional=() p
+  for p in "${QX_PACKAGES[@]}"; do
+    qx_installed "$p" || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
+  for p in "$@"; do
+    qx_installed "$p" || optional+=("$p")
+  done
+  [ $((${#missing[@]} + ${#optional[@]})) -eq 0 ] && return 0
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "Need root or sudo to install ${missing[*]}" >&2; return 1; }
+    if ! command -v sudo >/dev/null || ! sudo -n true 2>/dev/null; then
+      if [ ${#missing[@]} -gt 0 ]; then
+        echo "Need root or sudo without a password to install ${missing[*]}, which the build needs" \
+          "(as root: apt-get install ${missing[*]})" >&2
+        return 1
+      fi
+      echo "Going on without ${optional[*]} (optional): installing it needs root or sudo without a password" >&2
+      return 0
+    fi
     sudo=(sudo -n)
   fi
+  echo "Installing: ${missing[*]} ${optional[*]}"
   export DEBIAN_FRONTEND=noninteractive
   qx_apt "${sudo[@]}" update -q
-  qx_apt "${sudo[@]}" install -y -q --no-install-recommends "${missing[@]}"
+  qx_apt "${sudo[@]}" install -y -q --no-install-recommends "${missing[@]}" "${optional[@]}"
+}
+
+# True when the package is installed.
+qx_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
 # apt-get, waiting up to five minutes while another apt (an unattended upgrade, a second build) holds

@@ -145,32 +145,39 @@ TEST_F(QxsubWindowTest, CancelOnTheQuestionLeavesAnEmptyMapWithoutAName) {
     EXPECT_TRUE(window->Filename().IsBlank());
 }
 
-TEST_F(QxsubWindowTest, NewReadsTheMapOfTheChosenNameFromTheMapsFolder) {
+TEST_F(QxsubWindowTest, NewReadsTheChosenMapOfTheMapsFolderAndRefusesOneFromElsewhere) {
     StartOnDemoMap();
     window->Commands().Execute(501);
     // Cancel changes nothing.
     ui.CancelFile();
     window->Commands().Execute(101);
     EXPECT_EQ(window->Engine().width, 60);
-    // A map chosen elsewhere: the file of its name in the maps folder.
+    // A map chosen elsewhere is not the one the game would find by its name, whether the maps folder
+    // holds a map of that name or not: the box names it and the folder; the sub-map stays.
     std::filesystem::create_directories(HomePath("Elsewhere"));
-    test_support::WriteText(HomePath("Elsewhere/Valcresse.map"), "junk");
-    ui.AnswerFile(HomePath("Elsewhere/Valcresse.map"));
+    for (const char* name : {"Valcresse.map", "Other.map"}) {
+        SCOPED_TRACE(name);
+        const std::string chosen = HomePath("Elsewhere/") + name;
+        test_support::WriteText(chosen, "junk");
+        ui.AnswerFile(chosen);
+        window->Commands().Execute(101);
+        EXPECT_TRUE(
+            Asked(chosen + " could not be opened.\nIt is not in the maps folder, " + HomePath("Scenarios")))
+            << ErrorLog();
+        EXPECT_EQ(window->Engine().width, 60);
+        EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
+    }
+    // A map of the maps folder is the new sub-map's base under its name.
+    test_support::WriteText(HomePath("Scenarios/Other.map"),
+                            test_support::ReadText(HomePath("Scenarios/Valcresse.map")));
+    ui.AnswerFile(HomePath("Scenarios/Other.map"));
     window->Commands().Execute(101);
-    EXPECT_EQ(window->Engine().width, 60) << ErrorLog();
-    EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
-    // None of that name there: the error names the path in the maps folder; the sub-map stays.
-    test_support::WriteText(HomePath("Elsewhere/Other.map"), "junk");
-    ui.AnswerFile(HomePath("Elsewhere/Other.map"));
-    window->Commands().Execute(101);
-    EXPECT_TRUE(Asked("Scenarios/Other.map could not be opened.\nThere is no file of that name."))
-        << ErrorLog();
+    EXPECT_STREQ(window->Sub().baseName.c_str(), "Other.map") << ErrorLog();
     EXPECT_EQ(window->Engine().width, 60);
-    EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
 }
 
-// New refused at any step (Cancel, a missing base map, a sub-map or a damaged map as the base) leaves the
-// open sub-map, its name, its caption and its changed mark; each refusal is one plain box.
+// New refused at any step (Cancel, a map outside the maps folder, a sub-map or a damaged map as the base)
+// leaves the open sub-map, its name, its caption and its changed mark; each refusal is one plain box.
 TEST_F(QxsubWindowTest, ARefusedNewLeavesTheOpenSubmapWithOneMessage) {
     const std::string good = "0\nValcresse.map\n10 4 20 12\n";
     test_support::WriteText(HomePath("Scenarios/good.map"), good);
@@ -189,7 +196,8 @@ TEST_F(QxsubWindowTest, ARefusedNewLeavesTheOpenSubmapWithOneMessage) {
         const char* caption;
     } cases[] = {
         {nullptr, 0, "", ""},
-        {"Elsewhere/Missing.map", 1, "Scenarios/Missing.map could not be opened", "File Error"},
+        {"Elsewhere/Missing.map", 1,
+         "Elsewhere/Missing.map could not be opened.\nIt is not in the maps folder", "File Error"},
         {"Scenarios/good.map", 1, "it is a sub-map, which cannot be the base of a sub-map", "File Error"},
         {"Scenarios/broken.map", 1, "broken.map could not be read", "File Error"},
     };

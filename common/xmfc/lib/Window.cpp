@@ -229,6 +229,9 @@ bool XCWindow::ReadFile(std::string& refusal) {
         refusal = MissingFileText(_filename, "XCWindow::ReadFile");
         return false;
     }
+    refusal = RefusedPlace(_filename);
+    if (!refusal.empty())
+        return false;
     if (qx::_loglevel >= 1)
         LOG_AT(LOG_ENGINE, false, INFO, 1, "XCWindow::ReadFile", "in %s(), opening %s for reading",
                "XCWindow::ReadFile", _filename.c_str());
@@ -253,6 +256,10 @@ bool XCWindow::ReadFile(std::string& refusal) {
     if (tellsLeftOut && !leftOut.IsEmpty())
         MessageBoxX(leftOut.Text(shownName.c_str()).c_str(), "File Message", MB_OK | MB_ICONWARNING);
     return true;
+}
+
+std::string XCWindow::RefusedPlace(const char*) const {
+    return {};
 }
 
 void XCWindow::RestoreDocument(const DocumentState& kept) {

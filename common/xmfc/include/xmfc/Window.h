@@ -42,6 +42,10 @@ public:
     virtual bool ReadData(std::istream& in, const char* path) = 0;
     virtual bool WriteData(std::ostream& out) = 0;
     virtual void OpenData(XCData& data) = 0;
+    // The text of the box that refuses a document for the folder it lies in, before it is opened; empty
+    // where the window reads its documents. Every file the window opens passes here: the command
+    // line's, Open's and any other.
+    virtual std::string RefusedPlace(const char* path) const;
     virtual void SaveData(XCData& data) = 0;
     // Shows the document's name in the caption, where the program shows it there.
     virtual void UpdateTitle();
