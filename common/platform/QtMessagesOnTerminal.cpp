@@ -1,6 +1,5 @@
 #include "QtMessagesOnTerminal.h"
 
-#include "Logging.h"
 #include "Terminal.h"
 
 #include <QString>
@@ -16,12 +15,11 @@ void PrintQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 namespace qx {
 
-QtMessagesOnTerminal::QtMessagesOnTerminal() : previous_(qInstallMessageHandler(PrintQtMessage)) {
-    TRACE_OP(1, "QtMessagesOnTerminal::QtMessagesOnTerminal");
-}
+// Untraced, both: the handler is set before the log has its files, and taken back after the program's
+// last line, where a trace could fail on a log that has gone.
+QtMessagesOnTerminal::QtMessagesOnTerminal() : previous_(qInstallMessageHandler(PrintQtMessage)) {}
 
 QtMessagesOnTerminal::~QtMessagesOnTerminal() {
-    TRACE_OP(1, "QtMessagesOnTerminal::~QtMessagesOnTerminal");
     qInstallMessageHandler(previous_);
 }
 

@@ -22,7 +22,7 @@ namespace {
 class BoundSocket {
 public:
     BoundSocket() {
-        char folder[] = "/tmp/qx-XXXXXX";
+        char folder[] = "/tmp/qx-socket-XXXXXX";
         if (!::mkdtemp(folder))
             return;
         folder_ = folder;

@@ -5,8 +5,8 @@
 # the game prints holds a byte that acts on a terminal but the line end and the tab.
 # The same names as the folder of an unattended start in a folder without the game: its refusal names the
 # folder as a box would, each name of the path as its own bytes are (one in the code page beside those in
-# UTF-8). And a runtime folder named with such letters, of the wrong rights: the warning the window system
-# gives while each program sets itself up shows them by number too.
+# UTF-8). And a runtime folder, a platform or a display named with such letters: the warning the window
+# system gives while each program sets itself up shows them by number too.
 #   terminal_names.sh ROOT BUILD PROGRAM [QXEDIT QXPARAM QXSUB]
 set -uo pipefail
 root=$1 build=$2 program=$3
@@ -93,5 +93,23 @@ for editor in "${editors[@]}"; do
   started=""
   cat -v "$scratch/out.txt"
   runtime "$(basename "$editor")" "$scratch/out.txt"
+done
+
+# A platform or a display named with such letters stops each program at its start: the window system says
+# why, naming them by number.
+for each in "$program" "${editors[@]}"; do
+  for setting in QT_QPA_PLATFORM=$'of\x1b[31m\rX' DISPLAY=$':9\x1b[31m\rX'; do
+    # The window system ends the program by abort: no core, and no word of the shell's on it.
+    {
+      (ulimit -c 0; cd "$odd/${names[0]}" &&
+        exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$setting" timeout 60 "$each") >"$scratch/out.txt" 2>&1
+    } 2>/dev/null
+    cat -v "$scratch/out.txt"
+    if ! grep -q "platform plugin" "$scratch/out.txt"; then
+      echo "$(basename "$each") did not say why its platform did not start with ${setting%%=*} so named"
+      status=1
+    fi
+    acting "$(basename "$each")" "$scratch/out.txt"
+  done
 done
 exit $status
