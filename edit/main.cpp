@@ -2,10 +2,13 @@
 #include "Application.h"
 #include "Logging.h"
 #include "Platform.h"
+#include "QtMessagesOnTerminal.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before the QApplication, whose set-up may already warn.
+    const qx::QtMessagesOnTerminal messages;
     // The version line needs no display: a machine without one (a build server) still answers -V.
     if (EditorCommandLine::Parse(EditorCommandLine::JoinArguments(argc, argv)).printVersion)
         return edit::Application().Run(argc, argv);

@@ -2,10 +2,13 @@
 #include "Application.h"
 #include "Logging.h"
 #include "Platform.h"
+#include "QtMessagesOnTerminal.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before the QApplication, whose set-up may already warn.
+    const qx::QtMessagesOnTerminal messages;
     QApplication qt(argc, argv);
     SetModuleName();
     qx::InstallPlatform(ProgramName());

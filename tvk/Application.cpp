@@ -104,13 +104,14 @@ bool Application::InitInstance(const std::string& commandLine) {
         InstallUnattendedServices();
     if (start_.sideRefused)
         return Refuse("The switch x needs the side 0 or 1", "Command Line");
+    std::error_code error;
+    const std::string folder = fs::current_path(error).string();
     _Game = GameTitleIndex();
     if (_Game < 0)
-        return Refuse("Cannot determine main program in this directory", "Configuration Error");
+        return Refuse("Cannot determine main program in this directory", "Configuration Error", folder);
     ApplyTitle(_Game);
     MapDraw::AltSheetLayout = TitleTableRow(_Game).altTerrainSprites != 0 || start_.altSheetLayout;
-    std::error_code error;
-    qx::SetGameHomeDirectory(fs::current_path(error).string());
+    qx::SetGameHomeDirectory(folder);
     OpenLogs();
     const char* const function = "Application::InitInstance";
     LOG_AT(LOG_ENGINE, false, INFO, 1, function, "%s %s startup", qx::ModuleName(), VersionText());
@@ -187,11 +188,12 @@ void Application::ParseCommandLine(const std::string& commandLine) {
     BraskMode = start_.specialMode;
 }
 
-bool Application::Refuse(const char* text, const char* caption) {
+bool Application::Refuse(const char* text, const char* caption, const std::string& folder) {
     TRACE_OP(1, "Application::Refuse");
     exitCode_ = ExitCommandLineRefused;
     if (TestMode)
-        qx::PrintToTerminal(stderr, std::string(caption) + ": " + text + "\n");
+        qx::PrintToTerminal(stderr, std::string(caption) + ": " + text +
+                                        (folder.empty() ? "" : ": " + folder) + "\n");
     else
         MessageBoxX(text, caption, MB_OK | MB_ICONERROR);
     return false;

@@ -71,8 +71,9 @@ protected:
 private:
     void InstallUnattendedServices();
     void OpenLogs();
-    // Shows why the program cannot start (on standard error in an unattended run) and sets exit code 2.
-    bool Refuse(const char* text, const char* caption);
+    // Shows why the program cannot start and sets exit code 2. An unattended run says it on standard error,
+    // with the folder it concerns when there is one: nobody sees where the run was started from.
+    bool Refuse(const char* text, const char* caption, const std::string& folder = "");
     bool WaitForPass();
 
     StartValues start_;

@@ -1,10 +1,13 @@
 // The game.
 #include "Application.h"
 #include "CommandLine.h"
+#include "QtMessagesOnTerminal.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before the QApplication, whose set-up may already warn.
+    const qx::QtMessagesOnTerminal messages;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // The version line needs no display: a machine without one (a build server) still answers -V.
     StartValues start;

@@ -8,29 +8,16 @@
 #include "Profile.h"
 #include "QtUiServices.h"
 #include "SettingsProfile.h"
-#include "Terminal.h"
 #include "UiServices.h"
 
-#include <QtGlobal>
-#include <cstdio>
 #include <memory>
-#include <optional>
 
 namespace {
 struct Installed {
     std::unique_ptr<qx::SettingsProfile> profile;
     std::unique_ptr<qx::QtUiServices> ui;
     std::unique_ptr<qx::DocumentOpener> opener;
-    // The window system's message handler before the program's own; none while that is not installed.
-    std::optional<QtMessageHandler> qtMessages;
 };
-
-// The window system's warnings may name a file (a device that did not open): they reach the terminal as
-// the program's own lines do, in the form the message pattern gives them. Untraced: the threads of sound
-// and video give messages too, and the log is written from the window's thread alone.
-void PrintQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    qx::PrintToTerminal(stderr, qFormatLogMessage(type, context, message).toStdString() + "\n");
-}
 
 Installed& Services() {
     static Installed services;
@@ -53,8 +40,6 @@ void InstallPlatform(const std::string& profileName) {
         return opener->Open(path, destination);
     });
     InstallPlatformHooks();
-    if (!services.qtMessages)
-        services.qtMessages = qInstallMessageHandler(PrintQtMessage);
 }
 
 void InstallPlatformHooks() {
@@ -76,9 +61,6 @@ void UninstallPlatform() {
     services.opener.reset();
     services.ui.reset();
     services.profile.reset();
-    if (services.qtMessages)
-        qInstallMessageHandler(*services.qtMessages);
-    services.qtMessages.reset();
 }
 
 } // namespace qx

@@ -1,8 +1,8 @@
 #pragma once
 // The one call a program makes at start-up, after its QApplication exists: the profile of that
 // name, the Qt UI service and the document opener, and the hooks of the support library (message
-// boxes, the nested event pump, the profile, opening documents) pointed at them; the window system's
-// messages reach the terminal as the program's own lines do (qx::PrintToTerminal).
+// boxes, the nested event pump, the profile, opening documents) pointed at them. The window system's
+// messages are the program's own from before the QApplication (QtMessagesOnTerminal).
 #include <string>
 
 namespace qx {

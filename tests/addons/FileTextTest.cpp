@@ -84,7 +84,8 @@ TEST(FileText, EveryByteOfAFileReadsAsALetterAndWritesBackAsItWas) {
 }
 
 // A line the programs made, a file's text perhaps among it, as the log and the boxes show it: UTF-8 stays
-// as it is, and a text that is not UTF-8 throughout is the code page's letters.
+// as it is, and a text that is not UTF-8 throughout is the code page's letters, name by name: a path's
+// names of UTF-8 stay as they are beside one in the code page.
 TEST(FileText, AMadeTextIsItselfWhenWholeUTF8AndTheCodePagesLettersOtherwise) {
     struct Case {
         const char* made;
@@ -104,6 +105,9 @@ TEST(FileText, AMadeTextIsItselfWhenWholeUTF8AndTheCodePagesLettersOtherwise) {
         {"\xC0\xA9", "\xC3\x80\xC2\xA9"},
         {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
         {"\xC3", "\xC3\x83"},
+        {"/home/jos\xC3\xA9/\xFF/h/Logs/engine.log file open error",
+         "/home/jos\xC3\xA9/\xC3\xBF/h/Logs/engine.log file open error"},
+        {"Scenarios\\Op\xE9ration\\jos\xC3\xA9.map", "Scenarios\\Op\xC3\xA9ration\\jos\xC3\xA9.map"},
     };
     for (const Case& c : cases) {
         const std::string shown = filetext::ShownUtf8(c.made);
@@ -183,6 +187,9 @@ TEST(FileText, ALinePrintedOnTheTerminalShowsANamesActingLettersAsTheirNumbers) 
     }
     EXPECT_EQ(filetext::ShownOnTerminal("a\tb\nc\rd\x1b"), "a\tb\nc<U+000D>d<U+001B>");
     EXPECT_EQ(filetext::ShownOnTerminal("Op\xE9ration"), "Op\xC3\xA9ration") << "a file's code page";
+    EXPECT_EQ(filetext::ShownOnTerminal("/home/jos\xC3\xA9/\xFF/h\r/engine.log file open error\n"),
+              "/home/jos\xC3\xA9/\xC3\xBF/h<U+000D>/engine.log file open error\n")
+        << "each name as its own bytes are";
 }
 
 // A text cut to a number of bytes is cut between two letters, before the letter that would not fit whole;

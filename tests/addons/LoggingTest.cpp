@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -194,6 +195,33 @@ TEST_F(Logging, ErrorLogIsWrittenBeforeTheEngineLog) {
         ::testing::ExitedWithCode(1),
         "in logit\\(\\) \\(called from Caller\\(\\)\\): .*blocker/error.log file open error");
     EXPECT_FALSE(std::filesystem::exists(engine));
+}
+
+// A log that cannot be opened ends the process with a last line that names it as a box would: each name of
+// its path in UTF-8 or in the code page as its own bytes are, and its acting letters by their numbers, so
+// that one folder's odd byte neither garbles the names beside it nor reaches the terminal raw.
+TEST_F(Logging, TheLastLineOfALogThatCannotBeOpenedShowsEachNameOfItsPathAsABoxDoes) {
+    const std::string mixed = "jos\xC3\xA9/\xFF/";
+    for (const auto& [stem, shown] : test_support::TerminalNames()) {
+        if (stem.size() > 255) // more than a folder's name may hold
+            continue;
+        SCOPED_TRACE(shown);
+        const std::string home = folder / (mixed + stem);
+        addons_test::Touch(std::filesystem::path(home) / "blocker");
+        const std::string blocked = home + "/blocker/engine.log";
+        const std::string said = "in logit() (called from Caller()): " + folder.Path().string() +
+                                 "/jos\xC3\xA9/\xC3\xBF/" + shown + "/blocker/engine.log file open error\n";
+        const auto noActingByte = [](const std::string& printed) {
+            return test_support::ActingBytes(printed).empty();
+        };
+        EXPECT_EXIT(
+            {
+                qx::SetLogPaths("", blocked, "");
+                logit(LOG_ENGINE, false, ERROR, 1, "f.cpp", 1, "Caller", "line");
+            },
+            ::testing::ExitedWithCode(1),
+            ::testing::AllOf(::testing::HasSubstr(said), ::testing::Truly(noActingByte)));
+    }
 }
 
 TEST_F(Logging, MissingLogFolderIsCreated) {

@@ -1,10 +1,12 @@
 #include "Auxiliary.h"
 #include "MessageBox.h"
 #include "PlatformTestSupport.h"
+#include "QtMessagesOnTerminal.h"
 #include "ShownFileNames.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -36,13 +38,13 @@ TEST(PlatformInstall, OneCallFillsTheSupportLibrarysHooks) {
 }
 
 // The window system's warnings reach the terminal as the program's own lines do: a file's name among them
-// shows its acting letters by their numbers.
+// shows its acting letters by their numbers. Once the programs' handler has gone, the one before it is
+// back.
 TEST(PlatformInstall, TheWindowSystemsWarningsShowANamesActingLettersAsTheirNumbers) {
     platformtest::EnsureApplication();
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    qx::SettingsProfile::RedirectTo(folder.path().toStdString());
-    qx::InstallPlatform("qxsub");
+    const QtMessageHandler before = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(before);
+    auto messages = std::make_unique<qx::QtMessagesOnTerminal>();
     for (const auto& [stem, shown] : test_support::TerminalNames()) {
         testing::internal::CaptureStderr();
         qWarning("QIODevice::read (QFile, \"%s\"): device not open", stem.c_str());
@@ -51,7 +53,8 @@ TEST(PlatformInstall, TheWindowSystemsWarningsShowANamesActingLettersAsTheirNumb
             << printed;
         EXPECT_EQ(test_support::ActingBytes(printed), "") << printed;
     }
-    qx::UninstallPlatform();
+    messages.reset();
+    EXPECT_EQ(qInstallMessageHandler(before), before);
 }
 
 } // namespace

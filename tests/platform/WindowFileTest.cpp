@@ -17,6 +17,43 @@
 
 namespace {
 
+// A socket bound in a short folder of its own under /tmp: a socket's path holds at most 107 bytes, which a
+// folder under a long TMPDIR passes. The folder goes with it.
+class BoundSocket {
+public:
+    BoundSocket() {
+        char folder[] = "/tmp/qx-socket-XXXXXX";
+        if (!::mkdtemp(folder))
+            return;
+        folder_ = folder;
+        path_ = folder_ + "/socket.btl";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path_.c_str());
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        bound_ = socket_ >= 0 &&
+                 ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~BoundSocket() {
+        if (socket_ >= 0)
+            ::close(socket_);
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+    bool Bound() const { return bound_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+    int socket_ = -1;
+    bool bound_ = false;
+};
+
 // A document of numbers, one a line; a read fails at the first line that is not a number.
 class NumbersWindow : public XCWindow {
 public:
@@ -239,14 +276,9 @@ TEST_F(WindowFileTest, ARefusedOpenIsNamedInABoxOnceTheDocumentIsBack) {
     const std::string old = Write("old.btl", "1\n2\n");
     ASSERT_TRUE(window.OpenFile(old.c_str(), "old.btl"));
     // A socket is there, but no file opens on it.
-    const std::string socketPath = Path("socket.btl");
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socket, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const BoundSocket socket;
+    ASSERT_TRUE(socket.Bound());
+    const std::string& socketPath = socket.Path();
     const struct {
         std::string path;
         const char* reason;
@@ -273,7 +305,6 @@ TEST_F(WindowFileTest, ARefusedOpenIsNamedInABoxOnceTheDocumentIsBack) {
         EXPECT_EQ(std::string(window.Title()), "old.btl");
         EXPECT_EQ(window.numbers, (std::vector<int>{1, 2}));
     }
-    ::close(socket);
     EXPECT_FALSE(Asked("ID 10")) << "the boxes hold no log line";
 }
 

@@ -117,26 +117,15 @@ std::string WithActingLettersNamed(std::string_view text, std::string_view kept)
 }
 
 // Untraced: the log converts its lines through here.
+void PutCodePageAsUtf8(std::string_view text, std::string& utf8) {
+    for (const char c : text)
+        PutUtf8(filetext::LetterOf(c), utf8);
+}
+
 std::string CodePageToUtf8(std::string_view text) {
     std::string utf8;
     utf8.reserve(text.size() * 2);
-    for (const char c : text)
-        PutUtf8(filetext::LetterOf(c), utf8);
-    return utf8;
-}
-
-// A path joins names of two kinds: the system's, in UTF-8 (the home folder, a name picked in a dialog),
-// and the data files', in their code page. Each name between the separators is converted on its own.
-std::string EachNameInUtf8(std::string_view path) {
-    std::string utf8;
-    utf8.reserve(path.size());
-    for (size_t at = 0; at <= path.size();) {
-        const size_t end = std::min(path.find_first_of("/\\", at), path.size());
-        utf8 += filetext::ShownUtf8(path.substr(at, end - at));
-        if (end < path.size())
-            utf8 += path[end];
-        at = end + 1;
-    }
+    PutCodePageAsUtf8(text, utf8);
     return utf8;
 }
 
@@ -187,7 +176,7 @@ char32_t LetterOf(char byte) {
 
 std::string ShownName(std::string_view name) {
     TRACE_OP(2, "filetext::ShownName");
-    return WithActingLettersNamed(EachNameInUtf8(name), "");
+    return WithActingLettersNamed(name, "");
 }
 
 std::string ShownOnTerminal(std::string_view text) {
@@ -199,8 +188,27 @@ std::string ShownText(std::string_view text) {
     return WithActingLettersNamed(text, "\n\r\t");
 }
 
+// A path joins names of two kinds: the system's, in UTF-8 (the home folder, a name picked in a dialog), and
+// the data files', in their code page. Each name between the separators is decided on its own, so that one
+// name in the code page leaves the letters of the others as they are. No UTF-8 letter holds a separator's
+// byte: a cut there never falls inside a letter.
 std::string ShownUtf8(std::string_view text) {
-    return WholeUtf8(text) ? std::string(text) : CodePageToUtf8(text);
+    if (WholeUtf8(text))
+        return std::string(text);
+    std::string utf8;
+    utf8.reserve(text.size() * 2);
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find_first_of("/\\", at), text.size());
+        const std::string_view name = text.substr(at, end - at);
+        if (WholeUtf8(name))
+            utf8 += name;
+        else
+            PutCodePageAsUtf8(name, utf8);
+        if (end < text.size())
+            utf8 += text[end];
+        at = end + 1;
+    }
+    return utf8;
 }
 
 std::string ToUtf8(std::string_view text) {

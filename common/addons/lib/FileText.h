@@ -24,8 +24,6 @@ char32_t LetterOf(char byte);
 // rather than show, a control, a format mark or a line or paragraph separator, or that shows nothing, a
 // filler or a variation selector, as its number in angle brackets ("a<U+202E>gnp.exe"), which no name on
 // the files' own system can hold.
-// Each name of a path converts on its own: a folder of the system's in UTF-8 beside a data file's name in
-// the code page.
 std::string ShownName(std::string_view name);
 // A text the programs made, a name perhaps among it, as a box shows it: as ShownName, but the line ends
 // and tabs that lay the text out stay as they are.
@@ -34,8 +32,11 @@ std::string ShownText(std::string_view text);
 // shows as its number too, as on a terminal it would send the line back over what it said. Untraced, as
 // ShownUtf8: the log's lines for standard error pass here, also when the log cannot be written.
 std::string ShownOnTerminal(std::string_view text);
-// A text the programs made, a file's text perhaps among it: itself when its bytes are whole UTF-8, else
-// every byte the code page's letter. Untraced, as WholeUtf8: the log passes every line it writes here.
+// A text the programs made, a file's text or a path perhaps among it: itself when its bytes are whole
+// UTF-8. Else each name between the path separators ("/" and "\\") is itself when its own bytes are whole
+// UTF-8, and every byte the code page's letter when not: a folder of the system's in UTF-8 beside a data
+// file's name in the code page shows both as they are meant, as the boxes, the logs and the terminal show
+// them. Untraced, as WholeUtf8: the log passes every line it writes here.
 std::string ShownUtf8(std::string_view text);
 // Every byte of a file's text is a letter: none is lost or replaced.
 std::string ToUtf8(std::string_view text);

@@ -95,8 +95,8 @@ const std::string& LineHead() {
     std::string line = "in logit()";
     if (function)
         line.append(" (called from ").append(function).append("())");
-    // The terminal shows the path's acting letters by number; filetext::ShownName would trace, and the
-    // trace could fail as this write did.
+    // The terminal shows the path as filetext::ShownName does, name by name with its acting letters by
+    // number; ShownName itself would trace, and the trace could fail as this write did.
     line.append(": ").append(path).append(" file ").append(what).append(" error\n");
     qx::PrintToTerminal(stderr, line);
     std::exit(1);
