@@ -140,6 +140,37 @@ protected:
         return window;
     }
 
+    // A recording of the battle in the window some turns on, as Record Battle writes one: the full state
+    // it begins with, then a change (one hex's state). Returns its path.
+    std::string RecordingOf(MainWindow& window, int turnsOn) {
+        Control& engine = window.Engine();
+        engine.turn += turnsOn;
+        std::ostringstream hex;
+        hex << "g2 2 ";
+        engine.WriteHexState(hex, 2, 2);
+        const std::string path = home + "/later.btr";
+        test_support::WriteText(path, "s0\n" + WrittenBattle(window) + "|\n" + hex.str() + "|\n");
+        engine.turn -= turnsOn;
+        return path;
+    }
+
+    // One step of the replay, as its timer takes it.
+    static void ReplayStep(MainWindow& window) {
+        window.KillTimer(ModemMenu::ReplayTimer);
+        window.ReplayTimeout();
+        window.KillTimer(ModemMenu::ReplayTimer);
+    }
+
+    // File > Replay of the recording, run to its end.
+    void ReplayToItsEnd(MainWindow& window, const std::string& path) {
+        ui.AnswerFile(path);
+        ASSERT_TRUE(window.Commands().Execute(107));
+        ASSERT_TRUE(window.IsReplaying());
+        for (int step = 0; step < 10 && window.IsReplaying(); ++step)
+            ReplayStep(window);
+        ASSERT_FALSE(window.IsReplaying());
+    }
+
     // Gives up the battle the way given; true when the window let it go: it closed, or the command went on
     // to its own file dialog (left unanswered, so cancelled).
     bool Leaves(MainWindow& window, Leave way) {
@@ -467,14 +498,7 @@ TEST_F(WhatIsSavedTest, ASingleSidesBattleWhoseSaveAsIsCancelledOrRefusedStaysIn
                              (refused ? ", a folder takes the name" : ", cancelled") + ", " + leave.what);
                 MainWindow* started = &SingleSideWindow("-x1 Valcresse.scn");
                 if (start.replayed) {
-                    test_support::WriteText(home + "/later.btr", "s0\n" + WrittenBattle(*started) + "|\n");
-                    ui.AnswerFile(home + "/later.btr");
-                    ASSERT_TRUE(started->Commands().Execute(107));
-                    for (int step = 0; step < 2; ++step) {
-                        started->KillTimer(ModemMenu::ReplayTimer);
-                        started->ReplayTimeout();
-                    }
-                    ASSERT_FALSE(started->IsReplaying());
+                    ReplayToItsEnd(*started, RecordingOf(*started, 3));
                 } else {
                     started = &SingleSideWindow("-x1 -l Valcresse.btl");
                 }
@@ -536,21 +560,19 @@ TEST_F(WhatIsSavedTest, LeavingAReplayOfASingleSidesBattleSavesNothing) {
         // A recording of the battle some turns on.
         Control& engine = window.Engine();
         const int sidesTurn = engine.turn;
-        engine.turn += 3;
-        test_support::WriteText(home + "/later.btr", "s0\n" + WrittenBattle(window) + "|\n");
-        engine.turn -= 3;
+        const std::string recording = RecordingOf(window, 3);
         window.XCWindow::SetModified(true);
 
-        ui.AnswerFile(home + "/later.btr");
+        ui.AnswerFile(recording);
         ASSERT_TRUE(window.Commands().Execute(107));
         ASSERT_TRUE(window.IsReplaying());
-        window.KillTimer(ModemMenu::ReplayTimer);
-        window.ReplayTimeout();
-        window.KillTimer(ModemMenu::ReplayTimer);
+        // The full state, then the change after it.
+        ReplayStep(window);
+        ReplayStep(window);
         ASSERT_TRUE(window.IsReplaying());
         if (ended) {
             // The recording holds nothing more: the next step ends the replay on its last position.
-            window.ReplayTimeout();
+            ReplayStep(window);
             ASSERT_FALSE(window.IsReplaying());
         }
         ASSERT_EQ(engine.turn, sidesTurn + 3) << "the recorded position shows";
@@ -574,14 +596,7 @@ TEST_F(WhatIsSavedTest, LeavingAReplayOfASingleSidesBattleSavesNothing) {
 // then saves itself as it closes, as every single side's battle does.
 TEST_F(WhatIsSavedTest, ASingleSidesBattleBegunAfterAReplayEndedSavesItselfAsItCloses) {
     MainWindow& window = SingleSideWindow("-x1 Valcresse.scn");
-    test_support::WriteText(home + "/later.btr", "s0\n" + WrittenBattle(window) + "|\n");
-    ui.AnswerFile(home + "/later.btr");
-    ASSERT_TRUE(window.Commands().Execute(107));
-    for (int step = 0; step < 2; ++step) {
-        window.KillTimer(ModemMenu::ReplayTimer);
-        window.ReplayTimeout();
-    }
-    ASSERT_FALSE(window.IsReplaying());
+    ReplayToItsEnd(window, RecordingOf(window, 3));
     const std::string battle = home + "/Saves/Valcresse.btl";
     fs::remove(battle);
     ui.AnswerFile(home + "/Scenarios/Valcresse.scn");
@@ -596,6 +611,22 @@ TEST_F(WhatIsSavedTest, ASingleSidesBattleBegunAfterAReplayEndedSavesItselfAsItC
     EXPECT_EQ(ui.FileRequests().size(), named) << "a name was asked for";
     ASSERT_TRUE(fs::exists(battle)) << "the battle was not saved as it closed";
     EXPECT_TRUE(test_support::ReadText(battle) == begun);
+}
+
+// Where no side is given, the position a replay ended on is the recording's too: leaving it asks nothing,
+// until the person plays on from it.
+TEST_F(WhatIsSavedTest, TheEndOfAReplayIsLeftWithoutAQuestionUntilThePersonPlaysOn) {
+    MainWindow& window = DemoWindow();
+    window.SetPlayMode(ModemMenu::NoMode);
+    window.XCWindow::SetModified(false);
+    ReplayToItsEnd(window, RecordingOf(window, 3));
+    const size_t asked = ui.Questions().size();
+    const size_t named = ui.FileRequests().size();
+    EXPECT_TRUE(window.CanClose());
+    EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+    EXPECT_EQ(ui.FileRequests().size(), named) << "a name was asked for";
+    window.XCWindow::SetModified(true);
+    ExpectExitAsks(window);
 }
 
 // A command kept while one of the computer's actions shows waits for the end of the step the action
