@@ -182,15 +182,18 @@ void FileMenu::ChangePlayer() {
     OldBattle(name.c_str());
 }
 
-// The battle a replay shows is the recording's, never the single side's own: it closes as every replay
-// does, without a question and without a save of the replayed position.
+// A single side's battle is saved as it closes, without a question. A save that failed (its box said
+// why) or a Save As cancelled keeps the window and the battle, which would be lost otherwise. The battle
+// a replay shows, running or ended, is the recording's, never the single side's own: it closes as every
+// replay does, without a question and without a save of the replayed position.
 bool FileMenu::CanClose() {
     TRACE_OP(1, "FileMenu::CanClose");
-    if (!playSideGiven_ || IsReplaying())
+    if (!playSideGiven_ || ShowsReplayedBattle())
         return DisplayMenu::CanClose();
     SetFolder(folders::Saves);
+    const int written = KeptDocument().writes;
     OnFileSave();
-    return true;
+    return KeptDocument().writes != written;
 }
 
 bool FileMenu::CanStartMode(int mode) {

@@ -368,6 +368,7 @@ void ModemMenu::SignalKey() {}
 bool ModemMenu::Startup() {
     TRACE_OP(1, "ModemMenu::Startup");
     battleEnded_ = false;
+    replayEnded_ = false;
     ResetAssignments(0);
     ResetAssignments(1);
     multiDialog_->RefreshTrees();

@@ -68,6 +68,9 @@ public:
         return playMode_ == NetworkHost || IsTurnFileMode() || playMode_ == RecordBattle;
     }
     bool IsReplaying() const { return replay_.is_open(); }
+    // The window shows a recorded battle as its recording left it: a replay is open, or one ran to its end
+    // here and nothing was played or opened since. Nothing in it is the person's own to save.
+    bool ShowsReplayedBattle() const { return IsReplaying() || (replayEnded_ && !IsModified()); }
     bool Completed() const { return battleEnded_; }
     // The battle is over, also where no end of scenario is shown.
     void MarkCompleted();
@@ -509,6 +512,7 @@ private:
     std::ifstream replay_;
     std::unique_ptr<WaitCursor> replayCursor_; // shown while the replay waits for its next step
     bool showReports_ = true;
+    bool replayEnded_ = false; // a replay outside a turn file ended here; no battle started since
     // A text waiting for the dispatcher, with the member who sent it; 0 for a file or this machine. Or a
     // session event, which waits behind the texts the session queued before it.
     struct Inbound {

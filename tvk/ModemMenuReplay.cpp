@@ -34,8 +34,14 @@ void ModemMenu::EndReplay() {
     qx::_in_replay = false;
     View()->RedrawAll();
     // The turn that was watched ends in the battle the file carries, and the receiver's turn begins.
-    if (IsTurnFileMode())
+    if (IsTurnFileMode()) {
         EmailBattleStart(true, false);
+        return;
+    }
+    // The position the replay ended on is the recording's, which holds it: only what is played on from
+    // it is the person's, and marks the battle changed again.
+    replayEnded_ = true;
+    XCWindow::SetModified(false);
 }
 
 void ModemMenu::ModemReplay(const std::string& path) {

@@ -1,7 +1,8 @@
 // What is saved is what the person saw: every action the computer carries out marks the battle changed,
 // so that leaving after a save asks again; the computer waits while a box of the person's is open, and a
-// save chosen in its turn writes the battle as it stood then; leaving a replay of a single side's battle
-// saves nothing; a command kept during one of the computer's steps waits for the step's end.
+// save chosen in its turn writes the battle as it stood then; a single side's battle whose save fails, or
+// whose Save As is cancelled, stays in its window; leaving a replay of a single side's battle, running or
+// ended, saves nothing; a command kept during one of the computer's steps waits for the step's end.
 #include "AIMenuFixture.h"
 #include "ManualClock.h"
 #include "TimerTable.h"
@@ -60,6 +61,20 @@ std::map<std::string, std::string> FolderTexts(const std::string& folder) {
     return texts;
 }
 
+// The ways of giving up the battle in the window: each asks first whether the window may let it go.
+enum class Leave { Exit, Close, New, Open, Replay };
+
+struct LeaveWay {
+    const char* what;
+    Leave way;
+};
+
+constexpr LeaveWay LeaveWays[] = {{"File > Exit", Leave::Exit},
+                                  {"the window's close", Leave::Close},
+                                  {"File > New", Leave::New},
+                                  {"File > Open", Leave::Open},
+                                  {"File > Replay", Leave::Replay}};
+
 std::string WrittenBattle(MainWindow& window) {
     std::ostringstream out;
     EXPECT_TRUE(window.WriteData(out));
@@ -105,6 +120,92 @@ protected:
         ui.AnswerFile(home + "/Saves/" + name);
         ASSERT_TRUE(window.Commands().Execute(104));
         ASSERT_TRUE(fs::exists(home + "/Saves/" + name));
+    }
+
+    // The window as "morvane LINE" starts it: a single side's battle, the person's side to move.
+    MainWindow& SingleSideWindow(const char* line) {
+        windows.clear();
+        WindowServices services;
+        services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
+        services.sender = std::make_unique<tvktest::FullSender>(sent);
+        EXPECT_TRUE(services.start.Parse(line));
+        MainWindow& window = Keep(std::make_unique<MainWindow>(std::move(services)));
+        window.show();
+        QApplication::processEvents();
+        // The first paint of the process starts the battle; an earlier window may have had it.
+        if (!window.BattleOpen())
+            window.CheckStartup();
+        EXPECT_TRUE(window.BattleOpen());
+        EXPECT_TRUE(window.PlaySideGiven());
+        return window;
+    }
+
+    // A recording of the battle in the window some turns on, as Record Battle writes one: the full state
+    // it begins with, then a change (one hex's state). Returns its path.
+    std::string RecordingOf(MainWindow& window, int turnsOn) {
+        Control& engine = window.Engine();
+        engine.turn += turnsOn;
+        std::ostringstream hex;
+        hex << "g2 2 ";
+        engine.WriteHexState(hex, 2, 2);
+        const std::string path = home + "/later.btr";
+        test_support::WriteText(path, "s0\n" + WrittenBattle(window) + "|\n" + hex.str() + "|\n");
+        engine.turn -= turnsOn;
+        return path;
+    }
+
+    // One step of the replay, as its timer takes it.
+    static void ReplayStep(MainWindow& window) {
+        window.KillTimer(ModemMenu::ReplayTimer);
+        window.ReplayTimeout();
+        window.KillTimer(ModemMenu::ReplayTimer);
+    }
+
+    // File > Replay of the recording, run to its end.
+    void ReplayToItsEnd(MainWindow& window, const std::string& path) {
+        ui.AnswerFile(path);
+        ASSERT_TRUE(window.Commands().Execute(107));
+        ASSERT_TRUE(window.IsReplaying());
+        for (int step = 0; step < 10 && window.IsReplaying(); ++step)
+            ReplayStep(window);
+        ASSERT_FALSE(window.IsReplaying());
+    }
+
+    // Gives up the battle the way given; true when the window let it go: it closed, or the command went on
+    // to its own file dialog (left unanswered, so cancelled).
+    bool Leaves(MainWindow& window, Leave way) {
+        const size_t asked = ui.Questions().size();
+        const size_t named = ui.FileRequests().size();
+        const auto opened = [&]() {
+            for (size_t request = named; request < ui.FileRequests().size(); ++request)
+                if (!ui.FileRequests()[request].save)
+                    return true;
+            return false;
+        };
+        switch (way) {
+        case Leave::Exit:
+            EXPECT_TRUE(window.Commands().Execute(108));
+            EXPECT_TRUE(platformtest::RunUntil(
+                [&]() {
+                    return !window.isVisible() || ui.Questions().size() > asked ||
+                           ui.FileRequests().size() > named;
+                },
+                60))
+                << "Exit did nothing";
+            return !window.isVisible();
+        case Leave::Close:
+            return window.close();
+        case Leave::New:
+            EXPECT_TRUE(window.Commands().Execute(101));
+            return opened();
+        case Leave::Open:
+            EXPECT_TRUE(window.Commands().Execute(102));
+            return opened();
+        case Leave::Replay:
+            EXPECT_TRUE(window.Commands().Execute(107));
+            return opened();
+        }
+        return false;
     }
 
     // Leaving asks whether to save, and Cancel keeps the window open.
@@ -317,12 +418,136 @@ TEST_F(WhatIsSavedTest, TheComputerWaitsWhileTheBoxOfTheSaveAsOrOfExitIsOpen) {
     GameSettings::Instance().onmap.Set(true);
 }
 
+// A single side's battle ("morvane -x1 Valcresse.scn") saves itself, without a question, as it is given
+// up. When that save fails, one box says why and the window keeps the battle, whichever way it was being
+// given up; once the cause is gone, the same way saves the battle the window shows and lets it go.
+TEST_F(WhatIsSavedTest, ASingleSidesBattleWhoseSaveFailsStaysInItsWindowUntilItIsSaved) {
+    const std::string saves = home + "/Saves";
+    const std::string battle = saves + "/Valcresse.btl";
+    struct Cause {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> lift;
+    };
+    const Cause causes[] = {
+        {"a folder takes the battle's name",
+         [&]() {
+             fs::remove(battle);
+             fs::create_directory(battle);
+         },
+         [&]() { fs::remove(battle); }},
+        {"the battle's file is read-only", [&]() { fs::permissions(battle, fs::perms::owner_read); },
+         [&]() { fs::permissions(battle, fs::perms::owner_read | fs::perms::owner_write); }},
+        {"the Saves folder is gone", [&]() { fs::remove_all(saves); },
+         [&]() { fs::create_directory(saves); }},
+        {"a file takes the Saves folder's name",
+         [&]() {
+             fs::remove_all(saves);
+             test_support::WriteText(saves, "x");
+         },
+         [&]() {
+             fs::remove(saves);
+             fs::create_directory(saves);
+         }},
+    };
+    for (const Cause& cause : causes) {
+        for (const LeaveWay& leave : LeaveWays) {
+            SCOPED_TRACE(std::string(cause.what) + ", " + leave.what);
+            MainWindow& window = SingleSideWindow("-x1 Valcresse.scn");
+            ASSERT_TRUE(fs::is_regular_file(battle)) << "the start saved nothing";
+            // The person played on since the start's save.
+            window.Engine().turn += 2;
+            window.XCWindow::SetModified(true);
+            const std::string shown = WrittenBattle(window);
+            cause.make();
+            const size_t asked = ui.Questions().size();
+            EXPECT_FALSE(Leaves(window, leave.way)) << "the battle was given up unsaved";
+            ASSERT_EQ(ui.Questions().size(), asked + 1) << "not one box";
+            EXPECT_EQ(ui.Questions().back().caption, "File Error");
+            EXPECT_NE(ui.Questions().back().text.find("Valcresse.btl cannot be written: "), std::string::npos)
+                << ui.Questions().back().text;
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(window.IsModified());
+            EXPECT_EQ(WrittenBattle(window), shown) << "the battle in the window changed";
+
+            cause.lift();
+            EXPECT_TRUE(Leaves(window, leave.way)) << "the battle saved was not let go";
+            EXPECT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+            ASSERT_TRUE(fs::is_regular_file(battle));
+            EXPECT_TRUE(test_support::ReadText(battle) == shown) << "the file is not the battle shown";
+        }
+    }
+}
+
+// A single side's battle without a name yet asks for one as it is given up: one started from a saved
+// battle's position, or one played on from the end of a replay. Save As cancelled, or a name that cannot
+// be written (after its one box), keeps the window and the battle; a name given then saves the battle and
+// lets it go.
+TEST_F(WhatIsSavedTest, ASingleSidesBattleWhoseSaveAsIsCancelledOrRefusedStaysInItsWindow) {
+    struct Start {
+        const char* what;
+        bool replayed;
+    };
+    const Start starts[] = {{"started from a saved battle's position", false},
+                            {"played on from the end of a replay", true}};
+    const std::string named = home + "/Saves/Named.btl";
+    for (const Start& start : starts) {
+        for (const bool refused : {false, true}) {
+            for (const LeaveWay& leave : LeaveWays) {
+                SCOPED_TRACE(std::string(start.what) +
+                             (refused ? ", a folder takes the name" : ", cancelled") + ", " + leave.what);
+                MainWindow* started = &SingleSideWindow("-x1 Valcresse.scn");
+                if (start.replayed) {
+                    ReplayToItsEnd(*started, RecordingOf(*started, 3));
+                } else {
+                    started = &SingleSideWindow("-x1 -l Valcresse.btl");
+                }
+                MainWindow& window = *started;
+                ASSERT_TRUE(window.Filename().IsBlank());
+                window.Engine().turn += 1;
+                window.XCWindow::SetModified(true);
+                const std::string shown = WrittenBattle(window);
+                fs::remove_all(named);
+                if (refused) {
+                    fs::create_directory(named);
+                    ui.AnswerFile(named);
+                } else {
+                    ui.CancelFile();
+                }
+                const size_t asked = ui.Questions().size();
+                const size_t requests = ui.FileRequests().size();
+                EXPECT_FALSE(Leaves(window, leave.way)) << "the battle was given up unsaved";
+                ASSERT_EQ(ui.FileRequests().size(), requests + 1) << "Save As was not asked";
+                EXPECT_TRUE(ui.FileRequests().back().save);
+                ASSERT_EQ(ui.Questions().size(), asked + (refused ? 1 : 0));
+                if (refused) {
+                    EXPECT_EQ(ui.Questions().back().caption, "File Error");
+                }
+                EXPECT_TRUE(window.isVisible());
+                EXPECT_TRUE(window.Filename().IsBlank());
+                EXPECT_TRUE(window.IsModified());
+                EXPECT_EQ(WrittenBattle(window), shown) << "the battle in the window changed";
+
+                fs::remove_all(named);
+                ui.AnswerFile(named);
+                EXPECT_TRUE(Leaves(window, leave.way)) << "the battle saved was not let go";
+                EXPECT_EQ(ui.Questions().size(), asked + (refused ? 1 : 0)) << ui.Questions().back().text;
+                ASSERT_TRUE(fs::is_regular_file(named));
+                EXPECT_TRUE(test_support::ReadText(named) == shown) << "the file is not the battle shown";
+            }
+        }
+    }
+}
+
 // A single side's battle ("morvane -x1 Valcresse.scn") saves itself as it closes, and before a replay takes
-// its place; but leaving while the replay shows a recorded position saves nothing, asks nothing and asks
-// for no name, by File > Exit as by the window's close.
+// its place; but leaving while the replay shows a recorded position, or once the replay has run to its
+// end, saves nothing, asks nothing and asks for no name, by File > Exit as by the window's close.
 TEST_F(WhatIsSavedTest, LeavingAReplayOfASingleSidesBattleSavesNothing) {
-    for (const bool byExit : {true, false}) {
-        SCOPED_TRACE(byExit ? "File > Exit" : "the window's close");
+    for (int row = 0; row < 4; ++row) {
+        const bool ended = row >= 2;
+        const bool byExit = row % 2 == 0;
+        SCOPED_TRACE(std::string(ended ? "the replay ended, " : "the replay running, ") +
+                     (byExit ? "File > Exit" : "the window's close"));
         windows.clear();
         WindowServices services;
         services.player = std::make_unique<tvktest::RecordingPlayer>(sounds);
@@ -335,18 +560,21 @@ TEST_F(WhatIsSavedTest, LeavingAReplayOfASingleSidesBattleSavesNothing) {
         // A recording of the battle some turns on.
         Control& engine = window.Engine();
         const int sidesTurn = engine.turn;
-        engine.turn += 3;
-        test_support::WriteText(home + "/later.btr", "s0\n" + WrittenBattle(window) + "|\n");
-        engine.turn -= 3;
+        const std::string recording = RecordingOf(window, 3);
         window.XCWindow::SetModified(true);
 
-        ui.AnswerFile(home + "/later.btr");
+        ui.AnswerFile(recording);
         ASSERT_TRUE(window.Commands().Execute(107));
         ASSERT_TRUE(window.IsReplaying());
-        window.KillTimer(ModemMenu::ReplayTimer);
-        window.ReplayTimeout();
-        window.KillTimer(ModemMenu::ReplayTimer);
+        // The full state, then the change after it.
+        ReplayStep(window);
+        ReplayStep(window);
         ASSERT_TRUE(window.IsReplaying());
+        if (ended) {
+            // The recording holds nothing more: the next step ends the replay on its last position.
+            ReplayStep(window);
+            ASSERT_FALSE(window.IsReplaying());
+        }
         ASSERT_EQ(engine.turn, sidesTurn + 3) << "the recorded position shows";
         const std::map<std::string, std::string> saves = FolderTexts(home + "/Saves");
         ASSERT_EQ(saves.count("Valcresse.btl"), 1u) << "the side's battle was saved before the replay";
@@ -362,6 +590,43 @@ TEST_F(WhatIsSavedTest, LeavingAReplayOfASingleSidesBattleSavesNothing) {
         EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
         EXPECT_TRUE(FolderTexts(home + "/Saves") == saves) << "the replayed position was saved";
     }
+}
+
+// A battle begun after a replay ended is the person's again: a single side's battle started by File > New
+// then saves itself as it closes, as every single side's battle does.
+TEST_F(WhatIsSavedTest, ASingleSidesBattleBegunAfterAReplayEndedSavesItselfAsItCloses) {
+    MainWindow& window = SingleSideWindow("-x1 Valcresse.scn");
+    ReplayToItsEnd(window, RecordingOf(window, 3));
+    const std::string battle = home + "/Saves/Valcresse.btl";
+    fs::remove(battle);
+    ui.AnswerFile(home + "/Scenarios/Valcresse.scn");
+    ASSERT_TRUE(window.Commands().Execute(101));
+    ASSERT_TRUE(fs::exists(battle)) << "the new battle was not saved at its start";
+    const std::string begun = WrittenBattle(window);
+    fs::remove(battle);
+    const size_t asked = ui.Questions().size();
+    const size_t named = ui.FileRequests().size();
+    EXPECT_TRUE(Leaves(window, Leave::Exit));
+    EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+    EXPECT_EQ(ui.FileRequests().size(), named) << "a name was asked for";
+    ASSERT_TRUE(fs::exists(battle)) << "the battle was not saved as it closed";
+    EXPECT_TRUE(test_support::ReadText(battle) == begun);
+}
+
+// Where no side is given, the position a replay ended on is the recording's too: leaving it asks nothing,
+// until the person plays on from it.
+TEST_F(WhatIsSavedTest, TheEndOfAReplayIsLeftWithoutAQuestionUntilThePersonPlaysOn) {
+    MainWindow& window = DemoWindow();
+    window.SetPlayMode(ModemMenu::NoMode);
+    window.XCWindow::SetModified(false);
+    ReplayToItsEnd(window, RecordingOf(window, 3));
+    const size_t asked = ui.Questions().size();
+    const size_t named = ui.FileRequests().size();
+    EXPECT_TRUE(window.CanClose());
+    EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+    EXPECT_EQ(ui.FileRequests().size(), named) << "a name was asked for";
+    window.XCWindow::SetModified(true);
+    ExpectExitAsks(window);
 }
 
 // A command kept while one of the computer's actions shows waits for the end of the step the action
