@@ -30,7 +30,10 @@ public:
         stopped = stopped || stopAtShot;
     }
     bool Stopped() override { return stopped; }
-    void MissionFlies(HexPair, int, const Counter&) override { ++missions; }
+    void MissionFlies(HexPair, int, const Counter&) override {
+        ++missions;
+        stopped = stopped || stopInMission;
+    }
     void Reported(const char* title, const CharString&, HexPair) override {
         reports.push_back(title);
         if (readyAgain && firer)
@@ -40,6 +43,7 @@ public:
     bool readyAgain = false;
     // Esc while a shot is drawn, when asked to.
     bool stopAtShot = false;
+    bool stopInMission = false; // while the mission's flight is shown, before its strike
     bool stopped = false;
     int steps = 0;
     int missions = 0;
@@ -131,27 +135,31 @@ TEST_F(AIDriverTripFireTest, AStopDuringTheTripFireAfterAnActionEndsTheStepBefor
 }
 
 // Every draw is 0: no interception, the last candidate chosen, the heaviest losses. A stop while the
-// anti-aircraft fire is drawn sends the aircraft home: the fire is resolved to its end, and the mission is
-// not flown. The next mission, unstopped, strikes.
-TEST_F(AIDriverTripFireTest, AStopDuringTheAntiAircraftFireGivesTheMissionUp) {
+// anti-aircraft fire is drawn, or while the flight is shown, sends the aircraft home: the fire is resolved
+// to its end, and the mission strikes nothing. The next mission, unstopped, strikes.
+TEST_F(AIDriverTripFireTest, AStopBeforeTheStrikeGivesTheMissionUp) {
     PlaceAntiAircraft();
     Counter& target = *engine->TopCounter(6, 5);
     target.strength = 1000;
     ScriptedRandom random;
     for (int i = 0; i < 400; ++i)
         random.Add({0.0});
-    ShotView view(*engine);
-    view.stopAtShot = true;
-    AIDriver driver(*engine, view);
-    ProposeMission(driver, 1000);
-    driver.AICallback();
-    EXPECT_EQ(view.shots.size(), 2u) << "the anti-aircraft fire is resolved";
-    EXPECT_EQ(driver.mode, ModeNextStep);
-    EXPECT_EQ(view.missions, 0);
-    EXPECT_EQ(target.strength, 1000) << "struck after the stop";
-    EXPECT_TRUE(driver.carried.stopped);
-    EXPECT_EQ(engine->airUnitId, -1) << "the proposal outlived the mission";
-    EXPECT_EQ(view.carried, std::vector<std::string>{""});
+    for (const bool inFlight : {false, true}) {
+        SCOPED_TRACE(inFlight ? "stopped as the flight is shown" : "stopped in the anti-aircraft fire");
+        ShotView view(*engine);
+        view.stopAtShot = !inFlight;
+        view.stopInMission = inFlight;
+        AIDriver driver(*engine, view);
+        ProposeMission(driver, 1000);
+        driver.AICallback();
+        EXPECT_EQ(view.shots.size(), 2u) << "the anti-aircraft fire is resolved";
+        EXPECT_EQ(driver.mode, ModeNextStep);
+        EXPECT_EQ(view.missions, inFlight ? 1 : 0);
+        EXPECT_EQ(target.strength, 1000) << "struck after the stop";
+        EXPECT_TRUE(driver.carried.stopped);
+        EXPECT_EQ(engine->airUnitId, -1) << "the proposal outlived the mission";
+        EXPECT_EQ(view.carried, std::vector<std::string>{""});
+    }
 
     ShotView unstopped(*engine);
     AIDriver next(*engine, unstopped);
