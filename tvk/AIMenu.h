@@ -96,6 +96,9 @@ public:
     // A stop came during the fire that opened the computer's phase: the plans left go unfired, and the
     // computer waits for Activate A/I.
     bool OpeningFireStopped() const { return openingStopped_; }
+    // The opening fire is under way and a stop came during it: no further shot of it is carried out, the
+    // one drawn flying as the stop came included.
+    bool OpeningFireHalted() const { return openingFire_ && openingStopped_; }
     // A step runs or the next one is armed, in the window or in the action dialog, or the fire the
     // computer planned opens its turn.
     bool ComputerPlays();
@@ -108,6 +111,7 @@ public:
                  bool flag) override;
     void Carried(int stage, const CharString& report, HexPair hex) override;
     void StagesDone(int stage) override;
+    bool Stopped() override { return stopHeld_; }
     void Reported(const char* caption, const CharString& report, HexPair hex) override;
     void Continues() override;
     void Finished(int stage) override;

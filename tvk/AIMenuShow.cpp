@@ -64,6 +64,12 @@ void AIMenu::AirCarried(const CharString& report) {
     const AICarried& carried = driver_->carried;
     const HexPair at = driver_->hex;
     Control& engine = Engine();
+    // Given up at a stop, the mission shows nothing more: the peer hears only that the aircraft is back.
+    if (carried.stopped) {
+        if (const Counter* air = engine.AirCounter(driver_->unit))
+            ModemAirMission(-1, -1, driver_->unit, *air);
+        return;
+    }
     if (carried.intercepted) {
         if (const Counter* air = engine.AirCounter(driver_->unit))
             ModemAirMission(-1, -1, driver_->unit, *air);

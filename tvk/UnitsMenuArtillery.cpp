@@ -143,7 +143,7 @@ void UnitsMenu::FirePlannedTargets(int x, int y) {
             const uint32_t fired = counter->flags & CounterFired;
             const int moved = counter->moved;
             FireAt(&position, 1, x, y, target.x, target.y);
-            if (engine.phase == DefensiveFirePhase)
+            if (OpeningFireStopped() || engine.phase == DefensiveFirePhase)
                 break;
             counter = FindInStack(engine, hex, unitId, position);
             if (counter && (counter->flags & CounterFired) == fired && counter->moved == moved) {

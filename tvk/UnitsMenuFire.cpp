@@ -189,6 +189,12 @@ void UnitsMenu::FireOnce(const int* positions, int count, int x, int y, int targ
         AnimateFireAt(x, y, showing, tx, ty);
     else
         FireEffectsAt(x, y, showing, tx, ty);
+    // Esc while the computer's opening shot was drawn flying stopped that fire: the shot is dropped, as a
+    // stop drops the fire a computer's step shows.
+    if (OpeningFireHalted()) {
+        ClearFireDisplay(x, y, tx, ty);
+        return;
+    }
     ModemFire(showing, x, y, display, tx, ty, flying ? 1 : 0);
     const bool hadRubble = engine.HexFlag(tx, ty, HexRubble);
     const CharString report = engine.Fire(x, y, tx, ty, positions, count, target, specialWeapon);
@@ -216,6 +222,8 @@ void UnitsMenu::FireRepeatedly(const int* positions, int count, int x, int y, in
     while (engine.CanGroupFire(x, y, positions, count, tx, ty, specialWeapon, false)) {
         const auto before = Spent(engine, x, y, positions, count);
         FireOnce(positions, count, x, y, target, tx, ty);
+        if (OpeningFireHalted())
+            return;
         const Counter* now = engine.CounterAt(tx, ty, target);
         if (ListedUnits(engine, x, y, positions, count) != firers || !now || now->unit != targetUnit)
             return;

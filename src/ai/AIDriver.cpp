@@ -80,8 +80,15 @@ CharString AIDriver::AirOK(HexPair& at) {
             return byAircraft ? "Air mission intercepted by enemy air units"
                               : "Air mission intercepted by enemy SAM units";
         }
+        // A stop during the anti-aircraft fire or the flight's effects sends the aircraft home, spent.
         CheckAAFire(*air, hex);
-        view_.MissionFlies(hex, unit, *air);
+        if (!view_.Stopped())
+            view_.MissionFlies(hex, unit, *air);
+        if (view_.Stopped()) {
+            engine_.ForgetAirProposal();
+            carried.stopped = true;
+            return "";
+        }
     }
     const CharString report = engine_.AirOK(at, spotted);
     for (const ListNode<HexPair>* node = spotted.head; node; node = node->next)

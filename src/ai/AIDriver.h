@@ -68,6 +68,7 @@ struct AICarried {
     bool intercepted = false;  // an air mission was intercepted,
     bool byAir = false;        // by enemy aircraft
     bool charge = false;       // an assault was a charge
+    bool stopped = false;      // a stop came before an air mission was flown: it was given up
     std::vector<HexPair> seen; // the hexes an air mission saw
 };
 
@@ -89,6 +90,9 @@ public:
     virtual void Carried(int stage, const CharString& report, HexPair hex) = 0;
     // Every stage of the A/I's work in this phase is done.
     virtual void StagesDone(int stage) = 0;
+    // A stop came during the step under way (Esc in one of its waits or animations): the step carries out
+    // nothing more of the computer's and takes no further action. A headless run is never stopped.
+    virtual bool Stopped() { return false; }
     // A report of an event that followed an action (trip fire, anti-aircraft fire) or of planned
     // fire: its title ("Fire Report", "AA Report") and the hex it concerns.
     virtual void Reported(const char* /*title*/, const CharString& /*report*/, HexPair /*hex*/) {}

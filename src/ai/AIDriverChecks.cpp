@@ -33,7 +33,9 @@ void AIDriver::AICallback() {
             CheckTripFire(hex, false);
         CheckWired(hex);
         view_.PopReports();
-        CheckAI();
+        // A stop during the trip fire or the demolition's wait ends the step before the next action.
+        if (!view_.Stopped())
+            CheckAI();
         break;
     case ModeCarryOut:
         if (IsAssault(state) && IsHexPair(hex)) {
@@ -41,7 +43,9 @@ void AIDriver::AICallback() {
             TripFireAtAttackers();
             view_.PopReports();
         }
-        AIOK();
+        // A stop during the trip fire at the attackers drops the assault.
+        if (!view_.Stopped())
+            AIOK();
         break;
     case ModeDone:
         view_.Finished(state);

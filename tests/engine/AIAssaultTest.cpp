@@ -392,7 +392,12 @@ protected:
             shown.push_back(std::string(title) + " (" + std::to_string(at.x) + "," + std::to_string(at.y) +
                             ")");
         }
+        // Esc while a shot is drawn, when asked to.
+        void Shot(const AIShot&) override { stopped = stopped || stopAtShot; }
+        bool Stopped() override { return stopped; }
         std::vector<std::string> shown;
+        bool stopAtShot = false;
+        bool stopped = false;
     };
     Recorder view;
 };
@@ -451,6 +456,38 @@ TEST_F(AIAssaultDriverTest, TripFireMeetsEachAttackersHexBeforeTheOddsAreChecked
     EXPECT_FALSE(first.workFlags & WorkMoveMark);
     EXPECT_FALSE(second.workFlags & WorkMoveMark);
     EXPECT_TRUE(holding.workFlags & WorkMoveMark) << "no search at a hex that does not attack";
+}
+
+// A stop while the trip fire at the attackers is drawn drops the assault: the trip fire is resolved to its
+// end, as the rules have it, and nothing of the assault is carried out or shown.
+TEST_F(AIAssaultDriverTest, AStopDuringTheTripFireAtTheAttackersDropsTheAssault) {
+    Counter& defender = Defender(DX, DY, 20);
+    const HexPair below = At(DirectionSet::Down);
+    Counter& attacker = Place(*engine, KitInfantry0, below.x, below.y);
+    engine->spotted[1](below.x, below.y) = 1;
+    attacker.workFlags |= WorkMoveMark;
+    AIDriver driver(*engine, view);
+    engine->phase = AssaultPhase;
+    driver.state = StageAssaultSecondPass;
+    {
+        ScriptedRandom none;
+        driver.CheckAI();
+    }
+    ASSERT_EQ(driver.mode, ModeCarryOut);
+    ASSERT_TRUE(Marked(attacker, WorkAssaultCommitted));
+    const int strength = defender.strength;
+
+    // The attacker's hex: the chance, the hex, the firer and the target; the fire's two loss draws,
+    // fatigue, a morale threshold the loss does not reach and the wipe-out draw. The draws run out there:
+    // the assault would draw more.
+    view.stopAtShot = true;
+    ScriptedRandom random{0.0, 0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.5, 0.5};
+    driver.AICallback();
+    EXPECT_EQ(random.Remaining(), 0u);
+    EXPECT_EQ(view.shown, std::vector<std::string>{"Fire Report (" + std::to_string(below.x) + "," +
+                                                   std::to_string(below.y) + ")"});
+    EXPECT_EQ(defender.strength, strength);
+    EXPECT_EQ(driver.mode, ModeCarryOut) << "Activate A/I starts the stages afresh";
 }
 
 } // namespace

@@ -252,11 +252,14 @@ protected:
     }
 
     // The window as "morvane Valcresse.scn" starts it, with every message it sends recorded (by the given
-    // sender, else as summaries in `sent`): the A/I Selection Dialog gives the computer the side.
-    MainWindow& StartedWindow(int aiSide, std::unique_ptr<ActionSender> sender = nullptr) {
+    // sender, else as summaries in `sent`): the A/I Selection Dialog gives the computer the side. The Alt
+    // key is the keyboard's unless given.
+    MainWindow& StartedWindow(int aiSide, std::unique_ptr<ActionSender> sender = nullptr,
+                              std::function<bool()> altDown = nullptr) {
         WindowServices services;
         services.player = std::make_unique<RecordingPlayer>(sounds);
         services.sender = sender ? std::move(sender) : std::make_unique<FullSender>(sent);
+        services.altDown = std::move(altDown);
         EXPECT_TRUE(services.start.Parse("Valcresse.scn"));
         Keep(std::make_unique<MainWindow>(std::move(services)));
         windows.back()->SetPlayMode(ModemMenu::RecordBattle);

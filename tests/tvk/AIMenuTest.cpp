@@ -69,7 +69,8 @@ TEST_F(AIMenuTest, EscStopsTheChainAndSaysHowToResume) {
 }
 
 // A demolition pending after an action is shown during the next continuation with a wait of the delay;
-// Esc arriving in that wait holds when the step ends, and a timer expiry there waits for the step's end.
+// Esc arriving in that wait holds when the step ends, and ends the step there: the computer shows and sends
+// no next action. A timer expiry there waits for the step's end.
 TEST_F(AIMenuTest, AStopInsideAStepsWaitHoldsAndAnExpiryThereWaitsForTheStepsEnd) {
     MainWindow& window = DemoWindow();
     test_support::ManualClock clock;
@@ -84,16 +85,21 @@ TEST_F(AIMenuTest, AStopInsideAStepsWaitHoldsAndAnExpiryThereWaitsForTheStepsEnd
     driver.mode = ModeNextStep;
     driver.hex = HexPair{3, 3};
     int sleepsSeen = 0;
+    size_t sentAtStop = 0;
     clock.afterSleep = [&]() {
         if (sleepsSeen++ > 0)
             return;
         const int before = driver.mode;
         window.AICallback(); // the step timer expiring inside the wait
         EXPECT_EQ(driver.mode, before) << "no step starts inside another";
+        sentAtStop = sent.size();
         window.AIStop(); // Esc inside the wait
     };
     window.AICallback();
     EXPECT_GE(sleepsSeen, 1) << "the demolition waited the delay";
+    EXPECT_EQ(driver.mode, ModeNextStep) << "a next action was shown after the stop";
+    for (auto line = sent.begin() + static_cast<std::ptrdiff_t>(sentAtStop); line != sent.end(); ++line)
+        EXPECT_NE(line->rfind("fire", 0), 0u) << "sent after the stop: " << *line;
     EXPECT_FALSE(window.Timers().IsActive(AIMenu::StepTimer)) << "the stop holds when the step ends";
     EXPECT_FALSE(window.StopHeld());
     EXPECT_EQ(SentCount("report 3 3 Demolition Triggered"), 1);

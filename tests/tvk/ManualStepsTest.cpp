@@ -6,6 +6,7 @@
 #include "ChooseDialog.h"
 #include "Draw.h"
 #include "MainMenu.h"
+#include "ManualClock.h"
 #include "MapStatus.h"
 #include "PhaseDialog.h"
 #include "StrengthDialog.h"
@@ -14,11 +15,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,10 +65,10 @@ protected:
     ManualStepsTest() : LoggedAIMenuFixture(false) {}
 
     // The window as "morvane Valcresse.scn" starts it: the A/I Selection Dialog gives the computer the
-    // side the person does not play, as the manuals say.
-    MainWindow& StartedWindow(int aiSide) {
+    // side the person does not play, as the manuals say. The Alt key is the keyboard's, or as given.
+    MainWindow& StartedWindow(int aiSide, std::function<bool()> altDown = nullptr) {
         CopyDemo();
-        MainWindow& window = LoggedAIMenuFixture::StartedWindow(aiSide);
+        MainWindow& window = LoggedAIMenuFixture::StartedWindow(aiSide, nullptr, std::move(altDown));
         qx::_delay = qx::_delay_isai = qx::_delay_in_replay = 0;
         return window;
     }
@@ -110,6 +114,43 @@ protected:
                 for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
                     planned += node->value.Side() == Computer && node->value.plotted.x != -1 ? 1 : 0;
         return planned;
+    }
+
+    // Each of the person's units with its strength, map-wide.
+    static std::vector<std::pair<int, int>> PersonsStrengths(Control& engine) {
+        std::vector<std::pair<int, int>> strengths;
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y)
+                for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
+                    if (node->value.unit && node->value.Side() == Person)
+                        strengths.emplace_back(node->value.unit->id, node->value.strength);
+        return strengths;
+    }
+
+    // A battery of the computer's that planned fire at the hex.
+    static bool PlannedAt(Control& engine, HexPair hex) {
+        for (int x = 0; x < engine.width; ++x)
+            for (int y = 0; y < engine.height; ++y)
+                for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next)
+                    if (node->value.Side() == Computer && node->value.plotted.x == hex.x &&
+                        node->value.plotted.y == hex.y)
+                        return true;
+        return false;
+    }
+
+    // The hex the map shows selected and where it is scrolled to.
+    static std::string Shown(MainWindow& window) {
+        const Draw& view = *window.View();
+        std::ostringstream out;
+        out << "hex " << view.CurrentX() << "," << view.CurrentY() << " scrolled to " << view.ScrollPixelX()
+            << "," << view.ScrollPixelY();
+        return out.str();
+    }
+
+    std::string EngineLog() const {
+        qx::FlushLogFiles();
+        std::ifstream in(home + "/Logs/engine.log");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // The hex made the hot spot with a click and the unit chosen in the panel.
@@ -531,6 +572,87 @@ TEST_F(ManualStepsTest, EscInTheFireThatOpensTheComputersTurnPausesItUntilActiva
     EXPECT_GT(sent.size(), quiet);
     // The person's own planned fire, which opens the person's turn, is not held by the computer's pause.
     EXPECT_FALSE(window.OpeningFireStopped());
+}
+
+// Esc while a battery's shell is drawn flying, in the fire that opens the computer's turn, stops that fire
+// there: the shot drawn is dropped with every one after it, so that no loss follows the box and nothing of a
+// shot is sent, the plans left go unfired, and the map moves to no further target. The same holds when the
+// person holds Alt, which makes each battery fire repeatedly. The shells are drawn on the wait clock, which
+// moves only as a drawing sleeps: Esc comes from inside the first drawing, wherever the machine's load is.
+TEST_F(ManualStepsTest, EscWhileABatterysShellIsDrawnDropsItAndTheMapMovesToNoFurtherTarget) {
+    for (const bool alt : {false, true}) {
+        SCOPED_TRACE(alt ? "Alt held" : "Alt up");
+        windows.clear();
+        bool altHeld = false;
+        MainWindow& window = StartedWindow(Computer, [&altHeld]() { return altHeld; });
+        Control& engine = window.Engine();
+        // The computer's first turn plans the fire that opens its second.
+        ASSERT_TRUE(EndTurn(window));
+        ASSERT_TRUE(
+            platformtest::RunUntil([&]() { return engine.side == Person && !window.ComputerPlays(); }, 300));
+        ASSERT_GE(PlannedBatteries(engine), 2) << "the computer planned too little fire to stop a part of it";
+
+        test_support::ManualClock clock;
+        // Slow enough for each shell to be drawn flying.
+        qx::_delay = qx::_delay_isai = 1024;
+        altHeld = alt;
+        bool pressed = false;
+        std::vector<std::pair<int, int>> strengthsAtEsc;
+        size_t sentAtEsc = 0;
+        bool othersAimElsewhere = false;
+        std::string shownAtEsc;
+        std::vector<std::string> movesAfterEsc;
+        const auto noteMove = [&]() {
+            if (pressed)
+                movesAfterEsc.push_back(Shown(window));
+        };
+        QObject::connect(window.View()->horizontalScrollBar(), &QScrollBar::valueChanged, noteMove);
+        QObject::connect(window.View()->verticalScrollBar(), &QScrollBar::valueChanged, noteMove);
+        clock.afterSleep = [&]() {
+            const HexPair target = engine.flash.to;
+            if (pressed || engine.side != Computer || !engine.OnMap(target.x, target.y) ||
+                !PlannedAt(engine, target))
+                return;
+            pressed = true;
+            strengthsAtEsc = PersonsStrengths(engine);
+            sentAtEsc = sent.size();
+            shownAtEsc = Shown(window);
+            for (int x = 0; x < engine.width; ++x)
+                for (int y = 0; y < engine.height; ++y)
+                    for (const ListNode<Counter>* node = engine.stacks(x, y).head; node; node = node->next) {
+                        const HexPair aim = node->value.plotted;
+                        othersAimElsewhere = othersAimElsewhere ||
+                                             (node->value.Side() == Computer && engine.OnMap(aim.x, aim.y) &&
+                                              (aim.x != target.x || aim.y != target.y));
+                    }
+            PressEscape(window);
+        };
+        const size_t asked = ui.Questions().size();
+        ASSERT_TRUE(EndTurn(window));
+        clock.afterSleep = nullptr;
+        altHeld = false;
+        ASSERT_TRUE(pressed) << "no shell was drawn flying";
+        ASSERT_TRUE(othersAimElsewhere) << "no plan left at Esc aims at a hex the map would move to";
+
+        EXPECT_EQ(std::count_if(ui.Questions().begin() + static_cast<std::ptrdiff_t>(asked),
+                                ui.Questions().end(),
+                                [](const qx::ScriptedUiServices::Question& box) {
+                                    return box.text == "AI is paused. Use Activate AI to resume (Alt+;)" &&
+                                           box.caption == "AI Pause";
+                                }),
+                  1);
+        EXPECT_EQ(PersonsStrengths(engine), strengthsAtEsc) << "a loss after the box";
+        for (auto line = sent.begin() + static_cast<std::ptrdiff_t>(sentAtEsc); line != sent.end(); ++line)
+            EXPECT_TRUE(line->rfind("fire", 0) != 0 && line->rfind("report", 0) != 0)
+                << "sent after Esc: " << *line;
+        EXPECT_EQ(PlannedBatteries(engine), 0) << "a plan outlived the opening fire";
+        EXPECT_EQ(movesAfterEsc, std::vector<std::string>()) << "at Esc: " << shownAtEsc;
+        EXPECT_EQ(Shown(window), shownAtEsc);
+        EXPECT_EQ(EngineLog().find("changed nothing by its shot"), std::string::npos);
+        EXPECT_EQ(EngineLog().find("spent nothing"), std::string::npos);
+        EXPECT_FALSE(window.ComputerPlays());
+        EXPECT_FALSE(window.Driver().running);
+    }
 }
 
 // Getting Started, "Ending the Turn": the File menu, Side to Computer and the reports are taken in the
