@@ -4,7 +4,7 @@
 #include "Logging.h"
 #include "UiServices.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -243,12 +243,17 @@ QKeySequence CommandRouter::KeyOf(int id, const QKeySequence& preferred) const {
 // Pressed with NumLock off, a keypad key comes as the key it stands for then (End, Down, Page Down, ...),
 // still marked as the keypad's: it runs the command bound to the keypad's digit unless it is bound itself,
 // as a person who presses the keypad's 1 expects, NumLock on or off; with the digit bound to nothing it is
-// the key it stands for. A digit or a sign of the keypad is never the top row's.
+// the key it stands for. The decimal key writes a comma where the layout's numbers do: it is the keypad's
+// point all the same. A digit or a sign of the keypad is never the top row's.
 QKeySequence CommandRouter::KeypadKey(QKeyCombination pressed) const {
     TRACE_OP(4, "CommandRouter::KeypadKey");
     const QKeySequence key(pressed);
     if (keys_.count(key))
         return key;
+    if (pressed.key() == Qt::Key_Comma) {
+        const QKeySequence point(QKeyCombination(pressed.keyboardModifiers(), Qt::Key_Period));
+        return keys_.count(point) ? point : key;
+    }
     static constexpr std::pair<Qt::Key, Qt::Key> Digits[] = {
         {Qt::Key_Insert, Qt::Key_0},   {Qt::Key_End, Qt::Key_1},        {Qt::Key_Down, Qt::Key_2},
         {Qt::Key_PageDown, Qt::Key_3}, {Qt::Key_Left, Qt::Key_4},       {Qt::Key_Clear, Qt::Key_5},
@@ -350,13 +355,22 @@ bool CommandRouter::TakeKey(QObject* receiver, QKeyEvent& event) {
     }
     // Asked first whether a shortcut may have the key, the widget with the focus and those around it
     // have not claimed it for themselves when the question reaches the window. Accepted here, the key
-    // comes as a press, which the window takes above. A keypad key bound here, as itself or as what it
-    // stands for, is always the window's; a keypad digit bound to nothing runs nothing, never the plain
-    // digit's command.
+    // comes as a press, which the window takes above when it runs a command. The window answers for every
+    // keypad key: the window system's shortcut matching leaves the keypad out of the key (X does so
+    // always), so that the keypad's "," left to it would run the plain ","'s command. A keypad key bound
+    // here, as itself or as what it stands for, runs its command; one bound to nothing, or a letter it
+    // types into a focused text field, goes on as a press to the widget with the focus.
     takenKey_ = QKeySequence();
-    const bool digit = pressed.key() >= Qt::Key_0 && pressed.key() <= Qt::Key_9;
+    if (receiver != window_)
+        return false;
     const bool bound = keys_.count(key) > 0;
-    if (receiver != window_ || !(keypad ? bound || digit : bound && OpensMenu(key)))
+    if (keypad) {
+        if (bound && !TypesIntoField(event))
+            takenKey_ = key;
+        event.accept();
+        return true;
+    }
+    if (!bound || !OpensMenu(key))
         return false;
     takenKey_ = key;
     event.accept();
@@ -392,6 +406,19 @@ bool CommandRouter::TranslateKey(const QKeySequence& key) {
     TRACE_OP(2, "CommandRouter::TranslateKey");
     const auto found = keys_.find(key);
     return found != keys_.end() && Execute(found->second);
+}
+
+// A field the person types text into (an editable line, text box, spin box or combo box) keeps the letters
+// typed into it, whatever keys they are bound to; a key held with Ctrl, Alt or the Meta key types none.
+bool CommandRouter::TypesIntoField(const QKeyEvent& event) const {
+    TRACE_OP(4, "CommandRouter::TypesIntoField");
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window_ || !focus->testAttribute(Qt::WA_InputMethodEnabled))
+        return false;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.front().isPrint();
 }
 
 void CommandRouter::Update(int id) {

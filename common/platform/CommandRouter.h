@@ -169,6 +169,8 @@ private:
     // find two owners and run neither. So are the keypad's keys, which no shortcut hears. True when the
     // event was the window's.
     bool TakeKey(QObject* receiver, QKeyEvent& event);
+    // True when the key types a letter into the text field that has the focus in the window.
+    bool TypesIntoField(const QKeyEvent& event) const;
 
     QWidget* window_;
     std::map<int, Command> commands_;

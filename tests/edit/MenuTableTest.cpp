@@ -414,7 +414,8 @@ TEST_F(EditMenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
 
 // The keypad's keys, as the keyboard gives them with NumLock on (the digits) and off (the keys the digits
 // stand for then), run their commands, never those of the top row's digits or of Home and End, which keep
-// theirs.
+// theirs. The keypad's signs, its decimal key whether it writes a point or a comma, and the keypad's digits
+// with Shift run nothing; with NumLock off the decimal key is Delete.
 TEST_F(EditMenuTableTest, KeypadKeysRunTheirCommandsAndTheTopRowsDigitsTheirViews) {
     const Qt::KeyboardModifier pad = Qt::KeypadModifier;
     const std::vector<test_support::KeyCommand> table = {
@@ -445,10 +446,32 @@ TEST_F(EditMenuTableTest, KeypadKeysRunTheirCommandsAndTheTopRowsDigitsTheirView
         {QKeyCombination(Qt::Key_5), 920},
         {QKeyCombination(Qt::Key_Home), 1707},
         {QKeyCombination(Qt::Key_End), 1708},
+        {pad | Qt::Key_Period, 0},
+        {pad | Qt::Key_Comma, 0},
+        {pad | Qt::Key_Delete, 304},
+        {pad | Qt::Key_Plus, 0},
+        {pad | Qt::Key_Minus, 0},
+        {pad | Qt::Key_Asterisk, 0},
+        {pad | Qt::Key_Slash, 0},
+        {pad | Qt::Key_Equal, 0},
+        {pad | Qt::Key_Enter, 0},
+        {QKeyCombination(Qt::ShiftModifier | pad, Qt::Key_1), 0},
+        {QKeyCombination(Qt::ShiftModifier | pad, Qt::Key_4), 0},
+        {QKeyCombination(Qt::Key_Delete), 304},
     };
     StartOnDemo();
     ASSERT_TRUE(test_support::Activated(*window));
     EXPECT_EQ(test_support::KeysRunningOtherCommands(*window, window->Commands(), table),
+              std::vector<std::string>{});
+}
+
+// A text field with the focus in the window keeps every letter a keypad key types into it, the keypad's
+// digits with Shift (which gives them with NumLock off) included, though the digits run commands.
+TEST_F(EditMenuTableTest, AFocusedFieldKeepsTheLettersOfTheKeypad) {
+    StartOnDemo();
+    ASSERT_TRUE(test_support::Activated(*window));
+    EXPECT_EQ(test_support::LettersTakenFromAField(test_support::FocusedFieldIn(*window), window->Commands(),
+                                                   test_support::KeypadLetters()),
               std::vector<std::string>{});
 }
 

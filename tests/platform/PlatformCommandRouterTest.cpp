@@ -270,22 +270,48 @@ TEST_F(CommandRouterTest, ClickingAnActionRunsTheCommand) {
 // command, typed in the window wherever its focus lies, and opens no menu; the Alt key of a title that no
 // command takes opens its menu, and a key typed in another window is that window's.
 // A keypad key runs the command bound to it, NumLock on or off, and never the plain key's: the window
-// takes it before the window system's shortcuts, which on X leave the keypad out. A keypad digit bound to
-// nothing runs nothing; a keypad key whose digit is bound to nothing is the key it stands for.
+// takes it before the window system's shortcuts, which on X leave the keypad out. A keypad key bound to
+// nothing runs nothing, a sign as a digit; a keypad key whose digit is bound to nothing is the key it stands
+// for. The decimal key is the keypad's point whether the layout writes a point or a comma with it.
 TEST_F(CommandRouterTest, AKeypadKeyRunsItsOwnCommandNeverThePlainKeys) {
     router.AddAccelerator(1801, QKeySequence(Qt::KeypadModifier | Qt::Key_1));
     router.AddAccelerator(822, QKeySequence(Qt::Key_1));
     router.AddAccelerator(823, QKeySequence(Qt::Key_2));
     router.AddAccelerator(1303, QKeySequence(Qt::Key_Left));
+    router.AddAccelerator(1024, QKeySequence(Qt::KeypadModifier | Qt::Key_Period));
+    router.AddAccelerator(810, QKeySequence(Qt::Key_Period));
+    router.AddAccelerator(811, QKeySequence(Qt::Key_Comma));
+    router.AddAccelerator(821, QKeySequence(Qt::ALT | Qt::Key_Comma));
+    router.AddAccelerator(804, QKeySequence(Qt::Key_Equal));
+    router.AddAccelerator(803, QKeySequence(Qt::Key_Minus));
+    router.AddAccelerator(825, QKeySequence(Qt::SHIFT | Qt::Key_1));
     auto* edit = new QLineEdit(&window);
     window.setCentralWidget(edit);
     window.setFocus();
     ASSERT_TRUE(test_support::Activated(window));
     const std::vector<test_support::KeyCommand> table = {
-        {Qt::KeypadModifier | Qt::Key_1, 1801},    {Qt::KeypadModifier | Qt::Key_End, 1801},
-        {QKeyCombination(Qt::Key_1), 822},         {QKeyCombination(Qt::Key_End), 0},
-        {Qt::KeypadModifier | Qt::Key_2, 0},       {QKeyCombination(Qt::Key_2), 823},
-        {Qt::KeypadModifier | Qt::Key_Left, 1303}, {QKeyCombination(Qt::Key_Left), 1303},
+        {Qt::KeypadModifier | Qt::Key_1, 1801},
+        {Qt::KeypadModifier | Qt::Key_End, 1801},
+        {QKeyCombination(Qt::Key_1), 822},
+        {QKeyCombination(Qt::Key_End), 0},
+        {Qt::KeypadModifier | Qt::Key_2, 0},
+        {QKeyCombination(Qt::Key_2), 823},
+        {Qt::KeypadModifier | Qt::Key_Left, 1303},
+        {QKeyCombination(Qt::Key_Left), 1303},
+        {Qt::KeypadModifier | Qt::Key_Period, 1024},
+        {Qt::KeypadModifier | Qt::Key_Comma, 1024},
+        {Qt::KeypadModifier | Qt::Key_Delete, 1024},
+        {QKeyCombination(Qt::Key_Period), 810},
+        {QKeyCombination(Qt::Key_Comma), 811},
+        {Qt::AltModifier | Qt::KeypadModifier | Qt::Key_Comma, 0},
+        {Qt::ALT | Qt::Key_Comma, 821},
+        {Qt::KeypadModifier | Qt::Key_Equal, 0},
+        {QKeyCombination(Qt::Key_Equal), 804},
+        {Qt::KeypadModifier | Qt::Key_Minus, 0},
+        {QKeyCombination(Qt::Key_Minus), 803},
+        {Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_1, 0},
+        {Qt::SHIFT | Qt::Key_1, 825},
+        {Qt::KeypadModifier | Qt::Key_Enter, 0},
     };
     EXPECT_EQ(test_support::KeysRunningOtherCommands(window, router, table), std::vector<std::string>{});
 
@@ -296,6 +322,47 @@ TEST_F(CommandRouterTest, AKeypadKeyRunsItsOwnCommandNeverThePlainKeys) {
     test_support::Type(*edit, QKeySequence(Qt::KeypadModifier | Qt::Key_1));
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(edit->text().toStdString(), "1");
+}
+
+// A text field with the focus keeps every letter a keypad key types into it, Shift held or not (with
+// NumLock off Shift gives the keypad's digits), whatever key or plain key is bound to a command; a field
+// that cannot be written types nothing, and there the key runs its command.
+TEST_F(CommandRouterTest, AFocusedTextFieldKeepsEveryLetterAKeypadKeyTypes) {
+    const Qt::KeyboardModifier pad = Qt::KeypadModifier;
+    router.AddAccelerator(1801, QKeySequence(pad | Qt::Key_1));
+    router.AddAccelerator(1811, QKeySequence(Qt::ShiftModifier | pad | Qt::Key_1));
+    router.AddAccelerator(822, QKeySequence(Qt::Key_1));
+    router.AddAccelerator(825, QKeySequence(Qt::SHIFT | Qt::Key_1));
+    router.AddAccelerator(1024, QKeySequence(pad | Qt::Key_Period));
+    router.AddAccelerator(1025, QKeySequence(Qt::ShiftModifier | pad | Qt::Key_Period));
+    router.AddAccelerator(811, QKeySequence(Qt::Key_Comma));
+    router.AddAccelerator(1022, QKeySequence(pad | Qt::Key_Plus));
+    window.setCentralWidget(new QWidget(&window));
+    ASSERT_TRUE(test_support::Activated(window));
+    const std::vector<QKeyCombination> keys = {
+        pad | Qt::Key_1,
+        Qt::ShiftModifier | pad | Qt::Key_1,
+        Qt::ShiftModifier | pad | Qt::Key_0,
+        Qt::ShiftModifier | pad | Qt::Key_7,
+        pad | Qt::Key_Period,
+        Qt::ShiftModifier | pad | Qt::Key_Period,
+        pad | Qt::Key_Comma,
+        Qt::ShiftModifier | pad | Qt::Key_Comma,
+        pad | Qt::Key_Plus,
+        Qt::ShiftModifier | pad | Qt::Key_Minus,
+    };
+    EXPECT_EQ(test_support::LettersTakenFromAField(test_support::FocusedFieldIn(window), router, keys),
+              std::vector<std::string>{});
+
+    auto* shown = new QLineEdit(&window);
+    shown->setReadOnly(true);
+    shown->show();
+    shown->setFocus();
+    int ran = 0;
+    router.Add(1811, [&ran] { ran = 1811; });
+    test_support::Type(*shown, QKeySequence(Qt::ShiftModifier | pad | Qt::Key_1));
+    EXPECT_EQ(ran, 1811);
+    EXPECT_EQ(shown->text().toStdString(), "");
 }
 
 TEST_F(CommandRouterTest, AKeyOfACommandComesBeforeTheMenuBarsAltKey) {

@@ -3,7 +3,10 @@
 #include "MenuKeys.h"
 #include "MenuRows.h"
 #include "QxparamTestSupport.h"
+#include "ValueField.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 #include <string>
@@ -71,6 +74,19 @@ TEST_F(MenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
     Start();
     ASSERT_TRUE(test_support::Activated(*window));
     test_support::ExpectEveryShownKeyRuns(*window, window->Commands(), table);
+}
+
+// A field of the form keeps every letter a keypad key types into it, the keypad's digits with Shift (which
+// gives them with NumLock off) included: the window once took those as keys of its own and ran nothing.
+TEST_F(MenuTableTest, AFieldOfTheFormKeepsTheLettersOfTheKeypad) {
+    Start();
+    ASSERT_TRUE(test_support::Activated(*window));
+    ASSERT_FALSE(window->Leaves().empty());
+    QLineEdit* field = static_cast<ValueField&>(window->Leaves().front().Field()).EditControl();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test_support::LettersTakenFromAField(*field, window->Commands(), test_support::KeypadLetters()),
+              std::vector<std::string>{});
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(QxsubMenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
 }
 
 // The keypad's digits run none of the top row's views; with NumLock off the keypad's arrows scroll as the
-// arrow keys do.
+// arrow keys do. The keypad's signs and its digits with Shift run nothing.
 TEST_F(QxsubMenuTableTest, KeypadDigitsRunNoneOfTheTopRowsViews) {
     const Qt::KeyboardModifier pad = Qt::KeypadModifier;
     const std::vector<test_support::KeyCommand> table = {
@@ -147,6 +147,19 @@ TEST_F(QxsubMenuTableTest, KeypadDigitsRunNoneOfTheTopRowsViews) {
         {pad | Qt::Key_3, 0},
         {pad | Qt::Key_4, 0},
         {pad | Qt::Key_Left, 1303},
+        {pad | Qt::Key_Up, 1301},
+        {pad | Qt::Key_Down, 1302},
+        {pad | Qt::Key_Right, 1304},
+        {pad | Qt::Key_Period, 0},
+        {pad | Qt::Key_Comma, 0},
+        {pad | Qt::Key_Delete, 0},
+        {pad | Qt::Key_Plus, 0},
+        {pad | Qt::Key_Minus, 0},
+        {pad | Qt::Key_Asterisk, 0},
+        {pad | Qt::Key_Slash, 0},
+        {pad | Qt::Key_Equal, 0},
+        {pad | Qt::Key_Enter, 0},
+        {QKeyCombination(Qt::ShiftModifier | pad, Qt::Key_1), 0},
         {QKeyCombination(Qt::Key_1), 904},
         {QKeyCombination(Qt::Key_2), 903},
         {QKeyCombination(Qt::Key_3), 906},
@@ -156,6 +169,17 @@ TEST_F(QxsubMenuTableTest, KeypadDigitsRunNoneOfTheTopRowsViews) {
     Start();
     ASSERT_TRUE(test_support::Activated(*window));
     EXPECT_EQ(test_support::KeysRunningOtherCommands(*window, window->Commands(), table),
+              std::vector<std::string>{});
+}
+
+// A text field with the focus in the window keeps every letter a keypad key types into it, the keypad's
+// digits with Shift (which gives them with NumLock off) included.
+TEST_F(QxsubMenuTableTest, AFocusedFieldKeepsTheLettersOfTheKeypad) {
+    profile->SetInt("Options", "prompt", 0);
+    Start();
+    ASSERT_TRUE(test_support::Activated(*window));
+    EXPECT_EQ(test_support::LettersTakenFromAField(test_support::FocusedFieldIn(*window), window->Commands(),
+                                                   test_support::KeypadLetters()),
               std::vector<std::string>{});
 }
 

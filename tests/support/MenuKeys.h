@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -124,19 +125,32 @@ struct KeyCommand {
     int id;
 };
 
-// True when the window takes the key for itself when asked whether a shortcut may have it: the window
-// system's shortcut matching never sees it. On X that matching leaves the keypad out of every key, so that
-// a keypad key left to it runs the plain key's command.
-inline bool TakenBeforeShortcuts(QWidget& window, QKeyCombination key) {
-    QKeyEvent question(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+// True when the widget with the focus, or the window around it, answers for the key itself when asked
+// whether a shortcut may have it (the question put with the letter the key types): the window system's
+// shortcut matching never sees it.
+inline bool TakenBeforeShortcuts(QWidget& focus, QKeyCombination key) {
+    const char letter = QTest::keyToAscii(key.key());
+    QKeyEvent question(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers(),
+                       letter ? QString(QChar::fromLatin1(letter)) : QString());
     question.ignore();
-    QApplication::sendEvent(&window, &question);
+    QApplication::sendEvent(&focus, &question);
     return question.isAccepted();
+}
+
+// The command a keypad key runs on X when the window leaves it to the window system's shortcuts: their
+// matching leaves the keypad out of every key, so that the plain key's shortcut runs. Whether the test
+// platform's matching does the same depends on the Qt version, so typing the key there may not show it.
+// -1 when the key is no keypad key or the window answers for it; 0 when no plain key's shortcut runs.
+inline int CommandOnX(QWidget& focus, const qx::CommandRouter& router, QKeyCombination key) {
+    const Qt::KeyboardModifiers held = key.keyboardModifiers();
+    if (!held.testFlag(Qt::KeypadModifier) || TakenBeforeShortcuts(focus, key))
+        return -1;
+    return router.KeyCommand(QKeySequence(QKeyCombination(held & ~Qt::KeypadModifier, key.key())));
 }
 
 // Types each key in the window, each command of the table replaced by one that notes that it ran and
 // enabled. What went wrong, one line a key: the key ran another command or none, or the window leaves a
-// keypad key that runs a command to the window system's shortcuts.
+// keypad key to the window system's shortcuts where on X they would run another command than its own.
 inline std::vector<std::string> KeysRunningOtherCommands(QWidget& window, qx::CommandRouter& router,
                                                          const std::vector<KeyCommand>& table) {
     int ran = 0;
@@ -149,14 +163,66 @@ inline std::vector<std::string> KeysRunningOtherCommands(QWidget& window, qx::Co
     std::vector<std::string> wrong;
     for (const KeyCommand& row : table) {
         const std::string name = QKeySequence(row.key).toString(QKeySequence::PortableText).toStdString();
-        const bool keypad = row.key.keyboardModifiers().testFlag(Qt::KeypadModifier);
-        if (keypad && row.id != 0 && !TakenBeforeShortcuts(window, row.key))
-            wrong.push_back(name + ": left to the window system's shortcuts");
+        const std::string expected = row.id ? std::to_string(row.id) : "nothing";
+        if (const int onX = CommandOnX(window, router, row.key); onX >= 0 && onX != row.id)
+            wrong.push_back(name + ": left to the window system's shortcuts, which on X run " +
+                            (onX ? std::to_string(onX) : "nothing") + ", not " + expected);
         ran = 0;
         Type(window, QKeySequence(row.key));
         if (ran != row.id)
-            wrong.push_back(name + ": ran " + (ran ? std::to_string(ran) : "nothing") + ", not " +
-                            (row.id ? std::to_string(row.id) : "nothing"));
+            wrong.push_back(name + ": ran " + (ran ? std::to_string(ran) : "nothing") + ", not " + expected);
+    }
+    return wrong;
+}
+
+// The keys of the keypad that type a letter, with and without Shift.
+inline std::vector<QKeyCombination> KeypadLetters() {
+    std::vector<QKeyCombination> keys;
+    for (const Qt::Key key : {Qt::Key_0, Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6,
+                              Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_Period, Qt::Key_Comma, Qt::Key_Plus,
+                              Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Slash, Qt::Key_Equal})
+        for (const Qt::KeyboardModifiers held :
+             {Qt::KeyboardModifiers(Qt::KeypadModifier), Qt::ShiftModifier | Qt::KeypadModifier})
+            keys.push_back(QKeyCombination(held, key));
+    return keys;
+}
+
+// A text field of the window, shown, with the focus; the window's until it closes.
+inline QLineEdit& FocusedFieldIn(QWidget& window) {
+    auto* field = new QLineEdit(&window);
+    field->show();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    return *field;
+}
+
+// Types each keypad key into a text field that has the focus, every command of the field's window replaced
+// by one that notes that it ran. What went wrong, one line a key: the field lost the letter, a command
+// ran, or the key is left to the window system's shortcuts, which on X run the plain key's command.
+inline std::vector<std::string> LettersTakenFromAField(QLineEdit& field, qx::CommandRouter& router,
+                                                       const std::vector<QKeyCombination>& keys) {
+    int ran = 0;
+    for (const auto& [key, id] : router.Keys()) {
+        router.Add(id, [&ran, id = id] { ran = id; });
+        router.AddUpdate(id, [](qx::CommandUi& update) { update.Enable(); });
+    }
+    std::vector<std::string> wrong;
+    for (const QKeyCombination key : keys) {
+        const std::string name = QKeySequence(key).toString(QKeySequence::PortableText).toStdString();
+        if (QApplication::focusWidget() != &field)
+            wrong.push_back(name + ": the field lost the focus");
+        if (const int onX = CommandOnX(field, router, key); onX > 0)
+            wrong.push_back(name + ": left to the window system's shortcuts, which on X run " +
+                            std::to_string(onX));
+        field.clear();
+        ran = 0;
+        Type(field, QKeySequence(key));
+        const std::string letter(1, QTest::keyToAscii(key.key()));
+        if (field.text().toStdString() != letter)
+            wrong.push_back(name + ": the field holds \"" + field.text().toStdString() + "\", not \"" +
+                            letter + "\"");
+        if (ran != 0)
+            wrong.push_back(name + ": ran " + std::to_string(ran));
     }
     return wrong;
 }

@@ -416,7 +416,10 @@ TEST_F(MenuTableTest, EveryKeyTheMenusShowRunsItsCommandWhenTyped) {
 // The keypad's move keys, as the keyboard gives them with NumLock on (the digits) and off (the keys the
 // digits stand for then), run their moves, the digits of the top row their views: the keypad's 1 once ran
 // the 2D Zoom-Out View of the top row's 1. The keypad's 4, 5 and 6 move nothing and show no view; with
-// NumLock off they are the arrow keys, which scroll the map.
+// NumLock off they are the arrow keys, which scroll the map. The keypad's signs run their highlights, the
+// decimal key Units Digging in whether it writes a point or a comma (or is Delete, NumLock off); a sign
+// bound to nothing runs nothing, never the plain sign's view (the keypad's "," once ran Map Coordinates,
+// its "=" Supply Sources).
 TEST_F(MenuTableTest, KeypadKeysRunTheirMovesAndTheTopRowsDigitsTheirViews) {
     const Qt::KeyboardModifier pad = Qt::KeypadModifier;
     const std::vector<test_support::KeyCommand> table = {
@@ -438,15 +441,45 @@ TEST_F(MenuTableTest, KeypadKeysRunTheirMovesAndTheTopRowsDigitsTheirViews) {
         {pad | Qt::Key_Home, 1804},
         {pad | Qt::Key_Up, 1805},
         {pad | Qt::Key_PageUp, 1806},
+        {pad | Qt::Key_Period, 1024},
+        {pad | Qt::Key_Comma, 1024},
+        {pad | Qt::Key_Delete, 1024},
+        {pad | Qt::Key_Plus, 1022},
+        {pad | Qt::Key_Minus, 1006},
+        {pad | Qt::Key_Slash, 1016},
+        {pad | Qt::Key_Asterisk, 0},
+        {QKeyCombination(Qt::ControlModifier | pad, Qt::Key_Asterisk), 309},
+        {pad | Qt::Key_Equal, 0},
+        {pad | Qt::Key_Enter, 0},
+        {pad | Qt::Key_Insert, 0},
+        {QKeyCombination(Qt::AltModifier | pad, Qt::Key_Comma), 0},
+        {QKeyCombination(Qt::ShiftModifier | pad, Qt::Key_1), 0},
+        {QKeyCombination(Qt::ShiftModifier | pad, Qt::Key_Period), 0},
         {QKeyCombination(Qt::Key_1), 822},
         {QKeyCombination(Qt::Key_2), 823},
         {QKeyCombination(Qt::Key_3), 826},
         {QKeyCombination(Qt::Key_4), 825},
         {QKeyCombination(Qt::Key_5), 824},
+        {QKeyCombination(Qt::Key_Period), 810},
+        {QKeyCombination(Qt::Key_Comma), 811},
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Comma), 821},
+        {QKeyCombination(Qt::Key_Minus), 803},
+        {QKeyCombination(Qt::Key_Equal), 804},
+        {QKeyCombination(Qt::Key_Slash), 812},
     };
     MainWindow& window = MakeWindow();
     ASSERT_TRUE(test_support::Activated(window));
     EXPECT_EQ(test_support::KeysRunningOtherCommands(window, window.Commands(), table),
+              std::vector<std::string>{});
+}
+
+// A text field with the focus in the window keeps every letter a keypad key types into it, the keypad's
+// digits with Shift (which gives them with NumLock off) included, though the keys run moves and views.
+TEST_F(MenuTableTest, AFocusedFieldKeepsTheLettersOfTheKeypad) {
+    MainWindow& window = MakeWindow();
+    ASSERT_TRUE(test_support::Activated(window));
+    EXPECT_EQ(test_support::LettersTakenFromAField(test_support::FocusedFieldIn(window), window.Commands(),
+                                                   test_support::KeypadLetters()),
               std::vector<std::string>{});
 }
 
