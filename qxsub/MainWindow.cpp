@@ -323,12 +323,9 @@ void MainWindow::NewData() {
     SetFolder(Map::Folder);
     XCFileOpenDialog dialog(Map::Folder, "map", ProposedName(Map::Folder, "main.map").c_str(), OpenFlags,
                             MapFilter, this);
-    // The sub-map names its base map, which the game looks for by that name in the maps folder: a map
-    // chosen elsewhere would be another file, or none.
-    if (dialog.DoModal() != IDOK ||
-        !ChosenInFolder(dialog, Map::Folder, "A sub-map takes its base map from that folder, by name",
-                        "File Error"))
+    if (dialog.DoModal() != IDOK)
         return KeepDocument();
+    // Only the name counts: the game looks for the base map in the maps folder.
     const std::string name = NameOf(dialog.GetFileName());
     const CharString path = GameFile(Map::Folder, name.c_str());
     if (!FileExists(path)) {

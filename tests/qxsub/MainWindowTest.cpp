@@ -146,32 +146,28 @@ TEST_F(QxsubWindowTest, CancelOnTheQuestionLeavesAnEmptyMapWithoutAName) {
     EXPECT_TRUE(window->Filename().IsBlank());
 }
 
-// The game looks for a sub-map's base map by name in the maps folder: a map chosen in another folder is
-// refused in a box that names it and says so, whether the maps folder holds a namesake or none, and the
-// sub-map stays.
-TEST_F(QxsubWindowTest, NewTakesABaseMapOnlyFromTheMapsFolder) {
+TEST_F(QxsubWindowTest, NewReadsTheMapOfTheChosenNameFromTheMapsFolder) {
     StartOnDemoMap();
     window->Commands().Execute(501);
     // Cancel changes nothing.
     ui.CancelFile();
     window->Commands().Execute(101);
     EXPECT_EQ(window->Engine().width, 60);
+    // A map chosen elsewhere: the file of its name in the maps folder.
     std::filesystem::create_directories(HomePath("Elsewhere"));
-    for (const char* chosen : {"Elsewhere/Valcresse.map", "Elsewhere/Other.map"}) {
-        SCOPED_TRACE(chosen);
-        test_support::WriteText(HomePath(chosen), "junk");
-        ui.AnswerFile(HomePath(chosen));
-        const size_t asked = ui.Questions().size();
-        window->Commands().Execute(101);
-        ASSERT_EQ(ui.Questions().size(), asked + 1) << ErrorLog();
-        EXPECT_EQ(test_support::LastBox(ui).text,
-                  HomePath(chosen) + " is not in the folder " + HomePath("Scenarios") +
-                      ".\nA sub-map takes its base map from that folder, by name: copy the file there to "
-                      "choose it.");
-        EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
-        EXPECT_EQ(window->Engine().width, 60);
-        EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
-    }
+    test_support::WriteText(HomePath("Elsewhere/Valcresse.map"), "junk");
+    ui.AnswerFile(HomePath("Elsewhere/Valcresse.map"));
+    window->Commands().Execute(101);
+    EXPECT_EQ(window->Engine().width, 60) << ErrorLog();
+    EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
+    // None of that name there: the error names the path in the maps folder; the sub-map stays.
+    test_support::WriteText(HomePath("Elsewhere/Other.map"), "junk");
+    ui.AnswerFile(HomePath("Elsewhere/Other.map"));
+    window->Commands().Execute(101);
+    EXPECT_TRUE(Asked("Scenarios/Other.map could not be opened.\nThere is no file of that name."))
+        << ErrorLog();
+    EXPECT_EQ(window->Engine().width, 60);
+    EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
 }
 
 // New refused at any step (Cancel, a missing base map, a sub-map or a damaged map as the base) leaves the
@@ -194,9 +190,7 @@ TEST_F(QxsubWindowTest, ARefusedNewLeavesTheOpenSubmapWithOneMessage) {
         const char* caption;
     } cases[] = {
         {nullptr, 0, "", ""},
-        {"Elsewhere/Missing.map", 1, "Elsewhere/Missing.map is not in the folder", "File Error"},
-        // taken away once it was chosen
-        {"Scenarios/Missing.map", 1, "Scenarios/Missing.map could not be opened", "File Error"},
+        {"Elsewhere/Missing.map", 1, "Scenarios/Missing.map could not be opened", "File Error"},
         {"Scenarios/good.map", 1, "it is a sub-map, which cannot be the base of a sub-map", "File Error"},
         {"Scenarios/broken.map", 1, "broken.map could not be read", "File Error"},
     };
