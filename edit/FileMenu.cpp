@@ -48,13 +48,30 @@ CharString NameOf(const CharString& path) {
     return std::filesystem::path(path.c_str()).filename().string().c_str();
 }
 
-// One module file chosen in an open dialog; none when cancelled. The current name is proposed only when
-// the folder holds it.
-std::optional<CharString> ChooseModuleFile(QWidget* owner, const char* folder, const char* extension,
-                                           const CharString& current, const char* filter) {
-    XCFileOpenDialog dialog(folder, extension, ProposedName(folder, BareName(current)).c_str(), OpenFlags,
-                            filter, owner);
-    if (dialog.DoModal() != IDOK)
+// A kind of module file: its folder, where the game looks for it by name, and its picker.
+struct ModuleKind {
+    const char* folder;
+    const char* extension;
+    const char* current;
+    const char* filter;
+    const char* takenFrom;
+};
+
+const ModuleKind MapKind{ScenarioFolder, "map", "Scenarios\\main.map", MapFilter,
+                         "A scenario takes its maps from that folder, by name"};
+const ModuleKind ObKind{DataFolder, "oob", "Data\\main.oob", "Oob Files (*.oob)|*.oob|",
+                        "A scenario takes its orders of battle from that folder, by name"};
+const ModuleKind PdataKind{DataFolder, "pdt", "Data\\main.pdt", "Pdt Files (*.pdt)|*.pdt|",
+                           "A scenario takes its parameter data from that folder, by name"};
+
+// One module file chosen in an open dialog; none when cancelled, or when the file lies outside its kind's
+// folder, which a box then says. The current name is proposed only when the folder holds it.
+std::optional<CharString> ChooseModuleFile(QWidget* owner, const ModuleKind& kind) {
+    TRACE_OP(1, "ChooseModuleFile");
+    XCFileOpenDialog dialog(kind.folder, kind.extension,
+                            ProposedName(kind.folder, BareName(kind.current)).c_str(), OpenFlags, kind.filter,
+                            owner);
+    if (dialog.DoModal() != IDOK || !ChosenInFolder(dialog, kind.folder, kind.takenFrom, "Startup Error"))
         return std::nullopt;
     return dialog.GetFileName();
 }
@@ -71,21 +88,16 @@ struct ModuleFiles {
     CharString pdata;
 };
 
-// New's three pickers in turn, each in its folder; none when one is cancelled.
+// New's three pickers in turn, each in its folder; none when one is cancelled or refused.
 std::optional<ModuleFiles> ChooseModules(FileMenu& window) {
     TRACE_OP(1, "ChooseModules");
     window.SetFolder(ScenarioFolder);
-    const std::optional<CharString> map =
-        ChooseModuleFile(&window, ScenarioFolder, "map", "Scenarios\\main.map", MapFilter);
+    const std::optional<CharString> map = ChooseModuleFile(&window, MapKind);
     window.update();
     window.SetFolder(DataFolder);
-    const std::optional<CharString> ob =
-        map ? ChooseModuleFile(&window, DataFolder, "oob", "Data\\main.oob", "Oob Files (*.oob)|*.oob|")
-            : std::nullopt;
+    const std::optional<CharString> ob = map ? ChooseModuleFile(&window, ObKind) : std::nullopt;
     window.update();
-    const std::optional<CharString> pdt =
-        ob ? ChooseModuleFile(&window, DataFolder, "pdt", "Data\\main.pdt", "Pdt Files (*.pdt)|*.pdt|")
-           : std::nullopt;
+    const std::optional<CharString> pdt = ob ? ChooseModuleFile(&window, PdataKind) : std::nullopt;
     window.update();
     if (!pdt)
         return std::nullopt;
@@ -330,7 +342,9 @@ void FileMenu::OnSubScenario() {
     const char* const function = "FileMenu::OnSubScenario";
     SetFolder(ScenarioFolder);
     XCFileOpenDialog choice(ScenarioFolder, "map", BareName(Engine().mapFile), OpenFlags, MapFilter, this);
-    if (choice.DoModal() != IDOK)
+    // The scenario will name the sub-map in the maps folder: one chosen elsewhere would be another file.
+    if (choice.DoModal() != IDOK ||
+        !ChosenInFolder(choice, ScenarioFolder, MapKind.takenFrom, "Sub-Scenario Message"))
         return;
     const CharString path = choice.GetPathName();
     const CharString name = choice.GetFileName();

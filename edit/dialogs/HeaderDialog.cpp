@@ -276,7 +276,10 @@ void HeaderDialog::OnBrowseAIFile() {
     // With no file named yet, the folder alone proposes the A/I files of Data.
     const char* proposed = header_.aiFile.Length() > 0 ? header_.aiFile.c_str() : "Data\\";
     XCFileOpenDialog dialog("Data", "ai", proposed, 0x100C, "AI Files (*.ai)|*.ai|", this);
-    if (dialog.DoModal() != IDOK)
+    // The game reads the A/I file by its name from Data: one chosen elsewhere would be another file.
+    if (dialog.DoModal() != IDOK ||
+        !ChosenInFolder(dialog, "Data", "A scenario takes its A/I files from that folder, by name",
+                        "File Error"))
         return;
     header_.aiFile = dialog.GetFileName();
     Edit(AIFileId)->setText(QString::fromLatin1(header_.aiFile.c_str()));

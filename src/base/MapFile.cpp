@@ -20,6 +20,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 // Layout, every line ending in "\n" (older readers' CR LF is tolerated):
 //   <version>                        1-3 plain layers, 4 enciphered layers; a sub-map file starts with 0
@@ -40,16 +41,38 @@ bool Refuse() {
     return false;
 }
 
-// A layer or section that the end of the file cuts short is told as such.
-bool CutShort(const std::istream& in) {
-    if (in.eof())
-        SetDataErrorReason("the file ends before the map is complete: it was cut short");
+// A read that failed where the file ends (a title, a number, a row or a record that more was to follow)
+// is told as a map cut short; any other failure is content the map should not hold.
+bool CutShort(std::istream& in) {
+    if (!in.eof())
+        return Refuse();
+    SetDataErrorReason("the file ends before the map is complete: it was cut short");
+    // The report names the file's last line: a line end given back takes the count back onto it.
+    in.rdbuf()->sungetc();
     return Refuse();
 }
 
+bool ReadNumber(std::istream& in, int& value) {
+    return ReadInt(in, value) || CutShort(in);
+}
+
+// A word that the end of the file stops while it is still the beginning of the one expected is cut short.
 bool ExpectWord(std::istream& in, const char* word) {
     std::string read;
-    return (in >> read) && read == word;
+    if ((in >> read) && read == word)
+        return true;
+    if (in.eof() && std::string_view(word).starts_with(read))
+        return CutShort(in);
+    return Refuse();
+}
+
+// A line end among a row's characters is a short row, a fault of that row's own line: the line end is
+// given back, so that the line counted is the row's, and the stream fails as at any other bad character.
+bool ShortRow(std::istream& in, int raw) {
+    if (raw == '\n')
+        in.rdbuf()->sungetc();
+    in.setstate(std::ios::failbit);
+    return Refuse();
 }
 
 uint32_t KeySum(const char* key) {
@@ -75,8 +98,20 @@ constexpr int LayerElevation = 1;
 constexpr int LayerLetters = 2;
 constexpr int LayerLinks = 3;
 constexpr int LayerFeatures = 4; // then one per feature code
+constexpr int LayerUnknown = -1;
+constexpr int LayerCut = -2;
 
-// The layer a marker introduces (a feature marker names its letter); -1 for anything else.
+// True for the beginning of a section's title, which the end of the file may have cut.
+bool BeginsATitle(const std::string& read) {
+    for (const std::string_view title : {"Terrain", "Elevation", "Letters", "Links", "Feature", "Labels"}) {
+        if (title.starts_with(read))
+            return true;
+    }
+    return false;
+}
+
+// The layer a marker introduces (a feature marker names its letter); LayerCut for a title the end of the
+// file cuts, LayerUnknown for anything else.
 int LayerOf(std::istream& in, const std::string& marker) {
     if (marker == "Terrain")
         return LayerTerrain;
@@ -87,11 +122,12 @@ int LayerOf(std::istream& in, const std::string& marker) {
     if (marker == "Links")
         return LayerLinks;
     if (marker != "Feature")
-        return -1;
+        return in.eof() && BeginsATitle(marker) ? LayerCut : LayerUnknown;
     std::string letter;
-    in >> letter;
+    if (!(in >> letter))
+        return LayerCut; // only the end of the file leaves no word to read
     const int feature = letter.size() == 1 ? FeatureIndex(letter[0]) : -1;
-    return feature >= 0 ? LayerFeatures + feature : -1;
+    return feature >= 0 ? LayerFeatures + feature : LayerUnknown;
 }
 
 template <class CharOf>
@@ -169,6 +205,8 @@ bool Map::DecipherTerrain(std::istream& in, std::vector<char>& rows) const {
             return false;
         for (int x = 0; x < width; ++x) {
             const int raw = NextInRow(in);
+            if (raw == '\n' || raw == '\r')
+                return ShortRow(in, raw);
             if (!StreamGood(in))
                 return false;
             const unsigned char c = quick ? cipher.DecodeQuick(static_cast<unsigned char>(raw))
@@ -239,8 +277,8 @@ bool Map::LinkRead(std::istream& in) {
         return false;
     int x = 0;
     int y = 0;
-    if (!ReadInt(in, x) || !ReadInt(in, y))
-        return Refuse();
+    if (!ReadNumber(in, x) || !ReadNumber(in, y))
+        return false;
     while (x != -1 && y != -1) {
         if (!OnMap(x, y))
             return Refuse();
@@ -255,8 +293,8 @@ bool Map::LinkRead(std::istream& in) {
             RemoveLink(list, tx, ty);
             list.push_back({tx, ty});
         }
-        if (!ReadInt(in, x) || !ReadInt(in, y))
-            return Refuse();
+        if (!ReadNumber(in, x) || !ReadNumber(in, y))
+            return false;
     }
     return true;
 }
@@ -275,8 +313,8 @@ bool Map::Read(std::istream& in) {
 bool Map::ReadAny(std::istream& in, bool allowSub) {
     TRACE_OP(1, "Map::ReadAny");
     int first = 0;
-    if (!ReadInt(in, first))
-        return Refuse();
+    if (!ReadNumber(in, first))
+        return false;
     if (first == 0) {
         if (allowSub)
             return ReadSub(in);
@@ -338,11 +376,11 @@ bool Map::ReadFull(std::istream& in) {
     TRACE_OP(1, "Map::ReadFull");
     int storedSum = 0;
     if (!ReadHeader(in, storedSum))
-        return Refuse();
+        return false;
     bool terrainRead = false;
     if (version >= FirstEncipheredVersion) {
         if (!ExpectWord(in, "Terrain"))
-            return Refuse();
+            return false;
         SkipLine(in);
         SeedCipher(MapKeyString());
         std::vector<char> rows;
@@ -360,7 +398,7 @@ bool Map::ReadFull(std::istream& in) {
         terrainRead = true;
     }
     if (!ReadLayers(in, terrainRead))
-        return Refuse();
+        return false;
     if (version >= FirstEncipheredVersion && CheckSum() != storedSum) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read",
                "in %s(), check sum %d does not match the stored %d", "Map::Read", CheckSum(), storedSum);
@@ -377,8 +415,8 @@ bool Map::ReadHeader(std::istream& in, int& storedSum) {
     int newHeight = 0;
     int newRegion = 0;
     int table[ElevationLevels];
-    if (!ExpectWord(in, "Size") || !ReadInt(in, newWidth) || !ReadInt(in, newHeight))
-        return Refuse();
+    if (!ExpectWord(in, "Size") || !ReadNumber(in, newWidth) || !ReadNumber(in, newHeight))
+        return false;
     if (newWidth < 1 || newWidth > MaxSide || (newWidth > 1 && newWidth % 2 != 0) || newHeight < 1 ||
         newHeight > MaxSide) {
         LOG_AT(LOG_ERROR, false, ERROR, ID_DATA, "Map::Read", "in %s(), map size %d x %d is not allowed",
@@ -389,17 +427,18 @@ bool Map::ReadHeader(std::istream& in, int& storedSum) {
                                .c_str());
         return Refuse();
     }
-    if (!ExpectWord(in, "Region") || !ReadInt(in, newRegion) || newRegion < RegionDefault ||
-        newRegion > RegionDesert)
+    if (!ExpectWord(in, "Region") || !ReadNumber(in, newRegion))
+        return false;
+    if (newRegion < RegionDefault || newRegion > RegionDesert)
         return Refuse();
     if (!ExpectWord(in, "Elevations"))
-        return Refuse();
+        return false;
     for (int& elevation : table) {
-        if (!ReadInt(in, elevation))
-            return Refuse();
+        if (!ReadNumber(in, elevation))
+            return false;
     }
-    if (version >= FirstEncipheredVersion && (!ExpectWord(in, "CheckSum") || !ReadInt(in, storedSum)))
-        return Refuse();
+    if (version >= FirstEncipheredVersion && (!ExpectWord(in, "CheckSum") || !ReadNumber(in, storedSum)))
+        return false;
     SkipLine(in);
     width = newWidth;
     height = newHeight;
@@ -425,7 +464,7 @@ template <class Value, class Store> void Map::StoreByColumns(const std::vector<V
     }
 }
 
-// Layer characters are read one by one, blanks included; a line end among them is a row cut short.
+// Layer characters are read one by one, blanks included; a line end among them is a short row.
 template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
     TRACE_OP(1, "Map::ReadLayerRows");
     const bool decipher = version >= FirstEncipheredVersion;
@@ -436,7 +475,9 @@ template <class Store> bool Map::ReadLayerRows(std::istream& in, Store store) {
             return CutShort(in);
         for (int x = 0; x < width; ++x) {
             const int raw = NextInRow(in);
-            if (!StreamGood(in) || raw == '\n' || raw == '\r')
+            if (raw == '\n' || raw == '\r')
+                return ShortRow(in, raw);
+            if (!StreamGood(in))
                 return CutShort(in);
             const unsigned char c = static_cast<unsigned char>(raw);
             if (!store(x, y, quick ? cipher.DecodeQuick(c) : decipher ? cipher.Decode(c) : c))
@@ -458,6 +499,8 @@ bool Map::ReadLayers(std::istream& in, bool terrainRead) {
             return seen[LayerTerrain] || Refuse();
         }
         const int layer = LayerOf(in, marker);
+        if (layer == LayerCut)
+            return CutShort(in);
         if (layer < 0 || seen[layer] || (layer != LayerTerrain && !seen[LayerTerrain]))
             return Refuse();
         seen[layer] = true;
@@ -584,8 +627,9 @@ bool Map::ReadSubHeader(std::istream& in, SubHeader& header) {
     int& subWidth = header.width;
     int& subHeight = header.height;
     if (!ReadInt(in, x) || !ReadInt(in, y) || !ReadInt(in, subWidth) || !ReadInt(in, subHeight)) {
-        SetDataErrorReason("the sub-map's corner, width and height are not four whole numbers");
-        return Refuse();
+        if (!in.eof())
+            SetDataErrorReason("the sub-map's corner, width and height are not four whole numbers");
+        return CutShort(in);
     }
     if (x < 0 || x >= MaxSide || y < 0 || y >= MaxSide || subWidth < 1 || subWidth > MaxSide ||
         subHeight < 1 || subHeight > MaxSide) {

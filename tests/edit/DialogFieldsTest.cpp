@@ -5,6 +5,7 @@
 #include "HeaderDialog.h"
 #include "HexDialogs.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "OrgTree.h"
 #include "PreOrderDialog.h"
 #include "ReinforceDialog.h"
@@ -72,8 +73,8 @@ qx::ScriptedUiServices::DialogScript TypeAndPressOk(int id, const char* text, Re
         seen.kept = edit->text() == text;
         seen.focused = dialog.focusWidget() == edit;
         if (ui.Questions().size() > asked) {
-            seen.box = ui.Questions().back().text;
-            seen.caption = ui.Questions().back().caption;
+            seen.box = test_support::LastBox(ui).text;
+            seen.caption = test_support::LastBox(ui).caption;
         }
         return IDCANCEL;
     };

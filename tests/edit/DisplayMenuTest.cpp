@@ -6,6 +6,7 @@
 #include "FindDialog.h"
 #include "HexCoorDialog.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "LocationDialog.h"
 #include "MapStatus.h"
 #include "OrgDialog.h"
@@ -220,8 +221,8 @@ TEST_F(DisplayMenuTest, FindUnitShowsAUnitHighlightsAFormationAndReportsFailures
     for (const char* text : {"", "Zzzz no such unit"}) {
         search(text);
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().text, "Unable to find string in order-of-battle");
-        EXPECT_EQ(ui.Questions().back().caption, "Find Error");
+        EXPECT_EQ(test_support::LastBox(ui).text, "Unable to find string in order-of-battle");
+        EXPECT_EQ(test_support::LastBox(ui).caption, "Find Error");
         EXPECT_EQ(View().HighlightOrg(), nullptr);
     }
 
@@ -233,7 +234,7 @@ TEST_F(DisplayMenuTest, FindUnitShowsAUnitHighlightsAFormationAndReportsFailures
     ui.AnswerBox(IDYES);
     window->Commands().Execute(325);
     search(unit->name.c_str());
-    EXPECT_EQ(ui.Questions().back().text, "Unable to find selected unit on map");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Unable to find selected unit on map");
 }
 
 TEST_F(DisplayMenuTest, HexByCoordinateGoesToTheHexOrSaysItIsInvalid) {

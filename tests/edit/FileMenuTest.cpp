@@ -3,6 +3,7 @@
 #include "EditTestSupport.h"
 #include "FileText.h"
 #include "HeaderDialog.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
 #include "NestedRefusals.h"
@@ -101,17 +102,19 @@ TEST_F(FileMenuTest, AScenarioWhoseNamedFileDoesNotReadIsRefusedInOneBoxThatName
         window.reset();
         size_t asked = ui.Questions().size();
         Start("Scenarios/RefGone.scn");
-        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
-        EXPECT_NE(ui.Questions().back().text.find(said), std::string::npos) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
+        EXPECT_NE(test_support::LastBox(ui).text.find(said), std::string::npos)
+            << test_support::LastBox(ui).text;
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
         EXPECT_TRUE(window->Filename().IsBlank());
 
         window.reset();
         StartOnDemo();
         asked = ui.Questions().size();
         EXPECT_FALSE(window->OpenScenario("Scenarios/RefGone.scn"));
-        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
-        EXPECT_NE(ui.Questions().back().text.find(said), std::string::npos) << ui.Questions().back().text;
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
+        EXPECT_NE(test_support::LastBox(ui).text.find(said), std::string::npos)
+            << test_support::LastBox(ui).text;
         EXPECT_EQ(window->Title(), "Valcresse.scn");
     }
 }
@@ -207,10 +210,9 @@ TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileThatDoesNotReadAndKeepsTheOpenScenar
             SCOPED_TRACE(c.what + (modified ? ", modified" : ""));
             for (const auto& [path, text] : c.files)
                 test_support::WriteText(HomePath(path), text);
-            // Chosen where the file dialog finds it: only its name counts, in its kind's folder.
-            test_support::WriteText(HomePath("Elsewhere/" + c.named), "");
+            // Chosen in its kind's folder; a missing one was taken away once it was chosen.
             std::string chosen[] = {"Scenarios/Valcresse.map", "Data/Valcresse.oob", "Data/morvane.pdt"};
-            chosen[c.line - 13] = "Elsewhere/" + c.named;
+            chosen[c.line - 13] = (c.line == 13 ? "Scenarios/" : "Data/") + c.named;
             window->SetModified(modified);
             if (modified)
                 ui.AnswerBox(IDNO); // the changes are not saved before New
@@ -220,10 +222,10 @@ TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileThatDoesNotReadAndKeepsTheOpenScenar
             const int dialogs = ui.DialogsRun();
             window->Commands().Execute(101);
             EXPECT_TRUE(ui.Exhausted());
-            ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+            ASSERT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
             const std::string said = "Error reading module data\n" + test_support::SaidWithHome(c.said, home);
-            EXPECT_EQ(ui.Questions().back().text.rfind(said, 0), 0u) << ui.Questions().back().text;
-            EXPECT_EQ(ui.Questions().back().caption, "Startup Error");
+            EXPECT_EQ(test_support::LastBox(ui).text.rfind(said, 0), 0u) << test_support::LastBox(ui).text;
+            EXPECT_EQ(test_support::LastBox(ui).caption, "Startup Error");
             EXPECT_EQ(ui.SeenAtBoxes().back(), caption) << "the caption while the box was open";
             EXPECT_EQ(ui.DialogsRun(), dialogs) << "neither the header nor the description is asked";
             EXPECT_EQ(EngineText(window->Engine()), before);
@@ -232,6 +234,76 @@ TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileThatDoesNotReadAndKeepsTheOpenScenar
             EXPECT_EQ(window->Folder(), openFolder);
             EXPECT_FALSE(window->Kept().scenarioAuthor.IsBlank());
             EXPECT_EQ(window->IsModified(), modified);
+        }
+    }
+}
+
+// The game looks for a scenario's map, order of battle and parameter data by name in their folders. New,
+// given one chosen in another folder, ends at one box that names the file chosen and says that the
+// scenario takes it from its folder, whether that folder holds a namesake (another file) or none; no
+// picker follows, and the open scenario stays in the window as it was.
+TEST_F(FileMenuTest, NewRefusesAModuleChosenOutsideItsFolderAndKeepsTheOpenScenario) {
+    struct Kind {
+        const char* good;   // a file of the kind that reads
+        const char* folder; // where the scenario takes it from
+        const char* extension;
+        const char* kinds; // as the box names them
+    };
+    const Kind kinds[] = {
+        {"Scenarios/Valcresse.map", "Scenarios", "map", "maps"},
+        {"Data/Valcresse.oob", "Data", "oob", "orders of battle"},
+        {"Data/morvane.pdt", "Data", "pdt", "parameter data"},
+    };
+    StartOnDemo();
+    ui.Watch(window.get());
+    const std::string before = EngineText(window->Engine());
+    const std::string caption = window->windowTitle().toStdString();
+    const CharString openFolder = window->Folder();
+    for (const bool modified : {false, true}) {
+        for (const bool namesake : {false, true}) {
+            for (size_t k = 0; k < std::size(kinds); ++k) {
+                const Kind& kind = kinds[k];
+                SCOPED_TRACE(std::string(kind.extension) + (namesake ? ", a namesake in the folder" : "") +
+                             (modified ? ", modified" : ""));
+                const std::string file = std::string("Else.") + kind.extension;
+                const std::string elsewhere = "other/" + file;
+                const std::string inFolder = std::string(kind.folder) + "/" + file;
+                std::filesystem::create_directories(HomePath("other"));
+                std::filesystem::copy_file(HomePath(kind.good), HomePath(elsewhere),
+                                           std::filesystem::copy_options::overwrite_existing);
+                if (namesake)
+                    std::filesystem::copy_file(HomePath(kind.good), HomePath(inFolder),
+                                               std::filesystem::copy_options::overwrite_existing);
+                else
+                    std::filesystem::remove(HomePath(inFolder));
+                std::string chosen[] = {"Scenarios/Valcresse.map", "Data/Valcresse.oob", "Data/morvane.pdt"};
+                chosen[k] = elsewhere;
+                window->SetModified(modified);
+                if (modified)
+                    ui.AnswerBox(IDNO); // the changes are not saved before New
+                for (size_t i = 0; i <= k; ++i)
+                    ui.AnswerFile(HomePath(chosen[i]));
+                const size_t asked = ui.Questions().size() + (modified ? 1 : 0);
+                const size_t pickers = ui.FileRequests().size();
+                const int dialogs = ui.DialogsRun();
+                window->Commands().Execute(101);
+                EXPECT_TRUE(ui.Exhausted());
+                EXPECT_EQ(ui.FileRequests().size(), pickers + k + 1) << "no picker after the refused file";
+                ASSERT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
+                EXPECT_EQ(test_support::LastBox(ui).text,
+                          HomePath(elsewhere) + " is not in the folder " + HomePath(kind.folder) +
+                              ".\nA scenario takes its " + kind.kinds +
+                              " from that folder, by name: copy the file there to choose it.");
+                EXPECT_EQ(test_support::LastBox(ui).caption, "Startup Error");
+                EXPECT_EQ(ui.SeenAtBoxes().back(), caption) << "the caption while the box was open";
+                EXPECT_EQ(ui.DialogsRun(), dialogs) << "neither the header nor the description is asked";
+                EXPECT_EQ(EngineText(window->Engine()), before);
+                EXPECT_EQ(window->Title(), "Valcresse.scn");
+                EXPECT_EQ(window->windowTitle().toStdString(), caption);
+                EXPECT_EQ(window->Folder(), openFolder);
+                EXPECT_FALSE(window->Kept().scenarioAuthor.IsBlank());
+                EXPECT_EQ(window->IsModified(), modified);
+            }
         }
     }
 }
@@ -256,11 +328,12 @@ TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileDamagedWhileItsDialogsWereOpen) {
     window->Commands().Execute(101);
     EXPECT_TRUE(ui.Exhausted());
     ASSERT_EQ(ui.Questions().size(), asked + 1);
-    EXPECT_EQ(ui.Questions().back().text, "Error reading module data\n" + HomePath("Scenarios/Mine.map") +
-                                              " could not be read.\nAt or before line 2: the map size 0 x 0 "
-                                              "is not allowed: the width is 1 or an even number up to 512, "
-                                              "the height from 1 to 512.");
-    EXPECT_EQ(ui.Questions().back().caption, "Startup Error");
+    EXPECT_EQ(test_support::LastBox(ui).text,
+              "Error reading module data\n" + HomePath("Scenarios/Mine.map") +
+                  " could not be read.\nAt or before line 2: the map size 0 x 0 "
+                  "is not allowed: the width is 1 or an even number up to 512, "
+                  "the height from 1 to 512.");
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Startup Error");
     EXPECT_EQ(EngineText(window->Engine()), before);
     EXPECT_EQ(window->Title(), "Valcresse.scn");
     EXPECT_FALSE(window->IsModified());
@@ -323,9 +396,9 @@ TEST_F(FileMenuTest, FilenamesNamesTheFourFiles) {
     StartOnDemo();
     window->Commands().Execute(108);
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ(ui.Questions().back().caption, "Scenario File Names");
-    EXPECT_EQ(ui.Questions().back().text, "Map filename: Valcresse.map\nOob filename: Valcresse.oob\n"
-                                          "Pdt filename: morvane.pdt\nAI filename: Data\\main.ai");
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Scenario File Names");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Map filename: Valcresse.map\nOob filename: Valcresse.oob\n"
+                                              "Pdt filename: morvane.pdt\nAI filename: Data\\main.ai");
 }
 
 TEST_F(FileMenuTest, SubScenarioConversion) {
@@ -345,8 +418,8 @@ TEST_F(FileMenuTest, SubScenarioConversion) {
     // A full map is refused without change.
     ui.AnswerFile(HomePath("Scenarios/Valcresse.map"));
     window->Commands().Execute(204);
-    EXPECT_EQ(ui.Questions().back().text, "Selected map file is not a submap");
-    EXPECT_EQ(ui.Questions().back().caption, "Sub-Scenario Message");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Selected map file is not a submap");
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Sub-Scenario Message");
     EXPECT_EQ(EngineText(window->Engine()), before);
 
     // Chosen and saved: the file is read back on the sub-map.
@@ -360,6 +433,35 @@ TEST_F(FileMenuTest, SubScenarioConversion) {
     EXPECT_EQ(window->Engine().height, 20);
     EXPECT_EQ(test_support::ReadText(HomePath(DemoScenario)).find("corner.map"), std::string::npos)
         << "the original stays as it was";
+}
+
+// The converted scenario names its sub-map in the maps folder, where the game looks for it by name: a
+// sub-map chosen in another folder is refused in one box that names it, before anything moves, whether
+// the maps folder holds a namesake or none.
+TEST_F(FileMenuTest, SubScenarioConversionRefusesASubMapChosenOutsideTheMapsFolder) {
+    test_support::WriteText(HomePath("other/corner.map"), "0\nValcresse.map\n10 5 30 20\n");
+    StartOnDemo();
+    const std::string before = EngineText(window->Engine());
+    for (const bool namesake : {false, true}) {
+        SCOPED_TRACE(namesake ? "a namesake in the maps folder" : "none in the maps folder");
+        if (namesake)
+            WriteSubMap("corner.map", "0\nValcresse.map\n0 0 10 10\n");
+        ui.AnswerFile(HomePath("other/corner.map"));
+        const size_t asked = ui.Questions().size();
+        const size_t pickers = ui.FileRequests().size();
+        window->Commands().Execute(204);
+        EXPECT_TRUE(ui.Exhausted());
+        EXPECT_EQ(ui.FileRequests().size(), pickers + 1) << "no Save As after the refused file";
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
+        EXPECT_EQ(
+            test_support::LastBox(ui).text,
+            HomePath("other/corner.map") + " is not in the folder " + HomePath("Scenarios") +
+                ".\nA scenario takes its maps from that folder, by name: copy the file there to choose it.");
+        EXPECT_EQ(test_support::LastBox(ui).caption, "Sub-Scenario Message");
+        EXPECT_EQ(EngineText(window->Engine()), before);
+        EXPECT_EQ(window->Title(), "Valcresse.scn");
+        EXPECT_FALSE(window->IsModified());
+    }
 }
 
 // A scenario and a sub-map whose every line ends in CR CR LF, files with CR LF line ends converted once
@@ -452,7 +554,8 @@ TEST_F(FileMenuTest, SubScenarioConversionRefusesWhatTheGameRefuses) {
          "is not allowed: its corner lies from 0 to 511"},
         {"0\nValcresse.map\n10 5 2147483647 2147483647\n", "its width and height from 1 to 512"},
         {"0\nValcresse.map\n10 5 0 20\n", "the sub-map 10 5 0 20 is not allowed"},
-        {"0\nValcresse.map\n10 5\n", "are not four whole numbers"}, // cut short
+        {"0\nValcresse.map\n10 5\n", "the file ends before the map is complete: it was cut short"},
+        {"0\nValcresse.map\n10 5 x 20\n", "are not four whole numbers"},
         {"0\nData\\Valcresse.map\n10 5 30 20\n", ""},
     };
     // A base map that does not read: the box names the sub-map, then the base map and why.
@@ -484,7 +587,7 @@ TEST_F(FileMenuTest, SubScenarioConversionRefusesWhatTheGameRefuses) {
             EXPECT_EQ(shown.find("is not what the file should hold"), std::string::npos) << shown;
         }
         ASSERT_EQ(ui.Questions().size(), boxes + 1) << "one box, the reading's report:\n" << shown;
-        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
         EXPECT_EQ(EngineText(window->Engine()), before);
         EXPECT_FALSE(window->IsModified());
         EXPECT_EQ(window->Title(), "Valcresse.scn");
@@ -524,8 +627,8 @@ TEST_F(FileMenuTest, WhatTheReadingLeavesOutIsToldInOneBoxWhenTheFileOpens) {
 
     const auto toldOnce = [&](size_t boxesBefore) {
         ASSERT_EQ(ui.Questions().size(), boxesBefore + 1) << ErrorLog();
-        EXPECT_EQ(ui.Questions().back().caption, "File Message");
-        EXPECT_EQ(ui.Questions().back().text, told);
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File Message");
+        EXPECT_EQ(test_support::LastBox(ui).text, told);
     };
     Start("Scenarios/twice.scn");
     ASSERT_EQ(window->Title(), "twice.scn") << ErrorLog();
@@ -595,8 +698,8 @@ TEST_F(FileMenuTest, StaleAttachmentsAndAIOrdersAreToldInTheBoxAndLeftOutOfTheSa
     Start("Scenarios/stale.scn");
     ASSERT_EQ(window->Title(), "stale.scn") << ErrorLog();
     ASSERT_EQ(ui.Questions().size(), 1u) << ErrorLog();
-    EXPECT_EQ(ui.Questions().back().caption, "File Message");
-    EXPECT_EQ(ui.Questions().back().text, told);
+    EXPECT_EQ(test_support::LastBox(ui).caption, "File Message");
+    EXPECT_EQ(test_support::LastBox(ui).text, told);
 
     window->SetModified(true);
     window->Commands().Execute(103);
@@ -682,9 +785,9 @@ TEST_F(FileMenuTest, AFailedOpenLeavesTheOpenScenarioAsItWas) {
             EXPECT_TRUE(ui.Exhausted());
             ASSERT_EQ(ui.Questions().size(), asked + (modified ? 2 : 1))
                 << "the save question and the refusal";
-            EXPECT_EQ(ui.Questions().back().text.rfind(HomePath(bad) + " could not be ", 0), 0u)
-                << ui.Questions().back().text;
-            EXPECT_EQ(ui.Questions().back().caption, "File Error");
+            EXPECT_EQ(test_support::LastBox(ui).text.rfind(HomePath(bad) + " could not be ", 0), 0u)
+                << test_support::LastBox(ui).text;
+            EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
             EXPECT_EQ(ui.SeenAtBoxes().back(), captionBefore) << "the caption while the box was open";
             EXPECT_EQ(EngineText(window->Engine()), engineBefore);
             EXPECT_EQ(window->Kept().scenarioAuthor, "A. Author");

@@ -1,6 +1,7 @@
 #include "HeaderDialog.h"
 
 #include "EditTestSupport.h"
+#include "LastBox.h"
 #include "MessageBox.h"
 
 #include <QComboBox>
@@ -155,7 +156,7 @@ TEST_F(HeaderDialogTest, UnchangedFieldsComeBackAsReadAndAnEditedTitleIsHeldToTh
         } else {
             EXPECT_EQ(IDCANCEL, result);
             ASSERT_EQ(ui.Questions().size(), boxes + 1);
-            EXPECT_EQ(ui.Questions().back().text,
+            EXPECT_EQ(test_support::LastBox(ui).text,
                       "The title has " + std::to_string(c.letters) + " letters: a title holds at most 255.");
         }
     }
@@ -204,7 +205,7 @@ TEST_F(HeaderDialogTest, RefusalsNameTheSideAndTheAIFile) {
                                 Sample(Date(1914, 9, 22, 6)),
                                 [&c](HeaderDialog& d) { d.Edit(c.edit)->setText(c.text.c_str()); }, out));
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().text, c.box);
+        EXPECT_EQ(test_support::LastBox(ui).text, c.box);
     }
 
     ScenarioHeader unnamed = Sample(Date(1914, 9, 22, 6));
@@ -255,6 +256,27 @@ TEST_F(HeaderDialogTest, TheAIFileIsChosenInTheDataFolderByItsBareName) {
     ASSERT_EQ(IDOK, Run(
                         out, [](HeaderDialog& d) { d.OnBrowseAIFile(); }, out));
     EXPECT_STREQ("other.ai", out.aiFile.c_str());
+
+    // The game reads the A/I file by name from Data: one chosen in another folder is refused in a box that
+    // names it, whether Data holds a namesake or none, and the file named before stays.
+    std::filesystem::create_directories(home + "/Scenarios/ai");
+    for (const char* name : {"main.ai", "elsewhere.ai"}) {
+        SCOPED_TRACE(name);
+        const std::string chosen = home + "/Scenarios/ai/" + name;
+        std::filesystem::copy_file(home + "/Data/main.ai", chosen);
+        ui.AnswerFile(chosen);
+        const size_t asked = ui.Questions().size();
+        ASSERT_EQ(IDOK, Run(
+                            out, [](HeaderDialog& d) { d.OnBrowseAIFile(); }, out));
+        EXPECT_STREQ("other.ai", out.aiFile.c_str());
+        ASSERT_EQ(ui.Questions().size(), asked + 1);
+        EXPECT_EQ(
+            test_support::LastBox(ui).text,
+            chosen + " is not in the folder " + home +
+                "/Data.\nA scenario takes its A/I files from that folder, by name: copy the file there to "
+                "choose it.");
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
+    }
 }
 
 } // namespace

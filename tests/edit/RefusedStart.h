@@ -1,6 +1,7 @@
 #pragma once
 // What the editors' start-up tests share: a command line naming a file the editor cannot open.
 #include "EditTestSupport.h"
+#include "LastBox.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -25,9 +26,9 @@ auto StartOnRefusedFile(App& started, platformtest::WatchingUi& ui, const char* 
         return nullptr;
     }
     Settle();
-    EXPECT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
-    EXPECT_EQ(ui.Questions().back().text.rfind(box, 0), 0u) << ui.Questions().back().text;
-    EXPECT_EQ(ui.Questions().back().caption, "File Error");
+    EXPECT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
+    EXPECT_EQ(test_support::LastBox(ui).text.rfind(box, 0), 0u) << test_support::LastBox(ui).text;
+    EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
     EXPECT_EQ(ui.SeenAtBoxes().back(), editor);
     EXPECT_EQ(window->windowTitle().toStdString(), editor);
     EXPECT_TRUE(window->Filename().IsBlank());

@@ -10,6 +10,7 @@
 #include "EditTestSupport.h"
 #include "HeadlessAI.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "MessageBox.h"
 #include "OrgTree.h"
@@ -195,8 +196,8 @@ TEST_F(ReinfMenuTest, AddingIsRefusedWithoutUnitsAndForValuesTheReaderWouldNotKe
         window->Commands().Execute(602);
         // The dialog refused its OK and stayed open: the box says why, the status bar is untouched.
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().text, c.refusal);
-        EXPECT_EQ(ui.Questions().back().caption, "Reinforce Dialog");
+        EXPECT_EQ(test_support::LastBox(ui).text, c.refusal);
+        EXPECT_EQ(test_support::LastBox(ui).caption, "Reinforce Dialog");
         EXPECT_NE(Status(), c.refusal);
         EXPECT_EQ(ListCount(engine.stacks(hex.x, hex.y)), before) << "the units stay";
         EXPECT_EQ(ListCount(engine.scheduled), scheduled);
@@ -328,8 +329,8 @@ TEST_F(ReinfMenuTest, ModifyRefusesWhatAddRefusesAndKeepsTheRecord) {
         AnswerReinforce([text](ReinforceDialog& d) { SetText(d, ReinforceDialog::ProbabilityId, text); });
         window->Commands().Execute(601);
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().text, "Probability must lie between 0 and 100");
-        EXPECT_EQ(ui.Questions().back().caption, "Reinforce Dialog");
+        EXPECT_EQ(test_support::LastBox(ui).text, "Probability must lie between 0 and 100");
+        EXPECT_EQ(test_support::LastBox(ui).caption, "Reinforce Dialog");
         EXPECT_EQ(node->value.probability, probability);
     }
 }
@@ -404,7 +405,7 @@ TEST_F(ReinfMenuTest, DeleteReturnsTheUnitsThroughThePlacementCheckAndMakesTheDe
         d.OnDelete();
     });
     window->Commands().Execute(601);
-    EXPECT_EQ(ui.Questions().back().text, "Cannot mix units from different sides in same hex");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Cannot mix units from different sides in same hex");
     EXPECT_EQ(ListCount(Engine().scheduled), scheduled);
 
     // Off the map (as only a file could make it): refused, nothing written outside the grid.
@@ -414,9 +415,9 @@ TEST_F(ReinfMenuTest, DeleteReturnsTheUnitsThroughThePlacementCheckAndMakesTheDe
         d.OnDelete();
     });
     window->Commands().Execute(601);
-    EXPECT_EQ(ui.Questions().back().text, "Reinforcement arrival hex is invalid: (" +
-                                              std::to_string(Engine().width + 3) +
-                                              ", -2) is not on the map of " + MapSize());
+    EXPECT_EQ(test_support::LastBox(ui).text, "Reinforcement arrival hex is invalid: (" +
+                                                  std::to_string(Engine().width + 3) +
+                                                  ", -2) is not on the map of " + MapSize());
     EXPECT_EQ(ListCount(Engine().scheduled), scheduled);
 
     // Back at its hex: the units return, the record goes and its settings are the next defaults.
@@ -517,7 +518,7 @@ TEST_F(ReinfMenuTest, ReleasesOfOneDateStandLatestFirstAndModifyMovesThem) {
     });
     window->Commands().Execute(603);
     EXPECT_EQ(ListCount(engine.releases), 3);
-    EXPECT_EQ(ui.Questions().back().text, "Probability must lie between 0 and 100");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Probability must lie between 0 and 100");
 
     std::vector<std::string> lines;
     Answer<ReleaseDialog>([&lines](ReleaseDialog& d) {
@@ -577,7 +578,7 @@ TEST_F(ReinfMenuTest, WithdrawalsAndSupplyVariationsAreAddedAndDeleted) {
     EXPECT_EQ(added.change, -20);
     EXPECT_EQ(added.flags, uint32_t{SupplyOneTime});
     EXPECT_EQ(added.date.hour, 0);
-    EXPECT_EQ(ui.Questions().back().text, "Probability must lie between 0 and 100");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Probability must lie between 0 and 100");
     EXPECT_NE(
         std::find(lines.begin(), lines.end(), std::string(SideName(1)) + " 100% ONE TIME Change = -20%"),
         lines.end());
@@ -603,9 +604,9 @@ TEST_F(ReinfMenuTest, AnAttachmentThatWouldLoopIsRefusedWithItsReasonAndNotRecor
     });
     window->SetModified(false);
     window->Commands().Execute(607);
-    EXPECT_EQ(ui.Questions().back().text,
+    EXPECT_EQ(test_support::LastBox(ui).text,
               "Cannot attach 9th Division to 9th Division: 9th Division lies inside it");
-    EXPECT_EQ(ui.Questions().back().caption, "Corps Attachment Message");
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Corps Attachment Message");
     EXPECT_EQ(engine.reassignments.head, nullptr);
     EXPECT_EQ(british->parent, corps);
     EXPECT_FALSE(window->IsModified());
@@ -875,7 +876,7 @@ TEST_F(ReinfMenuTest, OrdersAreAddedListedSteppedModifiedAndDeleted) {
     window->Commands().Execute(701);
     Answer<TurnDialog>([](TurnDialog& d) { SetText(d, TurnDialog::TurnId, "0"); });
     window->Commands().Execute(709);
-    EXPECT_EQ(ui.Questions().back().text, "Turn must lie between 1 and 1000000");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Turn must lie between 1 and 1000000");
     Answer<TurnDialog>([](TurnDialog& d) { SetText(d, TurnDialog::TurnId, "5"); });
     window->Commands().Execute(702);
     ASSERT_EQ(ListCount(engine.preOrders), 2);
@@ -921,7 +922,7 @@ TEST_F(ReinfMenuTest, OrdersAreAddedListedSteppedModifiedAndDeleted) {
     EXPECT_EQ(dialog.List()->currentRow(), 1);
     Answer<ModOrderDialog>([](ModOrderDialog& d) { SetText(d, ModOrderDialog::LocationId, "500 500"); });
     dialog.OnModify();
-    EXPECT_EQ(ui.Questions().back().text, "Hex (500, 500) is not on the map of " + MapSize());
+    EXPECT_EQ(test_support::LastBox(ui).text, "Hex (500, 500) is not on the map of " + MapSize());
     EXPECT_EQ(ListCount(engine.preOrders), 3);
 
     // Delete the last line: the one before it is selected.

@@ -4,6 +4,7 @@
 #include "EditTestSupport.h"
 #include "HeaderDialog.h"
 #include "HeadlessAI.h"
+#include "LastBox.h"
 #include "MessageBox.h"
 
 #include <QCheckBox>
@@ -109,8 +110,8 @@ TEST_F(ScenarioMenuTest, TheSummaryIsWrittenWhereChosenOrNotAtAll) {
     ui.AnswerFile(home + "/No such folder/summary.txt");
     window->Commands().Execute(109);
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ("Error writing summary file", ui.Questions().back().text);
-    EXPECT_EQ("Summary Error", ui.Questions().back().caption);
+    EXPECT_EQ("Error writing summary file", test_support::LastBox(ui).text);
+    EXPECT_EQ("Summary Error", test_support::LastBox(ui).caption);
 }
 
 TEST_F(ScenarioMenuTest, TheUnitReportsNameTheirCaptions) {

@@ -5,6 +5,7 @@
 #include "EditTestSupport.h"
 #include "HexInfo.h"
 #include "ItemTables.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "OrgTree.h"
 #include "SelectionDialog.h"
@@ -261,7 +262,7 @@ TEST_F(UnitsMenuTest, RemoveFromMapWithNothingHighlightedChangesNothing) {
         const std::string before = edittest::EngineText(Engine());
         const size_t asked = ui.Questions().size();
         window->Commands().Execute(325);
-        EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().size(), asked) << test_support::LastBox(ui).text;
         EXPECT_EQ(Status(), "No units are highlighted to remove from the map");
         EXPECT_EQ(edittest::EngineText(Engine()), before);
         EXPECT_FALSE(window->IsModified());

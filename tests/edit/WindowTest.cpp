@@ -2,6 +2,7 @@
 #include "EditTestSupport.h"
 #include "HexInfo.h"
 #include "JumpDialog.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "ParameterDialog.h"
 #include "xmfc/FlowToolBar.h"
@@ -146,8 +147,8 @@ TEST_F(WindowFixture, AboutAndHelp) {
     Start();
     window->Commands().Execute(1503);
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ(ui.Questions().back().caption, "About ");
-    EXPECT_EQ(ui.Questions().back().text.rfind("Vellmar Scenario Editor, Version ", 0), 0u);
+    EXPECT_EQ(test_support::LastBox(ui).caption, "About ");
+    EXPECT_EQ(test_support::LastBox(ui).text.rfind("Vellmar Scenario Editor, Version ", 0), 0u);
     const char* const manuals[] = {"qxedit.pdf", "dorsedit.pdf", "vlredit.pdf"};
     for (int era = 0; era < 3; ++era) {
         SetTitleEra(era);

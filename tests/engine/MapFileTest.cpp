@@ -1,5 +1,6 @@
 #include "Auxiliary.h"
 #include "BaseTestSupport.h"
+#include "CountingStreamBuffer.h"
 #include "FileRefusal.h"
 #include "FileText.h"
 #include "Map.h"
@@ -7,6 +8,7 @@
 #include "MapSample.h"
 #include "Misc.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -379,6 +381,146 @@ TEST_F(MapFileTest, BadHeadersAndLayerMarkersAreRefused) {
     Map map;
     EXPECT_FALSE(ReadText(map, ""));
     EXPECT_FALSE(ReadText(map, plain.substr(0, plain.size() / 2)));
+}
+
+// What the report of a map file holding the text says after its first line; empty when the text reads.
+std::string RefusalOf(const std::string& text) {
+    std::stringbuf source(text);
+    CountingStreamBuffer counting(&source);
+    std::istream in(&counting);
+    qx::_data_error = false;
+    Map map;
+    if (map.Read(in))
+        return "";
+    const std::string shown = DataErrorText("cut.map", counting.ReportLine());
+    SetDataErrorReason("");
+    return shown.substr(shown.find('\n') + 1);
+}
+
+std::string CutShortAt(int line) {
+    return "At or before line " + std::to_string(line) +
+           ": the file ends before the map is complete: it was cut short.";
+}
+
+std::string BadDataAt(int line) {
+    return "The data at or before line " + std::to_string(line) + " is not what the file should hold.";
+}
+
+// The file's lines, each with its line end.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+bool IsTitle(const std::string& line) {
+    for (const char* title : {"Terrain\n", "Elevation\n", "Letters\n", "Links\n", "Labels\n"}) {
+        if (line == title)
+            return true;
+    }
+    return line.starts_with("Feature ");
+}
+
+// A map that ends before it is whole says so wherever it ends, and names its last line: after any line up
+// to its labels, inside the header's words and numbers, inside every section's title, inside each link
+// record and the list's end, and inside the rows of every layer. The cuts run over a small map with link
+// records and the demo title's map, whose layers are enciphered.
+TEST_F(MapFileTest, AMapCutAnywhereBeforeItsLabelsIsCutShort) {
+    struct Case {
+        std::string path;
+        std::string key;
+    };
+    const Case cases[] = {
+        {Scenarios + "written.map", base_test::SampleKey},
+        {std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.map", TitleTableRow(0).displayTitle}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        SetMapKeyString(c.key.c_str());
+        const std::string text = base_test::ReadText(c.path);
+        ASSERT_EQ(RefusalOf(text), "") << ErrorLog();
+        const std::vector<std::string> lines = LinesOf(text);
+        const auto labels = std::find(lines.begin(), lines.end(), "Labels\n");
+        ASSERT_NE(labels, lines.end());
+        const auto links = std::find(lines.begin(), lines.end(), "Links\n");
+        ASSERT_NE(links, lines.end());
+        Map whole;
+        ASSERT_TRUE(ReadText(whole, text));
+        // The records and their end after the link marks' rows, up to the next title.
+        const auto records = links + 1 + whole.height;
+        const auto recordsEnd = std::find_if(records, lines.end(), IsTitle);
+        ASSERT_LT(records, recordsEnd);
+        size_t start = 0;
+        int checked = 0;
+        for (auto line = lines.begin(); line != labels + 1; ++line) {
+            const int number = static_cast<int>(line - lines.begin()) + 1;
+            const size_t length = line->size() - 1; // without its line end
+            // Titles and link records are cut after each of their characters, every other line halfway.
+            const bool everyCharacter = IsTitle(*line) || (line >= records && line < recordsEnd);
+            std::vector<size_t> cuts;
+            if (everyCharacter) {
+                for (size_t kept = 1; kept < length; ++kept)
+                    cuts.push_back(kept);
+            } else if (length > 1) {
+                cuts.push_back(length / 2);
+            }
+            for (size_t kept : cuts) {
+                EXPECT_EQ(RefusalOf(text.substr(0, start + kept)), CutShortAt(number))
+                    << "line " << number << " cut to \"" << line->substr(0, kept) << "\"";
+                ++checked;
+            }
+            start += line->size();
+            if (line != labels) {
+                EXPECT_EQ(RefusalOf(text.substr(0, start)), CutShortAt(number))
+                    << "cut after line " << number;
+                ++checked;
+            }
+        }
+        EXPECT_EQ(RefusalOf(text.substr(0, start)), "") << "whole without its labels";
+        EXPECT_GT(checked, 2 * (labels - lines.begin())) << "every line is cut, and inside";
+    }
+}
+
+// A file that holds more after a fault is not cut short: a short row or a wrong word in its middle is
+// named at its own line as data the file should not hold.
+TEST_F(MapFileTest, AWholeMapWithAFaultInItsMiddleIsNotCutShort) {
+    SetMapKeyString(TitleTableRow(0).displayTitle);
+    const std::vector<std::string> lines =
+        LinesOf(base_test::ReadText(std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.map"));
+    ASSERT_EQ(lines.at(46), "Elevation\n");
+    ASSERT_EQ(lines.at(169), "-1 -1\n");
+    ASSERT_EQ(lines.at(826), "Labels\n");
+    const auto shortened = [](const std::string& line) { return line.substr(0, line.size() - 2) + "\n"; };
+    struct Case {
+        const char* what;
+        int line; // from 1
+        std::string replaced;
+        bool dropRest;
+    };
+    const Case cases[] = {
+        {"a short terrain row", 20, shortened(lines.at(19)), false},
+        {"a short row of letters", 95, shortened(lines.at(94)), false},
+        {"a short row of a feature", 300, shortened(lines.at(299)), false},
+        {"a short last row before the labels", 826, shortened(lines.at(825)), false},
+        {"a cut title", 47, "Elev\n", false},
+        {"a cut feature title", 171, "Fe\n", false},
+        {"a wrong number ending the link list", 170, "-1 x\n", false},
+        {"a cut labels title", 827, "Lab\n", false},
+        {"a wrong word where the labels should begin", 827, "Bogus\n", true},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (static_cast<int>(i) + 1 == c.line)
+                text += c.replaced;
+            else if (!(c.dropRest && static_cast<int>(i) + 1 > c.line))
+                text += lines[i];
+        }
+        EXPECT_EQ(RefusalOf(text), BadDataAt(c.line)) << c.what;
+    }
 }
 
 TEST_F(MapFileTest, MissingLayersKeepTheirDefaults) {

@@ -3,6 +3,7 @@
 // text in the letters the file meant.
 #include "FileTextUi.h"
 
+#include "LastBox.h"
 #include "MessageBox.h"
 #include "PlatformTestSupport.h"
 #include "QtUiServices.h"
@@ -54,10 +55,10 @@ TEST_F(FileTextUiTest, EveryTypedLetterTheFilesCannotSaveAsItselfIsRefusedByName
             continue;
         }
         EXPECT_EQ(ui.Questions().size(), asked + 1);
-        EXPECT_EQ(ui.Questions().back().text, std::string("The title cannot hold the letter ") + c.named +
-                                                  ": the files hold only the letters of Western European "
-                                                  "languages.");
-        EXPECT_EQ(ui.Questions().back().caption, "Header Dialog");
+        EXPECT_EQ(test_support::LastBox(ui).text, std::string("The title cannot hold the letter ") + c.named +
+                                                      ": the files hold only the letters of Western European "
+                                                      "languages.");
+        EXPECT_EQ(test_support::LastBox(ui).caption, "Header Dialog");
     }
 }
 

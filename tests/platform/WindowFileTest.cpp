@@ -1,3 +1,4 @@
+#include "LastBox.h"
 #include "MessageBox.h"
 #include "PlatformTestSupport.h"
 #include "PlatformTypes.h"
@@ -297,9 +298,9 @@ TEST_F(WindowFileTest, ARefusedOpenIsNamedInABoxOnceTheDocumentIsBack) {
         window.OnFileOpen();
         EXPECT_EQ(window.reads, reads + c.reads);
         ASSERT_EQ(ui.Questions().size(), asked + 1);
-        EXPECT_EQ(ui.Questions().back().text.rfind(c.path + " " + c.reason, 0), 0u)
-            << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_EQ(test_support::LastBox(ui).text.rfind(c.path + " " + c.reason, 0), 0u)
+            << test_support::LastBox(ui).text;
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
         EXPECT_EQ(ui.SeenAtBoxes().back(), old + " old.btl") << "the document while the box was open";
         EXPECT_EQ(std::string(window.Filename()), old);
         EXPECT_EQ(std::string(window.Title()), "old.btl");
@@ -429,7 +430,7 @@ TEST_F(WindowFileTest, AFailedSaveAsKeepsTheNameItHad) {
             ui.AnswerFile(chosen);
         const size_t asked = ui.Questions().size();
         document.OnFileSave();
-        EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().size(), asked) << test_support::LastBox(ui).text;
         EXPECT_FALSE(document.IsModified());
         EXPECT_EQ(Read(c.named ? home : chosen), "1\n2\n");
         EXPECT_TRUE(ui.Exhausted());
@@ -448,7 +449,7 @@ TEST_F(WindowFileTest, SavingOverAReadOnlyFileSaysItCannotBeWrittenAndWhy) {
     window.Modify();
     window.OnFileSave();
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ(ui.Questions().back().text, target + " cannot be written: the file is read-only.");
+    EXPECT_EQ(test_support::LastBox(ui).text, target + " cannot be written: the file is read-only.");
     EXPECT_FALSE(Asked("close error"));
     EXPECT_EQ(Read(target), "1\n");
     EXPECT_TRUE(window.IsModified());

@@ -1,3 +1,4 @@
+#include "LastBox.h"
 #include "MessageBox.h"
 #include "PlatformTypes.h"
 #include "QxparamTestSupport.h"
@@ -112,8 +113,8 @@ TEST_F(MainWindowTest, ARefusedFileIsNamedInABoxAndTheCaptionKeepsTheDocument) {
             const std::string caption =
                 atStart ? "Dellmark Parameter Data Editor" : "Dellmark Parameter Data Editor - morvane.pdt";
             ASSERT_EQ(ui.Questions().size(), asked + 1);
-            EXPECT_EQ(ui.Questions().back().text, f.refused + f.box);
-            EXPECT_EQ(ui.Questions().back().caption, "File Error");
+            EXPECT_EQ(test_support::LastBox(ui).text, f.refused + f.box);
+            EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
             EXPECT_EQ(ui.SeenAtBoxes().back(), caption) << "the caption while the box was open";
             EXPECT_EQ(window->windowTitle().toStdString(), caption);
             EXPECT_EQ(window->Filename(), CharString(atStart ? "" : good.c_str()));
@@ -192,7 +193,7 @@ TEST_F(MainWindowTest, AFolderThatCannotBeWrittenStillAsksBeforeDroppingAnEdit) 
         ui.AnswerBox(IDCANCEL);
         EXPECT_FALSE(window->CanClose());
         ASSERT_EQ(ui.Questions().size(), questions + 1);
-        EXPECT_EQ(ui.Questions().back().text, "Do you want to save the current file?");
+        EXPECT_EQ(test_support::LastBox(ui).text, "Do you want to save the current file?");
     }
 }
 
@@ -213,7 +214,7 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheFileAndTheEdits) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     window->Commands().Execute(103);
     ::setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_TRUE(Asked(path + " cannot be written: File too large.")) << ui.Questions().back().text;
+    EXPECT_TRUE(Asked(path + " cannot be written: File too large.")) << test_support::LastBox(ui).text;
     EXPECT_EQ(WholeFile(path), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home + "/Data"), {}), 1);
     EXPECT_EQ(Leaf("Dawn").intField->EditControl()->text(), "6");
@@ -255,7 +256,7 @@ TEST_F(MainWindowTest, AFieldThatIsNotANumberIsNamedAndNothingIsSaved) {
         const size_t asked = ui.Questions().size();
         window->Commands().Execute(c.command);
         ASSERT_EQ(ui.Questions().size(), asked + 1) << c.text;
-        EXPECT_EQ(0u, ui.Questions().back().text.find(c.box)) << ui.Questions().back().text;
+        EXPECT_EQ(0u, test_support::LastBox(ui).text.find(c.box)) << test_support::LastBox(ui).text;
         EXPECT_EQ(WholeFile(path), before);
         EXPECT_EQ(ui.FileRequests().size(), 1u) << "Save As asks for no file";
         Type(Leaf(c.label), original.toStdString().c_str());
@@ -307,9 +308,9 @@ TEST_F(MainWindowTest, ALongNumberIsSavedAsTyped) {
     const size_t asked = ui.Questions().size();
     window->Commands().Execute(103);
     ASSERT_EQ(ui.Questions().size(), asked + 1);
-    EXPECT_EQ(0u, ui.Questions().back().text.find(
+    EXPECT_EQ(0u, test_support::LastBox(ui).text.find(
                       "The field \"Dawn\" of \"Time Parameters\" does not hold a number"))
-        << ui.Questions().back().text;
+        << test_support::LastBox(ui).text;
     EXPECT_EQ(WholeFile(path), before);
 }
 
@@ -454,8 +455,8 @@ TEST_F(MainWindowTest, MenuKeysAndPrompts) {
     qx::_loglevel = 0;
     window->Commands().Execute(202);
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ(ui.Questions().back().caption, "About ");
-    EXPECT_EQ(ui.Questions().back().text.rfind("Dellmark Parameter Data Editor, Version ", 0), 0u);
+    EXPECT_EQ(test_support::LastBox(ui).caption, "About ");
+    EXPECT_EQ(test_support::LastBox(ui).text.rfind("Dellmark Parameter Data Editor, Version ", 0), 0u);
 }
 
 } // namespace

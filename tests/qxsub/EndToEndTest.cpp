@@ -2,6 +2,7 @@
 // deleted, the sub-map saved as cut.map; the scenario editor converts the demo scenario to it; the game's
 // engine plays the result two turns with the A/I on both sides.
 #include "HeadlessAI.h"
+#include "LastBox.h"
 #include "QxsubTestSupport.h"
 #include "qxsub/LabelDialog.h"
 #include "qxsub/MainWindow.h"
@@ -165,7 +166,7 @@ TEST_F(EndToEndTest, CancelAtEveryQuestionOfOpenAndNewKeepsTheSubmap) {
         EXPECT_EQ(window->IsModified(), c.saveAnswer == IDNO || c.saveAnswer == IDCANCEL);
         const size_t asked = ui.Questions().size();
         window->Commands().Execute(103);
-        EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().size(), asked) << test_support::LastBox(ui).text;
         EXPECT_FALSE(window->IsModified());
         EXPECT_EQ(test_support::ReadText(path), before.str());
     }

@@ -2,6 +2,7 @@
 // Open and Save with the question about a full map; the corner and label clicks; the label dialog; the
 // zoom chain; the manual.
 #include "JumpDialog.h"
+#include "LastBox.h"
 #include "MessageBox.h"
 #include "Profile.h"
 #include "QxsubTestSupport.h"
@@ -86,8 +87,8 @@ TEST_F(QxsubWindowTest, WithPromptOnTheFirstPaintAsksForAMapInTheMapsFolder) {
 TEST_F(QxsubWindowTest, AFullMapBecomesTheBaseOfANewSubmapAndSaveAsksForAName) {
     StartOnDemoMap();
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ(ui.Questions().back().text, "Map file is a full data map. OK to create new submap?");
-    EXPECT_EQ(ui.Questions().back().caption, "Submap Message");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Map file is a full data map. OK to create new submap?");
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Submap Message");
     EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
     EXPECT_EQ(window->Sub().height, 40);
     EXPECT_EQ(window->Engine().width, 60);
@@ -243,7 +244,7 @@ TEST_F(QxsubWindowTest, ASubmapWithoutABaseMapIsNeitherSavedNorRead) {
         const size_t asked = ui.Questions().size();
         window->Commands().Execute(command);
         ASSERT_EQ(ui.Questions().size(), asked + 1);
-        EXPECT_NE(ui.Questions().back().text.find("There is no sub-map to save"), std::string::npos);
+        EXPECT_NE(test_support::LastBox(ui).text.find("There is no sub-map to save"), std::string::npos);
         EXPECT_TRUE(ui.FileRequests().empty()) << "no file is asked for";
     }
     EXPECT_TRUE(window->CanClose()) << "nothing to save, nothing asked";
@@ -270,9 +271,11 @@ TEST_F(QxsubWindowTest, ASubmapWithoutABaseMapIsNeitherSavedNorRead) {
         const size_t asked = ui.Questions().size();
         window->Commands().Execute(102);
         ASSERT_EQ(ui.Questions().size(), asked + 1);
-        EXPECT_EQ(ui.Questions().back().caption, "File Error");
-        EXPECT_NE(ui.Questions().back().text.find(c.reason), std::string::npos) << ui.Questions().back().text;
-        EXPECT_NE(ui.Questions().back().text.find(c.name), std::string::npos) << ui.Questions().back().text;
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
+        EXPECT_NE(test_support::LastBox(ui).text.find(c.reason), std::string::npos)
+            << test_support::LastBox(ui).text;
+        EXPECT_NE(test_support::LastBox(ui).text.find(c.name), std::string::npos)
+            << test_support::LastBox(ui).text;
         EXPECT_TRUE(window->Sub().baseName.IsBlank());
     }
 }
@@ -318,7 +321,8 @@ TEST_F(QxsubWindowTest, ARefusedOpenLeavesTheOpenSubmapItsNameAndCaption) {
         window->Commands().Execute(102);
         EXPECT_TRUE(ui.Exhausted());
         ASSERT_EQ(ui.Questions().size(), asked + 1);
-        EXPECT_NE(ui.Questions().back().text.find(c.name), std::string::npos) << ui.Questions().back().text;
+        EXPECT_NE(test_support::LastBox(ui).text.find(c.name), std::string::npos)
+            << test_support::LastBox(ui).text;
         EXPECT_EQ(ui.SeenAtBoxes().back(), caption) << "the caption while the box was open";
         EXPECT_EQ(window->windowTitle().toStdString(), caption);
         EXPECT_EQ(window->Filename(), name);
@@ -347,10 +351,10 @@ TEST_F(QxsubWindowTest, ASubmapWhoseBaseMapDoesNotReadIsRefusedInOneBoxThatNames
         const size_t asked = ui.Questions().size();
         window->Commands().Execute(102);
         EXPECT_TRUE(ui.Exhausted());
-        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().text,
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
+        EXPECT_EQ(test_support::LastBox(ui).text,
                   path + " could not be read.\n" + test_support::WithHome(c.said, home));
-        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
         EXPECT_EQ(window->windowTitle().toStdString(), caption);
         EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map");
         EXPECT_EQ(window->Sub().x, 10);
@@ -585,7 +589,7 @@ TEST_F(QxsubApplicationTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
         qxsub::MainWindow* window =
             edittest::StartOnRefusedFile(started, ui, file.c_str(), box.c_str(), "Vellmar Submap Editor");
         ASSERT_NE(window, nullptr) << ErrorLog();
-        EXPECT_EQ(ui.Questions().back().text, box);
+        EXPECT_EQ(test_support::LastBox(ui).text, box);
         EXPECT_EQ(window->Engine().width, 1);
         started.ExitInstance();
     }

@@ -1,5 +1,6 @@
 // A file that is not a map at all (a picture, a text) opened in the submap editor gets one message that
 // names it and says so, before any question; nothing is asked about creating a sub-map.
+#include "LastBox.h"
 #include "QxsubTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST_F(NotAMapTest, AFileThatIsNotAMapGetsOneClearMessageAndNoQuestion) {
         const size_t asked = ui.Questions().size();
         Start(std::string("Scenarios/") + c.name);
         ASSERT_EQ(ui.Questions().size(), asked + 1);
-        const std::string box = ui.Questions().back().text;
+        const std::string box = test_support::LastBox(ui).text;
         EXPECT_NE(box.find(c.name), std::string::npos) << box;
         EXPECT_NE(box.find("it is not a map file"), std::string::npos) << box;
         EXPECT_EQ(box.find("full data map"), std::string::npos) << box;

@@ -90,7 +90,7 @@ inline std::vector<test_support::SubmapBaseRefusal> WrittenBaseRefusals(const st
     rows.push_back({"whose base map is the demo map cut short",
                     "Bad.map",
                     {{"Scenarios/Bad.map", cut}},
-                    "$/Scenarios/Bad.map could not be read.\nAt or before line 301: the file ends before the "
+                    "$/Scenarios/Bad.map could not be read.\nAt or before line 300: the file ends before the "
                     "map is complete: it was cut short."});
     for (const test_support::SubmapBaseRefusal& row : rows) {
         for (const auto& [path, text] : row.files)

@@ -6,6 +6,7 @@
 #include "AIMenuFixture.h"
 #include "Draw.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "ReportDialog.h"
 #include "UnitItem.h"
 
@@ -223,7 +224,7 @@ TEST_F(AIMenuHazardsTest, ADisruptedMoveIsToldInABoxToAPlayerAndOnTheMapDuringTh
         EXPECT_EQ(mover.moved, engine.MovementAllowance(mover));
         EXPECT_EQ(Asked(text), !byAI);
         if (!byAI) {
-            EXPECT_EQ(ui.Questions().back().caption, "Deception Message");
+            EXPECT_EQ(test_support::LastBox(ui).caption, "Deception Message");
         }
         EXPECT_EQ(std::string(window.View()->Message().c_str()) == text, byAI);
     }

@@ -8,6 +8,7 @@
 #include "Draw.h"
 #include "FakeSession.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "ManualClock.h"
 #include "MapStatus.h"
 #include "Random.h"
@@ -184,8 +185,8 @@ TEST_F(AIMenuTest, APlayersStageEndsWithTheCompletedBoxNeverTheEndOfThePhase) {
     EXPECT_EQ(window.Driver().state, StagePlayerFinalFire);
     ASSERT_TRUE(RunChain(window));
     ASSERT_GT(ui.Questions().size(), before);
-    EXPECT_EQ(ui.Questions().back().text, "A/I processing completed");
-    EXPECT_EQ(ui.Questions().back().caption, "A/I Message");
+    EXPECT_EQ(test_support::LastBox(ui).text, "A/I processing completed");
+    EXPECT_EQ(test_support::LastBox(ui).caption, "A/I Message");
     EXPECT_EQ(window.Driver().state, StagePlayerFinalFire);
     EXPECT_EQ(engine.phase, phase);
 }
@@ -366,9 +367,9 @@ TEST_F(AIMenuTest, SpeedCommandsChangeTheirClassAndShowTheDelaysWhenAsked) {
     GameSettings::Instance().confirmspeeds.Set(true);
     window.Commands().Execute(1823);
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ(ui.Questions().back().caption, "Action Speed");
-    EXPECT_NE(ui.Questions().back().text.find("Player Turn\t\t\t1024"), std::string::npos);
-    EXPECT_NE(ui.Questions().back().text.find("Replay\t\t\t\t1024"), std::string::npos);
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Action Speed");
+    EXPECT_NE(test_support::LastBox(ui).text.find("Player Turn\t\t\t1024"), std::string::npos);
+    EXPECT_NE(test_support::LastBox(ui).text.find("Replay\t\t\t\t1024"), std::string::npos);
     window.Commands().Execute(1825);
     EXPECT_FALSE(GameSettings::Instance().confirmspeeds.Get());
     window.Commands().Execute(1821);

@@ -3,6 +3,7 @@
 // with the refusals that leave no plan behind.
 #include "Draw.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "Random.h"
 #include "TvkTestSupport.h"
@@ -124,8 +125,10 @@ protected:
         return (At(window, hex, index).workFlags & WorkAssaultCommitted) != 0;
     }
     static std::string Status(MainWindow& window) { return window.StatusBar()->PaneText(0).toStdString(); }
-    std::string LastBox() const { return ui.Questions().empty() ? "" : ui.Questions().back().text; }
-    std::string LastCaption() const { return ui.Questions().empty() ? "" : ui.Questions().back().caption; }
+    std::string LastBox() const { return ui.Questions().empty() ? "" : test_support::LastBox(ui).text; }
+    std::string LastCaption() const {
+        return ui.Questions().empty() ? "" : test_support::LastBox(ui).caption;
+    }
 
     std::vector<std::string> sent;
 };

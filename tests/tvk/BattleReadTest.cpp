@@ -6,6 +6,7 @@
 #include "BattleStateSupport.h"
 #include "FileSelDialog.h"
 #include "KeyDialog.h"
+#include "LastBox.h"
 #include "MainMenu.h"
 #include "MenuRows.h"
 #include "Misc.h"
@@ -241,7 +242,7 @@ TEST_F(BattleReads, ARefusedFileOnEveryPathLeavesTheBattleInPlayAndItsSave) {
             }
             EXPECT_TRUE(ui.Exhausted());
             ASSERT_GT(ui.Questions().size(), asked + 1) << "the refusal is told";
-            const std::string told = ui.Questions().back().text;
+            const std::string told = test_support::LastBox(ui).text;
             if (path == ReadPath::OldByName || path == ReadPath::OldByDate ||
                 path == ReadPath::OldFromHotSeat) {
                 EXPECT_EQ(told.rfind("Error reading battle file\n", 0), 0u) << told;
@@ -354,7 +355,7 @@ TEST_F(BattleReads, AHotSeatHandOverWhoseFileDoesNotReadGoesOnWithTheBattleInMem
         EXPECT_EQ(window.LocalSide(), window.Engine().side);
         EXPECT_EQ(window.PlayMode(), ModemMenu::HotSeat);
         const std::string ready = std::string("Ready for ") + SideName(window.Engine().side) + " player";
-        EXPECT_EQ(ui.Questions().back().text, ready);
+        EXPECT_EQ(test_support::LastBox(ui).text, ready);
         window.SetPlayMode(ModemMenu::NoMode);
     }
 }
@@ -457,7 +458,7 @@ TEST_F(BattleReads, CancelAtTheReplayQuestionOpensNoTurnFileInPlayByEmail) {
         window.Commands().Execute(105);
         EXPECT_TRUE(ui.Exhausted());
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().text, question);
+        EXPECT_EQ(test_support::LastBox(ui).text, question);
         EXPECT_EQ(FirstDifference(before, NormalState(window.Engine())), "");
         EXPECT_EQ(window.PlayMode(), mode);
         EXPECT_EQ(window.LocalSide(), side);
@@ -474,7 +475,7 @@ TEST_F(BattleReads, CancelAtTheReplayQuestionOpensNoTurnFileInPlayByEmail) {
         ui.AnswerFile(home + "/Saves/turn1.bte");
         ui.AnswerBox(IDCANCEL);
         window.Commands().Execute(102);
-        EXPECT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
         EXPECT_EQ(FirstDifference(before, NormalState(window.Engine())), "");
         EXPECT_EQ(window.Filename().c_str(), mine);
         window.SetPlayMode(ModemMenu::NoMode);
@@ -501,7 +502,7 @@ TEST_F(BattleReads, ATruncatedScrambledTurnFileIsCaptionedAsDamaged) {
         sender.XCWindow::SetModified(false);
         sender.Commands().Execute(105);
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().caption, "File read error") << ui.Questions().back().text;
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File read error") << test_support::LastBox(ui).text;
         EXPECT_TRUE(ui.Exhausted());
     }
     sender.SetPlayMode(ModemMenu::NoMode);

@@ -5,6 +5,7 @@
 #include "Draw.h"
 #include "HexCoorDialog.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "MediaLayout.h"
 #include "OrderDialog.h"
@@ -291,8 +292,8 @@ TEST_F(DisplayMenuTest, NextStackVisitsTheStacksThatCanActUntilAllHaveBeenConsid
     }
     ASSERT_FALSE(visited.empty());
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ("All units have been considered", ui.Questions().back().text);
-    EXPECT_EQ("Next Stack Dialog", ui.Questions().back().caption);
+    EXPECT_EQ("All units have been considered", test_support::LastBox(ui).text);
+    EXPECT_EQ("Next Stack Dialog", test_support::LastBox(ui).caption);
     for (const QPoint& hex : visited)
         EXPECT_EQ(engine.side, engine.OccupyingSide(hex.x(), hex.y()));
     // Column by column, each stack once.
@@ -377,7 +378,7 @@ TEST_F(DisplayMenuTest, HexByCoordinateMovesOnTheMapAndRefusesAHexOffIt) {
         answer(x, y);
         window.Commands().Execute(821);
         ASSERT_GT(ui.Questions().size(), asked) << x << " " << y;
-        EXPECT_EQ(ui.Questions().back().text.rfind(field, 0), 0u) << ui.Questions().back().text;
+        EXPECT_EQ(test_support::LastBox(ui).text.rfind(field, 0), 0u) << test_support::LastBox(ui).text;
         EXPECT_EQ(QPoint(engine.width - 1, 0), Current(window));
     }
 }

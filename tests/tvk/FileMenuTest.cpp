@@ -7,6 +7,7 @@
 #include "FakeSession.h"
 #include "FileSelDialog.h"
 #include "KeyDialog.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "NestedRefusals.h"
 #include "RuleDialog.h"
@@ -386,9 +387,10 @@ TEST_F(FileMenuTest, ACommandLineFileThatCannotBeOpenedIsNamedInABox) {
         const size_t asked = ui.Questions().size();
         window.CheckStartup();
         ASSERT_EQ(ui.Questions().size(), asked + 1);
-        EXPECT_EQ(ui.Questions().back().text.rfind(c.lead, 0), 0u) << ui.Questions().back().text;
-        EXPECT_NE(ui.Questions().back().text.find(c.box), std::string::npos) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().caption, c.caption);
+        EXPECT_EQ(test_support::LastBox(ui).text.rfind(c.lead, 0), 0u) << test_support::LastBox(ui).text;
+        EXPECT_NE(test_support::LastBox(ui).text.find(c.box), std::string::npos)
+            << test_support::LastBox(ui).text;
+        EXPECT_EQ(test_support::LastBox(ui).caption, c.caption);
         EXPECT_EQ(ui.SeenAtBoxes().back(), "Morvane");
         EXPECT_EQ(window.windowTitle(), "Morvane");
         EXPECT_FALSE(window.BattleOpen());
@@ -466,15 +468,15 @@ TEST_F(FileMenuTest, AScenarioWhoseNamedFileDoesNotReadIsRefusedInOneBoxThatName
         MainWindow& window = MakeStarted("RefGone.scn");
         size_t asked = ui.Questions().size();
         window.CheckStartup();
-        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().text.rfind(said, 0), 0u) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().caption, "File Error");
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
+        EXPECT_EQ(test_support::LastBox(ui).text.rfind(said, 0), 0u) << test_support::LastBox(ui).text;
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
         EXPECT_FALSE(window.BattleOpen());
 
         asked = ui.Questions().size();
         EXPECT_FALSE(window.NewScenario("RefGone.scn"));
-        ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
-        EXPECT_EQ(ui.Questions().back().text.rfind(said, 0), 0u) << ui.Questions().back().text;
+        ASSERT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
+        EXPECT_EQ(test_support::LastBox(ui).text.rfind(said, 0), 0u) << test_support::LastBox(ui).text;
 
         MainWindow& unattended = MakeStarted("-T RefGone.scn");
         testing::internal::CaptureStderr();
@@ -781,8 +783,8 @@ TEST_F(FileMenuTest, ARefusedTurnFileLeavesTheBattleInTheWindowAndSaysWhy) {
             const size_t asked = ui.Questions().size();
             EXPECT_TRUE(window.Commands().Execute(105));
             ASSERT_GT(ui.Questions().size(), asked);
-            EXPECT_EQ(ui.Questions().back().text, std::string("Error reading battle file\n") + r.why);
-            EXPECT_EQ(ui.Questions().back().caption, r.caption);
+            EXPECT_EQ(test_support::LastBox(ui).text, std::string("Error reading battle file\n") + r.why);
+            EXPECT_EQ(test_support::LastBox(ui).caption, r.caption);
             EXPECT_EQ(window.PlayMode(), m.mode);
             EXPECT_EQ(window.LocalSide(), side);
             EXPECT_EQ(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
@@ -824,7 +826,7 @@ TEST_F(FileMenuTest, AModeThatStartsAfreshAsksBeforeItClosesTheBattleInTheWindow
         ui.AnswerBox(IDCANCEL);
         EXPECT_TRUE(window.Commands().Execute(c.command));
         ASSERT_TRUE(Asked("and closes the battle in the window"));
-        EXPECT_EQ(ui.Questions().back().caption, c.name);
+        EXPECT_EQ(test_support::LastBox(ui).caption, c.name);
         EXPECT_EQ(window.PlayMode(), ModemMenu::NoMode);
         EXPECT_EQ(tvktest::FirstDifference(before, tvktest::NormalState(window.Engine())), "");
         ui.AnswerBox(IDOK);
@@ -894,7 +896,7 @@ TEST_F(FileMenuTest, CancelOnTheSaveQuestionCancelsTheCommand) {
         EXPECT_TRUE(window.Commands().Execute(c.command));
         QCoreApplication::processEvents(); // Exit closes the window through a posted call
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().text, "Do you want to save the current file?");
+        EXPECT_EQ(test_support::LastBox(ui).text, "Do you want to save the current file?");
         EXPECT_TRUE(ui.Exhausted());
         EXPECT_EQ(ui.Unscripted(), unscripted);
         EXPECT_EQ(ui.FileRequests().size(), files);
@@ -943,8 +945,8 @@ TEST_F(FileMenuTest, AScenarioAndABattleWhoseLinesEndInTwoCarriageReturnsOpen) {
         SCOPED_TRACE(line);
         MainWindow& window = MakeStarted(line);
         window.CheckStartup();
-        ASSERT_TRUE(window.BattleOpen()) << (ui.Questions().empty() ? "" : ui.Questions().back().text);
-        EXPECT_TRUE(ui.Questions().empty()) << ui.Questions().back().text;
+        ASSERT_TRUE(window.BattleOpen()) << (ui.Questions().empty() ? "" : test_support::LastBox(ui).text);
+        EXPECT_TRUE(ui.Questions().empty()) << test_support::LastBox(ui).text;
         EXPECT_EQ(window.Engine().mapFile, "Scenarios\\Valcresse.map");
         EXPECT_EQ(window.Engine().obFile, "Data\\Valcresse.oob");
         EXPECT_EQ(window.Engine().pdataFile, "Data\\morvane.pdt");
@@ -1002,7 +1004,7 @@ TEST_F(FileMenuTest, AFailedSaveAsLeavesTheBattleItsName) {
         const size_t asked = ui.Questions().size();
         window.Commands().Execute(103);
         EXPECT_TRUE(ui.Exhausted());
-        EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().size(), asked) << test_support::LastBox(ui).text;
         EXPECT_FALSE(window.IsModified());
         EXPECT_TRUE(fs::exists(kept));
         if (c.readOnlyTarget)
@@ -1166,8 +1168,8 @@ TEST_F(FileMenuTest, AWaitingHostStartsItsScenarioWhenTheKeyArrives) {
     EXPECT_EQ(
         "New encryption key has been received\n\nThe battles saved from now on are scrambled with it: to "
         "go on with one of them later, a caller types this key again.",
-        ui.Questions().back().text);
-    EXPECT_EQ("Modem Message", ui.Questions().back().caption);
+        test_support::LastBox(ui).text);
+    EXPECT_EQ("Modem Message", test_support::LastBox(ui).caption);
     EXPECT_TRUE(ui.Exhausted());
 }
 
@@ -1216,8 +1218,8 @@ TEST_F(FileMenuTest, AWaitingHostOpensItsNetworkBattleWithTheKeyItReceives) {
         } else {
             ASSERT_EQ(asked + 1, ui.Questions().size());
             EXPECT_EQ("Error reading battle file\nThe key is wrong, or the file is damaged.",
-                      ui.Questions().back().text);
-            EXPECT_EQ("Incorrect password (else file read error)", ui.Questions().back().caption);
+                      test_support::LastBox(ui).text);
+            EXPECT_EQ("Incorrect password (else file read error)", test_support::LastBox(ui).caption);
             EXPECT_EQ('\0', LastSent(texts, session));
         }
         host.SetPlayMode(ModemMenu::NoMode);

@@ -3,6 +3,7 @@
 // background pictures, and the small dialog on a low screen.
 #include "FileSelDialog.h"
 
+#include "LastBox.h"
 #include "TvkTestSupport.h"
 
 #include <QImage>
@@ -391,7 +392,7 @@ TEST_F(FileSelDialogTest, DeleteAsksAndRemovesOnlyTheListedBattleInSaves) {
     ui.AnswerBox(IDCANCEL);
     Button(dialog, FileSelDialog::DeleteId)->click();
     ASSERT_TRUE(Asked("OK to delete selected file?"));
-    EXPECT_EQ("File Selection Dialog", ui.Questions().back().caption);
+    EXPECT_EQ("File Selection Dialog", test_support::LastBox(ui).caption);
     EXPECT_TRUE(fs::exists(home + "/Saves/gone.btl"));
     ui.AnswerBox(IDOK);
     Button(dialog, FileSelDialog::DeleteId)->click();

@@ -5,6 +5,7 @@
 
 #include "Draw.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "LocationDialog.h"
 #include "TvkTestSupport.h"
 #include "UnitItem.h"
@@ -197,8 +198,8 @@ TEST_F(FindDialogTest, AUnitOffTheMapIsReportedAndAHiddenSideIsNotListed) {
     Search(QString::fromStdString(name), [](FindDialog&) { return IDOK; });
     window.Commands().Execute(814);
     ASSERT_EQ(1u, ui.Questions().size());
-    EXPECT_EQ("Unable to find selected unit on map", ui.Questions().back().text);
-    EXPECT_EQ("Find Error", ui.Questions().back().caption);
+    EXPECT_EQ("Unable to find selected unit on map", test_support::LastBox(ui).text);
+    EXPECT_EQ("Find Error", test_support::LastBox(ui).caption);
 
     // Under the A/I's fog of war the other side's units are not listed at all.
     const int other = OtherSide(engine.side);
@@ -212,7 +213,7 @@ TEST_F(FindDialogTest, AUnitOffTheMapIsReportedAndAHiddenSideIsNotListed) {
     });
     window.Commands().Execute(814);
     EXPECT_EQ(0, count);
-    EXPECT_EQ("Unable to find string in order-of-battle", ui.Questions().back().text);
+    EXPECT_EQ("Unable to find string in order-of-battle", test_support::LastBox(ui).text);
 }
 
 TEST_F(FindDialogTest, ThePreviewOfNoneClearsTheSelectionAndTheUnitShown) {

@@ -7,6 +7,7 @@
 #include "Draw.h"
 #include "EventPump.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "MainMenu.h"
 #include "MapStatus.h"
 #include "ParameterDialog.h"
@@ -162,7 +163,7 @@ TEST_F(MapMouseTest, RightClickOnANeighbouringEnemyAssaultsOnlyWhenAssaultsAreAl
         const size_t asked = ui.Questions().size();
         RightClick(window, near);
         const bool assaulted =
-            ui.Questions().size() > asked && ui.Questions().back().caption == "Assault Status";
+            ui.Questions().size() > asked && test_support::LastBox(ui).caption == "Assault Status";
         EXPECT_EQ(c.assaults, assaulted) << c.name;
         if (c.assaults)
             EXPECT_TRUE(calls.empty()) << c.name;
@@ -361,10 +362,10 @@ TEST_F(MainWindowTest, ParameterDataAndAbout) {
     EXPECT_FALSE(window.Parameters()->Report().empty());
     EXPECT_TRUE(window.Commands().Execute(1608));
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ("About Morvane", ui.Questions().back().caption);
+    EXPECT_EQ("About Morvane", test_support::LastBox(ui).caption);
     const std::string version =
         std::string(TitleTableRow(0).displayTitle) + ", Version " + VersionText() + "\n";
-    EXPECT_EQ(0u, ui.Questions().back().text.find(version));
+    EXPECT_EQ(0u, test_support::LastBox(ui).text.find(version));
     EXPECT_STRNE("", VersionText());
     // -V prints the same version.
     EXPECT_NE(std::string::npos, VersionLine().find(std::string(" ") + VersionText() + " "));

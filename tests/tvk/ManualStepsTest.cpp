@@ -5,6 +5,7 @@
 #include "BattleStateSupport.h"
 #include "ChooseDialog.h"
 #include "Draw.h"
+#include "LastBox.h"
 #include "MainMenu.h"
 #include "ManualClock.h"
 #include "MapStatus.h"
@@ -74,7 +75,7 @@ protected:
     }
 
     static std::string Status(MainWindow& window) { return window.StatusBar()->PaneText(0).toStdString(); }
-    std::string LastBox() const { return ui.Questions().empty() ? "" : ui.Questions().back().text; }
+    std::string LastBox() const { return ui.Questions().empty() ? "" : test_support::LastBox(ui).text; }
 
     // The position from 0 of the named unit in the hex's stack; -1 when it is not there.
     static int Position(Control& engine, HexPair hex, const char* name) {
@@ -204,7 +205,7 @@ TEST_F(ManualStepsTest, AnAssaultAtACrossingAsksForTravelModeAndIsMadeInIt) {
         Select(window, crossing.from, attacker);
         window.View()->OnRButtonDown(PointOf(window, crossing.enemy));
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().caption, "Assault Status");
+        EXPECT_EQ(test_support::LastBox(ui).caption, "Assault Status");
         EXPECT_NE(
             LastBox().find("Units cannot make move into defending hex: Unit must be in Travel Mode to use "
                            "bridge or ford"),

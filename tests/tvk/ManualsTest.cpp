@@ -7,6 +7,7 @@
 #include "HelpCaptions.h"
 #include "IPAddressDialog.h"
 #include "KeyDialog.h"
+#include "LastBox.h"
 #include "PdfDests.h"
 #include "PlayerDialog.h"
 #include "RuleDialog.h"
@@ -49,8 +50,8 @@ TEST_F(ManualsTest, HelpCommandsOpenTheirManualsOrSayWhichIsMissing) {
     std::filesystem::remove(home + "/Manuals/vlr.pdf");
     EXPECT_TRUE(window.Commands().TranslateKey(QKeySequence(Qt::Key_F1)));
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ("The pdf file could not be found: vlr.pdf", ui.Questions().back().text);
-    EXPECT_EQ("Missing PDF", ui.Questions().back().caption);
+    EXPECT_EQ("The pdf file could not be found: vlr.pdf", test_support::LastBox(ui).text);
+    EXPECT_EQ("Missing PDF", test_support::LastBox(ui).caption);
     EXPECT_EQ(4u, opened.size());
 }
 

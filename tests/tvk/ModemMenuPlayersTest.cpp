@@ -2,6 +2,7 @@
 // holds which organisations, what goes to the other machines, and the dialog that shows it all.
 #include "CompoundItem.h"
 #include "FakeSession.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "ModemMenu.h"
 #include "MultiDialog.h"
@@ -351,7 +352,7 @@ TEST_F(PlayersTest, PromotionMovesThePlayerToTheFrontAndOnlyCallersHearOfIt) {
         EXPECT_EQ(caller.Multi()->Commander(), c.commander);
         if (c.box) {
             ASSERT_EQ(ui.Questions().size(), before + 1);
-            EXPECT_EQ(ui.Questions().back().text, c.box);
+            EXPECT_EQ(test_support::LastBox(ui).text, c.box);
         } else {
             EXPECT_EQ(ui.Questions().size(), before);
         }
@@ -508,7 +509,7 @@ TEST_F(PlayersTest, AssignmentsAreRefreshedForTheirOwnerAndResetByStartup) {
     window.Dispatch("t" + std::to_string(own) + " 2 5\n4\n99999\n" + std::to_string(enemyTop) + "\n4\n6");
     EXPECT_EQ(Entry(window, 2)->organisations, (std::vector<int>{4, 6}));
     ASSERT_EQ(ui.Questions().size(), before + 1);
-    EXPECT_EQ(ui.Questions().back().text, "Your org assignments have been changed");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Your org assignments have been changed");
     EXPECT_TRUE(window.Multi()->IsOpen());
     window.Startup();
     EXPECT_TRUE(Entry(window, 2)->organisations.empty());

@@ -2,6 +2,7 @@
 // what they say.
 #include "IPAddressDialog.h"
 #include "KeyDialog.h"
+#include "LastBox.h"
 #include "TvkTestSupport.h"
 
 #include <QLabel>
@@ -66,8 +67,8 @@ TEST_F(MultiPlayerDialogs, AnEmptyAddressIsSaidToBeEmpty) {
     });
     caller.OnModemClient();
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ(ui.Questions().back().caption, "Direct Play Error");
-    EXPECT_EQ(ui.Questions().back().text,
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Direct Play Error");
+    EXPECT_EQ(test_support::LastBox(ui).text,
               "Error establishing system as caller\n\nNo IP address was given: type the "
               "address of the host, as \"host\" or \"host:port\".");
     EXPECT_EQ(caller.PlayMode(), ModemMenu::NoMode);

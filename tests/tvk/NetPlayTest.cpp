@@ -4,6 +4,7 @@
 #include "ExitCodes.h"
 #include "FakeSession.h"
 #include "IPAddressDialog.h"
+#include "LastBox.h"
 #include "Logging.h"
 #include "ManualClock.h"
 #include "MapStatus.h"
@@ -262,7 +263,7 @@ TEST_F(NetPlayTest, AFailedStartLeavesModeSideAndSessionAsTheyWere) {
     AnswerPlayer("Hanna", true);
     window.OnModemServer();
     EXPECT_TRUE(Asked("Error establishing system as host"));
-    EXPECT_EQ(ui.Questions().back().caption, "Direct Play Error");
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Direct Play Error");
     EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
     EXPECT_EQ(window.LocalSide(), 1);
     EXPECT_EQ(window.Session(), nullptr);
@@ -271,7 +272,7 @@ TEST_F(NetPlayTest, AFailedStartLeavesModeSideAndSessionAsTheyWere) {
     qx::Profile().SetString("Options", "netlisten", "no.such.interface");
     AnswerPlayer("Hanna", true);
     window.OnModemServer();
-    EXPECT_EQ(ui.Questions().back().text, "Error initializing Direct Play");
+    EXPECT_EQ(test_support::LastBox(ui).text, "Error initializing Direct Play");
     EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
     EXPECT_EQ(window.Session(), nullptr);
 
@@ -290,7 +291,7 @@ TEST_F(NetPlayTest, AFailedStartLeavesModeSideAndSessionAsTheyWere) {
         AnswerAddress(address);
         window.OnModemClient();
         ASSERT_EQ(ui.Questions().size(), asked + 1);
-        EXPECT_EQ(ui.Questions().back().text, "Error establishing system as caller");
+        EXPECT_EQ(test_support::LastBox(ui).text, "Error establishing system as caller");
         EXPECT_EQ(window.PlayMode(), ModemMenu::PlayByEmail);
         EXPECT_EQ(window.LocalSide(), 1);
         EXPECT_FALSE(window.WithHostSide());
@@ -627,7 +628,7 @@ TEST_F(MigrationWindow, EverySurvivorTakesItsSideAgainstTheNewHostAndOnlyTheNewH
         EXPECT_EQ(window.Multi()->Host(), session->host_);
         ASSERT_EQ(ui.Questions().size(), asked + (session->host_ ? 1 : 0));
         if (session->host_) {
-            EXPECT_EQ(ui.Questions().back().text, "You are now the host computer");
+            EXPECT_EQ(test_support::LastBox(ui).text, "You are now the host computer");
         }
         // The new host's battle reaches each member when it says that it is back.
         std::string texts;

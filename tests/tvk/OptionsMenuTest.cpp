@@ -2,6 +2,7 @@
 // the initial views, the optional rules dialog, the scrolling buffer and Clear Settings.
 #include "OptionsMenu.h"
 
+#include "LastBox.h"
 #include "RuleDialog.h"
 #include "ScrollingBufferDialog.h"
 #include "TvkTestSupport.h"
@@ -194,8 +195,8 @@ TEST_F(OptionsMenuTest, ClearSettingsAsksFirstThenResetsEverySettingAndPlacement
     ui.AnswerBox(IDNO);
     window.Commands().Execute(40001);
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ("Clear Settings", ui.Questions().back().caption);
-    EXPECT_EQ(static_cast<unsigned>(MB_YESNO | MB_DEFBUTTON2), ui.Questions().back().type & 0xF0Fu);
+    EXPECT_EQ("Clear Settings", test_support::LastBox(ui).caption);
+    EXPECT_EQ(static_cast<unsigned>(MB_YESNO | MB_DEFBUTTON2), test_support::LastBox(ui).type & 0xF0Fu);
     EXPECT_EQ(5, static_cast<int>(s.toolbartype.Get()));
     EXPECT_FALSE(s.save.Get());
     EXPECT_EQ(40, qx::Profile().GetInt("DialogPreferences", "RuleDialog_POS_X", 0));

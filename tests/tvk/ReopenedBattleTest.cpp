@@ -7,6 +7,7 @@
 #include "BattleStateSupport.h"
 #include "ChooseDialog.h"
 #include "FileSelDialog.h"
+#include "LastBox.h"
 
 #include <QRadioButton>
 #include <QThread>
@@ -278,8 +279,8 @@ TEST_F(ReopenedBattleTest, ABattleStartedOrOpenedBeginsWithoutContinuousPlay) {
         EXPECT_FALSE(window.Engine().IsAIControlled(Person));
         ASSERT_TRUE(tvktest::PressKey(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)));
         ASSERT_FALSE(ui.Questions().empty());
-        EXPECT_EQ(ui.Questions().back().text.rfind("Continuous AI Play is ON", 0), 0u)
-            << ui.Questions().back().text;
+        EXPECT_EQ(test_support::LastBox(ui).text.rfind("Continuous AI Play is ON", 0), 0u)
+            << test_support::LastBox(ui).text;
         EXPECT_TRUE(window.ContinuousAI());
     }
 }

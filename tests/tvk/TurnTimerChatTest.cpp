@@ -2,6 +2,7 @@
 #include "CommDialog.h"
 #include "EventPump.h"
 #include "FakeSession.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "TimerDialog.h"
 #include "TvkTestSupport.h"
@@ -144,8 +145,8 @@ TEST_F(TurnTimer, TheTimerMessageSetsCancelsOrKeepsTheMinutes) {
         window.ReadTimer(text);
         EXPECT_EQ(minutes, window.TimerMinutes()) << text;
         ASSERT_EQ(asked + 1, ui.Questions().size());
-        EXPECT_EQ(shown, ui.Questions().back().text);
-        EXPECT_EQ("Timer Message", ui.Questions().back().caption);
+        EXPECT_EQ(shown, test_support::LastBox(ui).text);
+        EXPECT_EQ("Timer Message", test_support::LastBox(ui).caption);
     }
     EXPECT_EQ(1440LL * 60000 - 60000, [&] {
         window.ReadTimer("1440");

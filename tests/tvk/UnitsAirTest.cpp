@@ -4,6 +4,7 @@
 #include "AirList.h"
 #include "AirMissionDialog.h"
 #include "Draw.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "PlatformTypes.h"
 #include "Random.h"
@@ -269,8 +270,8 @@ TEST_F(UnitsAirTest, AnInterceptedStrikeUsesTheAirUnitAndTellsThePeerByWhom) {
             EXPECT_EQ(ui.Questions().size(), asked);
         } else {
             ASSERT_EQ(ui.Questions().size(), asked + 1);
-            EXPECT_EQ(ui.Questions().back().text, c.text);
-            EXPECT_EQ(ui.Questions().back().caption, "Air Mission Report");
+            EXPECT_EQ(test_support::LastBox(ui).text, c.text);
+            EXPECT_EQ(test_support::LastBox(ui).caption, "Air Mission Report");
         }
         EXPECT_TRUE(window.IsModified());
         Air(engine).unit->flags &= ~UnitSingleUse;

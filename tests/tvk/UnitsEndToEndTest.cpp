@@ -10,6 +10,7 @@
 #include "BattleStateSupport.h"
 #include "Draw.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "ObjectiveDialog.h"
 #include "PathHex.h"
@@ -411,7 +412,7 @@ void AssaultOverTheRiver(Play& play, qx::ScriptedUiServices& ui, const Crossing&
     const size_t asked = ui.Questions().size();
     play.window.View()->OnRButtonDown(PointOf(play.window, enemy));
     ASSERT_EQ(ui.Questions().size(), asked + 1);
-    const auto status = ui.Questions().back();
+    const auto status = test_support::LastBox(ui);
     EXPECT_EQ(status.caption, "Assault Status");
     EXPECT_EQ(status.text, engine.AssaultOdds().c_str()) << "the engineer is committed without a refusal";
     ASSERT_EQ(engine.defendX, enemy.x);
@@ -426,8 +427,8 @@ void AssaultOverTheRiver(Play& play, qx::ScriptedUiServices& ui, const Crossing&
 
     ASSERT_TRUE(play.window.Commands().Execute(505));
     ASSERT_EQ(ui.Questions().size(), asked + 2);
-    EXPECT_EQ(ui.Questions().back().caption, "Assault Odds");
-    EXPECT_EQ(ui.Questions().back().text, status.text);
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Assault Odds");
+    EXPECT_EQ(test_support::LastBox(ui).text, status.text);
 
     std::vector<std::pair<int, int>> strengths; // unit id and strength, the engineer first
     strengths.emplace_back(crossing.unitId, engineer->strength);

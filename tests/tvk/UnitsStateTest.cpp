@@ -6,6 +6,7 @@
 #include "BridgeDamageDialog.h"
 #include "Draw.h"
 #include "HexInfo.h"
+#include "LastBox.h"
 #include "MapStatus.h"
 #include "TvkTestSupport.h"
 #include "UnitItem.h"
@@ -261,9 +262,9 @@ TEST_F(UnitsStateTest, RemovalAsksFirstAndNoChangesNothing) {
     ui.AnswerBox(IDNO);
     window.OnRemoveFromMap();
     ASSERT_FALSE(ui.Questions().empty());
-    EXPECT_EQ(ui.Questions().back().text, "OK to remove selected units from map?");
-    EXPECT_EQ(ui.Questions().back().caption, "Remove Dialog");
-    EXPECT_EQ(ui.Questions().back().type, unsigned{MB_ICONQUESTION | MB_YESNO});
+    EXPECT_EQ(test_support::LastBox(ui).text, "OK to remove selected units from map?");
+    EXPECT_EQ(test_support::LastBox(ui).caption, "Remove Dialog");
+    EXPECT_EQ(test_support::LastBox(ui).type, unsigned{MB_ICONQUESTION | MB_YESNO});
     EXPECT_EQ(ListCount(window.Engine().stacks(Own.x(), Own.y())), before);
     EXPECT_TRUE(sent.empty());
     EXPECT_FALSE(window.IsModified());

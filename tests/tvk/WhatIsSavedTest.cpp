@@ -4,6 +4,7 @@
 // whose Save As is cancelled, stays in its window; leaving a replay of a single side's battle, running or
 // ended, saves nothing; a command kept during one of the computer's steps waits for the step's end.
 #include "AIMenuFixture.h"
+#include "LastBox.h"
 #include "ManualClock.h"
 #include "TimerTable.h"
 #include "TripFireAt.h"
@@ -214,8 +215,8 @@ protected:
         ui.AnswerBox(IDCANCEL);
         EXPECT_FALSE(window.CanClose());
         ASSERT_EQ(ui.Questions().size(), asked + 1) << "Exit asked nothing";
-        EXPECT_EQ(ui.Questions().back().text, SaveQuestion);
-        EXPECT_EQ(ui.Questions().back().caption, "File Has Changed");
+        EXPECT_EQ(test_support::LastBox(ui).text, SaveQuestion);
+        EXPECT_EQ(test_support::LastBox(ui).caption, "File Has Changed");
     }
 };
 
@@ -587,7 +588,7 @@ TEST_F(WhatIsSavedTest, LeavingAReplayOfASingleSidesBattleSavesNothing) {
             window.close();
         EXPECT_TRUE(platformtest::RunUntil([&]() { return !window.isVisible(); }, 60)) << "the window stayed";
         EXPECT_EQ(ui.FileRequests().size(), named) << "a name was asked for";
-        EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+        EXPECT_EQ(ui.Questions().size(), asked) << test_support::LastBox(ui).text;
         EXPECT_TRUE(FolderTexts(home + "/Saves") == saves) << "the replayed position was saved";
     }
 }

@@ -1,4 +1,5 @@
 #include "Auxiliary.h"
+#include "FileText.h"
 #include "Logging.h"
 #include "MessageBox.h"
 #include "xmfc/FileDialog.h"
@@ -19,6 +20,24 @@ std::string PathBelow(const std::string& working, const std::string& name) {
 }
 
 } // namespace
+
+bool ChosenInFolder(const XCFileOpenDialog& dialog, const char* folder, const char* takenFrom,
+                    const char* caption) {
+    TRACE_OP(1, "ChosenInFolder");
+    const std::filesystem::path chosen(dialog.GetPathName().c_str());
+    const std::string expected = qx::ResolvePath(folder);
+    std::error_code failed;
+    if (std::filesystem::equivalent(chosen.parent_path(), expected, failed))
+        return true;
+    const std::string shown = filetext::ShownName(chosen.string());
+    LOG_AT(LOG_ERROR, false, ERROR, ID_OPEN, "ChosenInFolder", "%s is not in the folder %s", shown.c_str(),
+           filetext::ShownName(expected).c_str());
+    MessageBoxX((shown + " is not in the folder " + filetext::ShownName(expected) + ".\n" + takenFrom +
+                 ": copy the file there to choose it.")
+                    .c_str(),
+                caption, MB_OK | MB_ICONERROR);
+    return false;
+}
 
 std::string InitialFileName(const char* folder, const char* name, const char* extension) {
     TRACE_OP(1, "InitialFileName");

@@ -37,6 +37,12 @@ private:
     qx::FileChoice choice_;
 };
 
+// A file that a reader later looks for by its name alone, in a folder below the home folder, is taken
+// only when it was chosen there: otherwise one box, with the caption given, names the file chosen and the
+// folder, then says what is taken from that folder (the sentence given), and the answer is false.
+bool ChosenInFolder(const XCFileOpenDialog& dialog, const char* folder, const char* takenFrom,
+                    const char* caption);
+
 class XCFileSaveDialog : public XCFileOpenDialog {
 public:
     XCFileSaveDialog(const char* folder, const char* defaultExtension, const char* defaultName, int flags,
