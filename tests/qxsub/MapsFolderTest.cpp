@@ -2,6 +2,7 @@
 // map from anywhere else is refused in one box that names it and the folder, however it reaches the
 // editor; a map of the folder, however its path is spelled, opens. A damaged full map of the folder is
 // told as the damage of that file, at its own line.
+#include "LastBox.h"
 #include "QxsubTestSupport.h"
 #include "RefusedStart.h"
 #include "qxsub/Application.h"
@@ -65,7 +66,7 @@ TEST_F(MapsFolderTest, AMapOutsideTheMapsFolderIsRefusedInOneBoxThatNamesItAndTh
             qxsub::MainWindow* shown =
                 edittest::StartOnRefusedFile(started, ui, c.path.c_str(), OutsideBox(c.path).c_str(), Editor);
             ASSERT_NE(shown, nullptr) << ErrorLog();
-            EXPECT_EQ(ui.Questions().back().text, OutsideBox(c.path));
+            EXPECT_EQ(test_support::LastBox(ui).text, OutsideBox(c.path));
             EXPECT_EQ(shown->Engine().width, 1);
             EXPECT_TRUE(shown->Sub().baseName.IsBlank());
             started.ExitInstance();
@@ -80,8 +81,8 @@ TEST_F(MapsFolderTest, AMapOutsideTheMapsFolderIsRefusedInOneBoxThatNamesItAndTh
             window->Commands().Execute(command);
             EXPECT_TRUE(ui.Exhausted());
             ASSERT_EQ(ui.Questions().size(), asked + 1);
-            EXPECT_EQ(ui.Questions().back().text, OutsideBox(c.path));
-            EXPECT_EQ(ui.Questions().back().caption, "File Error");
+            EXPECT_EQ(test_support::LastBox(ui).text, OutsideBox(c.path));
+            EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
             EXPECT_FALSE(window->IsModified());
             ExpectGoodSubmap(caption);
         }
@@ -117,8 +118,9 @@ TEST_F(MapsFolderTest, AMapOfTheMapsFolderOpensHoweverItsPathIsSpelled) {
                 Start(path);
             }
             EXPECT_TRUE(ui.Exhausted());
-            ASSERT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
-            EXPECT_EQ(ui.Questions().back().text, "Map file is a full data map. OK to create new submap?");
+            ASSERT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
+            EXPECT_EQ(test_support::LastBox(ui).text,
+                      "Map file is a full data map. OK to create new submap?");
             EXPECT_STREQ(window->Sub().baseName.c_str(), "Valcresse.map") << ErrorLog();
             EXPECT_EQ(window->Engine().width, 60);
         }
@@ -144,7 +146,7 @@ TEST_F(MapsFolderTest, ADamagedFullMapIsRefusedAsItsOwnDamageAtItsOwnLine) {
         qxsub::MainWindow* shown =
             edittest::StartOnRefusedFile(started, ui, "Scenarios/Cut.map", box.c_str(), Editor);
         ASSERT_NE(shown, nullptr) << ErrorLog();
-        EXPECT_EQ(ui.Questions().back().text, box);
+        EXPECT_EQ(test_support::LastBox(ui).text, box);
         EXPECT_EQ(shown->Engine().width, 1);
         started.ExitInstance();
     }
@@ -157,8 +159,8 @@ TEST_F(MapsFolderTest, ADamagedFullMapIsRefusedAsItsOwnDamageAtItsOwnLine) {
     window->Commands().Execute(102);
     EXPECT_TRUE(ui.Exhausted());
     ASSERT_EQ(ui.Questions().size(), asked + 1);
-    EXPECT_EQ(ui.Questions().back().text, HomePath("Scenarios/Cut.map") + said);
-    EXPECT_EQ(ui.Questions().back().caption, "File Error");
+    EXPECT_EQ(test_support::LastBox(ui).text, HomePath("Scenarios/Cut.map") + said);
+    EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
     ExpectGoodSubmap(caption);
 }
 
@@ -176,7 +178,7 @@ TEST_F(MapsFolderTest, AFullMapWhoseNameNoSubmapCanNameIsRefusedSayingSo) {
         window->Commands().Execute(102);
         EXPECT_TRUE(ui.Exhausted());
         ASSERT_EQ(ui.Questions().size(), asked + 1);
-        const std::string box = ui.Questions().back().text;
+        const std::string box = test_support::LastBox(ui).text;
         EXPECT_EQ(box.rfind(HomePath("Scenarios/" + name) + " could not be read.\nAt or before line ", 0), 0u)
             << box;
         EXPECT_NE(box.find(": its name " + name + " cannot name the base map of a sub-map."),

@@ -464,16 +464,17 @@ TEST_F(WhatIsSavedTest, ASingleSidesBattleWhoseSaveFailsStaysInItsWindowUntilItI
             const size_t asked = ui.Questions().size();
             EXPECT_FALSE(Leaves(window, leave.way)) << "the battle was given up unsaved";
             ASSERT_EQ(ui.Questions().size(), asked + 1) << "not one box";
-            EXPECT_EQ(ui.Questions().back().caption, "File Error");
-            EXPECT_NE(ui.Questions().back().text.find("Valcresse.btl cannot be written: "), std::string::npos)
-                << ui.Questions().back().text;
+            EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
+            EXPECT_NE(test_support::LastBox(ui).text.find("Valcresse.btl cannot be written: "),
+                      std::string::npos)
+                << test_support::LastBox(ui).text;
             EXPECT_TRUE(window.isVisible());
             EXPECT_TRUE(window.IsModified());
             EXPECT_EQ(WrittenBattle(window), shown) << "the battle in the window changed";
 
             cause.lift();
             EXPECT_TRUE(Leaves(window, leave.way)) << "the battle saved was not let go";
-            EXPECT_EQ(ui.Questions().size(), asked + 1) << ui.Questions().back().text;
+            EXPECT_EQ(ui.Questions().size(), asked + 1) << test_support::LastBox(ui).text;
             ASSERT_TRUE(fs::is_regular_file(battle));
             EXPECT_TRUE(test_support::ReadText(battle) == shown) << "the file is not the battle shown";
         }
@@ -522,7 +523,7 @@ TEST_F(WhatIsSavedTest, ASingleSidesBattleWhoseSaveAsIsCancelledOrRefusedStaysIn
                 EXPECT_TRUE(ui.FileRequests().back().save);
                 ASSERT_EQ(ui.Questions().size(), asked + (refused ? 1 : 0));
                 if (refused) {
-                    EXPECT_EQ(ui.Questions().back().caption, "File Error");
+                    EXPECT_EQ(test_support::LastBox(ui).caption, "File Error");
                 }
                 EXPECT_TRUE(window.isVisible());
                 EXPECT_TRUE(window.Filename().IsBlank());
@@ -532,7 +533,7 @@ TEST_F(WhatIsSavedTest, ASingleSidesBattleWhoseSaveAsIsCancelledOrRefusedStaysIn
                 fs::remove_all(named);
                 ui.AnswerFile(named);
                 EXPECT_TRUE(Leaves(window, leave.way)) << "the battle saved was not let go";
-                EXPECT_EQ(ui.Questions().size(), asked + (refused ? 1 : 0)) << ui.Questions().back().text;
+                EXPECT_EQ(ui.Questions().size(), asked + (refused ? 1 : 0)) << test_support::LastBox(ui).text;
                 ASSERT_TRUE(fs::is_regular_file(named));
                 EXPECT_TRUE(test_support::ReadText(named) == shown) << "the file is not the battle shown";
             }
@@ -608,7 +609,7 @@ TEST_F(WhatIsSavedTest, ASingleSidesBattleBegunAfterAReplayEndedSavesItselfAsItC
     const size_t asked = ui.Questions().size();
     const size_t named = ui.FileRequests().size();
     EXPECT_TRUE(Leaves(window, Leave::Exit));
-    EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+    EXPECT_EQ(ui.Questions().size(), asked) << test_support::LastBox(ui).text;
     EXPECT_EQ(ui.FileRequests().size(), named) << "a name was asked for";
     ASSERT_TRUE(fs::exists(battle)) << "the battle was not saved as it closed";
     EXPECT_TRUE(test_support::ReadText(battle) == begun);
@@ -624,7 +625,7 @@ TEST_F(WhatIsSavedTest, TheEndOfAReplayIsLeftWithoutAQuestionUntilThePersonPlays
     const size_t asked = ui.Questions().size();
     const size_t named = ui.FileRequests().size();
     EXPECT_TRUE(window.CanClose());
-    EXPECT_EQ(ui.Questions().size(), asked) << ui.Questions().back().text;
+    EXPECT_EQ(ui.Questions().size(), asked) << test_support::LastBox(ui).text;
     EXPECT_EQ(ui.FileRequests().size(), named) << "a name was asked for";
     window.XCWindow::SetModified(true);
     ExpectExitAsks(window);
