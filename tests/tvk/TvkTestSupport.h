@@ -181,6 +181,9 @@ protected:
         std::filesystem::current_path(home);
         homeFolder = std::make_unique<platformtest::HomeFolder>(home);
         ApplyTitle(0);
+        // The settings are made once a process, as the program makes them, under the title it starts
+        // with: their era's defaults must not follow a test that plays another era first.
+        GameSettings::Instance();
         savedDelays[0] = qx::_delay;
         savedDelays[1] = qx::_delay_isai;
         savedDelays[2] = qx::_delay_in_replay;
