@@ -39,6 +39,27 @@ protected:
     void WriteSubMap(const char* name, const std::string& text) {
         test_support::WriteText(HomePath(std::string("Scenarios/") + name), text);
     }
+
+    // The open scenario as New found it, to be found again after New ended at its box.
+    struct OpenScenario {
+        std::string engine;
+        std::string caption;
+        CharString folder;
+    };
+    OpenScenario Open() const {
+        return {EngineText(window->Engine()), window->windowTitle().toStdString(), window->Folder()};
+    }
+    // New ended at its box, before the header and description, and left the open scenario as it was.
+    void ExpectNewEndedKeeping(const OpenScenario& open, int dialogs, bool modified) {
+        EXPECT_EQ(ui.SeenAtBoxes().back(), open.caption) << "the caption while the box was open";
+        EXPECT_EQ(ui.DialogsRun(), dialogs) << "neither the header nor the description is asked";
+        EXPECT_EQ(EngineText(window->Engine()), open.engine);
+        EXPECT_EQ(window->Title(), "Valcresse.scn");
+        EXPECT_EQ(window->windowTitle().toStdString(), open.caption);
+        EXPECT_EQ(window->Folder(), open.folder);
+        EXPECT_FALSE(window->Kept().scenarioAuthor.IsBlank());
+        EXPECT_EQ(window->IsModified(), modified);
+    }
 };
 
 // The title shows the scenario file's name with each letter that acts, or shows nothing, as its number.
@@ -199,9 +220,7 @@ TEST_F(FileMenuTest, NewReadsTheChosenModules) {
 TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileThatDoesNotReadAndKeepsTheOpenScenario) {
     StartOnDemo();
     ui.Watch(window.get());
-    const std::string before = EngineText(window->Engine());
-    const std::string caption = window->windowTitle().toStdString();
-    const CharString openFolder = window->Folder();
+    const OpenScenario open = Open();
     for (const bool modified : {false, true}) {
         for (const test_support::NestedRefusal& c : test_support::NestedRefusals()) {
             // The A/I file is the header's, which New never reaches here.
@@ -226,14 +245,7 @@ TEST_F(FileMenuTest, NewEndsAtOneBoxForAFileThatDoesNotReadAndKeepsTheOpenScenar
             const std::string said = "Error reading module data\n" + test_support::SaidWithHome(c.said, home);
             EXPECT_EQ(test_support::LastBox(ui).text.rfind(said, 0), 0u) << test_support::LastBox(ui).text;
             EXPECT_EQ(test_support::LastBox(ui).caption, "Startup Error");
-            EXPECT_EQ(ui.SeenAtBoxes().back(), caption) << "the caption while the box was open";
-            EXPECT_EQ(ui.DialogsRun(), dialogs) << "neither the header nor the description is asked";
-            EXPECT_EQ(EngineText(window->Engine()), before);
-            EXPECT_EQ(window->Title(), "Valcresse.scn");
-            EXPECT_EQ(window->windowTitle().toStdString(), caption);
-            EXPECT_EQ(window->Folder(), openFolder);
-            EXPECT_FALSE(window->Kept().scenarioAuthor.IsBlank());
-            EXPECT_EQ(window->IsModified(), modified);
+            ExpectNewEndedKeeping(open, dialogs, modified);
         }
     }
 }
@@ -256,9 +268,7 @@ TEST_F(FileMenuTest, NewRefusesAModuleChosenOutsideItsFolderAndKeepsTheOpenScena
     };
     StartOnDemo();
     ui.Watch(window.get());
-    const std::string before = EngineText(window->Engine());
-    const std::string caption = window->windowTitle().toStdString();
-    const CharString openFolder = window->Folder();
+    const OpenScenario open = Open();
     for (const bool modified : {false, true}) {
         for (const bool namesake : {false, true}) {
             for (size_t k = 0; k < std::size(kinds); ++k) {
@@ -295,14 +305,7 @@ TEST_F(FileMenuTest, NewRefusesAModuleChosenOutsideItsFolderAndKeepsTheOpenScena
                               ".\nA scenario takes its " + kind.kinds +
                               " from that folder, by name: copy the file there to choose it.");
                 EXPECT_EQ(test_support::LastBox(ui).caption, "Startup Error");
-                EXPECT_EQ(ui.SeenAtBoxes().back(), caption) << "the caption while the box was open";
-                EXPECT_EQ(ui.DialogsRun(), dialogs) << "neither the header nor the description is asked";
-                EXPECT_EQ(EngineText(window->Engine()), before);
-                EXPECT_EQ(window->Title(), "Valcresse.scn");
-                EXPECT_EQ(window->windowTitle().toStdString(), caption);
-                EXPECT_EQ(window->Folder(), openFolder);
-                EXPECT_FALSE(window->Kept().scenarioAuthor.IsBlank());
-                EXPECT_EQ(window->IsModified(), modified);
+                ExpectNewEndedKeeping(open, dialogs, modified);
             }
         }
     }

@@ -20,6 +20,16 @@ using D = DirectionSet;
 
 const std::string Scenarios = std::string(QX_TEST_DATA) + "/map/Scenarios/";
 
+// A small map with link records and the demo title's map, whose layers are enciphered, with their keys.
+struct KeyedMap {
+    std::string path;
+    std::string key;
+};
+std::vector<KeyedMap> KeyedMaps() {
+    return {{Scenarios + "written.map", base_test::SampleKey},
+            {std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.map", TitleTableRow(0).displayTitle}};
+}
+
 // The home folder is tests/data/map, so that sub-maps find their base maps in "Scenarios".
 class MapFileTest : public base_test::QuietFixture {
 protected:
@@ -281,14 +291,7 @@ void ReadLayerByLayer(const std::string& text, Map& map) {
 // The key check deciphers the terrain layer once and keeps it: every hex of a small and of the demo
 // title's map is what the layers hold, and the map writes back to the very bytes it was read from.
 TEST_F(MapFileTest, ReadingOnceGivesTheHexesOfEachLayer) {
-    struct Case {
-        std::string path;
-        std::string key;
-    };
-    const Case cases[] = {
-        {Scenarios + "written.map", base_test::SampleKey},
-        {std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.map", TitleTableRow(0).displayTitle}};
-    for (const Case& c : cases) {
+    for (const KeyedMap& c : KeyedMaps()) {
         SCOPED_TRACE(c.path);
         SetMapKeyString(c.key.c_str());
         const std::string text = base_test::ReadText(c.path);
@@ -430,14 +433,7 @@ bool IsTitle(const std::string& line) {
 // record and the list's end, and inside the rows of every layer. The cuts run over a small map with link
 // records and the demo title's map, whose layers are enciphered.
 TEST_F(MapFileTest, AMapCutAnywhereBeforeItsLabelsIsCutShort) {
-    struct Case {
-        std::string path;
-        std::string key;
-    };
-    const Case cases[] = {
-        {Scenarios + "written.map", base_test::SampleKey},
-        {std::string(QX_DEMO_DATA) + "/Scenarios/Valcresse.map", TitleTableRow(0).displayTitle}};
-    for (const Case& c : cases) {
+    for (const KeyedMap& c : KeyedMaps()) {
         SCOPED_TRACE(c.path);
         SetMapKeyString(c.key.c_str());
         const std::string text = base_test::ReadText(c.path);

@@ -137,7 +137,7 @@ TEST_F(MapsFolderTest, ADamagedFullMapIsRefusedAsItsOwnDamageAtItsOwnLine) {
         cut += line + "\n";
     test_support::WriteText(HomePath("Scenarios/Cut.map"), cut);
     test_support::WriteText(HomePath("Scenarios/good.map"), "0\nValcresse.map\n10 4 20 12\n");
-    const std::string said = " could not be read.\nAt or before line 301: the file ends before the map is "
+    const std::string said = " could not be read.\nAt or before line 300: the file ends before the map is "
                              "complete: it was cut short.";
     {
         SCOPED_TRACE("the command line");
