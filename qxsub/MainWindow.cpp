@@ -133,11 +133,9 @@ std::string NameOf(const char* path) {
 // name alone; empty for one in it. Its folder is compared as a place on the disk, however it is spelled.
 std::string OutsideMapsFolder(const char* path, const char* function) {
     TRACE_OP(1, "OutsideMapsFolder");
-    const std::filesystem::path file = qx::ResolvePath(path ? path : "");
-    const std::string folder = qx::ResolvePath(Map::Folder);
-    std::error_code error;
-    if (std::filesystem::equivalent(file.parent_path(), folder, error))
+    if (LiesInFolder(path ? path : "", Map::Folder))
         return {};
+    const std::string folder = qx::ResolvePath(Map::Folder);
     const std::string name = filetext::ShownName(path ? path : "");
     const std::string shownFolder = filetext::ShownName(folder);
     LOG_AT(LOG_ERROR, false, ERROR, ID_OPEN, function, "in %s(), %s is not in the maps folder %s", function,

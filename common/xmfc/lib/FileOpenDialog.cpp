@@ -24,11 +24,10 @@ std::string PathBelow(const std::string& working, const std::string& name) {
 bool ChosenInFolder(const XCFileOpenDialog& dialog, const char* folder, const char* takenFrom,
                     const char* caption) {
     TRACE_OP(1, "ChosenInFolder");
+    if (LiesInFolder(dialog.GetPathName().c_str(), folder))
+        return true;
     const std::filesystem::path chosen(dialog.GetPathName().c_str());
     const std::string expected = qx::ResolvePath(folder);
-    std::error_code failed;
-    if (std::filesystem::equivalent(chosen.parent_path(), expected, failed))
-        return true;
     const std::string shown = filetext::ShownName(chosen.string());
     LOG_AT(LOG_ERROR, false, ERROR, ID_OPEN, "ChosenInFolder", "%s is not in the folder %s", shown.c_str(),
            filetext::ShownName(expected).c_str());
@@ -53,6 +52,13 @@ std::string InitialFileName(const char* folder, const char* name, const char* ex
     if (base.starts_with('/'))
         return base + "/" + file;
     return PathBelow(working, base.empty() ? file : base + "\\" + file);
+}
+
+bool LiesInFolder(const std::string& path, const char* folder) {
+    TRACE_OP(2, "LiesInFolder");
+    const std::filesystem::path file = qx::ResolvePath(path);
+    std::error_code failed;
+    return std::filesystem::equivalent(file.parent_path(), qx::ResolvePath(folder), failed);
 }
 
 std::string ProposedName(const char* folder, const char* name) {

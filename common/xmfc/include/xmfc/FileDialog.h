@@ -42,6 +42,9 @@ private:
 // folder, then says what is taken from that folder (the sentence given), and the answer is false.
 bool ChosenInFolder(const XCFileOpenDialog& dialog, const char* folder, const char* takenFrom,
                     const char* caption);
+// True when the file lies in the folder below the home folder, however either path spells it (another
+// case, "..", a link to the same place).
+bool LiesInFolder(const std::string& path, const char* folder);
 
 class XCFileSaveDialog : public XCFileOpenDialog {
 public:
