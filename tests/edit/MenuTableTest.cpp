@@ -4,6 +4,7 @@
 #include "EditTestSupport.h"
 #include "MenuKeys.h"
 #include "MenuRows.h"
+#include "PassedKeys.h"
 
 #include <QMenuBar>
 #include <algorithm>
@@ -462,6 +463,29 @@ TEST_F(EditMenuTableTest, KeypadKeysRunTheirCommandsAndTheTopRowsDigitsTheirView
     StartOnDemo();
     ASSERT_TRUE(test_support::Activated(*window));
     EXPECT_EQ(test_support::KeysRunningOtherCommands(*window, window->Commands(), table),
+              std::vector<std::string>{});
+}
+
+// Keys that a non-modal dialog (the pre-order dialog) passes on to the window run what they run pressed in
+// the window: the keypad's 1 and 2 with NumLock off (End and Down) their commands, and not the window's own
+// Down as well (it would also scroll the map); the keypad's decimal key, bound to nothing, nothing whether
+// it writes a point or a comma; the plain Down its scroll.
+TEST_F(EditMenuTableTest, KeysADialogPassesOnRunWhatTheyRunInTheWindow) {
+    const Qt::KeyboardModifier pad = Qt::KeypadModifier;
+    StartOnDemo();
+    ASSERT_TRUE(test_support::Activated(*window));
+    ASSERT_LT(window->View()->RowPos(), window->View()->LastRow()) << "the map has no room to scroll";
+    EXPECT_EQ(test_support::PassedKeysRunningOtherCommands(*window, window->Commands(),
+                                                           [this] { return window->View()->RowPos(); },
+                                                           {
+                                                               {pad | Qt::Key_Comma, 0, 0},
+                                                               {pad | Qt::Key_Period, 0, 0},
+                                                               {pad | Qt::Key_End, 1701, 0},
+                                                               {pad | Qt::Key_Down, 1702, 0},
+                                                               {pad | Qt::Key_Left, 304, 0},
+                                                               {QKeyCombination(Qt::Key_Home), 1707, 0},
+                                                               {QKeyCombination(Qt::Key_Down), 0, 1},
+                                                           }),
               std::vector<std::string>{});
 }
 

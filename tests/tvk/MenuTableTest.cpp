@@ -1,7 +1,9 @@
 // The game's View and Help menus against their tables: each command in its menu with its text and
 // the key it shows, the keys that run it, and the prompts the tables give.
+#include "Draw.h"
 #include "MenuKeys.h"
 #include "MenuRows.h"
+#include "PassedKeys.h"
 #include "TvkTestSupport.h"
 
 #include <QMenuBar>
@@ -470,6 +472,32 @@ TEST_F(MenuTableTest, KeypadKeysRunTheirMovesAndTheTopRowsDigitsTheirViews) {
     MainWindow& window = MakeWindow();
     ASSERT_TRUE(test_support::Activated(window));
     EXPECT_EQ(test_support::KeysRunningOtherCommands(window, window.Commands(), table),
+              std::vector<std::string>{});
+}
+
+// Keys that a non-modal dialog (the phases, an order, the artillery) passes on to the window run what they
+// run pressed in the window: the keypad's decimal key Units Digging in whether it writes a point or a comma,
+// the keypad's 1 and 2 with NumLock off (End and Down) their moves, and not the window's own End or Down as
+// well (Down would also scroll the map); a keypad sign bound to nothing runs nothing, never the plain
+// sign's view; the plain "," its view, the plain Down its scroll.
+TEST_F(MenuTableTest, KeysADialogPassesOnRunWhatTheyRunInTheWindow) {
+    const Qt::KeyboardModifier pad = Qt::KeypadModifier;
+    MainWindow& window = ShowDemo(MakeWindow());
+    ASSERT_TRUE(test_support::Activated(window));
+    ASSERT_LT(window.View()->RowPos(), window.View()->LastRow()) << "the map has no room to scroll";
+    EXPECT_EQ(test_support::PassedKeysRunningOtherCommands(window, window.Commands(),
+                                                           [&window] { return window.View()->RowPos(); },
+                                                           {
+                                                               {pad | Qt::Key_Comma, 1024, 0},
+                                                               {pad | Qt::Key_Period, 1024, 0},
+                                                               {pad | Qt::Key_Delete, 1024, 0},
+                                                               {pad | Qt::Key_End, 1801, 0},
+                                                               {pad | Qt::Key_Down, 1802, 0},
+                                                               {pad | Qt::Key_2, 1802, 0},
+                                                               {pad | Qt::Key_Equal, 0, 0},
+                                                               {QKeyCombination(Qt::Key_Comma), 811, 0},
+                                                               {QKeyCombination(Qt::Key_Down), 0, 1},
+                                                           }),
               std::vector<std::string>{});
 }
 
